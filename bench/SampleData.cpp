@@ -1,0 +1,130 @@
+#include "SampleData.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include <QDate>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList categories = {u"四件套"_s, u"床单"_s, u"被套"_s, u"枕头"_s, u"枕套"_s, u"蚕丝被"_s, u"羽绒被"_s,
+                                u"夏凉被"_s, u"毛毯"_s, u"凉席"_s, u"毛巾"_s, u"浴巾"_s, u"抱枕"_s, u"床垫"_s,
+                                u"床笠"_s, u"靠垫"_s};
+const QStringList units = {u"件"_s, u"套"_s, u"条"_s, u"个"_s, u"床"_s, u"对"_s, u"张"_s};
+const QStringList brands = {u"云裳"_s, u"暖居"_s, u"棉语"_s, u"梦栖"_s, u"织里"_s, u"素眠"_s, u"家和"_s, u"安睡"_s};
+const QStringList materials = {u"全棉"_s, u"天丝"_s, u"磨毛"_s, u"亚麻"_s, u"珊瑚绒"_s, u"长绒棉"_s, u"竹纤维"_s};
+const QStringList sizesText = {u"1.5米"_s, u"1.8米"_s, u"2.0米"_s, u"单人"_s, u"双人"_s, u"48x74cm"_s, u"70x140cm"_s};
+const QStringList surnames = {u"王"_s, u"李"_s, u"张"_s, u"刘"_s, u"陈"_s, u"杨"_s, u"赵"_s, u"黄"_s, u"周"_s, u"吴"_s,
+                              u"徐"_s, u"孙"_s, u"胡"_s, u"朱"_s, u"高"_s, u"林"_s};
+const QStringList given = {u"丽"_s, u"娟"_s, u"敏"_s, u"静"_s, u"芳"_s, u"伟"_s, u"强"_s, u"磊"_s, u"洋"_s, u"艳"_s,
+                           u"军"_s, u"杰"_s, u"秀英"_s, u"桂兰"_s, u"建华"_s, u"晓燕"_s, u"海燕"_s, u"志强"_s};
+const QStringList streets = {u"人民路"_s, u"解放路"_s, u"中山路"_s, u"建设路"_s, u"新华街"_s, u"和平路"_s};
+
+struct Stmt {
+    sqlite3_stmt *st;
+    Connection &c;
+    Stmt(Connection &conn, const QString &sql) : st(conn.prepare(sql)), c(conn) {}
+    ~Stmt() { sqlite3_finalize(st); }
+    Stmt &text(int i, const QString &v)
+    {
+        QByteArray u = v.toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt &num(int i, double v)
+    {
+        sqlite3_bind_double(st, i, v);
+        return *this;
+    }
+    void run()
+    {
+        if (sqlite3_step(st) != SQLITE_DONE)
+            c.fail();
+        sqlite3_reset(st);
+    }
+};
+} // namespace
+
+namespace SampleData {
+void fill(Connection &c, const Sizes &sz, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    auto pick = [&rnd](const QStringList &l) { return l.at(int(rnd.bounded(quint32(l.size())))); };
+    auto money = [&rnd](int lo, int hi) { return double(lo + int(rnd.bounded(quint32(hi - lo)))) / 100.0; };
+    Transaction tx(c);
+    for (const QString &l : categories)
+        c.exec(u"INSERT INTO lb (lb) VALUES ('%1')"_s.arg(l));
+    for (const QString &d : units)
+        c.exec(u"INSERT INTO dw (dw) VALUES ('%1')"_s.arg(d));
+    for (const char16_t *x : {u"盘盈", u"赠送", u"退货入库"})
+        c.exec(u"INSERT INTO rklx (lx) VALUES ('%1')"_s.arg(QString::fromUtf16(x)));
+    for (const char16_t *x : {u"盘亏", u"损耗", u"自用"})
+        c.exec(u"INSERT INTO cklx (lx) VALUES ('%1')"_s.arg(QString::fromUtf16(x)));
+    c.exec(u"INSERT INTO dj (dj,zk) VALUES ('普通会员',0.95),('银卡会员',0.9),('金卡会员',0.85)"_s);
+
+    Stmt goods(c, u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje,slt,jet,jfjs,ms,bz,ztbj) "
+                  u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+    for (int i = 0; i < sz.goods; ++i) {
+        QString cat = pick(categories);
+        QString code = u"69%1"_s.arg(qulonglong(1000000000ULL + quint64(i) * 7919ULL % 9000000000ULL), 11, 10, QChar(u'0'));
+        double cost = money(1500, 90000);
+        double price = std::round(cost * (1.3 + rnd.bounded(80) / 100.0));
+        double qty = double(rnd.bounded(200)) - 10;
+        goods.text(1, code)
+            .text(2, pick(brands) + u' ' + pick(materials) + cat + u' ' + pick(sizesText) + u" #"_s + QString::number(i + 1))
+            .text(3, pick(units)).text(4, cat)
+            .num(5, cost).num(6, price).num(7, qty).num(8, cost).num(9, std::round(qty * cost * 100) / 100)
+            .num(10, rnd.bounded(5)).num(11, 0.01 * rnd.bounded(4)).num(12, 0.1)
+            .text(13, u"舒适亲肤"_s).text(14, QString()).text(15, rnd.bounded(10) == 0 ? u"不打折"_s : u"打折"_s)
+            .run();
+    }
+
+    Stmt member(c, u"INSERT INTO kh (bm,mc,xb,dj,zk,zjf,zxf,yb,csrq,zj,lxdh,lxdz,kkrq,ztbj,bz) "
+                   u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+    const QStringList levels = {u"普通会员"_s, u"银卡会员"_s, u"金卡会员"_s};
+    const double discounts[] = {0.95, 0.9, 0.85};
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < sz.members; ++i) {
+        int lv = int(rnd.bounded(3));
+        int year = 1950 + int(rnd.bounded(55)), month = 1 + int(rnd.bounded(12)), day = 1 + int(rnd.bounded(29));
+        // Sample birthdays are lunar dates, so the lunar key is their month and day.
+        QString birthday = u"%1-%2-%3"_s.arg(year).arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
+        member.text(1, u"%1"_s.arg(100001 + i))
+            .text(2, pick(surnames) + pick(given))
+            .text(3, rnd.bounded(3) == 0 ? u"男"_s : u"女"_s)
+            .text(4, levels[lv]).num(5, discounts[lv]).num(6, rnd.bounded(3000)).num(7, rnd.bounded(200000) / 10.0)
+            .text(8, u"阴历"_s).text(9, birthday).text(10, QString())
+            .text(11, u"13%1"_s.arg(quint64(rnd.bounded(1000000000)), 9, 10, QChar(u'0')))
+            .text(12, pick(streets) + QString::number(1 + rnd.bounded(300)) + u"号"_s)
+            .text(13, today.addDays(-qint64(rnd.bounded(2000))).toString(u"yyyy-MM-dd"_s))
+            .text(14, rnd.bounded(50) == 0 ? u"不可用"_s : u"可用"_s)
+            .text(15, u"%1%2"_s.arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0')))
+            .run();
+    }
+
+    Stmt supplier(c, u"INSERT INTO ghs (mc,lxr,lxdh,lxcz,lxdz,yb,yhmc,yhzh,bz) VALUES (?,?,?,?,?,?,?,?,?)"_s);
+    for (int i = 0; i < sz.suppliers; ++i)
+        supplier.text(1, pick(brands) + u"家纺有限公司"_s + QString::number(i + 1))
+            .text(2, pick(surnames) + pick(given)).text(3, u"0571-8%1"_s.arg(1000000 + i))
+            .text(4, QString()).text(5, u"纺织城"_s + pick(streets)).text(6, u"310000"_s)
+            .text(7, u"工商银行"_s).text(8, u"6222%1"_s.arg(100000000 + i)).text(9, QString()).run();
+
+    Stmt employee(c, u"INSERT INTO yg (xm,xb,zw,bm,dh,dz,jbgz,sfz,bz) VALUES (?,?,?,?,?,?,?,?,?)"_s);
+    for (int i = 0; i < sz.employees; ++i)
+        employee.text(1, pick(surnames) + pick(given) + (i ? QString::number(i) : QString()))
+            .text(2, rnd.bounded(2) ? u"女"_s : u"男"_s).text(3, i == 0 ? u"店长"_s : u"营业员"_s)
+            .text(4, u"门店"_s).text(5, u"139%1"_s.arg(10000000 + i)).text(6, pick(streets))
+            .num(7, 3000 + rnd.bounded(3000)).text(8, QString()).text(9, QString()).run();
+    tx.commit();
+}
+
+void createFile(const QString &path, const Sizes &sizes, quint32 seed)
+{
+    Schema::createDatabaseFile(path);
+    Connection c;
+    c.open(path, Schema::databaseKey());
+    fill(c, sizes, seed);
+}
+} // namespace SampleData

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class Connection;
+
+// Realistic sample data for demos and benchmarks: categories, units, goods with codes and
+// prices, members with birthdays, suppliers, employees. The same seed gives the same data.
+namespace SampleData {
+struct Sizes {
+    int goods = 1000;
+    int members = 500;
+    int suppliers = 30;
+    int employees = 10;
+};
+void fill(Connection &c, const Sizes &sizes, quint32 seed = 20261212);
+// A new database file with the delivered rows and the sample data.
+void createFile(const QString &path, const Sizes &sizes, quint32 seed = 20261212);
+} // namespace SampleData

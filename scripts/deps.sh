@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs the Debian packages the build, the program and the tests need, when missing.
+set -e
+PKGS="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev \
+libsqlcipher-dev libssl-dev libxlsxwriter-dev libfreexl-dev fonts-noto-cjk \
+xvfb xauth poppler-utils python3-xlwt imagemagick"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+fi

@@ -1,0 +1,6 @@
+#include "StartForms.h"
+
+void createStartForms()
+{
+    // Report layouts and the navigation chart register here as they are built.
+}

@@ -1,0 +1,69 @@
+// The start: splash, data module, main window, login, event loop.
+#include "app/Udl1.h"
+#include "app/Umain1.h"
+#include "app/Uqd1.h"
+#include "app/StartForms.h"
+#include "data/DbError.h"
+#include "data/TDM1.h"
+#include "ui/Application.h"
+#include "ui/Msg.h"
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+
+    auto *splash = new TFqd1;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    QElapsedTimer shown;
+    shown.start();
+    QThread::msleep(1000);
+
+    QApplication::setApplicationDisplayName(u"Ordavin软件家纺床品版"_s);
+    QApplication::setApplicationName(u"Ordavin软件家纺床品版"_s);
+
+    TDM1 *dm = nullptr;
+    try {
+        dm = new TDM1;
+    } catch (const DbError &) {
+        delete splash;
+        Msg::error(u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s);
+        return 1;
+    }
+
+    TFmain1 *main = nullptr;
+    try {
+        main = new TFmain1;
+    } catch (...) {
+        delete splash;
+        delete dm;
+        return 1;
+    }
+    createStartForms();
+
+    while (shown.elapsed() < 1000)
+        QThread::msleep(10);
+    splash->hide();
+    delete splash;
+
+    bool loggedIn = false;
+    {
+        TFdl1 login;
+        loggedIn = login.exec() == QDialog::Accepted && !login.endProgram();
+    }
+    if (!loggedIn) {
+        delete main;
+        delete dm;
+        return 0;
+    }
+    main->showMaximized();
+    int rc = app.exec();
+    delete main;
+    delete dm;
+    return rc;
+}

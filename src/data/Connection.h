@@ -1,0 +1,84 @@
+#pragma once
+#include "DbError.h"
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Dataset;
+
+// The one connection to the shop's encrypted database file (ADOC1). Every statement
+// runs on the user-interface thread, one at a time. A rejected statement throws DbError
+// with the engine's message.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens an existing file (or creates it when create is true) under the key. Throws
+    // DbError when the file is missing, is not a database or the key does not fit.
+    void open(const QString &path, const QByteArray &key, bool create = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs one or more changing statements; returns the rows changed by the last.
+    int exec(const QString &sql);
+    // First column of the first row, or a null QVariant.
+    QVariant scalar(const QString &sql);
+    // Existence test: true when the select returns at least one row.
+    bool exists(const QString &sql);
+    // Whole result as rows of values (small results only).
+    QList<QVariantList> rows(const QString &sql);
+    qint64 lastInsertRowid() const;
+    int changes() const;
+
+    // Prepared statements kept for the run, keyed by their text.
+    sqlite3_stmt *cached(const QString &sql);
+    // Prepares a statement the caller finalizes. Throws DbError.
+    sqlite3_stmt *prepare(const QString &sql, QString *tail = nullptr);
+    [[noreturn]] void fail(const QString &sql = {}) const;
+
+    // Transactions nest through savepoints; see Transaction.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+    // A dataset that wrote inside a transaction is refreshed when that work is rolled back.
+    void noteWrite(Dataset *ds);
+    void forget(Dataset *ds);
+
+    // Reads a column of the current row of a stepped statement as this program's value:
+    // REAL -> Decimal (four decimals), INTEGER -> qlonglong, TEXT -> QString, NULL -> invalid.
+    static QVariant columnValue(sqlite3_stmt *st, int col);
+    // Binds a value (QString, Decimal, integers, doubles, null) to a parameter (1-based).
+    static void bindValue(sqlite3_stmt *st, int index, const QVariant &v);
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    int m_depth = 0;
+    QSet<Dataset *> m_touched;
+};
+
+// All or nothing: the work between construction and commit() is undone when the object
+// goes out of scope without commit() (also when an exception passes through).
+class Transaction {
+public:
+    explicit Transaction(Connection &c) : m_c(c) { m_c.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+private:
+    Connection &m_c;
+    bool m_done = false;
+};

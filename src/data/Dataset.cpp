@@ -1,0 +1,733 @@
+#include "Dataset.h"
+#include "Connection.h"
+#include "DbError.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+enum Tag : char { TNull = 0, TInt = 1, TDec = 2, TText = 3, TBlob = 4 };
+
+struct StmtGuard {
+    sqlite3_stmt *st;
+    ~StmtGuard() { sqlite3_finalize(st); }
+};
+
+void putInt(QByteArray &b, char tag, qint64 v)
+{
+    b.append(tag);
+    b.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+void putBytes(QByteArray &b, char tag, const char *p, int n)
+{
+    b.append(tag);
+    qint32 len = n;
+    b.append(reinterpret_cast<const char *>(&len), sizeof len);
+    b.append(p, n);
+}
+
+// The statement with the row identity added to its result, for one-table selects.
+QString withRowid(const QString &sql)
+{
+    static const QRegularExpression head(u"^\\s*select\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    auto m = head.match(sql);
+    if (!m.hasMatch())
+        return {};
+    return sql.left(m.capturedEnd()) + u" rowid AS __rid__, "_s + sql.mid(m.capturedEnd());
+}
+
+bool groupsRows(const QString &sql)
+{
+    static const QRegularExpression re(u"\\b(distinct|group\\s+by|union|intersect|except)\\b"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    const int dec = qMetaTypeId<Decimal>();
+    auto isNum = [dec](const QVariant &v) { return v.typeId() == dec || v.typeId() == QMetaType::LongLong; };
+    bool ak = isNum(a), bk = isNum(b);
+    if (ak && bk) {
+        Decimal x = Dataset::toDecimal(a), y = Dataset::toDecimal(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (ak != bk)
+        return ak ? -1 : 1;
+    return a.toString().compare(b.toString());
+}
+} // namespace
+
+Dataset::Dataset(Connection *connection, const QString &name, QObject *parent)
+    : QObject(parent), m_conn(connection)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset()
+{
+    if (m_conn)
+        m_conn->forget(this);
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (const auto &f : m_fields)
+        out << f.name;
+    return out;
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void Dataset::requireOpen(const char *what) const
+{
+    if (m_state == Inactive)
+        throw DbError(u"%1：数据集未打开（%2）"_s.arg(objectName(), QString::fromLatin1(what)));
+}
+
+void Dataset::requireEditable() const
+{
+    requireOpen("edit");
+    if (m_table.isEmpty())
+        throw DbError(u"%1：此查询结果不可修改"_s.arg(objectName()), sqlText());
+}
+
+void Dataset::open()
+{
+    if (isOpen())
+        return;
+    runOpen();
+}
+
+void Dataset::runOpen()
+{
+    const QString sql = sqlText();
+    m_rows.clear();
+    m_fields.clear();
+    m_table.clear();
+    m_sort.clear();
+    m_buffer.clear();
+
+    sqlite3_stmt *plain = m_conn->prepare(sql);
+    if (!plain)
+        throw DbError(u"%1：没有查询语句"_s.arg(objectName()), sql);
+    StmtGuard pg{plain};
+    int n = sqlite3_column_count(plain);
+    QString table;
+    bool oneTable = n > 0 && !groupsRows(sql);
+    for (int c = 0; c < n; ++c) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(plain, c));
+        const char *t = sqlite3_column_table_name(plain, c);
+        const char *o = sqlite3_column_origin_name(plain, c);
+        const char *decl = sqlite3_column_decltype(plain, c);
+        if (o) f.origin = QString::fromUtf8(o);
+        if (decl) {
+            QByteArray d = QByteArray(decl).toUpper();
+            f.number = d.contains("REAL") || d.contains("NUM") || d.contains("DOUB") || d.contains("FLOA")
+                       || d.contains("DEC") || d.contains("MONEY");
+            f.integer = d.contains("INT");
+        }
+        if (!t) {
+            oneTable = false;
+        } else {
+            QString tn = QString::fromUtf8(t);
+            if (table.isEmpty()) table = tn;
+            else if (table.compare(tn, Qt::CaseInsensitive) != 0) oneTable = false;
+        }
+        m_fields.push_back(f);
+    }
+
+    sqlite3_stmt *st = plain;
+    int first = 0;
+    sqlite3_stmt *withId = nullptr;
+    if (oneTable) {
+        QString rewritten = withRowid(sql);
+        if (!rewritten.isEmpty()) {
+            try {
+                withId = m_conn->prepare(rewritten);
+            } catch (const DbError &) {
+                withId = nullptr;   // e.g. an ambiguous rowid in a join: stays read-only
+            }
+        }
+        if (withId && sqlite3_column_count(withId) == n + 1) {
+            st = withId;
+            first = 1;
+            m_table = table;
+        }
+    }
+    StmtGuard wg{withId};
+
+    int rc;
+    QByteArray buf;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row row;
+        if (first)
+            row.rowid = sqlite3_column_int64(st, 0);
+        buf.clear();
+        for (int c = first; c < n + first; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                putInt(buf, TInt, sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                putInt(buf, TDec, Decimal::fromDouble(sqlite3_column_double(st, c)).raw());
+                break;
+            case SQLITE_TEXT:
+                putBytes(buf, TText, reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                         sqlite3_column_bytes(st, c));
+                break;
+            case SQLITE_BLOB:
+                putBytes(buf, TBlob, static_cast<const char *>(sqlite3_column_blob(st, c)),
+                         sqlite3_column_bytes(st, c));
+                break;
+            default:
+                buf.append(TNull);
+            }
+        }
+        row.data = QByteArray(buf.constData(), buf.size());
+        m_rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        m_rows.clear();
+        m_fields.clear();
+        m_table.clear();
+        m_conn->fail(sql);
+    }
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    setState(Browse);
+    emitReset();
+}
+
+void Dataset::close()
+{
+    if (m_state == Inactive)
+        return;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_fields.clear();
+    m_table.clear();
+    m_buffer.clear();
+    m_sort.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    setState(Inactive);
+    emitReset();
+}
+
+void Dataset::reopen(const QStringList &lines)
+{
+    disableControls();
+    try {
+        close();
+        m_sql = lines;
+        open();
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+void Dataset::refresh()
+{
+    if (!isOpen())
+        return;
+    qint64 rid = currentRowid();
+    int cur = m_cur;
+    QString sort = m_sort;
+    disableControls();
+    try {
+        m_state = Inactive;
+        runOpen();
+        if (!sort.isEmpty())
+            sortBy(sort);
+        if (!(rid && gotoRowid(rid)) && !m_rows.empty())
+            setCurrentIndex(std::min(cur, recordCount() - 1));
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+int Dataset::execSql(const QString &text)
+{
+    close();
+    m_sql = QStringList{text};
+    return execSql();
+}
+
+int Dataset::execSql()
+{
+    close();
+    int n = m_conn->exec(sqlText());
+    m_conn->noteWrite(this);
+    return n;
+}
+
+void Dataset::setCurrentIndex(int row)
+{
+    if (m_rows.empty()) {
+        row = -1;
+    } else {
+        row = std::clamp(row, 0, recordCount() - 1);
+    }
+    m_eof = m_bof = false;
+    if (row == m_cur)
+        return;
+    if (m_state == Edit || m_state == Insert)
+        post();
+    m_cur = row;
+    emitCurrent();
+}
+
+void Dataset::next()
+{
+    if (m_cur + 1 < recordCount()) {
+        setCurrentIndex(m_cur + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    if (m_cur > 0) {
+        setCurrentIndex(m_cur - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+bool Dataset::locate(const QString &field, const QString &value)
+{
+    int col = fieldIndex(field);
+    if (col < 0)
+        return false;
+    for (int r = 0; r < recordCount(); ++r) {
+        if (toText(valueAt(r, col)) == value) {
+            setCurrentIndex(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+qint64 Dataset::currentRowid() const
+{
+    return m_cur >= 0 && m_cur < recordCount() ? m_rows[size_t(m_cur)].rowid : 0;
+}
+
+bool Dataset::gotoRowid(qint64 rowid)
+{
+    for (int r = 0; r < recordCount(); ++r) {
+        if (m_rows[size_t(r)].rowid == rowid) {
+            setCurrentIndex(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Dataset::decode(const Row &row, int col) const
+{
+    const char *p = row.data.constData();
+    const char *end = p + row.data.size();
+    for (int c = 0; p < end; ++c) {
+        char tag = *p++;
+        if (c == col) {
+            switch (tag) {
+            case TInt: { qint64 v; std::memcpy(&v, p, sizeof v); return QVariant::fromValue<qlonglong>(v); }
+            case TDec: { qint64 v; std::memcpy(&v, p, sizeof v); return QVariant::fromValue(Decimal::fromRaw(v)); }
+            case TText: { qint32 n; std::memcpy(&n, p, sizeof n); return QString::fromUtf8(p + sizeof n, n); }
+            case TBlob: { qint32 n; std::memcpy(&n, p, sizeof n); return QByteArray(p + sizeof n, n); }
+            default: return {};
+            }
+        }
+        switch (tag) {
+        case TInt: case TDec: p += sizeof(qint64); break;
+        case TText: case TBlob: { qint32 n; std::memcpy(&n, p, sizeof n); p += sizeof n + n; break; }
+        default: break;
+        }
+    }
+    return {};
+}
+
+QVariantList Dataset::decodeAll(const Row &row) const
+{
+    QVariantList out;
+    out.reserve(fieldCount());
+    for (int c = 0; c < fieldCount(); ++c)
+        out << decode(row, c);
+    return out;
+}
+
+QByteArray Dataset::encode(const QVariantList &values) const
+{
+    QByteArray b;
+    const int dec = qMetaTypeId<Decimal>();
+    for (const QVariant &v : values) {
+        if (!v.isValid() || v.isNull()) {
+            b.append(TNull);
+        } else if (v.typeId() == dec) {
+            putInt(b, TDec, v.value<Decimal>().raw());
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            putInt(b, TInt, v.toLongLong());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            QByteArray x = v.toByteArray();
+            putBytes(b, TBlob, x.constData(), int(x.size()));
+        } else {
+            QByteArray u = v.toString().toUtf8();
+            putBytes(b, TText, u.constData(), int(u.size()));
+        }
+    }
+    return b;
+}
+
+QVariant Dataset::value(int col) const
+{
+    if (col < 0 || col >= fieldCount())
+        throw DbError(u"%1：没有第 %2 列"_s.arg(objectName()).arg(col));
+    if (m_state == Edit || m_state == Insert)
+        return m_buffer.value(col);
+    if (m_cur < 0)
+        return {};
+    return decode(m_rows[size_t(m_cur)], col);
+}
+
+QVariant Dataset::value(const QString &name) const
+{
+    int col = fieldIndex(name);
+    if (col < 0)
+        throw DbError(u"%1：找不到字段“%2”"_s.arg(objectName(), name));
+    return value(col);
+}
+
+QVariant Dataset::valueAt(int row, int col) const
+{
+    if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount())
+        return {};
+    if (row == m_cur && (m_state == Edit || m_state == Insert))
+        return m_buffer.value(col);
+    return decode(m_rows[size_t(row)], col);
+}
+
+QString Dataset::toText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toString();
+    return v.toString();
+}
+
+Decimal Dataset::toDecimal(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return Decimal::fromInt(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return Decimal::fromDouble(v.toDouble());
+    bool ok;
+    Decimal d = Decimal::parse(v.toString(), &ok);
+    return ok ? d : Decimal();
+}
+
+QVariant Dataset::normalize(int col, const QVariant &v) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const FieldInfo &f = m_fields[size_t(col)];
+    const int dec = qMetaTypeId<Decimal>();
+    if (f.number) {
+        if (v.typeId() == dec)
+            return v;
+        if (v.typeId() == QMetaType::QString) {
+            QString s = v.toString();
+            if (s.trimmed().isEmpty())
+                return {};
+            bool ok;
+            Decimal d = Decimal::parse(s, &ok);
+            if (!ok)
+                throw DbError(u"“%1”不是有效的数字（字段 %2）"_s.arg(s, f.name));
+            return QVariant::fromValue(d);
+        }
+        return QVariant::fromValue(toDecimal(v));
+    }
+    if (f.integer) {
+        if (v.typeId() == QMetaType::LongLong)
+            return v;
+        if (v.typeId() == QMetaType::Int)
+            return QVariant::fromValue<qlonglong>(v.toLongLong());
+        if (v.typeId() == dec)
+            return QVariant::fromValue<qlonglong>(v.value<Decimal>().round0().raw() / Decimal::Scale);
+        bool ok;
+        qlonglong x = v.toString().trimmed().toLongLong(&ok);
+        return ok ? QVariant::fromValue(x) : QVariant(v.toString());
+    }
+    if (v.typeId() == dec)
+        return v.value<Decimal>().toString();
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return v;
+    return toText(v);
+}
+
+void Dataset::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    if (!m_disabled)
+        emit stateChanged(int(s));
+}
+
+void Dataset::append()
+{
+    requireEditable();
+    if (m_state == Edit || m_state == Insert)
+        post();
+    m_buffer = QVariantList(fieldCount());
+    setState(Insert);
+}
+
+void Dataset::edit()
+{
+    requireEditable();
+    if (m_state == Edit || m_state == Insert)
+        return;
+    if (m_cur < 0)
+        throw DbError(u"%1：没有可修改的记录"_s.arg(objectName()));
+    m_buffer = decodeAll(m_rows[size_t(m_cur)]);
+    setState(Edit);
+}
+
+void Dataset::setField(const QString &name, const QVariant &value)
+{
+    if (m_state == Browse)
+        edit();
+    requireEditable();
+    int col = fieldIndex(name);
+    if (col < 0)
+        throw DbError(u"%1：找不到字段“%2”"_s.arg(objectName(), name));
+    m_buffer[col] = normalize(col, value);
+}
+
+void Dataset::post()
+{
+    if (m_state != Edit && m_state != Insert)
+        return;
+    const QString quotedTable = u'"' + m_table + u'"';
+    if (m_state == Insert) {
+        QStringList cols, marks;
+        QVariantList vals;
+        int idCol = -1;
+        for (int c = 0; c < fieldCount(); ++c) {
+            const FieldInfo &f = m_fields[size_t(c)];
+            if (f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
+                idCol = c;
+            if (f.origin.isEmpty() || m_buffer[c].isNull())
+                continue;
+            cols << u'"' + f.origin + u'"';
+            marks << u"?"_s;
+            vals << m_buffer[c];
+        }
+        QString sql = cols.isEmpty()
+            ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quotedTable)
+            : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable, cols.join(u','), marks.join(u','));
+        sqlite3_stmt *st = m_conn->cached(sql);
+        for (int i = 0; i < vals.size(); ++i)
+            Connection::bindValue(st, i + 1, vals[i]);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_reset(st);
+            m_conn->fail(sql);
+        }
+        sqlite3_reset(st);
+        m_conn->noteWrite(this);
+        qint64 rid = m_conn->lastInsertRowid();
+        if (idCol >= 0 && m_buffer[idCol].isNull())
+            m_buffer[idCol] = QVariant::fromValue<qlonglong>(rid);
+        m_rows.push_back(Row{rid, encode(m_buffer)});
+        m_buffer.clear();
+        int row = recordCount() - 1;
+        m_cur = row;
+        m_eof = m_bof = false;
+        setState(Browse);
+        if (!m_disabled) {
+            emit rowInserted(row);
+            emit currentChanged(row);
+        } else {
+            m_pendingReset = true;
+        }
+        return;
+    }
+    // Edit: write the columns that changed, by rowid.
+    Row &row = m_rows[size_t(m_cur)];
+    QVariantList old = decodeAll(row);
+    QStringList sets;
+    QVariantList vals;
+    for (int c = 0; c < fieldCount(); ++c) {
+        const FieldInfo &f = m_fields[size_t(c)];
+        if (f.origin.isEmpty())
+            continue;
+        const QVariant &nv = m_buffer[c];
+        if (nv.isNull() == old[c].isNull() && (nv.isNull() || compareValues(nv, old[c]) == 0
+                                               && nv.typeId() == old[c].typeId()))
+            continue;
+        sets << u'"' + f.origin + u"\"=?"_s;
+        vals << nv;
+    }
+    if (!sets.isEmpty()) {
+        QString sql = u"UPDATE %1 SET %2 WHERE rowid=?"_s.arg(quotedTable, sets.join(u','));
+        sqlite3_stmt *st = m_conn->cached(sql);
+        int i = 1;
+        for (const QVariant &v : std::as_const(vals))
+            Connection::bindValue(st, i++, v);
+        sqlite3_bind_int64(st, i, row.rowid);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_reset(st);
+            m_conn->fail(sql);
+        }
+        sqlite3_reset(st);
+        m_conn->noteWrite(this);
+        row.data = encode(m_buffer);
+    }
+    m_buffer.clear();
+    setState(Browse);
+    if (!m_disabled)
+        emit rowChanged(m_cur);
+    else
+        m_pendingReset = true;
+}
+
+void Dataset::cancel()
+{
+    if (m_state != Edit && m_state != Insert)
+        return;
+    m_buffer.clear();
+    setState(Browse);
+    if (!m_disabled)
+        emit rowChanged(m_cur);
+}
+
+void Dataset::deleteCurrent()
+{
+    requireEditable();
+    if (m_state == Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == Edit)
+        cancel();
+    if (m_cur < 0)
+        throw DbError(u"%1：没有可删除的记录"_s.arg(objectName()));
+    sqlite3_stmt *st = m_conn->cached(u"DELETE FROM \"%1\" WHERE rowid=?"_s.arg(m_table));
+    sqlite3_bind_int64(st, 1, m_rows[size_t(m_cur)].rowid);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        sqlite3_reset(st);
+        m_conn->fail(u"DELETE FROM "_s + m_table);
+    }
+    sqlite3_reset(st);
+    m_conn->noteWrite(this);
+    int row = m_cur;
+    m_rows.erase(m_rows.begin() + row);
+    m_cur = m_rows.empty() ? -1 : std::min(row, recordCount() - 1);
+    if (!m_disabled) {
+        emit rowRemoved(row);
+        emit currentChanged(m_cur);
+    } else {
+        m_pendingReset = true;
+    }
+}
+
+void Dataset::sortBy(const QString &sortText)
+{
+    requireOpen("sort");
+    if (m_state == Edit || m_state == Insert)
+        post();
+    struct Key { int col; bool desc; };
+    std::vector<Key> keys;
+    for (const QString &part : sortText.split(u',', Qt::SkipEmptyParts)) {
+        QStringList w = part.simplified().split(u' ');
+        int col = fieldIndex(w.value(0));
+        if (col < 0)
+            throw DbError(u"%1：找不到排序字段“%2”"_s.arg(objectName(), w.value(0)));
+        keys.push_back({col, w.value(1).compare(u"DESC"_s, Qt::CaseInsensitive) == 0});
+    }
+    qint64 rid = currentRowid();
+    std::vector<std::pair<QVariantList, size_t>> items;
+    items.reserve(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        QVariantList k;
+        for (const Key &key : keys)
+            k << decode(m_rows[r], key.col);
+        items.emplace_back(std::move(k), r);
+    }
+    std::stable_sort(items.begin(), items.end(), [&keys](const auto &a, const auto &b) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            int c = compareValues(a.first[int(i)], b.first[int(i)]);
+            if (c != 0)
+                return keys[i].desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (auto &it : items)
+        sorted.push_back(std::move(m_rows[it.second]));
+    m_rows = std::move(sorted);
+    m_sort = sortText;
+    m_cur = -1;
+    for (int r = 0; r < recordCount(); ++r)
+        if (m_rows[size_t(r)].rowid == rid) { m_cur = r; break; }
+    if (m_cur < 0 && !m_rows.empty())
+        m_cur = 0;
+    emitReset();
+}
+
+void Dataset::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        emit stateChanged(int(m_state));
+        emit reset();
+        emit currentChanged(m_cur);
+    }
+}
+
+void Dataset::emitReset()
+{
+    if (m_disabled) {
+        m_pendingReset = true;
+        return;
+    }
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+void Dataset::emitCurrent()
+{
+    if (m_disabled) {
+        m_pendingReset = true;
+        return;
+    }
+    emit currentChanged(m_cur);
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "util/Decimal.h"
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class Connection;
+
+// One shared query of the data module: a static client-side cursor over the whole
+// result. Windows reopen it with their own statements, read fields by column name,
+// and edit the rows of a one-table statement (rows are identified by rowid, so tables
+// without an id column edit the same way). Views bound to it follow every reopen, edit
+// and move of the current row.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum State { Inactive, Browse, Edit, Insert };
+
+    Dataset(Connection *connection, const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Connection *connection() const { return m_conn; }
+
+    // Statement (idiom 1 and 2): the lines joined by line breaks.
+    void clearSql() { m_sql.clear(); }
+    void addSql(const QString &line) { m_sql << line; }
+    void setSql(const QStringList &lines) { m_sql = lines; }
+    void setSql(const QString &text) { m_sql = QStringList{text}; }
+    QStringList sqlLines() const { return m_sql; }
+    QString sqlText() const { return m_sql.join(u'\n'); }
+
+    void open();
+    void close();
+    bool isOpen() const { return m_state != Inactive; }
+    // Idiom 1: close, replace the statement, open; bound views repaint once.
+    void reopen(const QStringList &lines);
+    void reopen(const QString &text) { reopen(QStringList{text}); }
+    // Reopens the same statement and stays on the same row where it still exists.
+    void refresh();
+    // Idiom 2: close, replace the statement and execute it without opening.
+    // Returns the number of rows changed.
+    int execSql(const QString &text);
+    int execSql();
+
+    // Result.
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int i) const { return m_fields.at(i).name; }
+    QStringList fieldNames() const;
+    int fieldIndex(const QString &name) const;   // -1 when the result has no such column
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    QString tableName() const { return m_table; }
+    bool isEditable() const { return !m_table.isEmpty(); }
+
+    // Navigation; the current row is -1 when the result is empty.
+    int currentIndex() const { return m_cur; }
+    void setCurrentIndex(int row);
+    void first() { setCurrentIndex(0); m_eof = m_rows.empty(); m_bof = true; }
+    void last() { setCurrentIndex(recordCount() - 1); m_bof = m_rows.empty(); m_eof = true; }
+    void next();
+    void prior();
+    bool eof() const { return m_eof || m_rows.empty(); }
+    bool bof() const { return m_bof || m_rows.empty(); }
+    // Moves to the first row whose field equals the value (as text); false when none.
+    bool locate(const QString &field, const QString &value);
+    qint64 currentRowid() const;
+    bool gotoRowid(qint64 rowid);
+
+    // Fields of the current row (of the edit buffer while editing).
+    QVariant value(const QString &name) const;
+    QVariant value(int col) const;
+    // Field as text: numbers in their shortest form, null as "".
+    QString text(const QString &name) const { return toText(value(name)); }
+    QString text(int col) const { return toText(value(col)); }
+    // Field as an amount: null and text that is not a number read as 0.
+    Decimal dec(const QString &name) const { return toDecimal(value(name)); }
+    Decimal dec(int col) const { return toDecimal(value(col)); }
+    qint64 integer(const QString &name) const { return value(name).toLongLong(); }
+    bool isNull(const QString &name) const { return value(name).isNull(); }
+    // Any row, for views.
+    QVariant valueAt(int row, int col) const;
+
+    static QString toText(const QVariant &v);
+    static Decimal toDecimal(const QVariant &v);
+
+    // Editing (idioms 4, 5, 6).
+    State state() const { return m_state; }
+    void append();
+    void edit();
+    // Sets a field of the edit buffer; a dataset in browse state enters edit first.
+    void setField(const QString &name, const QVariant &value);
+    void post();
+    void cancel();
+    void deleteCurrent();
+
+    // In-memory sort of the open result ("kcsl ASC", "mc DESC", or several joined by
+    // commas); the next reopen drops it.
+    void sortBy(const QString &sortText);
+    QString sortText() const { return m_sort; }
+
+    // Nestable: bound views stop following until the last enable, then repaint once.
+    void disableControls() { ++m_disabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+signals:
+    void reset();                 // reopened, closed, sorted, or controls enabled again
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged(int state);
+
+private:
+    struct FieldInfo {
+        QString name;        // result column name
+        QString origin;      // column of the table it writes to, empty when computed
+        bool number = false; // declared REAL: values are amounts
+        bool integer = false;
+    };
+    struct Row {
+        qint64 rowid = 0;
+        QByteArray data;
+    };
+
+    void requireOpen(const char *what) const;
+    void requireEditable() const;
+    void runOpen();
+    QVariant decode(const Row &row, int col) const;
+    QVariantList decodeAll(const Row &row) const;
+    QByteArray encode(const QVariantList &values) const;
+    QVariant normalize(int col, const QVariant &v) const;
+    void emitReset();
+    void emitCurrent();
+    void setState(State s);
+
+    Connection *m_conn;
+    QStringList m_sql;
+    QString m_table;            // the one table this result edits, empty when read-only
+    std::vector<FieldInfo> m_fields;
+    std::vector<Row> m_rows;
+    int m_cur = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = Inactive;
+    QVariantList m_buffer;      // edit buffer in Edit and Insert states
+    QString m_sort;
+    int m_disabled = 0;
+    bool m_pendingReset = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// The tables of the shop's database and the rows the delivered file holds.
+namespace Schema {
+// The database password every copy of the program carries.
+QByteArray databaseKey();
+QStringList tableNames();
+// The nine permission names, in the order the permission dialog writes them.
+QStringList permissionNames();
+inline constexpr const char16_t *AdminName = u"系统管理员";
+inline constexpr const char16_t *AdminDefaultPassword = u"888";
+inline constexpr const char16_t *WalkInName = u"无卡顾客";
+
+// Creates every table and index on an empty database.
+void createTables(Connection &c);
+// The delivered rows: shop information, the administrator with its permissions, the
+// walk-in level and member.
+void insertDeliveredRows(Connection &c);
+// Writes a new delivered database file at path (fails when the file exists).
+void createDatabaseFile(const QString &path);
+} // namespace Schema

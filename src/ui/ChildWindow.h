@@ -1,0 +1,26 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+class QMdiSubWindow;
+
+// A single-instance window inside the main frame. It frees itself when closed; its
+// FormClose closes the shared dataset it owns. Each window class keeps one global
+// reference (QPointer) that empties itself when the window goes.
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    ChildWindow(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    // Puts the window into the main frame (or on its own when there is no frame) and shows it.
+    void open();
+    QMdiSubWindow *subWindow() const;
+
+protected:
+    // Closes what the window owns; runs once, when the window closes.
+    virtual void FormClose() {}
+    void closeEvent(QCloseEvent *e) override;
+};
+
+// Brings the window in the reference to the front (restoring it when minimised) and
+// answers true; answers false when there is none, so the caller creates a new one.
+bool ShowIfOpen(QWidget *ref);

@@ -1,0 +1,253 @@
+#include "DbGrid.h"
+#include "Fonts.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "util/Password.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+// The grid's own columns over the data source.
+class DbGridModel : public QAbstractTableModel {
+public:
+    explicit DbGridModel(DbGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    void rebind()
+    {
+        beginResetModel();
+        m_map.clear();
+        Dataset *ds = m_grid->dataset();
+        for (const auto &c : std::as_const(m_grid->m_columns))
+            m_map << (ds ? ds->fieldIndex(c.field) : -1);
+        m_rows = ds ? ds->recordCount() : 0;
+        m_auditCol = ds ? ds->fieldIndex(u"shbj"_s) : -1;
+        endResetModel();
+    }
+    void rowsChanged(int first, int last)
+    {
+        if (!m_map.isEmpty())
+            emit dataChanged(index(first, 0), index(last, int(m_map.size()) - 1));
+    }
+    void inserted(int row)
+    {
+        beginInsertRows({}, row, row);
+        m_rows = m_grid->dataset()->recordCount();
+        endInsertRows();
+    }
+    void removed(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_rows = m_grid->dataset()->recordCount();
+        endRemoveRows();
+    }
+    void headerChanged() { emit headerDataChanged(Qt::Horizontal, 0, int(m_map.size()) - 1); }
+
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_map.size()); }
+
+    QVariant data(const QModelIndex &ix, int role) const override
+    {
+        Dataset *ds = m_grid->dataset();
+        if (!ds || !ix.isValid() || ix.row() >= ds->recordCount())
+            return {};
+        const auto &col = m_grid->m_columns.at(ix.column());
+        switch (role) {
+        case Qt::DisplayRole: {
+            if (col.masked)
+                return QString::fromUtf16(Password::Mask);
+            int f = m_map.at(ix.column());
+            return f < 0 ? QString() : Dataset::toText(ds->valueAt(ix.row(), f)).trimmed();
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(col.align);
+        case Qt::BackgroundRole:
+            if (m_grid->m_audit && m_auditCol >= 0
+                && Dataset::toText(ds->valueAt(ix.row(), m_auditCol)) == u"未审核"_s)
+                return Fonts::unaudited();
+            return {};
+        case Qt::ForegroundRole:
+            if (m_grid->m_red && m_grid->m_red(ds, ix.row()))
+                return QColor(Qt::red);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || s < 0 || s >= m_grid->m_columns.size())
+            return QAbstractTableModel::headerData(s, o, role);
+        if (role == Qt::DisplayRole)
+            return m_grid->m_columns.at(s).title;
+        if (role == Qt::FontRole) {
+            QFont f = m_grid->font();
+            f.setBold(s == m_grid->m_boldColumn);
+            return f;
+        }
+        return {};
+    }
+
+private:
+    DbGrid *m_grid;
+    QList<int> m_map;
+    int m_rows = 0;
+    int m_auditCol = -1;
+};
+
+DbGrid::DbGrid(QWidget *parent, const QString &name) : QTableView(parent)
+{
+    setObjectName(name);
+    m_model = new DbGridModel(this);
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setFixedWidth(12);
+    verticalHeader()->setVisible(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (m_titleSort)
+            titleClick(c);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { emit rowDoubleClicked(); });
+}
+
+Dataset *DbGrid::dataset() const { return m_source ? m_source->dataset() : nullptr; }
+
+void DbGrid::setDataSource(DatasetModel *source)
+{
+    if (m_source)
+        disconnect(m_source->dataset(), nullptr, this, nullptr);
+    m_source = source;
+    auto *model = static_cast<DbGridModel *>(m_model);
+    if (Dataset *ds = dataset()) {
+        connect(ds, &Dataset::reset, this, [this, model] {
+            m_boldColumn = dataset()->sortText().isEmpty() ? -1 : m_boldColumn;
+            model->rebind();
+            followDataset(dataset()->currentIndex());
+        });
+        connect(ds, &Dataset::rowChanged, this, [model](int r) { model->rowsChanged(r, r); });
+        connect(ds, &Dataset::rowInserted, this, [model](int r) { model->inserted(r); });
+        connect(ds, &Dataset::rowRemoved, this, [model](int r) { model->removed(r); });
+        connect(ds, &Dataset::currentChanged, this, &DbGrid::followDataset);
+    }
+    model->rebind();
+    applyWidths();
+    if (selectionModel()) {
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &cur) {
+                    Dataset *ds = dataset();
+                    if (m_syncing || !ds || !cur.isValid() || !ds->isOpen())
+                        return;
+                    m_syncing = true;
+                    try {
+                        ds->setCurrentIndex(cur.row());
+                    } catch (...) {
+                        m_syncing = false;
+                        throw;
+                    }
+                    m_syncing = false;
+                }, Qt::UniqueConnection);
+    }
+    if (dataset())
+        followDataset(dataset()->currentIndex());
+}
+
+void DbGrid::followDataset(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        QModelIndex ix = m_model->index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(ix);
+    } else {
+        selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+DbGrid &DbGrid::addColumn(const QString &field, const QString &title, int width, Qt::Alignment align)
+{
+    Column c;
+    c.field = field;
+    c.title = title;
+    c.width = width;
+    c.align = align;
+    m_columns << c;
+    static_cast<DbGridModel *>(m_model)->rebind();
+    applyWidths();
+    return *this;
+}
+
+void DbGrid::setColumns(const QList<Column> &columns)
+{
+    m_columns = columns;
+    static_cast<DbGridModel *>(m_model)->rebind();
+    applyWidths();
+}
+
+int DbGrid::columnOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DbGrid::setColumnVisible(const QString &field, bool visible)
+{
+    int c = columnOf(field);
+    if (c < 0)
+        return;
+    m_columns[c].visible = visible;
+    setColumnHidden(c, !visible);
+}
+
+void DbGrid::setColumnMasked(const QString &field, bool masked)
+{
+    int c = columnOf(field);
+    if (c >= 0)
+        m_columns[c].masked = masked;
+    viewport()->update();
+}
+
+void DbGrid::applyWidths()
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        setColumnWidth(i, m_columns[i].width);
+        setColumnHidden(i, !m_columns[i].visible);
+    }
+}
+
+void DbGrid::titleClick(int column)
+{
+    Dataset *ds = dataset();
+    if (!ds || !ds->isOpen() || column < 0 || column >= m_columns.size())
+        return;
+    const QString field = m_columns[column].field;
+    const QString asc = field + u" ASC"_s;
+    m_boldColumn = -1;
+    ds->sortBy(ds->sortText() != asc ? asc : field + u" DESC"_s);
+    m_boldColumn = column;
+    static_cast<DbGridModel *>(m_model)->headerChanged();
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();   // Enter belongs to the window (it moves on or acts)
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+#include "data/DatasetModel.h"
+#include <functional>
+
+class Dataset;
+class DatasetModel;
+
+// A grid bound to a shared dataset through its data source: its own columns (field,
+// title, width, alignment, visibility) over the dataset's fields, the current row kept in
+// step with the dataset both ways, the title-click sort, light green unaudited rows and
+// per-grid red rows.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+        int width = 80;
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        bool visible = true;
+        bool masked = false;   // shows a fixed mask instead of the value (passwords)
+    };
+
+    explicit DbGrid(QWidget *parent = nullptr, const QString &name = QStringLiteral("DBGrid1"));
+
+    void setDataSource(DatasetModel *source);
+    DatasetModel *dataSource() const { return m_source; }
+    Dataset *dataset() const;
+
+    DbGrid &addColumn(const QString &field, const QString &title, int width = 80,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    void setColumns(const QList<Column> &columns);
+    const QList<Column> &columns() const { return m_columns; }
+    void setColumnVisible(const QString &field, bool visible);
+    void setColumnMasked(const QString &field, bool masked);
+    int columnOf(const QString &field) const;
+
+    // Unaudited rows (shbj = "未审核") painted light green.
+    void setAuditColouring(bool on) { m_audit = on; viewport()->update(); }
+    // Rows drawn in red when the rule says so (given the dataset and the row).
+    void setRedRows(std::function<bool(Dataset *, int)> rule) { m_red = std::move(rule); viewport()->update(); }
+    // Clicking a title sorts by that column (ascending, then descending).
+    void setTitleSort(bool on) { m_titleSort = on; }
+    // The title shown bold after a title-click sort, -1 when none.
+    int sortedColumn() const { return m_boldColumn; }
+    void titleClick(int column);
+
+signals:
+    void rowDoubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    friend class DbGridModel;
+    QPointer<DatasetModel> m_source;
+    QAbstractTableModel *m_model = nullptr;
+    QList<Column> m_columns;
+    bool m_audit = false;
+    bool m_titleSort = true;
+    int m_boldColumn = -1;
+    bool m_syncing = false;
+    std::function<bool(Dataset *, int)> m_red;
+    QMetaObject::Connection m_curConn;
+    void followDataset(int row);
+    void applyWidths();
+};

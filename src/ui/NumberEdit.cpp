@@ -1,0 +1,40 @@
+#include "NumberEdit.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+
+NumberEdit::NumberEdit(QLineEdit *edit, bool allowMinus, const QString &emptyText)
+    : QObject(edit), m_edit(edit), m_minus(allowMinus), m_empty(emptyText)
+{
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (t.isEmpty() && !m_empty.isEmpty() && !m_edit->hasFocus())
+            m_edit->setText(m_empty);
+    });
+}
+
+NumberEdit *NumberEdit::attach(QLineEdit *edit, bool allowMinus, const QString &emptyText)
+{
+    return new NumberEdit(edit, allowMinus, emptyText);
+}
+
+bool NumberEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && m_edit->text().isEmpty() && !m_empty.isEmpty())
+        m_edit->setText(m_empty);
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    const QString t = k->text();
+    if (t.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || t.at(0).unicode() < 32)
+        return false;   // navigation, Enter, Backspace, shortcuts
+    QChar c = t.at(0);
+    if (c.isDigit() && c.unicode() < 128)
+        return false;
+    const QString cur = m_edit->text();
+    const QString selected = m_edit->selectedText();
+    if (c == u'.' && (!cur.contains(u'.') || selected.contains(u'.')))
+        return false;
+    if (c == u'-' && m_minus && (!cur.contains(u'-') || selected.contains(u'-')) && m_edit->cursorPosition() == 0)
+        return false;
+    return true;   // swallowed
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+// Signed fixed point with four decimals (int64 scaled by 10^4): the shop's amounts,
+// prices, quantities and points. Sums are exact; products and quotients round to four
+// decimals half to even.
+class Decimal {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Decimal() = default;
+    constexpr Decimal(int v) : m_raw(int64_t(v) * Scale) {}
+    static constexpr Decimal fromRaw(int64_t raw) { Decimal d; d.m_raw = raw; return d; }
+    static Decimal fromInt(int64_t v) { return fromRaw(v * Scale); }
+    // A stored REAL: rounded to the nearest four-decimal value.
+    static Decimal fromDouble(double v);
+    // Parses "12", "-3.5", "+0.25", ".5", "5." (surrounding blanks allowed). Anything
+    // else ("", "-", "1-2", "1.2.3", "abc", "1e3") is refused: ok = false, result 0.
+    // More than four decimals round half to even.
+    static Decimal parse(QStringView text, bool *ok);
+    // Like parse, but refuses with an exception carrying a readable message.
+    static Decimal fromString(QStringView text);
+    static bool isNumber(QStringView text);
+
+    constexpr int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / Scale; }
+    bool isZero() const { return m_raw == 0; }
+    bool isNegative() const { return m_raw < 0; }
+
+    // Mask "0.00": two decimals, an exact half to the even neighbour (11.685 -> 11.68).
+    Decimal round2() const;
+    // Mask "0.0": one decimal, a half away from zero (12.25 -> 12.3).
+    Decimal round1() const;
+    // Mask "0.0" where a rule asks for half to even (12.25 -> 12.2).
+    Decimal round1Even() const;
+    // Whole number, half away from zero.
+    Decimal round0() const;
+    Decimal abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+
+    // Shortest text: "12.3", "0", "-5", "0.0005".
+    QString toString() const;
+    // Fixed decimals without rounding again (call round2()/round1() first).
+    QString toFixed(int decimals) const;
+    QString format2() const { return round2().toFixed(2); }   // "0.00"
+    QString format1() const { return round1().toFixed(1); }   // "0.0"
+
+    Decimal operator-() const { return fromRaw(-m_raw); }
+    Decimal operator+(Decimal o) const { return fromRaw(m_raw + o.m_raw); }
+    Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
+    Decimal operator*(Decimal o) const;
+    Decimal operator/(Decimal o) const;   // throws on division by zero
+    Decimal &operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
+    Decimal &operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    Decimal &operator*=(Decimal o) { return *this = *this * o; }
+    auto operator<=>(const Decimal &) const = default;
+    bool operator==(const Decimal &) const = default;
+
+private:
+    int64_t m_raw = 0;
+};
+
+class DecimalError : public std::runtime_error {
+public:
+    explicit DecimalError(const QString &msg) : std::runtime_error(msg.toStdString()), m_msg(msg) {}
+    QString message() const { return m_msg; }
+private:
+    QString m_msg;
+};
+
+Q_DECLARE_METATYPE(Decimal)

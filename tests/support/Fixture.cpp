@@ -1,0 +1,91 @@
+#include "Fixture.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/TDM1.h"
+#include "ui/Modal.h"
+#include "util/AppPaths.h"
+#include <QDialog>
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The delivered file is made once per test program and copied for every test.
+QString templateFile()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        path = dir.filePath(u"template.mdb"_s);
+        Schema::createDatabaseFile(path);
+    }
+    return path;
+}
+} // namespace
+
+TestDb::TestDb()
+{
+    QFile::copy(templateFile(), path());
+    QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    AppPaths::setBaseDir(m_dir.path());
+    m_dm = std::make_unique<TDM1>(path());
+}
+
+TestDb::~TestDb()
+{
+    m_dm.reset();
+    AppPaths::setBaseDir({});
+}
+
+QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }
+void TestDb::exec(const QString &sql) { m_dm->ADOC1.exec(sql); }
+QVariant TestDb::scalar(const QString &sql) { return m_dm->ADOC1.scalar(sql); }
+
+MsgSpy::MsgSpy()
+{
+    Msg::setHook([this](const Msg::Shown &s) {
+        shown.push_back(s);
+        if (!answers.empty()) {
+            auto a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        if (s.buttons & QMessageBox::Ok)
+            return QMessageBox::Ok;
+        return QMessageBox::Yes;
+    });
+}
+
+MsgSpy::~MsgSpy() { Msg::setHook({}); }
+
+QStringList MsgSpy::texts() const
+{
+    QStringList out;
+    for (const auto &s : shown)
+        out << s.text;
+    return out;
+}
+
+ModalDriver::ModalDriver()
+{
+    Modal::setHook([this](QDialog *d) {
+        opened << d->objectName();
+        if (drivers.empty()) {
+            d->reject();
+            return;
+        }
+        auto f = std::move(drivers.front());
+        drivers.pop_front();
+        f(d);
+    });
+}
+
+ModalDriver::~ModalDriver() { Modal::setHook({}); }
+
+ShellSpy::ShellSpy()
+{
+    Shell::setHook([this](Shell::Kind k, const QString &t) { requests.append({k, t}); });
+}
+
+ShellSpy::~ShellSpy() { Shell::setHook({}); }

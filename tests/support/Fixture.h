@@ -1,0 +1,61 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include "ui/Msg.h"
+#include "ui/Shell.h"
+
+class QDialog;
+class TDM1;
+
+// A fresh database made exactly like the delivered one, in a temporary folder that also
+// serves as the program's folder, with the data module open on it.
+class TestDb {
+public:
+    TestDb();
+    ~TestDb();
+    TDM1 *dm() const { return m_dm.get(); }
+    QString dir() const { return m_dir.path(); }
+    QString path() const;
+    // Runs a statement on the connection (test set-up).
+    void exec(const QString &sql);
+    QVariant scalar(const QString &sql);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+};
+
+// Records every message box and answers in turn from a queue (OK / Yes when empty).
+class MsgSpy {
+public:
+    MsgSpy();
+    ~MsgSpy();
+    std::vector<Msg::Shown> shown;
+    std::deque<QMessageBox::StandardButton> answers;
+    QStringList texts() const;
+    QString last() const { return shown.empty() ? QString() : shown.back().text; }
+    void clear() { shown.clear(); }
+};
+
+// Drives modal dialogs: each dialog shown takes the next driver from the queue (a dialog
+// with no driver left is rejected).
+class ModalDriver {
+public:
+    ModalDriver();
+    ~ModalDriver();
+    std::deque<std::function<void(QDialog *)>> drivers;
+    QStringList opened;   // object names of the dialogs shown
+};
+
+// Records the requests to the desktop instead of making them.
+class ShellSpy {
+public:
+    ShellSpy();
+    ~ShellSpy();
+    QList<QPair<Shell::Kind, QString>> requests;
+};
