@@ -1,0 +1,94 @@
+#include "TestMain.h"
+#include "util/Decimal.h"
+
+using namespace Qt::StringLiterals;
+
+class DecimalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void masks_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("two");        // "0.00", half to even
+        QTest::addColumn<QString>("one");        // "0.0", half away from zero
+        QTest::addColumn<QString>("oneEven");    // "0.0", half to even
+        QTest::newRow("11.685") << u"11.685"_s << u"11.68"_s << u"11.7"_s << u"11.7"_s;
+        QTest::newRow("1.125") << u"1.125"_s << u"1.12"_s << u"1.1"_s << u"1.1"_s;
+        QTest::newRow("1.135") << u"1.135"_s << u"1.14"_s << u"1.1"_s << u"1.1"_s;
+        QTest::newRow("12.25") << u"12.25"_s << u"12.25"_s << u"12.3"_s << u"12.2"_s;
+        QTest::newRow("12.35") << u"12.35"_s << u"12.35"_s << u"12.4"_s << u"12.4"_s;
+        QTest::newRow("-12.25") << u"-12.25"_s << u"-12.25"_s << u"-12.3"_s << u"-12.2"_s;
+        QTest::newRow("-1.125") << u"-1.125"_s << u"-1.12"_s << u"-1.1"_s << u"-1.1"_s;
+        QTest::newRow("0.005") << u"0.005"_s << u"0.00"_s << u"0.0"_s << u"0.0"_s;
+        QTest::newRow("0.015") << u"0.015"_s << u"0.02"_s << u"0.0"_s << u"0.0"_s;
+        QTest::newRow("-0.004") << u"-0.004"_s << u"0.00"_s << u"0.0"_s << u"0.0"_s;
+    }
+    void masks()
+    {
+        QFETCH(QString, value);
+        Decimal d = Decimal::fromString(value);
+        QFETCH(QString, two);
+        QFETCH(QString, one);
+        QFETCH(QString, oneEven);
+        QCOMPARE(d.format2(), two);
+        QCOMPARE(d.format1(), one);
+        QCOMPARE(d.round1Even().toFixed(1), oneEven);
+    }
+
+    void shortestText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("trailing zero") << u"12.30"_s << u"12.3"_s;
+        QTest::newRow("zero") << u"0"_s << u"0"_s;
+        QTest::newRow("minus zero") << u"-0.00"_s << u"0"_s;
+        QTest::newRow("whole") << u"5.000"_s << u"5"_s;
+        QTest::newRow("four decimals") << u"0.0005"_s << u"0.0005"_s;
+        QTest::newRow("negative") << u"-3.5"_s << u"-3.5"_s;
+        QTest::newRow("leading point") << u".5"_s << u"0.5"_s;
+        QTest::newRow("plus and blanks") << u" +7 "_s << u"7"_s;
+        QTest::newRow("fifth decimal rounds even") << u"0.00005"_s << u"0"_s;
+        QTest::newRow("fifth decimal rounds up") << u"0.00015"_s << u"0.0002"_s;
+    }
+    void shortestText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QCOMPARE(Decimal::fromString(value).toString(), text);
+    }
+
+    void rejectsWhatIsNotANumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char16_t *t : {u"", u" ", u"-", u"+", u".", u"1-2", u"1.2.3", u"abc", u"1e3", u"12a", u"--1", u"１２"})
+            QTest::newRow(QString::fromUtf16(t).toUtf8().constData()) << QString::fromUtf16(t);
+    }
+    void rejectsWhatIsNotANumber()
+    {
+        QFETCH(QString, text);
+        bool ok = true;
+        Decimal::parse(text, &ok);
+        QVERIFY(!ok);
+        QVERIFY_THROWS_EXCEPTION(DecimalError, Decimal::fromString(text));
+    }
+
+    void arithmetic()
+    {
+        // Sums are exact where doubles are not.
+        Decimal sum;
+        for (int i = 0; i < 1000; ++i)
+            sum += Decimal::fromString(u"0.1"_s);
+        QCOMPARE(sum.toString(), u"100"_s);
+        // The pricing example: 12.30 x 0.95 = 11.685 -> 11.68.
+        QCOMPARE((Decimal::fromString(u"12.30"_s) * Decimal::fromString(u"0.95"_s)).format2(), u"11.68"_s);
+        QCOMPARE((Decimal(10) / Decimal(3)).toString(), u"3.3333"_s);
+        QCOMPARE((Decimal(2) / Decimal(3)).toString(), u"0.6667"_s);
+        QVERIFY_THROWS_EXCEPTION(DecimalError, Decimal(1) / Decimal());
+        // A stored REAL reads back as its four-decimal amount.
+        QCOMPARE(Decimal::fromDouble(11.685).toString(), u"11.685"_s);
+        QCOMPARE(Decimal::fromDouble(0.1 + 0.2).toString(), u"0.3"_s);
+    }
+};
+
+ODV_TEST(DecimalTest)
+#include "tst_decimal.moc"
