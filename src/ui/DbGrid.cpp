@@ -118,6 +118,19 @@ DbGrid::DbGrid(QWidget *parent, const QString &name) : QTableView(parent)
         if (m_titleSort)
             titleClick(c);
     });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
+        Dataset *ds = dataset();
+        if (m_syncing || !ds || !cur.isValid() || !ds->isOpen())
+            return;
+        m_syncing = true;
+        try {
+            ds->setCurrentIndex(cur.row());
+        } catch (...) {
+            m_syncing = false;
+            throw;
+        }
+        m_syncing = false;
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { emit rowDoubleClicked(); });
 }
 
@@ -142,22 +155,6 @@ void DbGrid::setDataSource(DatasetModel *source)
     }
     model->rebind();
     applyWidths();
-    if (selectionModel()) {
-        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex &cur) {
-                    Dataset *ds = dataset();
-                    if (m_syncing || !ds || !cur.isValid() || !ds->isOpen())
-                        return;
-                    m_syncing = true;
-                    try {
-                        ds->setCurrentIndex(cur.row());
-                    } catch (...) {
-                        m_syncing = false;
-                        throw;
-                    }
-                    m_syncing = false;
-                }, Qt::UniqueConnection);
-    }
     if (dataset())
         followDataset(dataset()->currentIndex());
 }

@@ -1,0 +1,322 @@
+#include "Fixture.h"
+#include "TestMain.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/DbGrid.h"
+#include "util/Password.h"
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+class DeliveredDatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void holdsTheDeliveredRows()
+    {
+        TestDb db;
+        Connection &c = db.dm()->ADOC1;
+        QStringList tables;
+        for (const auto &r : c.rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"_s))
+            tables << r[0].toString();
+        QCOMPARE(tables.size(), 29);
+        QStringList expected = Schema::tableNames();
+        expected.sort();
+        QCOMPARE(tables, expected);
+
+        QCOMPARE(c.scalar(u"SELECT count(*) FROM danwei"_s).toInt(), 1);
+        QCOMPARE(c.scalar(u"SELECT dy FROM danwei"_s).toString(), u"不打印"_s);
+        QVERIFY(!c.scalar(u"SELECT mcdy FROM danwei"_s).toString().isEmpty());
+        const QString stored = c.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc='系统管理员'"_s).toString();
+        QVERIFY(Password::isHashed(stored));
+        QVERIFY(Password::verify(stored, u"888"_s));
+        QVERIFY(!Password::verify(stored, u"888 "_s));
+        QStringList rights;
+        for (const auto &r : c.rows(u"SELECT qx FROM quanxian WHERE yh='系统管理员' ORDER BY rowid"_s))
+            rights << r[0].toString();
+        QCOMPARE(rights, Schema::permissionNames());
+        QCOMPARE(c.rows(u"SELECT dj, zk FROM dj"_s), (QList<QVariantList>{{u"无卡顾客"_s, QVariant::fromValue(Decimal(1))}}));
+        auto kh = c.rows(u"SELECT bm, mc, dj, ztbj FROM kh"_s);
+        QCOMPARE(kh.size(), 1);
+        QCOMPARE(kh[0], (QVariantList{u"0"_s, u"无卡顾客"_s, u"无卡顾客"_s, u"可用"_s}));
+        QCOMPARE(c.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
+    }
+
+    void cannotBeReadWithoutTheKey()
+    {
+        TestDb db;
+        const QString path = db.path();
+        for (const QByteArray &key : {QByteArray(), QByteArray("wrong"), QByteArray("oj0n5ro7")}) {
+            Connection c;
+            QVERIFY_THROWS_EXCEPTION(DbError, c.open(path, key));
+            QVERIFY(!c.isOpen());
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("SQLite format 3"));
+    }
+
+    void missingFileIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, TDM1 dm(u"/nonexistent/ODVData1.mdb"_s));
+        QTemporaryDir dir;
+        const QString junk = dir.filePath(u"ODVData1.mdb"_s);
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("this is not a database");
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, TDM1 dm(junk));
+    }
+
+    void datesCompareAsText()
+    {
+        TestDb db;
+        db.exec(u"INSERT INTO xsfx (dh, rq) VALUES ('a','2023-12-31'),('b','2024-01-01'),('c','2024-01-02'),('d','2023-01-09')"_s);
+        QCOMPARE(db.scalar(u"SELECT group_concat(dh, '') FROM (SELECT dh FROM xsfx WHERE rq>='2024-01-01' ORDER BY dh)"_s).toString(), u"bc"_s);
+    }
+};
+
+class DatasetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readsFieldsAsAmountsAndText()
+    {
+        TestDb db;
+        db.exec(u"INSERT INTO sp (txm, ppgg, kcsl, kcjg, xj) VALUES ('0075','枕头',11.685,12.3,0)"_s);
+        Dataset *q = db.dm()->AQsp1;
+        q->reopen(QStringList{u"SELECT * FROM sp"_s, u"order by id"_s});
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->text(u"txm"_s), u"0075"_s);
+        QCOMPARE(q->dec(u"kcsl"_s), Decimal::fromString(u"11.685"_s));
+        QCOMPARE(q->text(u"kcjg"_s), u"12.3"_s);
+        QCOMPARE(q->text(u"xj"_s), u"0"_s);
+        QVERIFY(q->isNull(u"ms"_s));
+        QCOMPARE(q->text(u"ms"_s), QString());
+        QVERIFY_THROWS_EXCEPTION(DbError, q->value(u"nosuch"_s));
+        // The first field of an aggregate, by position.
+        q->reopen(u"SELECT sum(kcsl), sum(kcje) FROM sp"_s);
+        QCOMPARE(q->text(0), u"11.685"_s);
+        QVERIFY(q->value(1).isNull());
+    }
+
+    void editsRowsByRowidAlsoWithoutId()
+    {
+        TestDb db;
+        Dataset *q = db.dm()->AQquanxian1;
+        q->reopen(u"select * from quanxian where yh='系统管理员'"_s);
+        QCOMPARE(q->recordCount(), 9);
+        q->locate(u"qx"_s, u"财务管理"_s);
+        q->edit();
+        q->setField(u"qx"_s, u"改过"_s);
+        q->post();
+        q->next();
+        q->deleteCurrent();
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM quanxian WHERE qx='改过'"_s).toInt(), 1);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM quanxian"_s).toInt(), 8);
+        q->append();
+        q->setField(u"yh"_s, u"O'Neil"_s);
+        q->setField(u"qx"_s, u"基本资料"_s);
+        q->post();
+        QCOMPARE(q->recordCount(), 9);
+        QCOMPARE(q->currentIndex(), 8);
+        QVERIFY(db.dm()->ADOC1.exists(u"select yh from quanxian where yh="_s + Sql::q(u"O'Neil"_s)));
+    }
+
+    void appendAssignsTheCounter()
+    {
+        TestDb db;
+        Dataset *q = db.dm()->AQlb1;
+        q->reopen(u"SELECT * FROM lb order by id"_s);
+        for (const QString &name : {u"床单"_s, u"被套"_s}) {
+            q->append();
+            q->setField(u"lb"_s, name);
+            q->post();
+        }
+        QCOMPARE(q->text(u"id"_s), u"2"_s);
+        QCOMPARE(q->text(u"lb"_s), u"被套"_s);
+        q->first();
+        q->deleteCurrent();
+        q->append();
+        q->setField(u"lb"_s, u"枕头"_s);
+        q->post();
+        QCOMPARE(q->text(u"id"_s), u"3"_s);   // never reused
+        // Numbers set as text are stored as numbers; text that is not a number is refused.
+        Dataset *sp = db.dm()->AQsp1;
+        sp->reopen(u"select * from sp"_s);
+        sp->append();
+        sp->setField(u"kcsl"_s, u"2.50"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, sp->setField(u"kcjg"_s, u"1.2.3"_s));
+        sp->post();
+        QCOMPARE(db.scalar(u"SELECT typeof(kcsl) || kcsl FROM sp"_s).toString(), u"real2.5"_s);
+    }
+
+    void joinsAndAggregatesAreReadOnly()
+    {
+        TestDb db;
+        Dataset *q = db.dm()->AQkh1;
+        q->reopen(u"select kh.bm, dj.zk from kh, dj where kh.dj=dj.dj"_s);
+        QVERIFY(!q->isEditable());
+        QVERIFY_THROWS_EXCEPTION(DbError, q->edit());
+        q->reopen(u"select count(*) from kh"_s);
+        QVERIFY(!q->isEditable());
+        q->reopen(u"select distinct dj from kh"_s);
+        QVERIFY(!q->isEditable());
+        q->reopen(u"select bm, mc from kh"_s);
+        QVERIFY(q->isEditable());
+    }
+
+    void rejectedStatementCarriesTheEngineMessage()
+    {
+        TestDb db;
+        Dataset *q = db.dm()->AQsp1;
+        try {
+            q->reopen(u"select * from nosuchtable"_s);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY(e.message().contains(u"nosuchtable"_s));
+        }
+        QVERIFY(!q->isOpen());
+        // Jet's "delete * from" is understood.
+        db.exec(u"INSERT INTO lb (lb) VALUES ('x')"_s);
+        QCOMPARE(db.dm()->AQlb1->execSql(u"delete * from lb where lb='x'"_s), 1);
+    }
+
+    void quotesNeverEndALiteral()
+    {
+        TestDb db;
+        const QString name = u"O'Brien's \"床\"'; drop table sp; --"_s;
+        db.exec(u"INSERT INTO lb (lb) VALUES ("_s + Sql::q(name) + u")"_s);
+        Dataset *q = db.dm()->AQlb1;
+        q->reopen(u"select * from lb where lb="_s + Sql::q(name));
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->text(u"lb"_s), name);
+        q->reopen(u"select * from lb where lb "_s + Sql::likeAny(u"'s \""_s));
+        QCOMPARE(q->recordCount(), 1);
+        QVERIFY(db.dm()->ADOC1.exists(u"select * from sp where 1=0 or 1=1"_s) == false);
+    }
+
+    void titleSortInMemory()
+    {
+        TestDb db;
+        db.exec(u"INSERT INTO sp (ppgg, kcsl) VALUES ('b',2),('a',10),('c',-1),('d',NULL)"_s);
+        Dataset *q = db.dm()->AQsp1;
+        q->reopen(u"select * from sp order by id"_s);
+        auto column = [q](const QString &f) {
+            QStringList out;
+            for (q->first(); !q->eof(); q->next())
+                out << q->text(f);
+            return out;
+        };
+        DbGrid grid;
+        grid.setDataSource(db.dm()->DSsp1);
+        grid.addColumn(u"ppgg"_s, u"商品名称"_s).addColumn(u"kcsl"_s, u"库存数量"_s);
+        grid.titleClick(1);
+        QCOMPARE(q->sortText(), u"kcsl ASC"_s);
+        QCOMPARE(column(u"kcsl"_s), (QStringList{u""_s, u"-1"_s, u"2"_s, u"10"_s}));   // numeric, not text order
+        grid.titleClick(1);
+        QCOMPARE(q->sortText(), u"kcsl DESC"_s);
+        QCOMPARE(column(u"ppgg"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+        QCOMPARE(grid.sortedColumn(), 1);
+        grid.titleClick(0);
+        QCOMPARE(q->sortText(), u"ppgg ASC"_s);
+        QCOMPARE(grid.sortedColumn(), 0);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(), false);
+        q->refresh();   // a refresh keeps the sort, a new statement drops it
+        QCOMPARE(q->sortText(), u"ppgg ASC"_s);
+        q->reopen(u"select * from sp order by id"_s);
+        QCOMPARE(q->sortText(), QString());
+        QCOMPARE(grid.sortedColumn(), -1);
+    }
+
+    void viewsFollowTheDataset()
+    {
+        TestDb db;
+        db.exec(u"INSERT INTO lb (lb) VALUES ('a'),('b'),('c')"_s);
+        Dataset *q = db.dm()->AQlb1;
+        DbGrid grid;
+        grid.setDataSource(db.dm()->DSlb1);
+        grid.addColumn(u"lb"_s, u"类别"_s);
+        grid.setAuditColouring(true);
+        QSignalSpy resets(q, &Dataset::reset);
+        q->reopen(u"select * from lb order by id"_s);
+        QCOMPARE(resets.size(), 1);   // close + open repaint once
+        QCOMPARE(grid.model()->rowCount(), 3);
+        // The dataset moves: the grid follows; the grid moves: the dataset follows.
+        q->last();
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.setCurrentIndex(grid.model()->index(1, 0));
+        QCOMPARE(q->text(u"lb"_s), u"b"_s);
+        // Nested disable/enable: one repaint at the last enable.
+        resets.clear();
+        q->disableControls();
+        q->disableControls();
+        for (q->first(); !q->eof(); q->next()) {}
+        q->refresh();
+        q->enableControls();
+        QCOMPARE(resets.size(), 0);
+        q->enableControls();
+        QCOMPARE(resets.size(), 1);
+        // An edit shows at once in the grid.
+        q->first();
+        q->setField(u"lb"_s, u"甲"_s);
+        q->post();
+        QCOMPARE(grid.model()->index(0, 0).data().toString(), u"甲"_s);
+        q->deleteCurrent();
+        QCOMPARE(grid.model()->rowCount(), 2);
+    }
+
+    void auditRowsAndRedRows()
+    {
+        TestDb db;
+        db.exec(u"INSERT INTO cgfx (shbj, sl) VALUES ('未审核', 1), ('已审核', -2)"_s);
+        DbGrid grid;
+        grid.setDataSource(db.dm()->DScgfx1);
+        grid.addColumn(u"shbj"_s, u"审核"_s).addColumn(u"sl"_s, u"数量"_s);
+        grid.setAuditColouring(true);
+        grid.setRedRows([](Dataset *d, int row) { return Dataset::toDecimal(d->valueAt(row, d->fieldIndex(u"sl"_s))) < Decimal(0); });
+        db.dm()->AQcgfx1->reopen(u"select * from cgfx order by id"_s);
+        auto *m = grid.model();
+        QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(225, 255, 225));
+        QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!m->index(0, 1).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(m->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    }
+
+    void transactionIsAllOrNothing()
+    {
+        TestDb db;
+        Dataset *q = db.dm()->AQlb1;
+        q->reopen(u"select * from lb"_s);
+        try {
+            Transaction tx(db.dm()->ADOC1);
+            q->append();
+            q->setField(u"lb"_s, u"半途"_s);
+            q->post();
+            {
+                Transaction inner(db.dm()->ADOC1);
+                db.exec(u"INSERT INTO dw (dw) VALUES ('件')"_s);
+                inner.commit();
+            }
+            db.exec(u"INSERT INTO nosuch VALUES (1)"_s);
+            tx.commit();
+            QFAIL("no error");
+        } catch (const DbError &) {
+        }
+        QCOMPARE(db.scalar(u"select count(*) from lb"_s).toInt(), 0);
+        QCOMPARE(db.scalar(u"select count(*) from dw"_s).toInt(), 0);
+        QCOMPARE(q->recordCount(), 0);   // the dataset shows what is really stored
+        {
+            Transaction tx(db.dm()->ADOC1);
+            db.exec(u"INSERT INTO dw (dw) VALUES ('件')"_s);
+            tx.commit();
+        }
+        QCOMPARE(db.scalar(u"select count(*) from dw"_s).toInt(), 1);
+    }
+};
+
+ODV_TEST(DeliveredDatabaseTest)
+ODV_TEST(DatasetTest)
+#include "tst_dataset.moc"
