@@ -3,10 +3,9 @@
 #include "app/Umain1.h"
 #include "app/Uqd1.h"
 #include "app/StartForms.h"
-#include "data/DbError.h"
+#include "app/Startup.h"
 #include "data/TDM1.h"
 #include "ui/Application.h"
-#include "ui/Msg.h"
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -27,12 +26,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(u"Ordavin软件家纺床品版"_s);
     QApplication::setApplicationName(u"Ordavin软件家纺床品版"_s);
 
-    TDM1 *dm = nullptr;
-    try {
-        dm = new TDM1;
-    } catch (const DbError &) {
+    TDM1 *dm = Startup::openDataModule();
+    if (!dm) {
         delete splash;
-        Msg::error(u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s);
         return 1;
     }
 

@@ -60,7 +60,8 @@ const TableDef tables[] = {
     {u"cgtj1", u"txm TEXT, ppgg TEXT, dw TEXT, fenzu TEXT, zsl REAL, zje REAL"},
 };
 
-// Plain (non-unique) indexes on what the statements look up.
+// Plain (non-unique) indexes on what the statements look up. The operators keep none:
+// their list is read without an order clause, in the order they were added.
 const char16_t *const indexes[] = {
     u"sp(txm, ppgg, dw)", u"sp(lb)", u"sp(ppgg)",
     u"kh(bm)", u"kh(bz)", u"kh(mc)",
@@ -71,7 +72,7 @@ const char16_t *const indexes[] = {
     u"cgfx(rq)", u"rkfx(rq)", u"ckfx(rq)", u"duihuan(rq)",
     u"ysfx(dh)", u"ysfx(kdrq)", u"ysfx(rq)", u"skfx(dh)", u"skfx(rq)",
     u"yffx(dh)", u"yffx(kdrq)", u"yffx(rq)", u"fkfx(dh)", u"fkfx(rq)",
-    u"szfx(rq)", u"quanxian(yh)", u"yhsz(yhmc)",
+    u"szfx(rq)", u"quanxian(yh)",
 };
 } // namespace
 

@@ -1,0 +1,18 @@
+#include "Startup.h"
+#include "data/DbError.h"
+#include "data/TDM1.h"
+#include "ui/Msg.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Startup {
+TDM1 *openDataModule()
+{
+    try {
+        return new TDM1;
+    } catch (const DbError &) {
+        Msg::error(u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s, u"错误"_s);
+        return nullptr;
+    }
+}
+} // namespace Startup

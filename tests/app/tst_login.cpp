@@ -1,0 +1,137 @@
+#include "Fixture.h"
+#include "TestMain.h"
+#include "app/Startup.h"
+#include "app/Udl1.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "util/AppPaths.h"
+#include "util/Password.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+class LoginTest : public QObject {
+    Q_OBJECT
+
+    static void addOperator(TestDb &db, const QString &name, const QString &password)
+    {
+        db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, %2)"_s.arg(Sql::q(name), Sql::q(Password::hash(password))));
+    }
+    static void choose(TFdl1 &w, const QString &name)
+    {
+        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(name));
+    }
+
+private slots:
+    void fillsTheOperatorList()
+    {
+        TestDb db;
+        addOperator(db, u"收银员 O'Hara"_s, u"1"_s);
+        TFdl1 w;
+        w.show();
+        QCOMPARE(w.ComboBox1->count(), 2);
+        QCOMPARE(w.ComboBox1->itemText(1), u"收银员 O'Hara"_s);
+        QCOMPARE(w.ComboBox1->currentIndex(), -1);
+        QVERIFY(w.Edit1->text().isEmpty());
+        QCOMPARE(w.Edit1->echoMode(), QLineEdit::Password);
+    }
+
+    void checksNameAndPassword_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << u"Ab c"_s << u"Ab c"_s << true;
+        QTest::newRow("case differs") << u"Ab c"_s << u"ab c"_s << false;
+        QTest::newRow("trailing blank missing") << u"pw "_s << u"pw"_s << false;
+        QTest::newRow("trailing blank typed") << u"pw "_s << u"pw "_s << true;
+        QTest::newRow("empty password") << QString() << QString() << true;
+        QTest::newRow("chinese") << u"密码'1"_s << u"密码'1"_s << true;
+    }
+    void checksNameAndPassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        TestDb db;
+        addOperator(db, u"店员'甲"_s, stored);
+        MsgSpy msgs;
+        TFdl1 w;
+        w.show();
+        choose(w, u"店员'甲"_s);
+        w.Edit1->setText(typed);
+        w.Edit1->setFocus();
+        QTest::keyClick(&w, Qt::Key_Return);   // Enter in the password acts as OK
+        QCOMPARE(w.result() == QDialog::Accepted, accepted);
+        if (accepted) {
+            QVERIFY(msgs.shown.empty());
+            QCOMPARE(db.dm()->AQyhsz1->recordCount(), 1);
+            QCOMPARE(db.dm()->AQyhsz1->text(u"yhmc"_s), u"店员'甲"_s);
+        } else {
+            QCOMPARE(msgs.texts(), QStringList{u"用户密码不正确！"_s});
+            QCOMPARE(msgs.shown.back().title, u"提示"_s);
+            QCOMPARE(w.Edit1->text(), typed);   // kept for another try
+            QVERIFY(w.isVisible());
+        }
+    }
+
+    void refusalsAndKeys()
+    {
+        TestDb db;
+        MsgSpy msgs;
+        TFdl1 w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.SpeedButton1->click();
+        QCOMPARE(msgs.last(), u"请选择用户名称！"_s);
+        QCOMPARE(QApplication::focusWidget(), w.ComboBox1);
+        // An operator removed since the list was filled.
+        choose(w, u"系统管理员"_s);
+        db.exec(u"DELETE FROM yhsz"_s);
+        w.SpeedButton1->click();
+        QCOMPARE(msgs.last(), u"该用户不存在！"_s);
+        // Enter in the list moves to the password.
+        w.ComboBox1->setFocus();
+        QTest::keyClick(&w, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w.Edit1);
+        // Alt+F4 and the close box do nothing; Esc ends the program.
+        QTest::keyClick(&w, Qt::Key_F4, Qt::AltModifier);
+        w.close();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.endProgram());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.endProgram());
+        QVERIFY(!w.isVisible());
+    }
+
+    void administratorDefaultPassword()
+    {
+        TestDb db;
+        TFdl1 w;
+        w.show();
+        choose(w, u"系统管理员"_s);
+        w.Edit1->setText(u"888"_s);
+        w.SpeedButton1->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(w.Label1->text().contains(u"888"_s));
+    }
+
+    void missingDatabaseEndsTheStart()
+    {
+        QTemporaryDir dir;
+        AppPaths::setBaseDir(dir.path());
+        MsgSpy msgs;
+        QVERIFY(Startup::openDataModule() == nullptr);
+        QCOMPARE(msgs.shown.size(), size_t(1));
+        QCOMPARE(msgs.shown[0].kind, Msg::Error);
+        QCOMPARE(msgs.shown[0].title, u"错误"_s);
+        QCOMPARE(msgs.shown[0].text, u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s);
+        AppPaths::setBaseDir({});
+    }
+};
+
+ODV_TEST(LoginTest)
+#include "tst_login.moc"
