@@ -87,6 +87,9 @@ QStringList Dataset::fieldNames() const
 int Dataset::fieldIndex(const QString &name) const
 {
     for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return int(i);
+    for (size_t i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
@@ -115,6 +118,7 @@ void Dataset::open()
 void Dataset::runOpen()
 {
     const QString sql = sqlText();
+    m_insertSql.clear();
     m_rows.clear();
     m_fields.clear();
     m_table.clear();
@@ -381,6 +385,7 @@ QVariantList Dataset::decodeAll(const Row &row) const
 QByteArray Dataset::encode(const QVariantList &values) const
 {
     QByteArray b;
+    b.reserve(16 * values.size() + 64);
     const int dec = qMetaTypeId<Decimal>();
     for (const QVariant &v : values) {
         if (!v.isValid() || v.isNull()) {
@@ -392,6 +397,10 @@ QByteArray Dataset::encode(const QVariantList &values) const
         } else if (v.typeId() == QMetaType::QByteArray) {
             QByteArray x = v.toByteArray();
             putBytes(b, TBlob, x.constData(), int(x.size()));
+        } else if (v.typeId() == QMetaType::QString) {
+            const QString *str = static_cast<const QString *>(v.constData());
+            QByteArray u = str->toUtf8();
+            putBytes(b, TText, u.constData(), int(u.size()));
         } else {
             QByteArray u = v.toString().toUtf8();
             putBytes(b, TText, u.constData(), int(u.size()));
@@ -537,35 +546,85 @@ void Dataset::post()
         return;
     const QString quotedTable = u'"' + m_table + u'"';
     if (m_state == Insert) {
-        QStringList cols, marks;
-        QVariantList vals;
+        // The statement depends only on which columns are set: keep one per set.
+        quint64 mask = 0;
         int idCol = -1;
         for (int c = 0; c < fieldCount(); ++c) {
             const FieldInfo &f = m_fields[size_t(c)];
             if (f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
                 idCol = c;
-            if (f.origin.isEmpty() || m_buffer[c].isNull())
-                continue;
-            cols << u'"' + f.origin + u'"';
-            marks << u"?"_s;
-            vals << m_buffer[c];
+            if (!f.origin.isEmpty() && !m_buffer[c].isNull() && c < 64)
+                mask |= quint64(1) << c;
         }
-        QString sql = cols.isEmpty()
-            ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quotedTable)
-            : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable, cols.join(u','), marks.join(u','));
+        QString &sql = m_insertSql[mask];
+        if (sql.isEmpty()) {
+            QStringList cols, marks;
+            for (int c = 0; c < fieldCount() && c < 64; ++c) {
+                if (mask & (quint64(1) << c)) {
+                    cols << u'"' + m_fields[size_t(c)].origin + u'"';
+                    marks << u"?"_s;
+                }
+            }
+            sql = cols.isEmpty()
+                ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quotedTable)
+                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable, cols.join(u','), marks.join(u','));
+        }
         sqlite3_stmt *st = m_conn->cached(sql);
-        for (int i = 0; i < vals.size(); ++i)
-            Connection::bindValue(st, i + 1, vals[i]);
+        if (idCol >= 0 && m_buffer[idCol].isNull())
+            m_buffer[idCol] = QVariant::fromValue<qlonglong>(0);   // placeholder, set below
+        QByteArray enc = encode(m_buffer);
+        // Bind straight from the encoded row: each text is converted once.
+        {
+            const char *p = enc.constData();
+            for (int c = 0, i = 1; c < fieldCount(); ++c) {
+                char tag = *p++;
+                bool bound = c < 64 && (mask & (quint64(1) << c));
+                switch (tag) {
+                case TInt: case TDec: {
+                    qint64 v;
+                    std::memcpy(&v, p, sizeof v);
+                    p += sizeof v;
+                    if (bound) {
+                        if (tag == TInt) sqlite3_bind_int64(st, i++, v);
+                        else sqlite3_bind_double(st, i++, Decimal::fromRaw(v).toDouble());
+                    }
+                    break;
+                }
+                case TText: case TBlob: {
+                    qint32 n;
+                    std::memcpy(&n, p, sizeof n);
+                    p += sizeof n;
+                    if (bound) {
+                        if (tag == TText) sqlite3_bind_text(st, i++, p, n, SQLITE_STATIC);
+                        else sqlite3_bind_blob(st, i++, p, n, SQLITE_STATIC);
+                    }
+                    p += n;
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+        }
         if (sqlite3_step(st) != SQLITE_DONE) {
             sqlite3_reset(st);
             m_conn->fail(sql);
         }
         sqlite3_reset(st);
         m_conn->noteWrite(this);
+        sqlite3_clear_bindings(st);
         qint64 rid = m_conn->lastInsertRowid();
-        if (idCol >= 0 && m_buffer[idCol].isNull())
-            m_buffer[idCol] = QVariant::fromValue<qlonglong>(rid);
-        m_rows.push_back(Row{rid, encode(m_buffer)});
+        if (idCol >= 0 && !(mask & (quint64(1) << idCol))) {
+            // The counter the engine gave goes into the placeholder of the encoded row.
+            char *p = enc.data();
+            for (int c = 0; c < idCol; ++c) {
+                char tag = *p++;
+                if (tag == TInt || tag == TDec) p += sizeof(qint64);
+                else if (tag == TText || tag == TBlob) { qint32 n; std::memcpy(&n, p, sizeof n); p += sizeof n + n; }
+            }
+            std::memcpy(p + 1, &rid, sizeof rid);
+        }
+        m_rows.push_back(Row{rid, std::move(enc)});
         m_buffer.clear();
         int row = recordCount() - 1;
         m_cur = row;

@@ -1,6 +1,7 @@
 #pragma once
 #include "util/Decimal.h"
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -148,6 +149,7 @@ private:
     State m_state = Inactive;
     QVariantList m_buffer;      // edit buffer in Edit and Insert states
     QString m_sort;
+    QHash<quint64, QString> m_insertSql;   // insert statement by the set of columns given
     int m_disabled = 0;
     bool m_pendingReset = false;
 };
