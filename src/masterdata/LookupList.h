@@ -1,0 +1,101 @@
+#pragma once
+#include "ui/EntryDialog.h"
+#include "ui/Form.h"
+#include "data/TDM1.h"
+#include <functional>
+
+class Dataset;
+class DatasetModel;
+class DbGrid;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+// The one-column lookup lists (categories, units, stock-in and stock-out kinds): a modal
+// window that is both the table's maintenance list and a picker. Each member of the
+// family is this class with its Kind (the table, the texts, whether it sorts on a title
+// click, whether it modifies, where its select writes).
+//
+// How a new member is made: a Kind in its unit file and a one-line subclass, e.g.
+//     class TFlb1 : public LookupList { public: explicit TFlb1(QWidget *p) : LookupList(p, kind()) {} … };
+// and its add dialog, a LookupEntry with the same Kind.
+struct LookupKind {
+    QString window;          // "TFlb1"
+    QString caption;         // "商品类别设置"
+    Dataset *TDM1::*dataset = nullptr;        // &TDM1::AQlb1
+    DatasetModel *TDM1::*source = nullptr;    // &TDM1::DSlb1
+    QString table;           // "lb"
+    QString column;          // "lb"
+    QString title;           // grid title "类别"
+    bool titleSort = true;
+    bool modify = false;     // popup N1 "修改"
+    QString selectEmpty;     // "没有类别可选择！"
+    QString modifyEmpty;
+    QString deleteEmpty;
+    QString deleteQuestion;  // "确定要删除此类别么？"
+    QString dialog;          // "TFtjlb1"
+    QString addCaption;      // "新增商品类别"
+    QString modifyCaption;
+    QString label;           // the add dialog's edit label "类别"
+    QString emptyText;       // "类别不可为空！"
+    QString duplicateText;   // "类别不可重复！"
+    // Where select writes the chosen value, given the list's selection tag.
+    std::function<void(const QString &value, const QString &tag)> deliver;
+};
+
+class LookupEntry;
+
+class LookupList : public Form {
+    Q_OBJECT
+public:
+    LookupList(QWidget *parent, const LookupKind &kind);
+
+    QPushButton *xuan = nullptr;
+    QPushButton *xin = nullptr;
+    QPushButton *chu = nullptr;
+    QPushButton *guan = nullptr;
+    DbGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;   // none on the lists that do not modify
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QLabel *xzbj = nullptr;        // the selection tag (only the unit list reads it)
+
+    const LookupKind &kind() const { return m_kind; }
+    Dataset *dataset() const { return m_ds; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    // The add/modify dialog of this list, made per use (the stock kinds share one).
+    virtual LookupEntry *makeDialog();
+
+private:
+    void FormShow();
+    void xuanClick();
+    void xinClick();
+    void N1Click();
+    void chuClick();
+    LookupKind m_kind;
+    Dataset *m_ds;
+};
+
+// The add/modify dialog of a lookup list: one labelled edit Edit1 and the mode flag ST1.
+// Enter in Edit1 saves; an add keeps the dialog open with Edit1 emptied for the next value.
+class LookupEntry : public EntryDialog {
+    Q_OBJECT
+public:
+    LookupEntry(QWidget *parent, const LookupKind &kind);
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label1 = nullptr;
+
+protected:
+    void save() override;
+    void showEvent(QShowEvent *e) override;
+    // The kind that saves (the stock-kind dialog picks it by its mode label).
+    virtual const LookupKind &target() const { return m_kind; }
+    virtual bool adding() const { return isAdd(); }
+
+private:
+    LookupKind m_kind;
+};

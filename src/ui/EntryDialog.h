@@ -1,0 +1,80 @@
+#pragma once
+#include "Form.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The add-or-modify dialog of every list: the hidden mode flag ST1 ("新增" or "修改", set
+// by the opener), labelled edits in rows, and the buttons BitBtn1 "保存" and BitBtn2
+// "关闭" at the bottom (Esc clicks BitBtn2). Enter in an edit moves on.
+//
+// How a new entry dialog uses it:
+//     TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
+//     {
+//         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
+//         Edit9 = addNumber(u"期初欠款"_s, u"Edit9"_s);          // number edit
+//         onEnter(Edit9, [this] { BitBtn1->click(); });          // last field saves
+//     }
+//     void TFtjghs1::save()                                       // BitBtn1, guarded
+//     {
+//         if (!checkNumbers())      // pasted text, "1.2.3": refused before anything is written
+//             return;
+//         roundNumbers();           // more than two decimals -> "0.00" (where the window asks)
+//         …
+//         if (isAdd()) { … append and post … } else { … edit and post; accept(); }
+//     }
+// The opener: dlg.setWindowTitle(u"新增供货商资料"_s); dlg.setMode(u"新增"_s); Modal::run(&dlg);
+class EntryDialog : public Form {
+    Q_OBJECT
+public:
+    EntryDialog(QWidget *parent, const QString &name);
+
+    QLabel *ST1 = nullptr;          // the mode flag
+    QPushButton *BitBtn1 = nullptr; // 保存
+    QPushButton *BitBtn2 = nullptr; // 关闭
+
+    void setMode(const QString &mode);
+    QString mode() const;
+    bool isAdd() const;
+
+    // Blank number edits become "0"; the first that holds no number (or a minus where
+    // none may be typed) is refused with a warning naming its label and gets the focus.
+    // True when every number edit holds a number.
+    bool checkNumbers();
+    // Each number edit with more than two characters after its first "." gets its value
+    // with the mask "0.00" (1.234 -> 1.23). Call after checkNumbers().
+    void roundNumbers();
+
+protected:
+    // The save action of BitBtn1 (run guarded).
+    virtual void save() = 0;
+
+    // A label and an edit on the next row (or at row/col of the field grid).
+    QLineEdit *addEdit(const QString &caption, const QString &name, int row = -1, int col = 0);
+    // The same with the number key filter; registered for checkNumbers and roundNumbers.
+    QLineEdit *addNumber(const QString &caption, const QString &name, bool allowMinus = false, int row = -1,
+                         int col = 0);
+    // Registers an edit built elsewhere as a number edit.
+    void registerNumber(QLineEdit *edit, const QString &caption, bool allowMinus = false);
+    // A read-only edit painted cream (a field filled by a picker).
+    static void makeReadOnly(QLineEdit *edit);
+
+    QGridLayout *fields() const { return m_fields; }
+    // The row holding the field grid; a side panel (a picture) goes after it.
+    QHBoxLayout *content() const { return m_content; }
+    QHBoxLayout *buttons() const { return m_buttons; }
+
+private:
+    struct NumberField {
+        QLineEdit *edit;
+        QString caption;
+        bool allowMinus;
+    };
+    QList<NumberField> m_numbers;
+    QGridLayout *m_fields = nullptr;
+    QHBoxLayout *m_content = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+};

@@ -1,0 +1,187 @@
+#include "ListWindow.h"
+#include "DbGrid.h"
+#include "Fonts.h"
+#include "Form.h"
+#include "Msg.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QStyle::StandardPixmap iconFor(const QString &caption)
+{
+    static const QHash<QString, QStyle::StandardPixmap> icons = {
+        {u"新增"_s, QStyle::SP_FileIcon},
+        {u"修改"_s, QStyle::SP_FileDialogDetailedView},
+        {u"删除"_s, QStyle::SP_TrashIcon},
+        {u"查询"_s, QStyle::SP_FileDialogContentsView},
+        {u"打印"_s, QStyle::SP_DialogSaveButton},
+        {u"导出"_s, QStyle::SP_DialogApplyButton},
+        {u"导入"_s, QStyle::SP_DialogOpenButton},
+        {u"关闭"_s, QStyle::SP_DialogCloseButton},
+        {u"看图"_s, QStyle::SP_DesktopIcon},
+        {u"审核"_s, QStyle::SP_DialogYesButton},
+        {u"反审"_s, QStyle::SP_DialogNoButton},
+    };
+    return icons.value(caption, QStyle::SP_FileIcon);
+}
+} // namespace
+
+ListWindow::ListWindow(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
+                       QWidget *parent)
+    : ChildWindow(name, caption, parent), m_ds(dataset)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Fonts::cream());
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    m_tools = new QHBoxLayout(Panel1);
+    m_tools->setContentsMargins(4, 2, 4, 2);
+    m_tools->setSpacing(2);
+    m_tools->addStretch(1);
+    v->addWidget(Panel1);
+
+    m_body = new QHBoxLayout;
+    m_body->setSpacing(2);
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setDataSource(source);
+    m_body->addWidget(DBGrid1, 1);
+    v->addLayout(m_body, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1->setSizeGripEnabled(false);
+    v->addWidget(StatusBar1);
+
+    resize(900, 560);
+}
+
+QToolButton *ListWindow::addTool(const QString &name, const QString &caption, std::function<void()> handler)
+{
+    return addTool(name, caption, std::move(handler), iconFor(caption));
+}
+
+QToolButton *ListWindow::addTool(const QString &name, const QString &caption, std::function<void()> handler,
+                                 QStyle::StandardPixmap icon)
+{
+    auto *b = new QToolButton(Panel1);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumWidth(52);
+    connect(b, &QToolButton::clicked, this, [h = std::move(handler)] { Form::guarded(h); });
+    m_tools->insertWidget(m_tools->count() - 1, b);
+    return b;
+}
+
+void ListWindow::addToPanel(QWidget *w)
+{
+    w->setParent(Panel1);
+    m_tools->insertWidget(m_tools->count() - 1, w);
+}
+
+void ListWindow::setStatusPanels(const QStringList &texts, const QList<int> &widths)
+{
+    for (QLabel *l : std::as_const(StatusPanels))
+        delete l;
+    StatusPanels.clear();
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *l = new QLabel(texts[i], StatusBar1);
+        l->setObjectName(u"Panel%1"_s.arg(i));
+        int w = widths.value(i, i + 1 == texts.size() ? 0 : 100);
+        if (w > 0)
+            l->setMinimumWidth(w);
+        StatusBar1->addWidget(l, w > 0 ? 0 : 1);
+        StatusPanels << l;
+    }
+    if (!StatusPanels.isEmpty())
+        StatusPanels.first()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString ListWindow::panelText(int i) const
+{
+    return i >= 0 && i < StatusPanels.size() ? StatusPanels[i]->text() : QString();
+}
+
+void ListWindow::setPanelText(int i, const QString &text)
+{
+    if (i >= 0 && i < StatusPanels.size())
+        StatusPanels[i]->setText(text);
+}
+
+void ListWindow::showCount(int panel)
+{
+    setPanelText(panel, QString::number(m_ds->isOpen() ? m_ds->recordCount() : 0));
+}
+
+bool ListWindow::guardOpen()
+{
+    if (!m_ds->isOpen()) {
+        Msg::warning(u"数据表未打开，请先查询！"_s);
+        return false;
+    }
+    return true;
+}
+
+bool ListWindow::guardData(const QString &emptyText)
+{
+    if (!guardOpen())
+        return false;
+    if (m_ds->recordCount() < 1) {
+        Msg::warning(emptyText);
+        return false;
+    }
+    return true;
+}
+
+void ListWindow::requery(const QStringList &lines, int countPanel)
+{
+    m_ds->reopen(lines);
+    showCount(countPanel);
+}
+
+void ListWindow::setModifyButton(QAbstractButton *b)
+{
+    connect(DBGrid1, &DbGrid::rowDoubleClicked, b, &QAbstractButton::click);
+}
+
+void ListWindow::FormClose() { m_ds->close(); }
+
+void ListWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (keys.handle(this, e))
+        return;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == DBGrid1) {
+        // Enter in the grid steps to the next column, as Tab would.
+        QModelIndex cur = DBGrid1->currentIndex();
+        QAbstractItemModel *m = DBGrid1->model();
+        if (cur.isValid()) {
+            int c = cur.column() + 1;
+            while (c < m->columnCount() && DBGrid1->isColumnHidden(c))
+                ++c;
+            if (c < m->columnCount())
+                DBGrid1->setCurrentIndex(m->index(cur.row(), c));
+        }
+        e->accept();
+        return;
+    }
+    ChildWindow::keyPressEvent(e);
+}

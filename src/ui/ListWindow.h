@@ -1,0 +1,88 @@
+#pragma once
+#include "ChildWindow.h"
+#include "KeyMap.h"
+#include <QStyle>
+#include <functional>
+
+class Dataset;
+class DatasetModel;
+class DbGrid;
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QStatusBar;
+class QToolButton;
+
+// The list window that goods, members, suppliers, employees, gifts and every document
+// list are built on: a toolbar panel of flat buttons (Panel1), the read-only grid DBGrid1
+// on the window's shared dataset, and the status bar StatusBar1 with its panels.
+//
+// How a new list window uses it:
+//     TFghs1::TFghs1() : ListWindow(u"TFghs1"_s, u"供货商资料"_s, DM1->AQghs1, DM1->DSghs1)
+//     {
+//         SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
+//         …
+//         SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+//         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);
+//         setStatusPanels({u"记录数："_s, u"0"_s, QString()});
+//         setCloseButton(SB100);    // Esc
+//         setModifyButton(SB55);    // double click on the grid
+//     }
+//     void TFghs1::SB55Click()
+//     {
+//         if (!guardData(u"没有数据可修改，请先查询！"_s))
+//             return;
+//         …
+//     }
+// Tool handlers run guarded (a database error is shown and ends only that handler).
+// Enter in the grid moves its cell cursor to the next column. Closing the window closes
+// its dataset (override FormClose to close more).
+class ListWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    ListWindow(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
+               QWidget *parent = nullptr);
+
+    Dataset *dataset() const { return m_ds; }
+    QWidget *Panel1 = nullptr;
+    DbGrid *DBGrid1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QList<QLabel *> StatusPanels;
+
+    QString panelText(int i) const;
+    void setPanelText(int i, const QString &text);
+    // The dataset's record count into a status panel (1 unless a window says otherwise).
+    void showCount(int panel = 1);
+
+    // The list guards: "数据表未打开，请先查询！" when the dataset is closed; then emptyText
+    // when it holds no row. True when the action may go on.
+    bool guardOpen();
+    bool guardData(const QString &emptyText);
+
+    // Reopens the dataset with the lines (bound grids repaint once) and shows the count.
+    void requery(const QStringList &lines, int countPanel = 1);
+
+protected:
+    QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler);
+    QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler,
+                         QStyle::StandardPixmap icon);
+    // Anything else on the toolbar panel (a legend), after the buttons so far.
+    void addToPanel(QWidget *w);
+    // The row holding the grid; windows put a tree in front of it (insertWidget(0, …)).
+    QHBoxLayout *body() const { return m_body; }
+    // Status panels: their texts, and widths (0 stretches).
+    void setStatusPanels(const QStringList &texts, const QList<int> &widths = {});
+
+    void setCloseButton(QAbstractButton *b) { keys.setEscapeButton(b); }
+    void setModifyButton(QAbstractButton *b);
+
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+    KeyMap keys;
+
+private:
+    Dataset *m_ds;
+    QHBoxLayout *m_tools = nullptr;
+    QHBoxLayout *m_body = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "QueryDialog.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QueryDialog::QueryDialog(QWidget *parent, const QString &name, const QString &caption) : Form(parent, name)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    auto *v = new QVBoxLayout(this);
+    m_fields = new QGridLayout;
+    v->addLayout(m_fields, 1);
+
+    ST1 = new QLabel(this);
+    ST1->setObjectName(u"ST1"_s);
+    ST1->hide();
+
+    auto *b = new QHBoxLayout;
+    b->addStretch(1);
+    BitBtn1 = new QPushButton(u"查询"_s, this);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    BitBtn1->setAutoDefault(false);
+    BitBtn2 = new QPushButton(u"关闭"_s, this);
+    BitBtn2->setObjectName(u"BitBtn2"_s);
+    BitBtn2->setAutoDefault(false);
+    b->addWidget(BitBtn1);
+    b->addWidget(BitBtn2);
+    b->addStretch(1);
+    v->addLayout(b);
+
+    setEscapeButton(BitBtn2);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { query(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit *QueryDialog::addEdit(const QString &caption, const QString &name)
+{
+    return Build::labelledEdit(m_fields, m_fields->rowCount(), 0, caption, name);
+}
+
+void QueryDialog::addField(const QString &caption, QWidget *field)
+{
+    int row = m_fields->rowCount();
+    auto *l = new QLabel(caption, this);
+    l->setBuddy(field);
+    field->setParent(this);
+    m_fields->addWidget(l, row, 0, Qt::AlignRight);
+    m_fields->addWidget(field, row, 1);
+}

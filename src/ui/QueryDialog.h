@@ -1,0 +1,48 @@
+#pragma once
+#include "Form.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The query dialog of every list ("按条件查询"): fields in labelled rows, the hidden mode
+// label ST1 where an opener sets one, and the buttons BitBtn1 "查询" and BitBtn2 "关闭"
+// (Esc). Enter in an edit moves on; the last field is usually set to click BitBtn1.
+//
+// How a new query dialog uses it:
+//     TFcxghs1::TFcxghs1(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
+//     {
+//         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
+//         Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
+//         onEnter(Edit2, [this] { BitBtn1->click(); });
+//     }
+//     void TFcxghs1::query()                                     // BitBtn1, guarded
+//     {
+//         Conditions c;
+//         c.like(u"mc"_s, Edit1->text()).like(u"lxr"_s, Edit2->text());
+//         list->requery(QStringList{u"SELECT * FROM ghs"_s} + c.lines() + QStringList{u"order by id"_s});
+//         accept();
+//     }
+// The dataset's reopen already resumes the grid's display when the statement fails.
+class QueryDialog : public Form {
+    Q_OBJECT
+public:
+    QueryDialog(QWidget *parent, const QString &name, const QString &caption = QStringLiteral("按条件查询"));
+
+    QLabel *ST1 = nullptr;          // the mode, set by the opener where there are several
+    QPushButton *BitBtn1 = nullptr; // 查询
+    QPushButton *BitBtn2 = nullptr; // 关闭
+
+protected:
+    virtual void query() = 0;
+
+    QLineEdit *addEdit(const QString &caption, const QString &name);
+    // Any other field (a drop-down list, a date picker) with its label on the next row.
+    void addField(const QString &caption, QWidget *field);
+    QGridLayout *fields() const { return m_fields; }
+
+private:
+    QGridLayout *m_fields = nullptr;
+};

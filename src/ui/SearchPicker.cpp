@@ -1,0 +1,67 @@
+#include "SearchPicker.h"
+#include "Fonts.h"
+#include "data/Dataset.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+SearchPicker::SearchPicker(QWidget *parent, const QString &name, const QString &caption,
+                           DatasetModel *source, const PickerPanel::Search &first,
+                           const PickerPanel::Search &second, const QString &emptyText)
+    : Form(parent, name)
+{
+    setWindowTitle(caption);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Fonts::cream());
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+    m_body = new QHBoxLayout;
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setDataSource(source);
+    m_body->addWidget(DBGrid1, 1);
+    v->addLayout(m_body, 1);
+    panel = new PickerPanel(this, DBGrid1, first, second, emptyText);
+    v->addWidget(panel);
+    xzbj = panel->xzbj;
+    cha = panel->cha;
+    xuan = panel->xuan;
+    xin = panel->xin;
+    guan = panel->guan;
+    panel->statement = [this] { return statement(); };
+    panel->select = [this] { select(); };
+    panel->add = [this] { add(); };
+    panel->bindKeys(*this);
+    connect(guan, &QPushButton::clicked, this, &QDialog::reject);
+    resize(900, 520);
+}
+
+QString SearchPicker::tag() const { return xzbj->text(); }
+void SearchPicker::setTag(const QString &tag) { xzbj->setText(tag); }
+Dataset *SearchPicker::dataset() const { return DBGrid1->dataset(); }
+
+void SearchPicker::FormShow()
+{
+    panel->clearSearch();
+    cha->click();
+    panel->search1->setFocus();
+}
+
+void SearchPicker::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!e->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void SearchPicker::done(int r)
+{
+    if (!m_closing) {
+        m_closing = true;
+        guarded([this] { closing(); });
+    }
+    Form::done(r);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "Form.h"
+#include "PickerPanel.h"
+
+class Dataset;
+class DatasetModel;
+class QHBoxLayout;
+
+// The modal picker (goods, members, suppliers, employees, gifts): the grid DBGrid1 on the
+// shared dataset over the PickerPanel. Showing empties the search edits and searches once;
+// every keystroke in them searches again. The opener writes the selection tag into xzbj.
+//
+// How a new picker uses it:
+//     TFghs2::TFghs2(QWidget *parent)
+//         : SearchPicker(parent, u"TFghs2"_s, u"选择厂商资料"_s, DM1->DSghs1,
+//                        {u"按厂商名称名称"_s, u"Edit1"_s}, {u"按联系地址查询"_s, u"Edit2"_s},
+//                        u"没有厂商可选择！"_s)
+//     {
+//         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);   …
+//     }
+//     QStringList TFghs2::statement() const { … Conditions … }
+//     void TFghs2::select()
+//     {
+//         Selection::write(tag(), …receiving edit of the tag… );   // unknown tag: nothing
+//         accept();
+//     }
+//     void TFghs2::add() { … the entry dialog in add mode … }
+// closing() runs however the picker closes (the scan-mode resets of the openers).
+class SearchPicker : public Form {
+    Q_OBJECT
+public:
+    SearchPicker(QWidget *parent, const QString &name, const QString &caption,
+                 DatasetModel *source, const PickerPanel::Search &first, const PickerPanel::Search &second,
+                 const QString &emptyText);
+
+    DbGrid *DBGrid1 = nullptr;
+    PickerPanel *panel = nullptr;
+    QLabel *xzbj = nullptr;
+    QPushButton *cha = nullptr;
+    QPushButton *xuan = nullptr;
+    QPushButton *xin = nullptr;
+    QPushButton *guan = nullptr;
+
+    QString tag() const;
+    void setTag(const QString &tag);
+    Dataset *dataset() const;
+
+    void done(int r) override;
+
+protected:
+    virtual QStringList statement() const = 0;
+    virtual void select() = 0;
+    virtual void add() {}
+    virtual void closing() {}
+    // What showing does: empty the search edits and search once.
+    virtual void FormShow();
+    void showEvent(QShowEvent *e) override;
+    // The row holding the grid; a category tree goes in front of it.
+    QHBoxLayout *body() const { return m_body; }
+
+private:
+    QHBoxLayout *m_body = nullptr;
+    bool m_closing = false;
+};
