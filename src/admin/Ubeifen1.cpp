@@ -1,0 +1,38 @@
+#include "Ubeifen1.h"
+#include "admin/logic/Maintenance.h"
+#include "data/TDM1.h"
+#include "ui/Msg.h"
+#include <QDate>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+TFbeifen1::TFbeifen1(QWidget *parent)
+    : BackupFileForm(parent, u"Fbeifen1"_s, u"数据备份（请先关闭其他窗口）"_s, u"保存数据备份文件"_s, u"备份"_s,
+                     u"SaveDialog1"_s, true)
+{
+    SaveDialog1 = fileDialog;
+    Edit1->setText(Maintenance::defaultBackupFile());
+}
+
+void TFbeifen1::showEvent(QShowEvent *e)
+{
+    BackupFileForm::showEvent(e);
+    Edit1->setFocus();
+}
+
+void TFbeifen1::SpeedButton1Click()
+{
+    const QString chosen = browse(u"ODV"_s + QDate::currentDate().toString(u"yyyyMMdd"_s));
+    if (!chosen.isEmpty())
+        Edit1->setText(Maintenance::withBakSuffix(chosen));
+}
+
+void TFbeifen1::BitBtn1Click()
+{
+    if (!requirePath())
+        return;
+    const bool ok = Maintenance::backup(*DM1, Edit1->text());
+    Msg::info(ok ? u"数据库备份成功！"_s : u"数据库备份失败！"_s);
+    accept();
+}

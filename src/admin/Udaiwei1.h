@@ -1,0 +1,35 @@
+#pragma once
+#include "ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The shop information: name, print title, contacts, the footer lines of printed bills
+// and receipts, and how checkout prints. Edits the one row of danwei.
+class TFdanwei1 : public Form {
+    Q_OBJECT
+public:
+    explicit TFdanwei1(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12;
+    QGroupBox *GroupBox1;   // 打印机设置
+    QRadioButton *RB1, *RB2, *RB3, *RB4, *RB5;
+    QLabel *Label1;         // the note on serial receipt printers
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+    // Closing, saved or not, rebuilds the main window's caption from the stored shop name.
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void FormShow();
+    void BitBtn1Click();
+    QList<QPair<QLineEdit *, QString>> boxes() const;   // each box and its column
+    QList<QPair<QRadioButton *, QString>> modes() const; // each button and its value of dy
+};

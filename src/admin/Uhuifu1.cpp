@@ -1,0 +1,43 @@
+#include "Uhuifu1.h"
+#include "admin/logic/Maintenance.h"
+#include "data/TDM1.h"
+#include "ui/Msg.h"
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+TFhuifu1::TFhuifu1(QWidget *parent)
+    : BackupFileForm(parent, u"Fhuifu1"_s, u"数据恢复（请先关闭其他窗口）"_s, u"打开数据备份文件"_s, u"恢复"_s,
+                     u"OpenDialog1"_s, false)
+{
+    OpenDialog1 = fileDialog;
+}
+
+void TFhuifu1::showEvent(QShowEvent *e)
+{
+    BackupFileForm::showEvent(e);
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TFhuifu1::SpeedButton1Click()
+{
+    const QString chosen = browse();
+    if (!chosen.isEmpty())
+        Edit1->setText(chosen);
+}
+
+void TFhuifu1::BitBtn1Click()
+{
+    if (!requirePath())
+        return;
+    if (!Msg::confirm(u"真的要恢复数据库吗？"_s))
+        return;
+    if (Maintenance::restore(*DM1, Edit1->text())) {
+        Msg::info(u"数据库恢复成功！"_s);
+        accept();
+    } else {
+        // The database file is as it was; the dialog stays for another choice.
+        Msg::info(u"数据库恢复失败！"_s);
+    }
+}

@@ -1,0 +1,129 @@
+#include "Uquanxian1.h"
+#include "AdminUi.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/Msg.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TFquanxian1::TFquanxian1(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
+{
+    setWindowTitle(u"权限设置"_s);
+    Label1 = Build::label(this, u"Label1"_s, u"选择操作员"_s);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->setEditable(false);
+    ComboBox1->setMinimumWidth(200);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(ComboBox1, 1);
+
+    GroupBox1 = new QGroupBox(u"选择权限"_s, this);
+    GroupBox1->setObjectName(u"GroupBox1"_s);
+    auto *grid = new QGridLayout(GroupBox1);
+    const QStringList names = Schema::permissionNames();
+    for (int i = 0; i < names.size(); ++i) {
+        auto *cb = new QCheckBox(names[i], GroupBox1);
+        cb->setObjectName(u"CB%1"_s.arg(i + 1));
+        if (i >= 7)   // the two rights of the stock window
+            cb->setStyleSheet(u"color: red"_s);
+        grid->addWidget(cb, i / 3, i % 3);
+        CB << cb;
+    }
+
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"授权"_s, QStyle::SP_DialogApplyButton);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"全选"_s, QStyle::SP_DialogYesButton);
+    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"全否"_s, QStyle::SP_DialogNoButton);
+    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+        buttons->addWidget(b);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(GroupBox1, 1);
+    v->addLayout(buttons);
+    resize(442, 273);
+
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { ComboBox1Change(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { tickAll(true); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { tickAll(false); });
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(BitBtn4);
+}
+
+void TFquanxian1::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    guarded([this] { FormShow(); });
+}
+
+void TFquanxian1::FormShow()
+{
+    Dataset *q = DM1->AQyhsz1;
+    q->close();
+    q->setSql(u"select * from yhsz"_s);
+    q->open();
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    for (q->first(); !q->eof(); q->next())
+        ComboBox1->addItem(q->text(u"yhmc"_s));
+    ComboBox1->setCurrentIndex(-1);
+    tickAll(false);
+}
+
+void TFquanxian1::ComboBox1Change()
+{
+    if (ComboBox1->currentIndex() < 0) {
+        tickAll(false);
+        return;
+    }
+    const QString op = ComboBox1->currentText();
+    Dataset *q = DM1->AQquanxian1;
+    for (QCheckBox *cb : std::as_const(CB)) {
+        q->reopen(u"select yh from quanxian where (yh=(select yhmc from yhsz where yhmc="_s + Sql::q(op)
+                  + u"))and(qx="_s + Sql::q(cb->text()) + u")"_s);
+        cb->setChecked(!q->isEmpty());
+    }
+}
+
+void TFquanxian1::tickAll(bool on)
+{
+    for (QCheckBox *cb : std::as_const(CB))
+        cb->setChecked(on);
+}
+
+void TFquanxian1::BitBtn1Click()
+{
+    // The name exactly as listed: the main window looks rights up by the stored name.
+    const QString op = ComboBox1->currentText();
+    if (op.trimmed().isEmpty()) {
+        Msg::info(u"操作员不可为空！"_s);
+        ComboBox1->setFocus();
+        return;
+    }
+    if (op.trimmed() == QString::fromUtf16(Schema::AdminName)) {
+        Msg::warning(u"不可更改系统管理员权限！"_s);
+        ComboBox1->setFocus();
+        return;
+    }
+    Connection &c = DM1->ADOC1;
+    Transaction tx(c);
+    c.exec(u"delete * from quanxian where yh="_s + Sql::q(op));
+    for (QCheckBox *cb : std::as_const(CB))
+        if (cb->isChecked())
+            c.exec(u"insert into quanxian (yh,qx) values("_s + Sql::q(op) + u","_s + Sql::q(cb->text().trimmed())
+                   + u")"_s);
+    tx.commit();
+    Msg::info(u"权限设置成功！"_s);
+}

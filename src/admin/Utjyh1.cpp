@@ -1,0 +1,153 @@
+#include "Utjyh1.h"
+#include "AdminUi.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/Msg.h"
+#include "util/Password.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TFtjyh1::TFtjyh1(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
+{
+    ST1 = Build::label(this, u"ST1"_s, AddMode);
+    ST1->hide();
+    auto *grid = new QGridLayout;
+    ST2 = Build::label(this, u"ST2"_s, u"用户名称"_s);
+    ST3 = Build::label(this, u"ST3"_s, u"用户密码"_s);
+    ST4 = Build::label(this, u"ST4"_s, u"密码确认"_s);
+    Edit1 = Build::edit(this, u"Edit1"_s, 240);
+    Edit2 = Build::edit(this, u"Edit2"_s, 240);
+    Edit3 = Build::edit(this, u"Edit3"_s, 240);
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit3->setEchoMode(QLineEdit::Password);
+    grid->addWidget(ST2, 0, 0, Qt::AlignRight);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(ST3, 1, 0, Qt::AlignRight);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(ST4, 2, 0, Qt::AlignRight);
+    grid->addWidget(Edit3, 2, 1);
+
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(grid);
+    v->addStretch(1);
+    v->addLayout(buttons);
+    resize(442, 213);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(BitBtn2);
+    onEnter(Edit3, [this] { BitBtn1->click(); });
+    prepare(AddMode);
+}
+
+void TFtjyh1::prepare(const QString &mode, const QString &name)
+{
+    ST1->setText(mode);
+    setWindowTitle(mode);
+    const bool adding = mode == AddMode;
+    ST3->setText(adding ? u"用户密码"_s : u"原设密码"_s);
+    ST4->setText(adding ? u"密码确认"_s : u"新设密码"_s);
+    Edit1->setText(adding ? QString() : name);
+    Edit1->setReadOnly(!adding);
+    Edit2->clear();
+    Edit3->clear();
+}
+
+void TFtjyh1::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (ST1->text() == AddMode)
+        Edit1->setFocus();
+    else
+        Edit2->setFocus();
+}
+
+void TFtjyh1::BitBtn1Click()
+{
+    const QString mode = ST1->text();
+    if (mode == AddMode)
+        saveNew();
+    else if (mode == ModifyMode)
+        saveModified();
+    else if (mode == MyPasswordMode)
+        saveMine();
+}
+
+void TFtjyh1::saveNew()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::info(u"用户名称不可为空！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    const QString password = Edit2->text().trimmed();
+    if (password != Edit3->text().trimmed()) {
+        Msg::info(u"密码前后不一致！"_s);
+        Edit3->setFocus();
+        return;
+    }
+    if (DM1->ADOC1.exists(u"select yhmc from yhsz where yhmc="_s + Sql::q(name))) {
+        Msg::warning(u"用户名称不可重复！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    Dataset *q = DM1->AQyhsz1;
+    if (!q->isOpen())
+        q->reopen(u"SELECT * FROM yhsz"_s);
+    q->append();
+    q->setField(u"yhmc"_s, name);
+    q->setField(u"yhmm"_s, Password::hash(password));
+    q->post();
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Edit1->setFocus();
+}
+
+// The old password is compared exactly as typed; the new one is stored as typed.
+void TFtjyh1::saveModified()
+{
+    Dataset *q = DM1->AQyhsz1;
+    if (!q->isOpen() || q->isEmpty())
+        return;
+    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+        Msg::info(u"原密码录入错误！"_s);
+        return;
+    }
+    q->edit();
+    q->setField(u"yhmm"_s, Password::hash(Edit3->text()));
+    q->post();
+    Msg::info(u"修改成功！"_s);
+    accept();
+}
+
+void TFtjyh1::saveMine()
+{
+    Dataset *q = DM1->AQyhsz1;
+    q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
+    if (q->isEmpty())
+        return;
+    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+        Msg::info(u"原密码录入错误！"_s);
+        return;
+    }
+    q->edit();
+    q->setField(u"yhmm"_s, Password::hash(Edit3->text()));
+    q->post();
+    Msg::info(u"密码更改成功！"_s);
+    accept();
+}

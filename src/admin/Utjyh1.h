@@ -1,0 +1,42 @@
+#pragma once
+#include "ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The operator dialog in its three modes: add an operator, change an operator's
+// password (from the operator list), change my own password (from the main menu).
+// The mode text is kept in the hidden ST1 and is also the caption.
+class TFtjyh1 : public Form {
+    Q_OBJECT
+public:
+    static inline const QString AddMode = QStringLiteral("新增操作员");
+    static inline const QString ModifyMode = QStringLiteral("修改操作员");
+    static inline const QString MyPasswordMode = QStringLiteral("更改我的密码");
+
+    explicit TFtjyh1(QWidget *parent = nullptr);
+    // What the opener does before showing: caption and ST1, the two password labels,
+    // the name box (editable and empty when adding, otherwise holding name, read-only)
+    // and both password boxes emptied.
+    void prepare(const QString &mode, const QString &name = QString());
+
+    QLabel *ST1;
+    QLabel *ST2;
+    QLabel *ST3;
+    QLabel *ST4;
+    QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    QLineEdit *Edit3;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void BitBtn1Click();
+    void saveNew();
+    void saveModified();
+    void saveMine();
+};

@@ -1,0 +1,42 @@
+#include "Uyasuo1.h"
+#include "AdminUi.h"
+#include "admin/logic/Maintenance.h"
+#include "data/TDM1.h"
+#include "ui/Msg.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TFyasuo1::TFyasuo1(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
+{
+    setWindowTitle(u"压缩数据（请先关闭其他窗口）"_s);
+    Label1 = Build::label(this, u"Label1"_s, u"1、压缩数据能有效减少数据文件大小，提高软件运行速度"_s);
+    Label2 = Build::label(this, u"Label2"_s, u"2、软件使用一段时间后，数据会越来越多，文件越来越大"_s);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"压缩"_s, QStyle::SP_DialogApplyButton);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(Label1);
+    v->addWidget(Label2);
+    v->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    v->addLayout(buttons);
+    resize(442, 153);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(BitBtn2);
+}
+
+void TFyasuo1::BitBtn1Click()
+{
+    if (Msg::confirm(u"确定要压缩当前数据库吗？"_s)) {
+        const bool ok = Maintenance::compact(*DM1, 500);
+        Msg::info(ok ? u"数据库压缩成功！"_s : u"数据库压缩失败！"_s);
+    }
+    accept();
+}

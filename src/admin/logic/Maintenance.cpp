@@ -1,0 +1,283 @@
+#include "Maintenance.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "util/AppPaths.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString databaseFile(const TDM1 &dm)
+{
+    const QString p = dm.ADOC1.path();
+    return p.isEmpty() ? AppPaths::databasePath() : p;
+}
+
+const QStringList sidecarSuffixes = {u"-wal"_s, u"-shm"_s, u"-journal"_s};
+
+void removeSidecars(const QString &path)
+{
+    for (const QString &s : sidecarSuffixes)
+        QFile::remove(path + s);
+}
+
+void removeWithSidecars(const QString &path)
+{
+    QFile::remove(path);
+    removeSidecars(path);
+}
+
+// Replaces to by from in one step (the old file stays when it fails).
+bool replaceFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A byte copy that replaces target only once it is complete, so a failed copy leaves an
+// older file of that name as it was.
+bool copyFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buf;
+    while (!in.atEnd()) {
+        buf = in.read(1 << 20);
+        if (buf.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(buf) != buf.size())
+            return false;
+    }
+    return out.commit();
+}
+
+// Checks a file in place; only for copies, since opening sets the journal mode.
+bool checkFile(const QString &path)
+{
+    // The engine takes an empty file for an empty database; it is not one of ours.
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        return false;
+    try {
+        Connection c;
+        c.open(path, Schema::databaseKey());
+        if (c.scalar(u"PRAGMA quick_check"_s).toString() != u"ok"_s)
+            return false;
+        for (const QString &t : Schema::tableNames())
+            if (!c.exists(u"SELECT name FROM sqlite_master WHERE type='table' AND name="_s + Sql::q(t)))
+                return false;
+        c.close();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+// Everything in the write-ahead journal goes into the file, then the connection closes.
+// True when the file alone now holds all the data.
+bool closeConnection(TDM1 &dm, const QString &db)
+{
+    if (dm.ADOC1.isOpen()) {
+        try {
+            dm.ADOC1.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        } catch (const DbError &) {
+            // Closing checkpoints as well; what is left over is caught below.
+        }
+    }
+    dm.closeAll();
+    return QFileInfo(db + u"-wal"_s).size() == 0;
+}
+
+void openConnection(TDM1 &dm, const QString &db)
+{
+    dm.ADOC1.open(db, Schema::databaseKey());
+    dm.ATdanwei1->open();
+}
+} // namespace
+
+namespace Maintenance {
+QString backupFolder()
+{
+    const QString dir = AppPaths::file(u"数据备份库"_s);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString defaultBackupFile(const QDate &day)
+{
+    return QDir(backupFolder()).filePath(u"ODV"_s + day.toString(u"yyyyMMdd"_s) + u".bak"_s);
+}
+
+QString withBakSuffix(const QString &name)
+{
+    return name.contains(u".bak"_s) ? name : name + u".bak"_s;
+}
+
+bool isOurDatabase(const QString &path)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"check.mdb"_s);
+    return dir.isValid() && copyFile(path, copy) && checkFile(copy);
+}
+
+bool backup(TDM1 &dm, const QString &target)
+{
+    const QString db = databaseFile(dm);
+    bool ok = closeConnection(dm, db) && copyFile(db, target);
+    openConnection(dm, db);
+    return ok;
+}
+
+bool restore(TDM1 &dm, const QString &source)
+{
+    const QString db = databaseFile(dm);
+    const QString candidate = db + u".restore"_s;
+    const QString previous = db + u".old"_s;
+    removeWithSidecars(candidate);
+    // Nothing is replaced before the candidate has proved to be a database of ours.
+    if (!copyFile(source, candidate) || !checkFile(candidate)) {
+        removeWithSidecars(candidate);
+        return false;
+    }
+    removeSidecars(candidate);
+
+    closeConnection(dm, db);
+    QFile::remove(previous);
+    if (!replaceFile(db, previous)) {
+        removeWithSidecars(candidate);
+        openConnection(dm, db);
+        return false;
+    }
+    // A journal left beside the old file must not be applied to the restored one.
+    removeSidecars(db);
+    bool ok = replaceFile(candidate, db);
+    if (ok) {
+        try {
+            openConnection(dm, db);
+        } catch (const DbError &) {
+            dm.closeAll();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        removeWithSidecars(candidate);
+        removeSidecars(db);
+        replaceFile(previous, db);
+        openConnection(dm, db);
+        return false;
+    }
+    QFile::remove(previous);
+    return true;
+}
+
+bool compact(TDM1 &dm, int pauseMs)
+{
+    const QString db = databaseFile(dm);
+    const QString tmp = db + u".tmp"_s;
+    bool ok = false;
+    try {
+        if (closeConnection(dm, db)) {
+            if (pauseMs > 0)
+                QThread::msleep(pauseMs);
+            removeWithSidecars(tmp);
+            if (!QFileInfo::exists(tmp)) {
+                const QString key = QString::fromLatin1(Schema::databaseKey());
+                Connection c;
+                c.open(db, Schema::databaseKey());
+                c.exec(u"ATTACH DATABASE "_s + Sql::q(tmp) + u" AS c KEY "_s + Sql::q(key));
+                c.exec(u"SELECT sqlcipher_export('c')"_s);
+                c.exec(u"DETACH DATABASE c"_s);
+                c.close();
+                if (checkFile(tmp)) {
+                    removeSidecars(tmp);
+                    removeSidecars(db);
+                    // One rename deletes the old file and puts the copy in its place.
+                    ok = replaceFile(tmp, db);
+                }
+            }
+        }
+    } catch (const DbError &) {
+        ok = false;
+    }
+    if (!ok)
+        removeWithSidecars(tmp);
+    openConnection(dm, db);
+    return ok;
+}
+
+void clearGroup(TDM1 &dm, Group group)
+{
+    struct Step {
+        Dataset *ds;
+        QString table;
+        QStringList lines;
+    };
+    const QString admin = Sql::q(QString::fromUtf16(Schema::AdminName));
+    QList<Step> steps;
+    switch (group) {
+    case BasicData:
+        steps = {{dm.AQghs1, u"ghs"_s, {u"delete from ghs"_s}},
+                 {dm.AQyg1, u"yg"_s, {u"delete from yg"_s}},
+                 {dm.AQsp1, u"sp"_s, {u"delete from sp"_s}},
+                 {dm.AQlb1, u"lb"_s, {u"delete from lb"_s}},
+                 {dm.AQdw1, u"dw"_s, {u"delete from dw"_s}},
+                 {dm.AQyhsz1, u"yhsz"_s, {u"delete from yhsz"_s, u"where yhmc<>"_s + admin}},
+                 {dm.AQquanxian1, u"quanxian"_s, {u"delete from quanxian"_s, u"where yh<>"_s + admin}}};
+        break;
+    case Members:
+        steps = {{dm.AQkh1, u"kh"_s, {u"delete from kh"_s, u"where bm<>'0'"_s}},
+                 {dm.AQdj1, u"dj"_s, {u"delete from dj"_s, u"where dj<>"_s + Sql::q(QString::fromUtf16(Schema::WalkInName))}},
+                 {dm.AQzp1, u"zp"_s, {u"delete from zp"_s}},
+                 {dm.AQduihuan1, u"duihuan"_s, {u"delete from duihuan"_s}}};
+        break;
+    case Purchases:
+        steps = {{dm.AQcgfx1, u"cgfx"_s, {u"delete from cgfx"_s}},
+                 {dm.AQcgtj11, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
+        break;
+    case Sales:
+        steps = {{dm.AQxsz1, u"xsglz"_s, {u"delete from xsglz"_s}},
+                 {dm.AQxsc1, u"xsglc"_s, {u"delete from xsglc"_s}},
+                 {dm.AQxsfx1, u"xsfx"_s, {u"delete from xsfx"_s}},
+                 {dm.AQxstj11, u"xstj1"_s, {u"delete from xstj1"_s}},
+                 {dm.AQxstj21, u"xstj2"_s, {u"delete from xstj2"_s}}};
+        break;
+    case Stock:
+        steps = {{dm.AQrklx1, u"rklx"_s, {u"delete from rklx"_s}},
+                 {dm.AQcklx1, u"cklx"_s, {u"delete from cklx"_s}},
+                 {dm.AQrkfx1, u"rkfx"_s, {u"delete from rkfx"_s}},
+                 {dm.AQckfx1, u"ckfx"_s, {u"delete from ckfx"_s}},
+                 {dm.AQsp1, u"sp"_s, {u"update sp"_s, u"set kcsl=0,kcje=0"_s}}};
+        break;
+    case Finance:
+        steps = {{dm.AQyffx1, u"yffx"_s, {u"delete from yffx"_s}},
+                 {dm.AQysfx1, u"ysfx"_s, {u"delete from ysfx"_s}},
+                 {dm.AQfkfx1, u"fkfx"_s, {u"delete from fkfx"_s}},
+                 {dm.AQskfx1, u"skfx"_s, {u"delete from skfx"_s}},
+                 {dm.AQszxm1, u"szxm"_s, {u"delete from szxm"_s}},
+                 {dm.AQszfx1, u"szfx"_s, {u"delete from szfx"_s}}};
+        break;
+    }
+
+    Transaction tx(dm.ADOC1);
+    for (const Step &s : std::as_const(steps)) {
+        s.ds->clearSql();
+        for (const QString &line : s.lines)
+            s.ds->addSql(line);
+        s.ds->execSql();
+    }
+    tx.commit();
+    for (const Step &s : std::as_const(steps))
+        s.ds->reopen(group == Stock && s.table == u"sp"_s ? u"SELECT *from sp"_s : u"SELECT * from "_s + s.table);
+}
+} // namespace Maintenance

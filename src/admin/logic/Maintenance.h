@@ -1,0 +1,40 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+class TDM1;
+
+// Work on the shop's database file as a whole: backup, restore, compaction, and the
+// clearing of groups of tables. The file operations close the connection while they
+// work and open it again afterwards (with the shop information), so every shared
+// dataset is closed when they return.
+namespace Maintenance {
+// The folder "数据备份库" beside the program, created when missing.
+QString backupFolder();
+// <backup folder>/ODVyyyymmdd.bak
+QString defaultBackupFile(const QDate &day = QDate::currentDate());
+// A name chosen in the file dialog: kept when it contains ".bak" anywhere, otherwise
+// ".bak" is appended.
+QString withBakSuffix(const QString &name);
+
+// True when path is a database of this program: it opens with our key, passes the
+// engine's quick check and holds every table. The file itself is never changed (the
+// check runs on a copy).
+bool isOurDatabase(const QString &path);
+
+// Copies the database file to target (replacing it). True on success; the connection is
+// open again in both cases.
+bool backup(TDM1 &dm, const QString &target);
+// Replaces the database file by source after checking that source is one of ours.
+// On failure the database file is untouched and the connection stays open.
+bool restore(TDM1 &dm, const QString &source);
+// Writes a compacted copy under the same key to <database>.tmp, then puts it in place of
+// the database file. pauseMs: the wait after closing the connection.
+bool compact(TDM1 &dm, int pauseMs = 0);
+
+// The clearing groups, in the order the clear dialog runs them.
+enum Group { BasicData, Members, Purchases, Sales, Stock, Finance };
+// Runs the deletions of one group in one transaction, then reopens its datasets.
+// Throws DbError when a statement is rejected (nothing of the group is kept then).
+void clearGroup(TDM1 &dm, Group group);
+} // namespace Maintenance
