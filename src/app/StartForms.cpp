@@ -1,6 +1,8 @@
 #include "StartForms.h"
+#include "print/ListLayout.h"
 
 void createStartForms()
 {
     // Report layouts and the navigation chart register here as they are built.
+    createListLayouts();
 }

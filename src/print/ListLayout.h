@@ -1,0 +1,98 @@
+#pragma once
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class Dataset;
+class Report;
+class ReportItem;
+
+// The family of list report layouts: A4 portrait with 10 mm margins; the title `QRLdw`
+// on top of every page, the column titles `QRL1`… in a frame repeated on every page, one
+// row of data texts `QRD1`… per dataset row, the totals `e1`… under their columns after
+// the last row (members with totals), and "第 n 页" at the bottom right. The layouts
+// compute nothing: titles, bindings and totals all come from the calling window.
+// Each member is created once at start (createListLayouts) and reused for every print.
+class TFdyList : public QObject {
+    Q_OBJECT
+public:
+    struct Column {
+        QString label;        // column title element, "QRL1"
+        QString data;         // data text element, "QRD1"
+        QString title;
+        QString field;
+        qreal width;          // millimetres
+        Qt::Alignment align;  // dates and codes centred, texts left, numbers right
+    };
+    struct Design {
+        QString title;              // the list's title after the shop's print name
+        QList<Column> columns;      // left to right, 190 mm in all
+        QList<int> totals;          // the column (index) under which e1, e2, e3 print
+        QString summaryText;        // "总计" or "总　　计"
+        QString grouping;           // data text of the grouping column, empty when none
+        bool ownPreview = true;     // false: the engine's plain preview instead of TFdyPreview1
+    };
+
+    // Column n: title QRLn over data text QRDn.
+    static Column column(int n, const QString &title, const QString &field, qreal width, Qt::Alignment align);
+    static constexpr Qt::Alignment Text = Qt::AlignLeft;
+    static constexpr Qt::Alignment Code = Qt::AlignHCenter;
+    static constexpr Qt::Alignment Number = Qt::AlignRight;
+
+    explicit TFdyList(const QString &name, const Design &design, QObject *parent = nullptr);
+    ~TFdyList() override;
+
+    Report *QuickRep1 = nullptr;
+    ReportItem *QRLdw = nullptr;
+    ReportItem *e1 = nullptr;
+    ReportItem *e2 = nullptr;
+    ReportItem *e3 = nullptr;
+    // QRLn and QRDn by name; nullptr when the layout has no such element.
+    ReportItem *element(const QString &name) const;
+
+    const Design &design() const { return m_design; }
+    // Back to the layout as designed: titles, fields, colours, empty totals, no dataset.
+    void restoreDesign();
+
+private:
+    Design m_design;
+};
+
+// One print of a list window (the "打印" button).
+struct ListPrint {
+    Dataset *dataset = nullptr;
+    QString title;                    // after the shop's print name; empty: the layout's own
+    QStringList totals;               // e1, e2, e3 as the window's status bar shows them
+    QMap<QString, QString> titles;    // changed column titles: {"QRL3", "顾客"}
+    QMap<QString, QString> fields;    // changed bindings: {"QRD3", "hymc"}
+    // Statistics: the grouping column prints only when the window's grid shows it, then
+    // under that grid column's title; otherwise its title is empty and nothing prints.
+    bool groupingShown = false;
+    QString groupingTitle;
+    // The guards' messages for a closed and for an empty dataset (the statistics windows
+    // say "请先统计！", the sales bill list "没有单据可打印，请先查询！").
+    QString notOpenText = QStringLiteral("数据表未打开，请先查询！");
+    QString emptyText = QStringLiteral("没有数据可打印，请先查询！");
+};
+
+// Fills the layout for the print: the layout as designed, then the title (the shop's print
+// name `danwei.mcdy` + the list's title), the dataset, the caller's titles, bindings and
+// totals, and the report title "打印预览". Adapting a shared layout for one window never
+// leaks into the next window's print.
+void fillList(TFdyList *layout, const ListPrint &job);
+
+// The list windows' print button: refuses a closed dataset (job.notOpenText) and an empty
+// one (job.emptyText) with a warning, then fills the layout and opens its preview. False
+// when refused.
+//   printList(Fdyghs1, {.dataset = DM1->AQghs1});
+//   printList(Fdycgfx1, {.dataset = DM1->AQrkfx1, .title = u"其他入库明细表"_s,
+//                        .totals = {StatusBar1->…panel 2…, …panel 4…}});
+bool printList(TFdyList *layout, const ListPrint &job);
+
+// Creates the fourteen list layouts (once; later calls keep the existing ones).
+void createListLayouts();
+// Every list layout created, in the order above.
+QList<TFdyList *> listLayouts();

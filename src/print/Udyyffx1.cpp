@@ -1,0 +1,23 @@
+#include "Udyyffx1.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<TFdyyffx1> Fdyyffx1;
+
+static TFdyList::Design design()
+{
+    TFdyList::Design d;
+    d.title = u"采购应付明细表"_s;
+    d.columns = {
+        TFdyList::column(1, u"日期"_s, u"rq"_s, 26, TFdyList::Code),
+        TFdyList::column(2, u"单号"_s, u"dh"_s, 40, TFdyList::Code),
+        TFdyList::column(3, u"厂商"_s, u"ghs"_s, 54, TFdyList::Text),
+        TFdyList::column(4, u"经办人"_s, u"jsr"_s, 30, TFdyList::Text),
+        TFdyList::column(5, u"应付款"_s, u"qk"_s, 40, TFdyList::Number)
+    };
+    d.totals = {4};
+    d.summaryText = u"总计"_s;
+    return d;
+}
+
+TFdyyffx1::TFdyyffx1(QObject *parent) : TFdyList(u"TFdyyffx1"_s, design(), parent) {}
