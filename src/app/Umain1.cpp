@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
+#include "util/TransDate.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -184,9 +186,18 @@ void TFmain1::buildToolbar()
     Panel1 = new QWidget(bar);
     Panel1->setObjectName(u"Panel1"_s);
     Panel1->setFixedHeight(50);
-    auto *h = new QHBoxLayout(Panel1);
-    h->setContentsMargins(2, 2, 2, 2);
+    auto *v = new QVBoxLayout(Panel1);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setObjectName(u"Bevel1"_s);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    v->addWidget(Bevel1);
+    auto *h = new QHBoxLayout;
+    h->setContentsMargins(2, 0, 2, 0);
     h->setSpacing(0);
+    v->addLayout(h);
     auto make = [this, h](QToolButton *&b, const QString &name, const QString &caption, const QString &hint,
                           QAction *item, QStyle::StandardPixmap icon) {
         b = new QToolButton(Panel1);
@@ -317,10 +328,38 @@ void TFmain1::applyPermissions()
     STkcjg->setText(granted(u"显示库存价格"_s) ? u"显示价格"_s : u"不显价格"_s);
 }
 
-bool TFmain1::birthdayCheck()
+QStringList TFmain1::birthdayKeys(const QDate &today)
 {
-    // The lunar calendar arrives with its own change; until then no reminder opens.
-    return false;
+    // The keys of the coming solar days, so that the last day of a lunar month is
+    // followed by the first of the next, whatever the month's length.
+    TTransDate TransDate1;
+    QStringList keys;
+    for (int n = 0; n < 5; ++n) {
+        TransDate1.setDate(today.addDays(n));
+        keys << TransDate1.LunarDate()->key();
+    }
+    return keys;
+}
+
+bool TFmain1::birthdayCheck() { return birthdayCheck(QDate::currentDate()); }
+
+bool TFmain1::birthdayCheck(const QDate &today)
+{
+    const QStringList k = birthdayKeys(today);
+    Dataset *q = DM1->AQkh1;
+    q->disableControls();
+    try {
+        q->reopen({u"SELECT * FROM kh"_s, u"where bz="_s + Sql::q(k[0]), u"or bz="_s + Sql::q(k[1]),
+                   u"or bz="_s + Sql::q(k[2]), u"or bz="_s + Sql::q(k[3]), u"or bz="_s + Sql::q(k[4])});
+    } catch (...) {
+        q->enableControls();
+        throw;
+    }
+    q->enableControls();
+    const bool found = !q->isEmpty();
+    if (found && openBirthdayReminder)
+        openBirthdayReminder();
+    return found;
 }
 
 void TFmain1::closeEvent(QCloseEvent *e)

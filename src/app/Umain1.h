@@ -4,6 +4,8 @@
 #include <functional>
 
 class QAction;
+class QDate;
+class QFrame;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -74,6 +76,7 @@ public:
     QAction *N10 = nullptr;
 
     QWidget *Panel1 = nullptr;
+    QFrame *Bevel1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     QToolButton *SpeedButton2 = nullptr;
     QToolButton *SpeedButton3 = nullptr;
@@ -92,8 +95,15 @@ public:
     void refreshCaption();
     // Runs the show-time setup now (the operator, the permissions, the birthday check).
     void FormShow();
-    // The lunar keys of today and the next four days, and whether any member has one.
+    // Reopens AQkh1 on the members whose lunar birthday key is that of today or one of
+    // the next four days; when there are any, opens the birthday reminder. Answers
+    // whether there were any.
+    bool birthdayCheck(const QDate &today);
     bool birthdayCheck();
+    // The lunar birthday keys of today + 0 … today + 4.
+    static QStringList birthdayKeys(const QDate &today);
+    // Opens the birthday reminder window; its unit sets this. Unset, nothing opens.
+    static inline std::function<void()> openBirthdayReminder;
     // What the clock panel shows for a moment in time.
     static QString clockText(const QDateTime &t);
 

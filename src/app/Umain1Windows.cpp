@@ -1,6 +1,7 @@
 // Which window each menu item opens. Items not listed here stay in the menu, gated by
 // their rights, and open nothing until their window exists.
 #include "Umain1.h"
+#include "Untoc1.h"
 #include "ui/ChildWindow.h"
 #include "ui/Shell.h"
 #include "util/AppPaths.h"
@@ -11,6 +12,12 @@ using namespace Qt::StringLiterals;
 void TFmain1::bindWindows()
 {
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
+    bindItem(N802, [] {
+        if (!ShowIfOpen(Fntoc1)) {
+            Fntoc1 = new TFntoc1;
+            Fntoc1->open();
+        }
+    });
     bindItem(N804, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin操作说明书.doc"_s)); });
     bindItem(N805, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
     bindItem(N809, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });

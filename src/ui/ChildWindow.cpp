@@ -26,6 +26,9 @@ void ChildWindow::open()
     if (QMdiArea *area = frameArea()) {
         QMdiSubWindow *sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window closed from inside (its own button, Esc) would leave its empty frame
+        // behind in the main window: the frame follows it.
+        connect(this, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         sub->resize(size().expandedTo(minimumSizeHint()) + QSize(8, 30));
         sub->show();
         area->setActiveSubWindow(sub);

@@ -1,0 +1,33 @@
+#pragma once
+#include "ui/ChildWindow.h"
+#include <QPointer>
+
+class QLineEdit;
+class QPushButton;
+
+// "人民币大小写转换": the operator types an amount and sees it in capitals as it is typed.
+class TFntoc1 : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit TFntoc1(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;   // 金额小写
+    QLineEdit *Edit2 = nullptr;   // 金额大写, read-only
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    // The convert button; typing runs it too, and then text that is not (yet) a number
+    // just leaves the capitals empty instead of raising a message at every key.
+    void BitBtn1Click(bool typing = false);
+    void Edit1Exit();
+    bool m_shown = false;
+};
+
+extern QPointer<TFntoc1> Fntoc1;
