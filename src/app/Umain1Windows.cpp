@@ -1,6 +1,10 @@
 // Which window each menu item opens. Items not listed here stay in the menu, gated by
 // their rights, and open nothing until their window exists.
 #include "Umain1.h"
+#include "masterdata/Ughs1.h"
+#include "masterdata/Ukh1.h"
+#include "masterdata/Utixing1.h"
+#include "masterdata/Uyg1.h"
 #include "Untoc1.h"
 #include "ui/ChildWindow.h"
 #include "ui/Shell.h"
@@ -11,6 +15,10 @@ using namespace Qt::StringLiterals;
 
 void TFmain1::bindWindows()
 {
+    bindItem(N202, [] { TFghs1::openWindow(); });
+    bindItem(N203, [] { TFkh1::openWindow(); });
+    bindItem(N204, [] { TFyg1::openWindow(); });
+    openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] {
         if (!ShowIfOpen(Fntoc1)) {

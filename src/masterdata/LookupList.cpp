@@ -126,6 +126,10 @@ void LookupList::chuClick()
         Msg::warning(m_kind.deleteEmpty);
         return;
     }
+    if (!m_kind.keep.isEmpty() && m_ds->text(m_kind.column) == m_kind.keep) {
+        Msg::warning(m_kind.keepText);
+        return;
+    }
     if (!Msg::confirm(m_kind.deleteQuestion))
         return;
     ControlsOff off(m_ds);

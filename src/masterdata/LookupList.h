@@ -35,6 +35,8 @@ struct LookupKind {
     QString modifyEmpty;
     QString deleteEmpty;
     QString deleteQuestion;  // "确定要删除此类别么？"
+    QString keep;            // a value that can't be deleted (the level "无卡顾客"), empty when none
+    QString keepText;        // the refusal when deleting it
     QString dialog;          // "TFtjlb1"
     QString addCaption;      // "新增商品类别"
     QString modifyCaption;

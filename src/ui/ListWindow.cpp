@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,6 +99,21 @@ void ListWindow::addToPanel(QWidget *w)
     m_tools->insertWidget(m_tools->count() - 1, w);
 }
 
+QAction *ListWindow::addPopupItem(const QString &name, const QString &caption, std::function<void()> handler)
+{
+    if (!PopupMenu1) {
+        PopupMenu1 = new QMenu(this);
+        PopupMenu1->setObjectName(u"PopupMenu1"_s);
+        DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    }
+    QAction *a = PopupMenu1->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [h = std::move(handler)] { Form::guarded(h); });
+    return a;
+}
+
 void ListWindow::setStatusPanels(const QStringList &texts, const QList<int> &widths)
 {
     for (QLabel *l : std::as_const(StatusPanels))
@@ -145,7 +161,7 @@ bool ListWindow::guardData(const QString &emptyText)
 {
     if (!guardOpen())
         return false;
-    if (m_ds->recordCount() < 1) {
+    if (m_ds->isEmpty()) {
         Msg::warning(emptyText);
         return false;
     }

@@ -9,7 +9,9 @@ class DatasetModel;
 class DbGrid;
 class QAbstractButton;
 class QHBoxLayout;
+class QAction;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QToolButton;
 
@@ -48,6 +50,7 @@ public:
     DbGrid *DBGrid1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QList<QLabel *> StatusPanels;
+    QMenu *PopupMenu1 = nullptr;   // none until a window adds an item
 
     QString panelText(int i) const;
     void setPanelText(int i, const QString &text);
@@ -72,6 +75,10 @@ protected:
     QHBoxLayout *body() const { return m_body; }
     // Status panels: their texts, and widths (0 stretches).
     void setStatusPanels(const QStringList &texts, const QList<int> &widths = {});
+
+    // An item of the grid's popup menu PopupMenu1 (made with the first item); the handler
+    // runs guarded.
+    QAction *addPopupItem(const QString &name, const QString &caption, std::function<void()> handler);
 
     void setCloseButton(QAbstractButton *b) { keys.setEscapeButton(b); }
     void setModifyButton(QAbstractButton *b);

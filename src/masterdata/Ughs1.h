@@ -1,0 +1,36 @@
+#pragma once
+#include "ui/ListWindow.h"
+#include <QPointer>
+
+class QAction;
+class QToolButton;
+
+// "厂商资料": the supplier list.
+class TFghs1 : public ListWindow {
+    Q_OBJECT
+public:
+    explicit TFghs1(QWidget *parent = nullptr);
+    // The main menu's "厂商资料": the open list brought forward, or a new one.
+    static void openWindow();
+
+    QToolButton *SB33 = nullptr;
+    QToolButton *SB44 = nullptr;
+    QToolButton *SB55 = nullptr;
+    QToolButton *SB66 = nullptr;
+    QToolButton *SB77 = nullptr;
+    QToolButton *SB88 = nullptr;
+    QToolButton *SB99 = nullptr;
+    QToolButton *SB100 = nullptr;
+    QAction *N2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void FormShow();
+    void SB55Click();
+    void SB66Click();
+    bool m_shown = false;
+};
+
+extern QPointer<TFghs1> Fghs1;

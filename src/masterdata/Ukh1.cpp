@@ -1,0 +1,163 @@
+#include "Ukh1.h"
+#include "PartyColumns.h"
+#include "Ucxkh1.h"
+#include "Utjkh1.h"
+#include "app/Umain1.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "logic/Birthday.h"
+#include "print/Udc1.h"
+#include "print/Udykh1.h"
+#include "ui/ControlsOff.h"
+#include "ui/DbGrid.h"
+#include "ui/Form.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QPointer<TFkh1> Fkh1;
+
+namespace {
+const QString Usable = u"可用"_s;
+const QString Unusable = u"不可用"_s;
+const QString Admin = u"系统管理员"_s;
+} // namespace
+
+TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->AQkh1, DM1->DSkh1, parent)
+{
+    // Members are loaded from a spreadsheet by the data import window, which is not part
+    // of the program yet: the button is there and does nothing.
+    SB33 = addTool(u"SB33"_s, u"导入"_s, [] {});
+    SB33->setEnabled(false);
+    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
+    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
+    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
+    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
+    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
+    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+
+    Shape1 = new QFrame;
+    Shape1->setObjectName(u"Shape1"_s);
+    Shape1->setFixedSize(14, 14);
+    Shape1->setStyleSheet(u"background: red; border: 1px solid black;"_s);
+    addToPanel(Shape1);
+    addToPanel(new QLabel(u"不可用会员"_s));
+
+    PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::List);
+    PartyColumns::redUnusable(DBGrid1);
+    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    N3 = addPopupItem(u"N3"_s, u"改标记：不可用"_s, [this] { setFlag(Unusable); });
+    N4 = addPopupItem(u"N4"_s, u"改标记：可用"_s, [this] { setFlag(Usable); });
+    N1 = addPopupItem(u"N1"_s, u"批量转成阴历生日"_s, [this] { N1Click(); });
+
+    setStatusPanels({u"记录数："_s, u"0"_s, QString()});
+    setCloseButton(SB100);
+    setModifyButton(SB55);
+}
+
+void TFkh1::openWindow()
+{
+    if (ShowIfOpen(Fkh1))
+        return;
+    Fkh1 = new TFkh1;
+    Fkh1->open();
+}
+
+void TFkh1::showEvent(QShowEvent *e)
+{
+    ListWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        Form::guarded([this] { FormShow(); });
+    }
+}
+
+void TFkh1::FormShow() { requery({u"SELECT * FROM kh"_s, u"order by id"_s}); }
+
+void TFkh1::SB44Click() { TFtjkh1::addMembers(this); }
+
+void TFkh1::SB55Click()
+{
+    if (!Fmain1 || Fmain1->operatorName() != Admin) {
+        Msg::warning(u"对不起，你无权修改会员资料！"_s);
+        return;
+    }
+    if (!guardData(u"没有数据可修改，请先查询！"_s))
+        return;
+    Dataset *q = dataset();
+    TFtjkh1 dlg(this);
+    dlg.setWindowTitle(u"修改会员资料"_s);
+    dlg.setMode(u"修改"_s);
+    dlg.bm->setText(q->text(u"bm"_s));
+    dlg.mc->setText(q->text(u"mc"_s));
+    dlg.xb->setCurrentText(q->text(u"xb"_s));
+    const QString csrq = q->text(u"csrq"_s);
+    dlg.csrq1->setText(csrq.mid(0, 4));
+    dlg.csrq2->setText(csrq.mid(5, 2));
+    dlg.csrq3->setText(csrq.mid(8, 2));
+    dlg.zj->setText(q->text(u"zj"_s));
+    dlg.yb->setCurrentText(q->text(u"yb"_s));
+    dlg.lxdh->setText(q->text(u"lxdh"_s));
+    dlg.lxdz->setText(q->text(u"lxdz"_s));
+    dlg.dj->setText(q->text(u"dj"_s));
+    dlg.zk->setText(q->text(u"zk"_s));
+    dlg.zjf->setText(q->text(u"zjf"_s));
+    dlg.zxf->setText(q->text(u"zxf"_s));
+    Modal::run(&dlg);
+}
+
+void TFkh1::SB66Click()
+{
+    if (!guardData(u"没有数据可删除，请先查询！"_s))
+        return;
+    Dataset *q = dataset();
+    if (q->text(u"mc"_s) == u"无卡顾客"_s) {
+        Msg::warning(u"不可删除“无卡顾客”！"_s);
+        return;
+    }
+    if (!Msg::confirm(u"确定要删除此会员么？"_s))
+        return;
+    q->deleteCurrent();
+    showCount();
+}
+
+void TFkh1::SB77Click()
+{
+    TFcxkh1 dlg(this);
+    Modal::run(&dlg);
+}
+
+void TFkh1::SB88Click() { printList(Fdykh1, {.dataset = dataset()}); }
+
+void TFkh1::SB99Click() { exportList(DBGrid1); }
+
+void TFkh1::setFlag(const QString &flag)
+{
+    if (!guardData(u"没有会员可修改！"_s))
+        return;
+    Dataset *q = dataset();
+    if (q->text(u"ztbj"_s) == flag) {
+        Msg::warning(u"“%1”标记，无须修改！"_s.arg(flag));
+        return;
+    }
+    q->edit();
+    q->setField(u"ztbj"_s, flag);
+    q->post();
+}
+
+void TFkh1::N1Click()
+{
+    ControlsOff off(dataset());
+    const QString failed = Birthday::convertAll(dataset());
+    if (!failed.isEmpty())
+        Msg::warning(failed);
+}

@@ -1,0 +1,45 @@
+#include "Ukh2.h"
+#include "PartyColumns.h"
+#include "Utjkh1.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/Selection.h"
+
+using namespace Qt::StringLiterals;
+
+TFkh2::TFkh2(QWidget *parent)
+    : SearchPicker(parent, u"TFkh2"_s, u"选择会员资料"_s, DM1->DSkh1, {u"按会员卡号查询"_s, u"Edit1"_s},
+                   {u"按会员姓名查询"_s, u"Edit2"_s}, u"没有会员可选择！"_s)
+{
+    Edit1 = panel->search1;
+    Edit2 = panel->search2;
+    PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::Picker);
+    PartyColumns::redUnusable(DBGrid1);
+}
+
+QString TFkh2::receivingEdit(const QString &tag)
+{
+    static const QHash<QString, QString> edits = {
+        {u"tjxs"_s, u"hybm"_s},     // sales bill entry
+        {u"tjdui"_s, u"Edit1"_s},   // points exchange entry
+        {u"tjysfx"_s, u"Edit1"_s},  // receivable entry
+    };
+    return edits.value(tag);
+}
+
+QStringList TFkh2::statement() const
+{
+    return {u"SELECT * FROM kh"_s, u"where bm "_s + Sql::likeAny(Edit1->text()),
+            u"and mc "_s + Sql::likeAny(Edit2->text()), u"order by id"_s};
+}
+
+void TFkh2::select()
+{
+    const QString edit = receivingEdit(tag());
+    if (!edit.isEmpty())
+        Selection::write(tag(), {{edit, dataset()->text(u"bm"_s)}});
+    accept();
+}
+
+void TFkh2::add() { TFtjkh1::addMembers(this); }

@@ -1,0 +1,89 @@
+#include "Utjghs1.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The columns of Edit1 … Edit9, in that order.
+const QStringList Columns = {u"mc"_s, u"lxr"_s, u"lxdh"_s, u"lxdz"_s, u"lxcz"_s,
+                             u"yb"_s, u"yhmc"_s, u"yhzh"_s, u"bz"_s};
+} // namespace
+
+TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
+{
+    Edit1 = addEdit(u"名称"_s, u"Edit1"_s);
+    fields()->addWidget(new QLabel(u"＊"_s, this), 0, 2);
+    Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
+    Edit3 = addEdit(u"联系方式"_s, u"Edit3"_s);
+    Edit4 = addEdit(u"联系地址"_s, u"Edit4"_s);
+    Edit5 = addEdit(u"传真号码"_s, u"Edit5"_s);
+    Edit6 = addEdit(u"邮政编码"_s, u"Edit6"_s);
+    Edit6->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), Edit6));
+    Edit7 = addEdit(u"开户银行"_s, u"Edit7"_s);
+    Edit8 = addEdit(u"银行帐号"_s, u"Edit8"_s);
+    Edit9 = addEdit(u"备注说明"_s, u"Edit9"_s);
+    Edit9->setMinimumWidth(260);
+    fields()->addWidget(new QLabel(u"带＊为必填项"_s, this), fields()->rowCount(), 1);
+    onEnter(Edit9, [this] { BitBtn1->click(); });
+}
+
+void TFtjghs1::addSuppliers(QWidget *parent)
+{
+    TFtjghs1 dlg(parent);
+    dlg.setWindowTitle(u"新增厂商资料"_s);
+    dlg.setMode(u"新增"_s);
+    Modal::run(&dlg);
+}
+
+void TFtjghs1::showEvent(QShowEvent *e)
+{
+    EntryDialog::showEvent(e);
+    if (!e->spontaneous())
+        Edit1->setFocus();
+}
+
+void TFtjghs1::save()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::info(u"名称不可为空！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    Dataset *q = DM1->AQghs1;
+    if (isAdd()) {
+        if (DM1->ADOC1.exists(u"select mc from ghs where mc="_s + Sql::q(name))) {
+            Msg::warning(u"厂商不可重复！"_s);
+            Edit1->setFocus();
+            return;
+        }
+        q->append();
+    } else {
+        q->edit();
+    }
+    const QList<QLineEdit *> e = edits();
+    try {
+        for (int i = 0; i < e.size(); ++i)
+            q->setField(Columns[i], e[i]->text().trimmed());
+        q->post();
+    } catch (...) {
+        q->cancel();
+        throw;
+    }
+    if (!isAdd()) {
+        accept();
+        return;
+    }
+    for (QLineEdit *ed : e)
+        ed->clear();
+    Edit1->setFocus();
+}

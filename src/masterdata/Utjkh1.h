@@ -1,0 +1,43 @@
+#pragma once
+#include "ui/EntryDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+class TTransDate;
+
+// Adds members (staying open for the next card) or modifies the member list's current
+// row. Its level edits are filled by the level list TFdj1.
+class TFtjkh1 : public EntryDialog {
+    Q_OBJECT
+public:
+    explicit TFtjkh1(QWidget *parent = nullptr);
+
+    // The add dialog as the member list's "新增" opens it (the member picker's "新增" too).
+    static void addMembers(QWidget *parent);
+
+    QLineEdit *bm = nullptr;
+    QLineEdit *mc = nullptr;
+    QComboBox *xb = nullptr;
+    QComboBox *yb = nullptr;
+    QLineEdit *csrq1 = nullptr;   // year
+    QLineEdit *csrq2 = nullptr;   // month
+    QLineEdit *csrq3 = nullptr;   // day
+    QLineEdit *zj = nullptr;
+    QLineEdit *lxdh = nullptr;
+    QLineEdit *lxdz = nullptr;
+    QLineEdit *dj = nullptr;
+    QLineEdit *zk = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QLineEdit *zjf = nullptr;
+    QLineEdit *zxf = nullptr;
+    TTransDate *TransDate1 = nullptr;
+
+protected:
+    void save() override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void pickLevel();
+    void writeRow(bool adding);
+};

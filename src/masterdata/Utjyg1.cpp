@@ -1,0 +1,109 @@
+#include "Utjyg1.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+TFtjyg1::TFtjyg1(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
+{
+    Edit1 = addEdit(u"姓名"_s, u"Edit1"_s);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({u"男"_s, u"女"_s});
+    const int r = fields()->rowCount();
+    auto *l = new QLabel(u"性别"_s, this);
+    l->setBuddy(ComboBox1);
+    fields()->addWidget(l, r, 0, Qt::AlignRight);
+    fields()->addWidget(ComboBox1, r, 1);
+    Edit2 = addEdit(u"职务"_s, u"Edit2"_s);
+    Edit3 = addEdit(u"部门"_s, u"Edit3"_s);
+    Edit4 = addEdit(u"电话"_s, u"Edit4"_s);
+    Edit5 = addEdit(u"住址"_s, u"Edit5"_s);
+    Edit6 = addNumber(u"基本工资"_s, u"Edit6"_s);
+    Edit7 = addEdit(u"身份证号"_s, u"Edit7"_s);
+    Edit7->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), Edit7));
+    Edit8 = addEdit(u"备注说明"_s, u"Edit8"_s);
+    setTabOrder(Edit1, ComboBox1);
+    setTabOrder(ComboBox1, Edit2);
+    onEnter(Edit8, [this] { BitBtn1->click(); });
+}
+
+void TFtjyg1::addEmployees(QWidget *parent)
+{
+    TFtjyg1 dlg(parent);
+    dlg.setWindowTitle(u"新增员工资料"_s);
+    dlg.setMode(u"新增"_s);
+    dlg.Edit6->setText(u"0"_s);
+    Modal::run(&dlg);
+}
+
+void TFtjyg1::showEvent(QShowEvent *e)
+{
+    EntryDialog::showEvent(e);
+    if (!e->spontaneous())
+        Edit1->setFocus();
+}
+
+void TFtjyg1::save()
+{
+    if (!checkNumbers())
+        return;
+    roundNumbers();
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::info(u"姓名不可为空！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    if (ComboBox1->currentText().trimmed().isEmpty()) {
+        Msg::info(u"性别不可为空！"_s);
+        ComboBox1->setFocus();
+        return;
+    }
+    Dataset *q = DM1->AQyg1;
+    const bool adding = isAdd();
+    if (adding) {
+        if (DM1->ADOC1.exists(u"select xm from yg where xm="_s + Sql::q(name))) {
+            Msg::warning(u"员工不可重复！"_s);
+            Edit1->setFocus();
+            return;
+        }
+        q->append();
+    } else {
+        q->edit();
+    }
+    try {
+        q->setField(u"xm"_s, name);
+        q->setField(u"xb"_s, ComboBox1->currentText().trimmed());
+        q->setField(u"zw"_s, Edit2->text().trimmed());
+        q->setField(u"bm"_s, Edit3->text().trimmed());
+        q->setField(u"dh"_s, Edit4->text().trimmed());
+        q->setField(u"dz"_s, Edit5->text().trimmed());
+        q->setField(u"jbgz"_s, Edit6->text());
+        q->setField(u"sfz"_s, Edit7->text().trimmed());
+        q->setField(u"bz"_s, Edit8->text().trimmed());
+        q->post();
+    } catch (...) {
+        q->cancel();
+        throw;
+    }
+    if (!adding) {
+        accept();
+        return;
+    }
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit8})
+        e->clear();
+    Edit6->setText(u"0"_s);
+    Edit1->setFocus();
+}

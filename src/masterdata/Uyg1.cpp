@@ -1,0 +1,83 @@
+#include "Uyg1.h"
+#include "PartyColumns.h"
+#include "Utjyg1.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "print/Udc1.h"
+#include "ui/DbGrid.h"
+#include "ui/Form.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QPointer<TFyg1> Fyg1;
+
+TFyg1::TFyg1(QWidget *parent) : ListWindow(u"TFyg1"_s, u"员工资料"_s, DM1->AQyg1, DM1->DSyg1, parent)
+{
+    SB66 = addTool(u"SB66"_s, u"新增"_s, [this] { TFtjyg1::addEmployees(this); });
+    SB77 = addTool(u"SB77"_s, u"修改"_s, [this] { SB77Click(); });
+    SB88 = addTool(u"SB88"_s, u"删除"_s, [this] { SB88Click(); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
+    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+
+    PartyColumns::employees(DBGrid1);
+    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB88->click(); });
+    setStatusPanels({u"记录数："_s, u"0"_s, QString()});
+    setCloseButton(SB100);
+    setModifyButton(SB77);
+}
+
+void TFyg1::openWindow()
+{
+    if (ShowIfOpen(Fyg1))
+        return;
+    Fyg1 = new TFyg1;
+    Fyg1->open();
+}
+
+void TFyg1::showEvent(QShowEvent *e)
+{
+    ListWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        Form::guarded([this] { FormShow(); });
+    }
+}
+
+void TFyg1::FormShow() { requery({u"SELECT * FROM yg"_s, u"order by id"_s}); }
+
+void TFyg1::SB77Click()
+{
+    if (!guardData(u"没有数据可修改，请先查询！"_s))
+        return;
+    Dataset *q = dataset();
+    TFtjyg1 dlg(this);
+    dlg.setWindowTitle(u"修改员工资料"_s);
+    dlg.setMode(u"修改"_s);
+    dlg.Edit1->setText(q->text(u"xm"_s));
+    dlg.ComboBox1->setCurrentText(q->text(u"xb"_s));
+    dlg.Edit2->setText(q->text(u"zw"_s));
+    dlg.Edit3->setText(q->text(u"bm"_s));
+    dlg.Edit4->setText(q->text(u"dh"_s));
+    dlg.Edit5->setText(q->text(u"dz"_s));
+    dlg.Edit6->setText(q->text(u"jbgz"_s));
+    dlg.Edit7->setText(q->text(u"sfz"_s));
+    dlg.Edit8->setText(q->text(u"bz"_s));
+    Modal::run(&dlg);
+}
+
+void TFyg1::SB88Click()
+{
+    if (!guardData(u"没有数据可删除，请先查询！"_s))
+        return;
+    if (!Msg::confirm(u"确定要删除此员工么？"_s))
+        return;
+    dataset()->deleteCurrent();
+    showCount();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "ui/ListWindow.h"
+#include <QPointer>
+
+class QAction;
+class QToolButton;
+
+// "员工资料": the employee list.
+class TFyg1 : public ListWindow {
+    Q_OBJECT
+public:
+    explicit TFyg1(QWidget *parent = nullptr);
+    // The main menu's "员工资料": the open list brought forward, or a new one.
+    static void openWindow();
+
+    QToolButton *SB66 = nullptr;
+    QToolButton *SB77 = nullptr;
+    QToolButton *SB88 = nullptr;
+    QToolButton *SB99 = nullptr;
+    QToolButton *SB100 = nullptr;
+    QAction *N2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void FormShow();
+    void SB77Click();
+    void SB88Click();
+    bool m_shown = false;
+};
+
+extern QPointer<TFyg1> Fyg1;

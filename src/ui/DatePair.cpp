@@ -1,0 +1,62 @@
+#include "DatePair.h"
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEvent>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace DatePair {
+namespace {
+// Runs the action when the picker's calendar closes.
+class CloseUp : public QObject {
+public:
+    CloseUp(QObject *owner, std::function<void()> action) : QObject(owner), m_action(std::move(action)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+void watch(QDateEdit *edit, const std::function<void()> &action)
+{
+    QObject::connect(edit, &QDateEdit::editingFinished, edit, action);
+    if (QCalendarWidget *cal = edit->calendarWidget())
+        cal->window()->installEventFilter(new CloseUp(edit, action));
+}
+} // namespace
+
+QDateEdit *picker(QWidget *parent, const QString &name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setDisplayFormat(u"yyyy-MM-dd"_s);
+    d->setCalendarPopup(true);
+    d->setDate(QDate::currentDate());
+    return d;
+}
+
+void keepInOrder(QDateEdit *from, QDateEdit *to)
+{
+    watch(from, [from, to] {
+        if (from->date() > to->date())
+            to->setDate(from->date());
+    });
+    watch(to, [from, to] {
+        if (to->date() < from->date())
+            from->setDate(to->date());
+    });
+}
+
+void lastMonth(QDateEdit *from, QDateEdit *to)
+{
+    const QDate today = QDate::currentDate();
+    to->setDate(today);
+    from->setDate(today.addMonths(-1));
+}
+} // namespace DatePair
