@@ -1,0 +1,449 @@
+#include "SalesBill.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace SalesBill {
+
+namespace {
+QString dayText(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
+
+QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
+
+// The header dataset positioned for saving: in new mode open on xsglz (for the append),
+// in modify mode standing on the bill being modified, found again by its number when
+// another window has moved or reopened the shared dataset meanwhile.
+Dataset *headerDataset(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+{
+    Dataset *z = dm.AQxsz1;
+    const bool onTable = z->isOpen() && z->tableName().compare(u"xsglz"_s, Qt::CaseInsensitive) == 0;
+    if (mode == Mode::New) {
+        if (!onTable)
+            z->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where kdrq="_s + Sql::q(dayText(today)),
+                                  u"order by dh"_s});
+        return z;
+    }
+    if (onTable && z->text(u"dh"_s) == h.dh)
+        return z;
+    if (!(onTable && z->locate(u"dh"_s, h.dh)))
+        z->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(h.dh), u"order by id"_s});
+    if (z->isEmpty())
+        throw DbError(u"找不到单据 %1"_s.arg(h.dh));
+    return z;
+}
+
+void writeHeader(TDM1 &dm, Mode mode, const Header &h, const QDate &today, const QString &audit)
+{
+    Dataset *z = headerDataset(dm, mode, h, today);
+    if (mode == Mode::New) {
+        z->append();
+        z->setField(u"dh"_s, h.dh);
+        z->setField(u"kdrq"_s, dayText(today));
+    } else {
+        z->edit();
+    }
+    z->setField(u"shbj"_s, audit);
+    z->setField(u"zhidan"_s, h.zhidan);
+    z->setField(u"rq"_s, dayText(h.rq));
+    z->setField(u"jsr"_s, h.jsr);
+    z->setField(u"hybm"_s, h.hybm);
+    z->setField(u"hymc"_s, h.hymc);
+    z->setField(u"bcjf"_s, dec(h.bcjf));
+    z->setField(u"bz"_s, h.bz);
+    z->setField(u"hjsl"_s, dec(h.hjsl));
+    z->setField(u"hjje"_s, dec(h.hjje));
+    z->post();
+}
+
+void commitMarks(Connection &c, Mode mode)
+{
+    c.exec(u"update xsglc set bj='yz' where bj='dz'"_s);
+    if (mode == Mode::Modify)
+        c.exec(u"delete from xsglc where bj='ds'"_s);
+}
+
+// Appends a row to a table through its shared dataset when that is open on the table
+// (the windows bound to it then show the row), otherwise straight to the table.
+void appendRow(Connection &c, Dataset *ds, const QString &table, const QList<QPair<QString, QVariant>> &values)
+{
+    if (ds->isOpen() && ds->tableName().compare(table, Qt::CaseInsensitive) == 0) {
+        ds->append();
+        for (const auto &v : values)
+            if (ds->hasField(v.first))
+                ds->setField(v.first, v.second);
+        ds->post();
+        return;
+    }
+    QStringList cols, marks;
+    for (const auto &v : values) {
+        cols << v.first;
+        marks << u"?"_s;
+    }
+    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, cols.join(u','), marks.join(u','));
+    sqlite3_stmt *st = c.cached(sql);
+    for (int i = 0; i < values.size(); ++i)
+        Connection::bindValue(st, i + 1, values[i].second);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        sqlite3_reset(st);
+        c.fail(sql);
+    }
+    sqlite3_reset(st);
+}
+
+void stepDone(Connection &c, sqlite3_stmt *st, const QString &sql)
+{
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        sqlite3_reset(st);
+        c.fail(sql);
+    }
+    sqlite3_reset(st);
+}
+
+// The value-at-cost update of one goods row by its key: the quantity moves, the value
+// follows at the unchanged unit cost. A key no goods row has is created in "未知".
+void postStock(Connection &c, const QString &txm, const QString &ppgg, const QString &dw,
+               const Decimal &quantityOut, const Decimal &cost)
+{
+    static const QString find = u"SELECT rowid, kcsl, kcjg FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s;
+    static const QString update = u"UPDATE sp SET kcsl=?, kcje=? WHERE rowid=?"_s;
+    static const QString insert = u"INSERT INTO sp (lb, txm, ppgg, dw, kcjg, kcsl, kcje) VALUES ('未知',?,?,?,?,?,?)"_s;
+    sqlite3_stmt *st = c.cached(find);
+    Connection::bindValue(st, 1, txm);
+    Connection::bindValue(st, 2, ppgg);
+    Connection::bindValue(st, 3, dw);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const qint64 rowid = sqlite3_column_int64(st, 0);
+        const Decimal kcsl = Dataset::toDecimal(Connection::columnValue(st, 1)) - quantityOut;
+        const Decimal kcjg = Dataset::toDecimal(Connection::columnValue(st, 2));
+        sqlite3_reset(st);
+        sqlite3_stmt *up = c.cached(update);
+        Connection::bindValue(up, 1, dec(kcsl));
+        Connection::bindValue(up, 2, dec((kcjg * kcsl).round2()));
+        sqlite3_bind_int64(up, 3, rowid);
+        stepDone(c, up, update);
+        return;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        c.fail(find);
+    const Decimal kcsl = -quantityOut;
+    sqlite3_stmt *in = c.cached(insert);
+    Connection::bindValue(in, 1, txm);
+    Connection::bindValue(in, 2, ppgg);
+    Connection::bindValue(in, 3, dw);
+    Connection::bindValue(in, 4, dec(cost));
+    Connection::bindValue(in, 5, dec(kcsl));
+    Connection::bindValue(in, 6, dec((cost * kcsl).round2()));
+    stepDone(c, in, insert);
+}
+
+QStringList goodsKeySql(const QString &txm, const QString &ppgg, const QString &dw)
+{
+    return {u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
+            u"and dw="_s + Sql::q(dw)};
+}
+} // namespace
+
+// ---------------------------------------------------------------- numbers
+
+QString numberFor(const QDate &day, int sequence)
+{
+    return u"XS"_s + day.toString(u"yyyyMMdd"_s) + u"%1"_s.arg(sequence, 4, 10, QChar(u'0'));
+}
+
+int sequenceOf(const QString &dh)
+{
+    bool ok = false;
+    int e = dh.mid(10, 4).toInt(&ok);
+    return ok ? e : 0;
+}
+
+std::optional<QString> firstNumber(TDM1 &dm, const QDate &today)
+{
+    Dataset *z = dm.AQxsz1;
+    z->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where kdrq="_s + Sql::q(dayText(today)), u"order by dh"_s});
+    if (z->isEmpty())
+        return numberFor(today, 1);
+    z->disableControls();
+    z->last();
+    const int e = sequenceOf(z->text(u"dh"_s));
+    z->enableControls();
+    if (e >= 9999)
+        return std::nullopt;
+    return numberFor(today, e + 1);
+}
+
+std::optional<QString> nextNumber(TDM1 &dm, const QString &saved, const QDate &today)
+{
+    if (saved.mid(2, 8) != today.toString(u"yyyyMMdd"_s))
+        return firstNumber(dm, today);
+    const int e = sequenceOf(saved);
+    if (e >= 9999)
+        return std::nullopt;
+    return numberFor(today, e + 1);
+}
+
+// ---------------------------------------------------------------- pricing
+
+Decimal unitPrice(const Decimal &listPrice, const Decimal &discount, const QString &discountFlag)
+{
+    if (discountFlag == Discountable)
+        return (listPrice * discount).round2();
+    return listPrice;
+}
+
+Decimal lineAmount(const Decimal &quantity, const Decimal &price) { return (quantity * price).round2(); }
+
+Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QString &memberLevel)
+{
+    if (memberLevel == WalkInLevel)
+        return Decimal();
+    return (amount * pointsBase).round2();
+}
+
+// ---------------------------------------------------------------- lookups
+
+Member lookupMember(TDM1 &dm, const QString &card)
+{
+    Dataset *k = dm.AQkh1;
+    k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card)});
+    Member m;
+    if (k->recordCount() != 1)
+        return m;
+    m.found = true;
+    m.bm = k->text(u"bm"_s);
+    m.mc = k->text(u"mc"_s);
+    m.ztbj = k->text(u"ztbj"_s);
+    m.dj = k->text(u"dj"_s);
+    m.zk = k->dec(u"zk"_s);
+    m.zjf = k->dec(u"zjf"_s);
+    m.dhdz = k->text(u"lxdz"_s) + k->text(u"lxdh"_s);
+    return m;
+}
+
+Goods goodsOf(const Dataset &sp)
+{
+    Goods g;
+    if (sp.currentIndex() < 0)
+        return g;
+    g.found = true;
+    g.txm = sp.text(u"txm"_s);
+    g.ppgg = sp.text(u"ppgg"_s);
+    g.dw = sp.text(u"dw"_s);
+    g.zkbj = sp.text(u"ztbj"_s);
+    g.yjg = sp.dec(u"xj"_s);
+    g.cbjg = sp.dec(u"kcjg"_s);
+    g.jfjs = sp.dec(u"jfjs"_s);
+    return g;
+}
+
+Goods lookupGoods(TDM1 &dm, const QString &code)
+{
+    Dataset *s = dm.AQsp1;
+    s->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(code)});
+    if (s->recordCount() != 1)
+        return {};
+    return goodsOf(*s);
+}
+
+// ---------------------------------------------------------------- lines
+
+Totals totals(const Dataset &lines)
+{
+    Totals t;
+    if (!lines.isOpen())
+        return t;
+    const int sl = lines.fieldIndex(u"sl"_s), je = lines.fieldIndex(u"je"_s), jf = lines.fieldIndex(u"bcjf"_s);
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        t.quantity += Dataset::toDecimal(lines.valueAt(r, sl));
+        t.amount += Dataset::toDecimal(lines.valueAt(r, je));
+        t.points += Dataset::toDecimal(lines.valueAt(r, jf));
+    }
+    return t;
+}
+
+void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &discount, const QString &memberLevel)
+{
+    Dataset *c = dm.AQxsc1;
+    const Decimal jg = unitPrice(g.yjg, discount, g.zkbj);
+    c->append();
+    c->setField(u"dh"_s, dh);
+    c->setField(u"bj"_s, u"dz"_s);
+    c->setField(u"txm"_s, g.txm);
+    c->setField(u"ppgg"_s, g.ppgg);
+    c->setField(u"dw"_s, g.dw);
+    c->setField(u"zkbj"_s, g.zkbj);
+    c->setField(u"sl"_s, dec(Decimal(1)));
+    c->setField(u"yjg"_s, dec(g.yjg));
+    c->setField(u"zk"_s, dec(discount));
+    c->setField(u"jg"_s, dec(jg));
+    c->setField(u"je"_s, dec(jg));
+    c->setField(u"jfjs"_s, dec(g.jfjs));
+    c->setField(u"bcjf"_s, dec(linePoints(jg, g.jfjs, memberLevel)));
+    c->setField(u"cbjg"_s, dec(g.cbjg));
+    c->setField(u"cbje"_s, dec(g.cbjg));
+    c->setField(u"maoli"_s, dec(jg - g.cbjg));
+    c->post();
+}
+
+void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel)
+{
+    Dataset *c = dm.AQxsc1;
+    if (!c->isOpen() || c->isEmpty())
+        return;
+    const int keep = c->currentIndex();
+    c->disableControls();
+    try {
+        Transaction tx(dm.ADOC1);
+        for (int r = 0; r < c->recordCount(); ++r) {
+            c->setCurrentIndex(r);
+            const Decimal jg = unitPrice(c->dec(u"yjg"_s), discount, c->text(u"zkbj"_s));
+            const Decimal je = lineAmount(c->dec(u"sl"_s), jg);
+            c->setField(u"zk"_s, dec(discount));
+            c->setField(u"jg"_s, dec(jg));
+            c->setField(u"je"_s, dec(je));
+            c->setField(u"bcjf"_s, dec(linePoints(je, c->dec(u"jfjs"_s), memberLevel)));
+            c->setField(u"maoli"_s, dec(je - c->dec(u"cbje"_s)));
+            c->post();
+        }
+        tx.commit();
+        c->setCurrentIndex(keep);
+    } catch (...) {
+        c->enableControls();
+        throw;
+    }
+    c->enableControls();
+}
+
+void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
+                const QString &memberLevel)
+{
+    Dataset *c = dm.AQxsc1;
+    const Decimal cbje = (c->dec(u"cbjg"_s) * quantity).round2();
+    c->edit();
+    c->setField(u"sl"_s, dec(quantity));
+    c->setField(u"jg"_s, dec(price));
+    c->setField(u"je"_s, dec(amount));
+    c->setField(u"cbje"_s, dec(cbje));
+    c->setField(u"maoli"_s, dec(amount - cbje));
+    c->setField(u"bcjf"_s, dec(linePoints(amount, c->dec(u"jfjs"_s), memberLevel)));
+    c->post();
+}
+
+void deleteLine(TDM1 &dm, Mode mode, const QString &dh)
+{
+    Dataset *c = dm.AQxsc1;
+    if (mode == Mode::New) {
+        c->deleteCurrent();
+        return;
+    }
+    c->setField(u"bj"_s, u"ds"_s);
+    c->post();
+    c->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s,
+                          u"order by id"_s});
+}
+
+void openNewLines(TDM1 &dm, const QString &dh)
+{
+    dm.AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s,
+                                  u"order by id"_s});
+}
+
+void openHeldLines(TDM1 &dm, const QString &dh)
+{
+    dm.AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='yz'"_s,
+                                  u"order by id"_s});
+}
+
+void settlePending(TDM1 &dm)
+{
+    Transaction tx(dm.ADOC1);
+    dm.ADOC1.exec(u"delete from xsglc where bj='dz'"_s);
+    dm.ADOC1.exec(u"update xsglc set bj='yz' where bj='ds'"_s);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- saving
+
+void hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+{
+    Transaction tx(dm.ADOC1);
+    writeHeader(dm, mode, h, today, NotAudited);
+    commitMarks(dm.ADOC1, mode);
+    tx.commit();
+}
+
+std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
+{
+    if (paid < due)
+        return due - paid;
+    if (due.isNegative() && paid != due)
+        return due - paid;
+    return std::nullopt;
+}
+
+void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid, const QDate &today)
+{
+    Connection &c = dm.ADOC1;
+    Dataset *lines = dm.AQxsc1;
+    if (!lines->isOpen())
+        throw DbError(u"%1：数据集未打开"_s.arg(lines->objectName()));
+    const QString rq = dayText(h.rq);
+    QString lastTxm, lastPpgg, lastDw;
+    {
+        Transaction tx(c);
+        writeHeader(dm, mode, h, today, Audited);
+
+        // One sales detail row and one stock movement per line.
+        const int fTxm = lines->fieldIndex(u"txm"_s), fPpgg = lines->fieldIndex(u"ppgg"_s),
+                  fDw = lines->fieldIndex(u"dw"_s), fSl = lines->fieldIndex(u"sl"_s),
+                  fJg = lines->fieldIndex(u"jg"_s), fJe = lines->fieldIndex(u"je"_s),
+                  fCbjg = lines->fieldIndex(u"cbjg"_s), fCbje = lines->fieldIndex(u"cbje"_s),
+                  fMaoli = lines->fieldIndex(u"maoli"_s);
+        for (int r = 0; r < lines->recordCount(); ++r) {
+            const QString txm = Dataset::toText(lines->valueAt(r, fTxm));
+            const QString ppgg = Dataset::toText(lines->valueAt(r, fPpgg));
+            const QString dw = Dataset::toText(lines->valueAt(r, fDw));
+            const Decimal sl = Dataset::toDecimal(lines->valueAt(r, fSl));
+            const Decimal cbjg = Dataset::toDecimal(lines->valueAt(r, fCbjg));
+            appendRow(c, dm.AQxsfx1, u"xsfx"_s,
+                      {{u"dh"_s, h.dh}, {u"rq"_s, rq}, {u"txm"_s, txm}, {u"ppgg"_s, ppgg}, {u"dw"_s, dw},
+                       {u"sl"_s, dec(sl)}, {u"jg"_s, dec(Dataset::toDecimal(lines->valueAt(r, fJg)))},
+                       {u"je"_s, dec(Dataset::toDecimal(lines->valueAt(r, fJe)))}, {u"cbjg"_s, dec(cbjg)},
+                       {u"cbje"_s, dec(Dataset::toDecimal(lines->valueAt(r, fCbje)))},
+                       {u"maoli"_s, dec(Dataset::toDecimal(lines->valueAt(r, fMaoli)))},
+                       {u"hybm"_s, h.hybm}, {u"hymc"_s, h.hymc}, {u"jsr"_s, h.jsr}, {u"bz"_s, h.bz}});
+            postStock(c, txm, ppgg, dw, sl, cbjg);
+            lastTxm = txm;
+            lastPpgg = ppgg;
+            lastDw = dw;
+        }
+
+        if (auto qk = receivable(due, paid))
+            appendRow(c, dm.AQysfx1, u"ysfx"_s,
+                      {{u"dh"_s, h.dh}, {u"rq"_s, rq}, {u"jsr"_s, h.jsr}, {u"hybm"_s, h.hybm},
+                       {u"hymc"_s, h.hymc}, {u"qk"_s, dec(*qk)}, {u"bz"_s, DebtRemark}, {u"kdrq"_s, rq}});
+
+        Dataset *k = dm.AQkh1;
+        k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm), u"and mc="_s + Sql::q(h.hymc)});
+        if (!k->isEmpty()) {
+            k->edit();
+            k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + h.bcjf));
+            k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) + due));
+            k->post();
+        }
+
+        commitMarks(c, mode);
+        tx.commit();
+    }
+    // The stock view's dataset ends on the goods row posted last, as after any posting.
+    if (lines->recordCount() > 0)
+        dm.AQkcfx1->reopen(goodsKeySql(lastTxm, lastPpgg, lastDw));
+}
+
+} // namespace SalesBill

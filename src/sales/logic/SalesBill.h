@@ -1,0 +1,117 @@
+#pragma once
+#include "util/Decimal.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Dataset;
+class TDM1;
+
+// The rules of the counter: bill numbers, line pricing and points, the lines of the bill
+// under edit in AQxsc1 with their marks, hold and checkout. The entry window and its
+// dialogs call these; they run on the data module's shared datasets so that every window
+// bound to them follows.
+namespace SalesBill {
+
+inline const QString WalkInCard = QStringLiteral("0");
+inline const QString WalkInLevel = QStringLiteral("无卡顾客");
+inline const QString Discountable = QStringLiteral("打折");
+inline const QString CardBlocked = QStringLiteral("不可用");
+inline const QString Audited = QStringLiteral("已审核");
+inline const QString NotAudited = QStringLiteral("未审核");
+inline const QString DebtRemark = QStringLiteral("销售欠款");
+inline const QString TooManyBills = QStringLiteral("每天录入不可超过9999单！");
+
+enum class Mode { New, Modify };
+
+// ---- bill numbers: "XS" + creation day yyyymmdd + four digits of that day ----
+QString numberFor(const QDate &day, int sequence);
+// Characters 11 to 14 of the number as an integer (0 when they are not digits).
+int sequenceOf(const QString &dh);
+// The first free number of the day: reopens AQxsz1 on the bills created that day
+// (kdrq) and counts on from the highest. No value when the day already has 9999.
+std::optional<QString> firstNumber(TDM1 &dm, const QDate &today);
+// The number after a saved bill. Counts on from the saved one while it belongs to today;
+// a window left open past midnight starts the new day at 0001 (by kdrq). No value at 9999.
+std::optional<QString> nextNumber(TDM1 &dm, const QString &saved, const QDate &today);
+
+// ---- pricing and points ("0.00", half to even) ----
+Decimal unitPrice(const Decimal &listPrice, const Decimal &discount, const QString &discountFlag);
+Decimal lineAmount(const Decimal &quantity, const Decimal &price);
+// Lines of the walk-in customer (level "无卡顾客") earn nothing.
+Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QString &memberLevel);
+
+// ---- lookups behind the entry window's edits ----
+struct Member {
+    bool found = false;
+    QString bm, mc, ztbj, dj, dhdz;
+    Decimal zk = Decimal(1);
+    Decimal zjf;
+};
+// Reopens AQkh1 on the card; found only when exactly one member has it.
+Member lookupMember(TDM1 &dm, const QString &card);
+
+struct Goods {
+    bool found = false;
+    QString txm, ppgg, dw, zkbj;
+    Decimal yjg, cbjg, jfjs;
+};
+// Reopens AQsp1 on the code; found only when exactly one goods row has it.
+Goods lookupGoods(TDM1 &dm, const QString &code);
+// The goods row on which a dataset over sp stands (a picker's current row).
+Goods goodsOf(const Dataset &sp);
+
+// ---- the lines of the bill under edit (AQxsc1) ----
+struct Totals {
+    Decimal quantity, amount, points;
+};
+Totals totals(const Dataset &lines);
+
+// Appends a "dz" line of quantity 1 priced for the member (level and discount as shown).
+void appendLine(TDM1 &dm, const QString &dh, const Goods &goods, const Decimal &discount,
+                const QString &memberLevel);
+// Reprices every line for another member, in line order, all or nothing.
+void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel);
+// The line dialog's save: quantity, price and amount as typed, cost and margin and points
+// recomputed for the current line.
+void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
+                const QString &memberLevel);
+// New mode: the current line goes. Modify mode: it is marked "ds" and hidden until the
+// bill is saved (deleted) or abandoned (back to "yz").
+void deleteLine(TDM1 &dm, Mode mode, const QString &dh);
+
+// Reopens AQxsc1 on the lines a new bill of this number has so far ("dz").
+void openNewLines(TDM1 &dm, const QString &dh);
+// Reopens AQxsc1 on the saved lines of a held bill ("yz").
+void openHeldLines(TDM1 &dm, const QString &dh);
+
+// Abandons what is not saved: unsaved lines ("dz") go, lines deleted while modifying
+// ("ds") come back. Run when the window closes and before it leaves a bill for another.
+void settlePending(TDM1 &dm);
+
+// ---- saving ----
+struct Header {
+    QString dh;
+    QDate rq;          // sales date
+    QString zhidan;    // operator
+    QString jsr, hybm, hymc, bz;
+    Decimal bcjf, hjsl, hjje;
+};
+
+// Hold: the header saved unaudited and the lines committed; nothing is posted.
+// New mode appends the header to AQxsz1; modify mode edits its current row.
+void hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today);
+
+// The receivable a checkout leaves: what was due minus what was paid, when the customer
+// paid less than due, or when a refund was paid out other than due (a refund cut short
+// leaves the shop's debt as a negative receivable). No value when the bill is square.
+std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid);
+
+// Checkout: the header saved audited, the posting (sales details, stock at cost,
+// receivable, member points and spending) and the line marks, in one transaction.
+// AQxsc1 must show exactly the bill's lines. On failure nothing is written and the
+// error passes on.
+void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid,
+              const QDate &today);
+
+} // namespace SalesBill
