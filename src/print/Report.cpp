@@ -51,19 +51,21 @@ Report::Report(QObject *parent) : QObject(parent)
 
 Report::~Report() = default;
 
-QFont Report::songti(qreal points, bool bold)
+namespace {
+QFont printed(QFont f, qreal points)
 {
-    QFont f = Fonts::songti(13, bold);
     f.setPointSizeF(points);
+    // The CJK fonts swap in contextual digit forms after letters ("YS2026…"); in a PDF those
+    // glyphs carry no character, so the text could not be searched or copied. Plain
+    // character-to-glyph mapping keeps every printed character readable.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
+} // namespace
 
-QFont Report::heiti(qreal points, bool bold)
-{
-    QFont f = Fonts::heiti(13, bold);
-    f.setPointSizeF(points);
-    return f;
-}
+QFont Report::songti(qreal points, bool bold) { return printed(Fonts::songti(13, bold), points); }
+
+QFont Report::heiti(qreal points, bool bold) { return printed(Fonts::heiti(13, bold), points); }
 
 void Report::setPage(const QPageSize &size, QPageLayout::Orientation orientation, const QMarginsF &marginsMm)
 {

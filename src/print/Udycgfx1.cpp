@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdycgfx1> Fdycgfx1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"采购明细表"_s;
@@ -22,4 +22,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdycgfx1::TFdycgfx1(QObject *parent) : TFdyList(u"TFdycgfx1"_s, design(), parent) {}
+TFdycgfx1::TFdycgfx1(QObject *parent) : TFdyList(u"TFdycgfx1"_s, layoutDesign(), parent) {}

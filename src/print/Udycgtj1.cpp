@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdycgtj1> Fdycgtj1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"采购统计表"_s;
@@ -21,4 +21,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdycgtj1::TFdycgtj1(QObject *parent) : TFdyList(u"TFdycgtj1"_s, design(), parent) {}
+TFdycgtj1::TFdycgtj1(QObject *parent) : TFdyList(u"TFdycgtj1"_s, layoutDesign(), parent) {}

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdydui1> Fdydui1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"兑换赠品明细表"_s;
@@ -22,4 +22,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdydui1::TFdydui1(QObject *parent) : TFdyList(u"TFdydui1"_s, design(), parent) {}
+TFdydui1::TFdydui1(QObject *parent) : TFdyList(u"TFdydui1"_s, layoutDesign(), parent) {}

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyfkfx1> Fdyfkfx1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"采购付款明细表"_s;
@@ -20,4 +20,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyfkfx1::TFdyfkfx1(QObject *parent) : TFdyList(u"TFdyfkfx1"_s, design(), parent) {}
+TFdyfkfx1::TFdyfkfx1(QObject *parent) : TFdyList(u"TFdyfkfx1"_s, layoutDesign(), parent) {}

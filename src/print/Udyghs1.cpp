@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyghs1> Fdyghs1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"厂商信息表"_s;
@@ -17,4 +17,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyghs1::TFdyghs1(QObject *parent) : TFdyList(u"TFdyghs1"_s, design(), parent) {}
+TFdyghs1::TFdyghs1(QObject *parent) : TFdyList(u"TFdyghs1"_s, layoutDesign(), parent) {}

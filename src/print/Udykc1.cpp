@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdykc1> Fdykc1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"商品库存表"_s;
@@ -21,4 +21,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdykc1::TFdykc1(QObject *parent) : TFdyList(u"TFdykc1"_s, design(), parent) {}
+TFdykc1::TFdykc1(QObject *parent) : TFdyList(u"TFdykc1"_s, layoutDesign(), parent) {}

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdykh1> Fdykh1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"会员信息表"_s;
@@ -19,4 +19,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdykh1::TFdykh1(QObject *parent) : TFdyList(u"TFdykh1"_s, design(), parent) {}
+TFdykh1::TFdykh1(QObject *parent) : TFdyList(u"TFdykh1"_s, layoutDesign(), parent) {}

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdysp1> Fdysp1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"商品价格表"_s;
@@ -18,4 +18,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdysp1::TFdysp1(QObject *parent) : TFdyList(u"TFdysp1"_s, design(), parent) {}
+TFdysp1::TFdysp1(QObject *parent) : TFdyList(u"TFdysp1"_s, layoutDesign(), parent) {}

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyszfx1> Fdyszfx1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"其他收支明细表"_s;
@@ -21,4 +21,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyszfx1::TFdyszfx1(QObject *parent) : TFdyList(u"TFdyszfx1"_s, design(), parent) {}
+TFdyszfx1::TFdyszfx1(QObject *parent) : TFdyList(u"TFdyszfx1"_s, layoutDesign(), parent) {}

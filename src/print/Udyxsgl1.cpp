@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyxsgl1> Fdyxsgl1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"销售单据明细表"_s;
@@ -21,4 +21,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyxsgl1::TFdyxsgl1(QObject *parent) : TFdyList(u"TFdyxsgl1"_s, design(), parent) {}
+TFdyxsgl1::TFdyxsgl1(QObject *parent) : TFdyList(u"TFdyxsgl1"_s, layoutDesign(), parent) {}

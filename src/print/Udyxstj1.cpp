@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyxstj1> Fdyxstj1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"销售统计表"_s;
@@ -22,4 +22,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyxstj1::TFdyxstj1(QObject *parent) : TFdyList(u"TFdyxstj1"_s, design(), parent) {}
+TFdyxstj1::TFdyxstj1(QObject *parent) : TFdyList(u"TFdyxstj1"_s, layoutDesign(), parent) {}

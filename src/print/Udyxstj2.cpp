@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyxstj2> Fdyxstj2;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"员工提成表"_s;
@@ -19,4 +19,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyxstj2::TFdyxstj2(QObject *parent) : TFdyList(u"TFdyxstj2"_s, design(), parent) {}
+TFdyxstj2::TFdyxstj2(QObject *parent) : TFdyList(u"TFdyxstj2"_s, layoutDesign(), parent) {}

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyyffx1> Fdyyffx1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"采购应付明细表"_s;
@@ -20,4 +20,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyyffx1::TFdyyffx1(QObject *parent) : TFdyList(u"TFdyyffx1"_s, design(), parent) {}
+TFdyyffx1::TFdyyffx1(QObject *parent) : TFdyList(u"TFdyyffx1"_s, layoutDesign(), parent) {}

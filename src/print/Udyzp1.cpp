@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<TFdyzp1> Fdyzp1;
 
-static TFdyList::Design design()
+static TFdyList::Design layoutDesign()
 {
     TFdyList::Design d;
     d.title = u"赠品库存表"_s;
@@ -20,4 +20,4 @@ static TFdyList::Design design()
     return d;
 }
 
-TFdyzp1::TFdyzp1(QObject *parent) : TFdyList(u"TFdyzp1"_s, design(), parent) {}
+TFdyzp1::TFdyzp1(QObject *parent) : TFdyList(u"TFdyzp1"_s, layoutDesign(), parent) {}

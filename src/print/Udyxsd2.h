@@ -1,0 +1,43 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+class Dataset;
+class Report;
+class ReportItem;
+namespace SalesPrint {
+struct Bill;
+struct Shop;
+}
+
+// The receipt on a 57 mm roll: the shop, number and time, one pair of rows per line, what
+// was due, paid and given back, the member and points, and the shop's two footer lines.
+// The two receipt printers differ only in the margins and the summary's height.
+class TFdyReceipt : public QObject {
+    Q_OBJECT
+public:
+    TFdyReceipt(const QString &name, qreal leftMm, qreal rightMm, qreal summaryMm, QObject *parent = nullptr);
+
+    void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
+
+    Report *QuickRep1 = nullptr;
+    ReportItem *QRLdw = nullptr;
+    ReportItem *QRLdh2 = nullptr;
+    ReportItem *QRLrq2 = nullptr;
+    ReportItem *QRLyf2 = nullptr;
+    ReportItem *QRLsf2 = nullptr;
+    ReportItem *QRLzl2 = nullptr;
+    ReportItem *QRLkh2 = nullptr;
+    ReportItem *QRLjf2 = nullptr;
+    ReportItem *dybz3 = nullptr;
+    ReportItem *dybz4 = nullptr;
+};
+
+// USB receipt 1: margins left 5 mm, right 4 mm.
+class TFdyxsd2 : public TFdyReceipt {
+    Q_OBJECT
+public:
+    explicit TFdyxsd2(QObject *parent = nullptr);
+};
+
+extern QPointer<TFdyxsd2> Fdyxsd2;
