@@ -1,0 +1,43 @@
+#pragma once
+#include "Fixture.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include <QLineEdit>
+#include <QWidget>
+
+// A fresh database with the message boxes and modal dialogs scripted, and a few helpers
+// to read back what was stored.
+struct PartiesFx {
+    TestDb db;
+    MsgSpy msgs;
+    ModalDriver modal;
+
+    TDM1 *dm() const { return db.dm(); }
+    // One column of a table, in id order, nulls as "null".
+    QStringList column(const QString &table, const QString &col, const QString &where = {})
+    {
+        QStringList out;
+        const auto rows = dm()->ADOC1.rows(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY id").arg(col, table, where));
+        for (const QVariantList &r : rows)
+            out << (r[0].isNull() ? QStringLiteral("null") : Dataset::toText(r[0]));
+        return out;
+    }
+    QString value(const QString &sql) { return Dataset::toText(db.scalar(sql)); }
+    // The values of one column of a dataset's rows, in the order it holds them.
+    static QStringList shown(Dataset *ds, const QString &col)
+    {
+        QStringList out;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            out << Dataset::toText(ds->valueAt(r, ds->fieldIndex(col)));
+        return out;
+    }
+};
+
+// A stand-in for a window that receives a picker's value: registered for the tag, with
+// edits of the given names.
+struct Receiver {
+    QWidget w;
+    explicit Receiver(const QString &tag, const QStringList &edits);
+    QString text(const QString &edit) const { return w.findChild<QLineEdit *>(edit)->text(); }
+};
