@@ -20,8 +20,11 @@ QByteArray gbk(const QString &s)
 
 Shop shop(TDM1 &dm)
 {
+    // Read afresh: the shop's texts may have been changed since the row was last read.
     Dataset *d = dm.ATdanwei1;
-    if (!d->isOpen())
+    if (d->isOpen())
+        d->refresh();
+    else
         d->open();
     d->first();
     Shop s;

@@ -16,7 +16,7 @@ namespace SalesPrint {
 struct Shop {
     QString mcdy, dybz1, dybz2, dybz3, dybz4, dy;
 };
-// Opens ATdanwei1 when it is not open and reads the row.
+// Opens (or rereads) ATdanwei1 and reads the row.
 Shop shop(TDM1 &dm);
 
 enum class Printout { Bill241, Receipt1, Receipt2, PlainText, None };
