@@ -101,7 +101,9 @@ void TFdanwei1::showEvent(QShowEvent *e)
 void TFdanwei1::FormShow()
 {
     Dataset *d = DM1->ATdanwei1;
-    if (!d->isOpen())
+    if (d->isOpen())
+        d->refresh();   // what is stored now, not what was read at start
+    else
         d->open();
     d->first();
     for (const auto &[box, column] : boxes())

@@ -1,4 +1,6 @@
 #include "Umain1.h"
+#include "admin/Ubeifen1.h"
+#include "ui/Modal.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
@@ -373,7 +375,8 @@ void TFmain1::closeEvent(QCloseEvent *e)
         return;
     }
     if (Msg::ask(u"退出时需要备份数据吗？"_s)) {
-        // The backup dialog arrives with the maintenance windows.
+        TFbeifen1 backup(this);
+        Modal::run(&backup);
     }
     m_closing = true;
     Timer1->stop();

@@ -5,6 +5,17 @@
 #include "masterdata/Ukh1.h"
 #include "masterdata/Utixing1.h"
 #include "masterdata/Uyg1.h"
+#include "admin/Ubeifen1.h"
+#include "admin/Udaiwei1.h"
+#include "admin/Uhuifu1.h"
+#include "admin/Ulikai1.h"
+#include "admin/Uqingkong1.h"
+#include "admin/Utjyh1.h"
+#include "admin/Uyasuo1.h"
+#include "admin/Uyhsz1.h"
+#include "ui/Modal.h"
+#include <QLabel>
+#include <QLineEdit>
 #include "Untoc1.h"
 #include "ui/ChildWindow.h"
 #include "ui/Shell.h"
@@ -15,6 +26,24 @@ using namespace Qt::StringLiterals;
 
 void TFmain1::bindWindows()
 {
+    // The system menu's dialogs: modal, owned by the frame, freed when they close.
+    bindItem(N101, [this] { TFdanwei1 d(this); Modal::run(&d); });
+    bindItem(N102, [this] { TFyhsz1 d(this); Modal::run(&d); });
+    bindItem(N104, [this] { TFqingkong1 d(this); Modal::run(&d); });
+    bindItem(N105, [this] { TFbeifen1 d(this); Modal::run(&d); });
+    bindItem(N106, [this] { TFhuifu1 d(this); Modal::run(&d); });
+    bindItem(N107, [this] { TFyasuo1 d(this); Modal::run(&d); });
+    bindItem(N109, [this] {
+        TFlikai1 d(this);
+        d.Edit1->setText(STyhm->text());
+        d.Edit2->clear();
+        Modal::run(&d);
+    });
+    bindItem(N110, [this] {
+        TFtjyh1 d(this);
+        d.prepare(TFtjyh1::MyPasswordMode, STyhm->text());
+        Modal::run(&d);
+    });
     bindItem(N202, [] { TFghs1::openWindow(); });
     bindItem(N203, [] { TFkh1::openWindow(); });
     bindItem(N204, [] { TFyg1::openWindow(); });

@@ -191,7 +191,10 @@ bool compact(TDM1 &dm, int pauseMs)
             if (pauseMs > 0)
                 QThread::msleep(pauseMs);
             removeWithSidecars(tmp);
-            if (!QFileInfo::exists(tmp)) {
+            // The connection may not create files, so the copy starts as an empty file.
+            QFile empty(tmp);
+            if (!QFileInfo::exists(tmp) && empty.open(QIODevice::WriteOnly)) {
+                empty.close();
                 const QString key = QString::fromLatin1(Schema::databaseKey());
                 Connection c;
                 c.open(db, Schema::databaseKey());

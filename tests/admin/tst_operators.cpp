@@ -1,0 +1,360 @@
+#include "Fixture.h"
+#include "TestMain.h"
+#include "admin/Ulikai1.h"
+#include "admin/Uquanxian1.h"
+#include "admin/Utjyh1.h"
+#include "admin/Uyhsz1.h"
+#include "app/Umain1.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/DbGrid.h"
+#include "util/Password.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Admin = u"系统管理员"_s;
+const QString Clerk = u"店员 O'Hara"_s;
+
+void insertOperator(TestDb &db, const QString &name, const QString &password)
+{
+    db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, %2)"_s.arg(Sql::q(name), Sql::q(Password::hash(password))));
+}
+
+QString storedPassword(TestDb &db, const QString &name)
+{
+    return db.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc="_s + Sql::q(name)).toString();
+}
+
+QStringList rightsOf(TestDb &db, const QString &name)
+{
+    QStringList out;
+    for (const auto &r : db.dm()->ADOC1.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
+        out << r[0].toString();
+    return out;
+}
+
+void select(Dataset *q, const QString &name) { QVERIFY(q->locate(u"yhmc"_s, name)); }
+} // namespace
+
+class OperatorsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TFlikai1::setEndProgram({}); }
+
+    void addOperator_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("refusal");       // empty: saved
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedPassword");
+        QTest::newRow("empty name") << u"   "_s << u"1"_s << u"1"_s << u"用户名称不可为空！"_s << QString() << QString();
+        QTest::newRow("entries differ") << u"乙"_s << u"ab"_s << u"aB"_s << u"密码前后不一致！"_s << QString() << QString();
+        QTest::newRow("duplicate after trimming") << u"  系统管理员 "_s << u""_s << u""_s << u"用户名称不可重复！"_s
+                                                  << QString() << QString();
+        QTest::newRow("quotes, blanks, chinese") << u"  店员 O'Hara "_s << u"p'w 1 "_s << u" p'w 1"_s << QString()
+                                                 << Clerk << u"p'w 1"_s;
+        QTest::newRow("empty password") << u"丙"_s << u""_s << u""_s << QString() << u"丙"_s << QString();
+    }
+    void addOperator()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, refusal);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedPassword);
+        TestDb db;
+        MsgSpy msgs;
+        ModalDriver driver;
+        TFyhsz1 list;
+        list.show();
+        QCOMPARE(list.windowTitle(), u"操作员设置"_s);
+        QCOMPARE(db.dm()->AQyhsz1->sqlText(), u"SELECT * FROM yhsz"_s);
+        driver.drivers.push_back([&](QDialog *d) {
+            auto *w = qobject_cast<TFtjyh1 *>(d);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), u"新增操作员"_s);
+            QCOMPARE(w->ST1->text(), u"新增操作员"_s);
+            QCOMPARE(w->ST3->text(), u"用户密码"_s);
+            QCOMPARE(w->ST4->text(), u"密码确认"_s);
+            QVERIFY(!w->Edit1->isReadOnly());
+            QCOMPARE(w->Edit2->echoMode(), QLineEdit::Password);
+            w->Edit1->setText(name);
+            w->Edit2->setText(first);
+            w->Edit3->setText(second);
+            w->Edit3->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);   // Enter in the confirmation saves
+            QVERIFY(w->isVisible());               // adding keeps the dialog for the next one
+            if (refusal.isEmpty())
+                QVERIFY(w->Edit1->text().isEmpty() && w->Edit2->text().isEmpty() && w->Edit3->text().isEmpty());
+            else
+                QCOMPARE(w->Edit1->text(), name);
+        });
+        list.BitBtn1->click();
+        QCOMPARE(driver.opened, QStringList{u"Ftjyh1"_s});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(msgs.texts(), QStringList{refusal});
+            QCOMPARE(msgs.shown[0].kind, refusal == u"用户名称不可重复！"_s ? Msg::Warning : Msg::Info);
+            QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz"_s).toInt(), 1);
+            return;
+        }
+        QVERIFY(msgs.shown.empty());
+        QCOMPARE(db.dm()->AQyhsz1->recordCount(), 2);   // the list shows it at once
+        const QString stored = ::storedPassword(db, storedName);
+        QVERIFY(Password::isHashed(stored));
+        QVERIFY(Password::verify(stored, storedPassword));
+        QVERIFY(!Password::verify(stored, storedPassword + u' '));
+        QVERIFY(rightsOf(db, storedName).isEmpty());
+        // The grid never shows the stored text.
+        QCOMPARE(list.DBGrid1->model()->index(1, 1).data().toString(), QString::fromUtf16(Password::Mask));
+        QCOMPARE(list.DBGrid1->model()->index(1, 0).data().toString(), storedName);
+    }
+
+    void modifyPassword()
+    {
+        TestDb db;
+        insertOperator(db, Clerk, u"old pw "_s);
+        MsgSpy msgs;
+        ModalDriver driver;
+        TFyhsz1 list;
+        list.show();
+        select(db.dm()->AQyhsz1, Clerk);
+        driver.drivers.push_back([&](QDialog *d) {
+            auto *w = qobject_cast<TFtjyh1 *>(d);
+            QCOMPARE(w->windowTitle(), u"修改操作员"_s);
+            QCOMPARE(w->ST3->text(), u"原设密码"_s);
+            QCOMPARE(w->ST4->text(), u"新设密码"_s);
+            QCOMPARE(w->Edit1->text(), Clerk);
+            QVERIFY(w->Edit1->isReadOnly());
+            w->Edit2->setText(u"old pw"_s);   // the trailing blank matters
+            w->Edit3->setText(u" 新 "_s);
+            w->BitBtn1->click();
+            QCOMPARE(msgs.last(), u"原密码录入错误！"_s);
+            QVERIFY(w->isVisible());
+            w->Edit2->setText(u"old pw "_s);
+            w->BitBtn1->click();
+        });
+        emit list.DBGrid1->rowDoubleClicked();   // a double-click acts as 修改
+        QCOMPARE(msgs.texts(), (QStringList{u"原密码录入错误！"_s, u"修改成功！"_s}));
+        QVERIFY(Password::verify(storedPassword(db, Clerk), u" 新 "_s));
+        QVERIFY(!Password::verify(storedPassword(db, Clerk), u"新"_s));
+        QVERIFY(Password::verify(storedPassword(db, Admin), u"888"_s));
+    }
+
+    void emptyListAndAdministrator()
+    {
+        TestDb db;
+        MsgSpy msgs;
+        ModalDriver driver;
+        TFyhsz1 list;
+        list.show();
+        select(db.dm()->AQyhsz1, Admin);
+        msgs.answers.push_back(QMessageBox::Ok);
+        list.BitBtn3->click();
+        QCOMPARE(msgs.texts(), QStringList{u"不可删除“系统管理员”！"_s});
+        QCOMPARE(msgs.shown[0].kind, Msg::Warning);
+        QCOMPARE(rightsOf(db, Admin).size(), 9);
+
+        db.exec(u"DELETE FROM yhsz"_s);
+        db.dm()->AQyhsz1->reopen(u"SELECT * FROM yhsz"_s);
+        msgs.clear();
+        list.BitBtn2->click();
+        list.BitBtn3->click();
+        QCOMPARE(msgs.texts(), (QStringList{u"没有操作员可修改！"_s, u"没有操作员可删除！"_s}));
+        QCOMPARE(msgs.shown[0].title, u"警告"_s);
+        QVERIFY(driver.opened.isEmpty());
+    }
+
+    void deleteOperator()
+    {
+        TestDb db;
+        insertOperator(db, Clerk, u"1"_s);
+        db.exec(u"INSERT INTO quanxian (yh,qx) VALUES (%1,'系统设置'),(%1,'销售管理')"_s.arg(Sql::q(Clerk)));
+        MsgSpy msgs;
+        TFyhsz1 list;
+        list.show();
+        select(db.dm()->AQyhsz1, Clerk);
+
+        msgs.answers.push_back(QMessageBox::Cancel);
+        list.BitBtn3->click();
+        QCOMPARE(msgs.last(), u"确实要删除此操作员吗？"_s);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz"_s).toInt(), 2);
+
+        // A failure half-way keeps the permissions with the operator.
+        db.exec(u"CREATE TRIGGER keep BEFORE DELETE ON yhsz BEGIN SELECT RAISE(ABORT, 'blocked'); END"_s);
+        list.BitBtn3->click();
+        QCOMPARE(msgs.shown.back().kind, Msg::Error);
+        QCOMPARE(rightsOf(db, Clerk).size(), 2);
+        QCOMPARE(db.dm()->AQyhsz1->recordCount(), 2);
+
+        db.exec(u"DROP TRIGGER keep"_s);
+        select(db.dm()->AQyhsz1, Clerk);
+        list.BitBtn3->click();
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc="_s + Sql::q(Clerk)).toInt(), 0);
+        QVERIFY(rightsOf(db, Clerk).isEmpty());
+        QCOMPARE(rightsOf(db, Admin).size(), 9);
+        QCOMPARE(db.dm()->AQyhsz1->recordCount(), 1);
+    }
+
+    void grant()
+    {
+        TestDb db;
+        insertOperator(db, Clerk, u"1"_s);
+        MsgSpy msgs;
+        TFquanxian1 w;
+        w.show();
+        QCOMPARE(w.ComboBox1->count(), 2);
+        QCOMPARE(w.ComboBox1->itemText(0), Admin);
+        QCOMPARE(w.ComboBox1->currentIndex(), -1);
+        QCOMPARE(w.CB.size(), 9);
+        QCOMPARE(w.CB[8]->objectName(), u"CB9"_s);
+        QCOMPARE(w.CB[8]->text(), u"显示库存价格"_s);
+        for (QCheckBox *cb : w.CB)
+            QVERIFY(!cb->isChecked());
+
+        w.BitBtn1->click();
+        QCOMPARE(msgs.last(), u"操作员不可为空！"_s);
+
+        w.ComboBox1->setCurrentIndex(0);
+        for (QCheckBox *cb : w.CB)   // the administrator's rights are shown
+            QVERIFY(cb->isChecked());
+        w.BitBtn3->click();
+        w.BitBtn1->click();
+        QCOMPARE(msgs.last(), u"不可更改系统管理员权限！"_s);
+        QCOMPARE(msgs.shown.back().kind, Msg::Warning);
+        QCOMPARE(rightsOf(db, Admin).size(), 9);
+
+        w.ComboBox1->setCurrentIndex(1);
+        QVERIFY(!w.CB[0]->isChecked());
+        w.CB[0]->setChecked(true);
+        w.CB[7]->setChecked(true);
+        w.BitBtn1->click();
+        w.BitBtn1->click();   // twice: still one row per ticked right
+        QCOMPARE(msgs.last(), u"权限设置成功！"_s);
+        QCOMPARE(rightsOf(db, Clerk), (QStringList{u"系统设置"_s, u"库存归零"_s}));
+        QVERIFY(w.isVisible());
+
+        w.ComboBox1->setCurrentIndex(0);
+        w.ComboBox1->setCurrentIndex(1);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(w.CB[i]->isChecked(), i == 0 || i == 7);
+
+        w.BitBtn2->click();
+        w.BitBtn1->click();
+        QCOMPARE(rightsOf(db, Clerk), Schema::permissionNames());
+
+        // A failing insert leaves the previous set whole.
+        db.exec(u"CREATE TRIGGER stop BEFORE INSERT ON quanxian WHEN new.qx='财务管理' "
+                u"BEGIN SELECT RAISE(ABORT, 'blocked'); END"_s);
+        w.BitBtn3->click();
+        w.CB[6]->setChecked(true);
+        w.BitBtn1->click();
+        QCOMPARE(msgs.shown.back().kind, Msg::Error);
+        QCOMPARE(rightsOf(db, Clerk).size(), 9);
+        db.exec(u"DROP TRIGGER stop"_s);
+
+        w.BitBtn3->click();
+        w.BitBtn1->click();
+        QVERIFY(rightsOf(db, Clerk).isEmpty());
+    }
+
+    void lockScreen()
+    {
+        TestDb db;
+        insertOperator(db, Clerk, u"pw'1 "_s);
+        MsgSpy msgs;
+        int ended = 0;
+        TFlikai1::setEndProgram([&] { ++ended; });
+        TFlikai1 w;
+        QCOMPARE(w.windowTitle(), u"本系统已被锁定，请输入用户密码，解除锁定"_s);
+        QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+        w.Edit1->setText(Clerk);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(QApplication::focusWidget(), w.Edit2);
+        QVERIFY(w.Edit1->isReadOnly());
+
+        w.Edit2->setText(u"pw'1"_s);
+        QTest::keyClick(&w, Qt::Key_Return);
+        QCOMPARE(msgs.texts(), QStringList{u"密码错误，不可解锁！"_s});
+        QCOMPARE(msgs.shown[0].kind, Msg::Info);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        w.close();
+        QVERIFY(w.isVisible());
+
+        w.Edit2->setText(u"pw'1 "_s);
+        QTest::keyClick(&w, Qt::Key_Return);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ended, 0);
+
+        TFlikai1 unknown;   // an operator removed meanwhile: nothing happens
+        unknown.Edit1->setText(u"无此人"_s);
+        unknown.show();
+        unknown.BitBtn1->click();
+        QVERIFY(unknown.isVisible());
+        QCOMPARE(msgs.shown.size(), size_t(1));
+
+        TFlikai1 cancelled;
+        cancelled.Edit1->setText(Clerk);
+        cancelled.show();
+        cancelled.BitBtn2->click();
+        QCOMPARE(ended, 1);
+        QVERIFY(!cancelled.isVisible());
+    }
+
+    void fromTheMainMenu()
+    {
+        TestDb db;
+        insertOperator(db, Clerk, u"旧"_s);
+        MsgSpy msgs;
+        ModalDriver driver;
+        TFmain1 main;
+        main.STyhm->setText(Clerk);
+        driver.drivers.push_back([&](QDialog *d) {
+            auto *w = qobject_cast<TFtjyh1 *>(d);
+            QCOMPARE(w->windowTitle(), u"更改我的密码"_s);
+            QCOMPARE(w->ST1->text(), u"更改我的密码"_s);
+            QCOMPARE(w->ST3->text(), u"原设密码"_s);
+            QCOMPARE(w->ST4->text(), u"新设密码"_s);
+            QCOMPARE(w->Edit1->text(), Clerk);
+            QVERIFY(w->Edit1->isReadOnly());
+            QVERIFY(w->Edit2->text().isEmpty() && w->Edit3->text().isEmpty());
+            w->Edit2->setText(u"旧 "_s);
+            w->Edit3->setText(u"新'密 码"_s);
+            w->BitBtn1->click();
+            w->Edit2->setText(u"旧"_s);
+            w->BitBtn1->click();
+        });
+        main.N110->trigger();
+        QCOMPARE(msgs.texts(), (QStringList{u"原密码录入错误！"_s, u"密码更改成功！"_s}));
+        QVERIFY(Password::verify(storedPassword(db, Clerk), u"新'密 码"_s));
+
+        driver.drivers.push_back([&](QDialog *d) {
+            auto *w = qobject_cast<TFlikai1 *>(d);
+            QCOMPARE(w->Edit1->text(), Clerk);
+            QVERIFY(w->Edit2->text().isEmpty());
+            w->Edit2->setText(u"新'密 码"_s);
+            w->BitBtn1->click();
+            QCOMPARE(w->result(), int(QDialog::Accepted));
+        });
+        main.N109->trigger();
+        main.N102->trigger();
+        QCOMPARE(driver.opened, (QStringList{u"Ftjyh1"_s, u"Flikai1"_s, u"Fyhsz1"_s}));
+        QCOMPARE(msgs.shown.size(), size_t(2));
+    }
+};
+
+ODV_TEST(OperatorsTest)
+#include "tst_operators.moc"
