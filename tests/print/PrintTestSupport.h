@@ -71,6 +71,40 @@ inline QStringList lines(const QString &page)
     return out;
 }
 
+// Words with their boxes in millimetres from the page's top-left corner.
+struct Word {
+    QString text;
+    int page;
+    double left, right, top, bottom;
+};
+inline QList<Word> pdfWords(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QXmlStreamReader x(p.readAllStandardOutput());
+    QList<Word> out;
+    int page = 0;
+    const double mm = 25.4 / 72;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"page")
+            ++page;
+        if (x.isStartElement() && x.name() == u"word") {
+            const auto a = x.attributes();
+            Word w;
+            w.page = page;
+            w.left = a.value(QStringLiteral("xMin")).toDouble() * mm;
+            w.right = a.value(QStringLiteral("xMax")).toDouble() * mm;
+            w.top = a.value(QStringLiteral("yMin")).toDouble() * mm;
+            w.bottom = a.value(QStringLiteral("yMax")).toDouble() * mm;
+            w.text = unradical(x.readElementText());
+            out << w;
+        }
+    }
+    return out;
+}
+
 inline QByteArray unzipEntry(const QString &zip, const QString &entry)
 {
     QProcess p;

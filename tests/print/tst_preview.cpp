@@ -1,0 +1,208 @@
+#include "Fixture.h"
+#include "PrintTestSupport.h"
+#include "TestMain.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "print/ListLayout.h"
+#include "print/Printers.h"
+#include "print/Report.h"
+#include "print/UPreview1.h"
+#include "print/Udyxstj1.h"
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Three A6 pages of rows.
+struct Fixture {
+    TestDb db;
+    Dataset ds{&db.dm()->ADOC1, u"AQtest1"_s};
+    Report report;
+    Fixture(int rows = 50)
+    {
+        QStringList parts;
+        for (int i = 1; i <= rows; ++i)
+            parts << u"SELECT 'r%1' AS mc"_s.arg(i, 3, 10, QChar(u'0'));
+        ds.reopen(parts.join(u" UNION ALL "_s));
+        report.setPage(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+        report.band(ReportBand::ColumnHeader).setHeight(8).label(u"L1"_s, {0, 0, 85, 8}, u"名称"_s);
+        report.band(ReportBand::Detail).setHeight(6).data(u"D1"_s, {0, 0, 85, 6}, u"mc"_s);
+        report.band(ReportBand::PageFooter).setHeight(5).pageNumber(u"p"_s, {0, 0, 85, 5}, u"第 %1 页"_s);
+        report.setDataset(&ds);
+        report.setTitle(u"打印预览"_s);
+    }
+};
+} // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Printers::setTestOutput({}); }
+
+    // Opened maximised at 100 % on page 1 of all pages; the buttons page through without
+    // leaving the report.
+    void pagesThrough()
+    {
+        Fixture f;
+        TFdyPreview1 w(&f.report);
+        w.show();
+        QCOMPARE(w.windowTitle(), u"打印预览"_s);
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        QCOMPARE(w.QRPreview1->zoomFactor(), 1.0);
+        QCOMPARE(w.pageCount(), 3);
+        QCOMPARE(w.QRPreview1->pageCount(), 3);
+        QCOMPARE(w.ProgressBar1->value(), 100);
+        QStringList seen;
+        auto press = [&](QToolButton *b) {
+            b->click();
+            seen << w.pageText();
+        };
+        seen << w.pageText();
+        press(w.SB2);   // already on the first page
+        press(w.SB3);
+        press(w.SB3);
+        press(w.SB3);   // already on the last page
+        press(w.SB2);
+        press(w.SB4);
+        press(w.SB1);
+        QCOMPARE(seen, (QStringList{u" 第 1 页 共 3 页"_s, u" 第 1 页 共 3 页"_s, u" 第 2 页 共 3 页"_s,
+                                    u" 第 3 页 共 3 页"_s, u" 第 3 页 共 3 页"_s, u" 第 2 页 共 3 页"_s,
+                                    u" 第 3 页 共 3 页"_s, u" 第 1 页 共 3 页"_s}));
+        QCOMPARE(w.StatusBar1->findChildren<QLabel *>().last()->text(), u" 第 1 页 共 3 页"_s);
+    }
+
+    void onePage()
+    {
+        Fixture f(3);
+        TFdyPreview1 w(&f.report);
+        QCOMPARE(w.pageText(), u" 第 1 页 共 1 页"_s);
+        w.SB3->click();
+        w.SB4->click();
+        QCOMPARE(w.pageText(), u" 第 1 页 共 1 页"_s);
+    }
+
+    void zoomMenu()
+    {
+        Fixture f;
+        TFdyPreview1 w(&f.report);
+        w.show();
+        QTest::mouseClick(w.SB5, Qt::LeftButton);
+        QVERIFY(w.PopupMenu1->isVisible());
+        QCOMPARE(w.PopupMenu1->actions(), (QList<QAction *>{w.N1, w.N2, w.N3, w.N4}));
+        w.PopupMenu1->hide();
+        w.N4->trigger();
+        QCOMPARE(w.QRPreview1->zoomFactor(), 0.5);
+        w.N1->trigger();
+        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::FitInView);
+        w.N2->trigger();
+        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        w.N3->trigger();
+        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        QCOMPARE(w.QRPreview1->zoomFactor(), 1.0);
+    }
+
+    // Without a printer, setup and print warn and the window carries on.
+    void noPrinter()
+    {
+        if (Printers::available())
+            QSKIP("this machine has a printer");
+        Fixture f;
+        MsgSpy msgs;
+        ModalDriver modal;
+        TFdyPreview1 w(&f.report);
+        w.show();
+        w.SB6->click();
+        w.N22->trigger();
+        w.SB7->click();
+        QCOMPARE(msgs.texts(), QStringList(3, u"找不到打印机，请安装打印机！"_s));
+        QCOMPARE(msgs.shown.front().kind, Msg::Warning);
+        QCOMPARE(msgs.shown.front().title, u"警告"_s);
+        QVERIFY(modal.opened.isEmpty());
+        QVERIFY(w.isVisible());
+        w.SB3->click();
+        QCOMPARE(w.pageText(), u" 第 2 页 共 3 页"_s);
+    }
+
+    // With a printer: the setup dialog, and printing gives the very pages of the PDF.
+    void printsOnThePrinter()
+    {
+        Fixture f;
+        const QString printed = f.db.dir() + u"/printer.pdf"_s;
+        Printers::setTestOutput(printed);
+        ModalDriver modal;
+        TFdyPreview1 w(&f.report);
+        w.show();
+        QVERIFY(!QFile::exists(printed));   // previewing prints nothing
+        w.SB6->click();
+        QCOMPARE(modal.opened, QStringList{u"PrintDialog"_s});
+        w.N21->trigger();
+        QVERIFY(w.isVisible());
+        const QString pdf = f.db.dir() + u"/file.pdf"_s;
+        QVERIFY(f.report.printToPdf(pdf));
+        const QStringList onPaper = PrintTest::pdfPages(printed);
+        QCOMPARE(onPaper.size(), 3);
+        QCOMPARE(onPaper, PrintTest::pdfPages(pdf));
+        QCOMPARE(PrintTest::lines(onPaper[1]).mid(1, 19).first(), u"r020"_s);
+        QCOMPARE(PrintTest::lines(onPaper[1]).mid(1, 19).last(), u"r038"_s);
+    }
+
+    // The close button, its menu item and Esc close the window.
+    void closes_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("SB8") << 0;
+        QTest::newRow("N23") << 1;
+        QTest::newRow("Esc") << 2;
+    }
+    void closes()
+    {
+        QFETCH(int, how);
+        Fixture f;
+        ModalDriver modal;
+        bool wasOpen = false;
+        modal.drivers.push_back([&](QDialog *d) {
+            auto *w = qobject_cast<TFdyPreview1 *>(d);
+            wasOpen = w->isVisible();
+            if (how == 0)
+                w->SB8->click();
+            else if (how == 1)
+                w->N23->trigger();
+            else
+                QTest::keyClick(w->QRPreview1, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        });
+        f.report.setPreviewHook(&TFdyPreview1::showReport);
+        f.report.preview();
+        QVERIFY(wasOpen);
+        QCOMPARE(modal.opened, QStringList{u"TFdyPreview1"_s});
+        QVERIFY(modal.drivers.empty());
+    }
+
+    // The sales statistics layout has no preview hook of its own: the engine's plain preview.
+    void plainPreview()
+    {
+        TestDb db;
+        createListLayouts();
+        ModalDriver modal;
+        int pages = 0;
+        modal.drivers.push_back([&](QDialog *d) {
+            auto *w = d->findChild<QPrintPreviewWidget *>();
+            pages = w ? w->pageCount() : -1;
+        });
+        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        ds.reopen(u"SELECT '四件套' AS ppgg, '套' AS dw, 2 AS zsl, 398 AS zje, '' AS fenzu"_s);
+        ListPrint job;
+        job.dataset = &ds;
+        QVERIFY(printList(Fdyxstj1, job));
+        QCOMPARE(modal.opened, QStringList{u"PrintPreviewDialog"_s});
+        QCOMPARE(pages, 1);
+    }
+};
+
+ODV_TEST(PreviewTest)
+#include "tst_preview.moc"
