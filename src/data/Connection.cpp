@@ -39,6 +39,9 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
         exec(u"PRAGMA journal_mode=WAL"_s);
         exec(u"PRAGMA synchronous=NORMAL"_s);
         exec(u"PRAGMA foreign_keys=OFF"_s);
+        // Searches scan whole tables (like '%…%'); a cache that holds them spares
+        // decrypting every page again on each keystroke.
+        exec(u"PRAGMA cache_size=-65536"_s);
         sqlite3_busy_timeout(m_db, 3000);
     } catch (...) {
         close();
@@ -48,6 +51,8 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
 
 void Connection::close()
 {
+    for (Dataset *ds : std::exchange(m_pending, {}))
+        ds->dropPending();
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
@@ -93,6 +98,7 @@ sqlite3_stmt *Connection::cached(const QString &sql)
 
 int Connection::exec(const QString &sql)
 {
+    flushPending();
     QString rest = sql;
     int changed = 0;
     while (!rest.trimmed().isEmpty()) {
@@ -243,7 +249,25 @@ void Connection::noteWrite(Dataset *ds)
         m_touched.insert(ds);
 }
 
-void Connection::forget(Dataset *ds) { m_touched.remove(ds); }
+void Connection::forget(Dataset *ds)
+{
+    m_touched.remove(ds);
+    m_pending.remove(ds);
+}
+
+void Connection::notePending(Dataset *ds, bool pending)
+{
+    if (pending)
+        m_pending.insert(ds);
+    else
+        m_pending.remove(ds);
+}
+
+void Connection::flushPending()
+{
+    while (!m_pending.isEmpty())
+        (*m_pending.begin())->fetchAll();
+}
 
 Transaction::~Transaction()
 {

@@ -54,6 +54,11 @@ public:
     // A dataset that wrote inside a transaction is refreshed when that work is rolled back.
     void noteWrite(Dataset *ds);
     void forget(Dataset *ds);
+    // Datasets still reading their result lazily. Every write (exec, a dataset's post or
+    // delete, a transaction) first lets them read the rest, so what a dataset holds is
+    // always the result as it stood when it was opened.
+    void notePending(Dataset *ds, bool pending);
+    void flushPending();
 
     // Reads a column of the current row of a stepped statement as this program's value:
     // REAL -> Decimal (four decimals), INTEGER -> qlonglong, TEXT -> QString, NULL -> invalid.
@@ -67,6 +72,7 @@ private:
     QHash<QString, sqlite3_stmt *> m_cache;
     int m_depth = 0;
     QSet<Dataset *> m_touched;
+    QSet<Dataset *> m_pending;
 };
 
 // All or nothing: the work between construction and commit() is undone when the object

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sqlcipher/sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,7 @@ Dataset::Dataset(Connection *connection, const QString &name, QObject *parent)
 
 Dataset::~Dataset()
 {
+    dropPending();
     if (m_conn)
         m_conn->forget(this);
 }
@@ -118,6 +120,7 @@ void Dataset::open()
 void Dataset::runOpen()
 {
     const QString sql = sqlText();
+    dropPending();
     m_insertSql.clear();
     m_rows.clear();
     m_fields.clear();
@@ -173,11 +176,39 @@ void Dataset::runOpen()
             m_table = table;
         }
     }
-    StmtGuard wg{withId};
+    // The statement read from stays open for the rows not read yet; the other one goes.
+    StmtGuard wg{st == withId ? nullptr : withId};
+    if (st == plain)
+        pg.st = nullptr;
+    m_pending = st;
+    m_pendingFirst = first;
+    m_conn->notePending(this, true);
+    try {
+        fetchRows(FetchBatch, false);
+    } catch (...) {
+        m_rows.clear();
+        m_fields.clear();
+        m_table.clear();
+        throw;
+    }
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    setState(Browse);
+    emitReset();
+}
 
-    int rc;
+void Dataset::fetchRows(size_t upto, bool notify) const
+{
+    if (!m_pending || m_rows.size() >= upto)
+        return;
+    sqlite3_stmt *st = m_pending;
+    const int first = m_pendingFirst;
+    const int n = fieldCount();
+    const size_t before = m_rows.size();
+    int rc = SQLITE_ROW;
     QByteArray buf;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (m_rows.size() < upto && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         Row row;
         if (first)
             row.rowid = sqlite3_column_int64(st, 0);
@@ -205,23 +236,40 @@ void Dataset::runOpen()
         row.data = QByteArray(buf.constData(), buf.size());
         m_rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        m_rows.clear();
-        m_fields.clear();
-        m_table.clear();
-        m_conn->fail(sql);
+    if (rc != SQLITE_ROW) {
+        const QString sql = sqlText();
+        if (rc != SQLITE_DONE) {
+            QString msg = QString::fromUtf8(sqlite3_errmsg(m_conn->handle()));
+            dropPending();
+            throw DbError(msg, sql);
+        }
+        dropPending();
     }
-    m_cur = m_rows.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.empty();
-    setState(Browse);
-    emitReset();
+    if (notify && m_rows.size() > before) {
+        auto *self = const_cast<Dataset *>(this);
+        if (m_disabled)
+            m_pendingReset = true;
+        else
+            emit self->rowsFetched(int(before), int(m_rows.size()) - 1);
+    }
+}
+
+void Dataset::fetchAll() const { fetchRows(std::numeric_limits<size_t>::max()); }
+
+void Dataset::dropPending() const
+{
+    if (!m_pending)
+        return;
+    sqlite3_finalize(m_pending);
+    m_pending = nullptr;
+    m_conn->notePending(const_cast<Dataset *>(this), false);
 }
 
 void Dataset::close()
 {
     if (m_state == Inactive)
         return;
+    dropPending();
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_fields.clear();
@@ -287,10 +335,12 @@ int Dataset::execSql()
 
 void Dataset::setCurrentIndex(int row)
 {
+    if (row >= 0 && size_t(row) >= m_rows.size())
+        fetchRows(size_t(row) + 1);
     if (m_rows.empty()) {
         row = -1;
     } else {
-        row = std::clamp(row, 0, recordCount() - 1);
+        row = std::clamp(row, 0, int(m_rows.size()) - 1);
     }
     m_eof = m_bof = false;
     if (row == m_cur)
@@ -303,7 +353,9 @@ void Dataset::setCurrentIndex(int row)
 
 void Dataset::next()
 {
-    if (m_cur + 1 < recordCount()) {
+    if (size_t(m_cur + 1) >= m_rows.size())
+        fetchMore();
+    if (m_cur + 1 < int(m_rows.size())) {
         setCurrentIndex(m_cur + 1);
     } else {
         m_eof = true;
@@ -335,7 +387,7 @@ bool Dataset::locate(const QString &field, const QString &value)
 
 qint64 Dataset::currentRowid() const
 {
-    return m_cur >= 0 && m_cur < recordCount() ? m_rows[size_t(m_cur)].rowid : 0;
+    return m_cur >= 0 && size_t(m_cur) < m_rows.size() ? m_rows[size_t(m_cur)].rowid : 0;
 }
 
 bool Dataset::gotoRowid(qint64 rowid)
@@ -430,7 +482,9 @@ QVariant Dataset::value(const QString &name) const
 
 QVariant Dataset::valueAt(int row, int col) const
 {
-    if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount())
+    if (row >= 0 && size_t(row) >= m_rows.size())
+        fetchRows(size_t(row) + 1);
+    if (row < 0 || size_t(row) >= m_rows.size() || col < 0 || col >= fieldCount())
         return {};
     if (row == m_cur && (m_state == Edit || m_state == Insert))
         return m_buffer.value(col);
@@ -512,6 +566,7 @@ void Dataset::setState(State s)
 void Dataset::append()
 {
     requireEditable();
+    m_conn->flushPending();
     if (m_state == Edit || m_state == Insert)
         post();
     m_buffer = QVariantList(fieldCount());
@@ -521,6 +576,7 @@ void Dataset::append()
 void Dataset::edit()
 {
     requireEditable();
+    m_conn->flushPending();
     if (m_state == Edit || m_state == Insert)
         return;
     if (m_cur < 0)
@@ -544,6 +600,7 @@ void Dataset::post()
 {
     if (m_state != Edit && m_state != Insert)
         return;
+    m_conn->flushPending();
     const QString quotedTable = u'"' + m_table + u'"';
     if (m_state == Insert) {
         // The statement depends only on which columns are set: keep one per set.
@@ -690,6 +747,7 @@ void Dataset::cancel()
 void Dataset::deleteCurrent()
 {
     requireEditable();
+    m_conn->flushPending();
     if (m_state == Insert) {
         cancel();
         return;
@@ -720,6 +778,7 @@ void Dataset::deleteCurrent()
 void Dataset::sortBy(const QString &sortText)
 {
     requireOpen("sort");
+    fetchAll();
     if (m_state == Edit || m_state == Insert)
         post();
     struct Key { int col; bool desc; };

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Connection;
+struct sqlite3_stmt;
 
 // One shared query of the data module: a static client-side cursor over the whole
 // result. Windows reopen it with their own statements, read fields by column name,
@@ -46,8 +47,17 @@ public:
     int execSql();
 
     // Result.
-    int recordCount() const { return int(m_rows.size()); }
+    // Rows are read from the engine as they are needed: an open reads the first batch,
+    // grids read on as they scroll (fetchMore), and whatever needs the whole result (the
+    // record count, last, sort, locate, any edit, any write on the connection) reads the
+    // rest first. So a search over a large table answers at once.
+    int recordCount() const { fetchAll(); return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool canFetchMore() const { return m_pending != nullptr; }
+    void fetchMore(int rows = FetchBatch) const { fetchRows(m_rows.size() + size_t(rows)); }
+    void fetchAll() const;
+    static constexpr int FetchBatch = 256;
     int fieldCount() const { return int(m_fields.size()); }
     QString fieldName(int i) const { return m_fields.at(i).name; }
     QStringList fieldNames() const;
@@ -113,6 +123,7 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentChanged(int row);
+    void rowsFetched(int first, int last);   // more rows read at the end of the result
     void stateChanged(int state);
 
 private:
@@ -142,7 +153,16 @@ private:
     QStringList m_sql;
     QString m_table;            // the one table this result edits, empty when read-only
     std::vector<FieldInfo> m_fields;
-    std::vector<Row> m_rows;
+    friend class Connection;
+    // Reads on until the result holds `upto` rows or is complete; emits rowsFetched
+    // unless it is the open's first batch.
+    void fetchRows(size_t upto, bool notify = true) const;
+    // Finalizes the unfinished statement (close, reopen, the connection closing).
+    void dropPending() const;
+
+    mutable std::vector<Row> m_rows;
+    mutable sqlite3_stmt *m_pending = nullptr;   // the statement still to be read on
+    mutable int m_pendingFirst = 0;              // 1 when its first column is the rowid
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -151,5 +171,5 @@ private:
     QString m_sort;
     QHash<quint64, QString> m_insertSql;   // insert statement by the set of columns given
     int m_disabled = 0;
-    bool m_pendingReset = false;
+    mutable bool m_pendingReset = false;
 };

@@ -27,13 +27,33 @@ DatasetModel::DatasetModel(Dataset *ds, QObject *parent) : QAbstractTableModel(p
         m_rows = m_ds->recordCount();
         endRemoveRows();
     });
+    connect(ds, &Dataset::rowsFetched, this, [this](int first, int last) {
+        if (first != m_rows || m_ds->fieldCount() != m_cols) {
+            onReset();
+            return;
+        }
+        beginInsertRows({}, first, last);
+        m_rows = last + 1;
+        endInsertRows();
+    });
     onReset();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_ds->isOpen() && m_ds->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        m_ds->fetchMore();
 }
 
 void DatasetModel::onReset()
 {
     beginResetModel();
-    m_rows = m_ds->recordCount();
+    m_rows = m_ds->fetchedCount();
     m_cols = m_ds->fieldCount();
     endResetModel();
 }

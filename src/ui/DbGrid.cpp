@@ -20,7 +20,7 @@ public:
         Dataset *ds = m_grid->dataset();
         for (const auto &c : std::as_const(m_grid->m_columns))
             m_map << (ds ? ds->fieldIndex(c.field) : -1);
-        m_rows = ds ? ds->recordCount() : 0;
+        m_rows = ds ? ds->fetchedCount() : 0;
         m_auditCol = ds ? ds->fieldIndex(u"shbj"_s) : -1;
         endResetModel();
     }
@@ -41,6 +41,26 @@ public:
         m_rows = m_grid->dataset()->recordCount();
         endRemoveRows();
     }
+    void fetched(int first, int last)
+    {
+        if (first != m_rows) {
+            rebind();
+            return;
+        }
+        beginInsertRows({}, first, last);
+        m_rows = last + 1;
+        endInsertRows();
+    }
+    bool canFetchMore(const QModelIndex &p) const override
+    {
+        Dataset *ds = m_grid->dataset();
+        return !p.isValid() && ds && ds->isOpen() && ds->canFetchMore();
+    }
+    void fetchMore(const QModelIndex &p) override
+    {
+        if (Dataset *ds = m_grid->dataset(); ds && !p.isValid())
+            ds->fetchMore();
+    }
     void headerChanged() { emit headerDataChanged(Qt::Horizontal, 0, int(m_map.size()) - 1); }
 
     int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_rows; }
@@ -49,7 +69,7 @@ public:
     QVariant data(const QModelIndex &ix, int role) const override
     {
         Dataset *ds = m_grid->dataset();
-        if (!ds || !ix.isValid() || ix.row() >= ds->recordCount())
+        if (!ds || !ix.isValid() || ix.row() >= ds->fetchedCount())
             return {};
         const auto &col = m_grid->m_columns.at(ix.column());
         switch (role) {
@@ -151,6 +171,7 @@ void DbGrid::setDataSource(DatasetModel *source)
         connect(ds, &Dataset::rowChanged, this, [model](int r) { model->rowsChanged(r, r); });
         connect(ds, &Dataset::rowInserted, this, [model](int r) { model->inserted(r); });
         connect(ds, &Dataset::rowRemoved, this, [model](int r) { model->removed(r); });
+        connect(ds, &Dataset::rowsFetched, this, [model](int f, int l) { model->fetched(f, l); });
         connect(ds, &Dataset::currentChanged, this, &DbGrid::followDataset);
     }
     model->rebind();

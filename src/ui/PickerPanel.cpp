@@ -50,7 +50,7 @@ PickerPanel::PickerPanel(QWidget *host, DbGrid *grid, const Search &first, const
     connect(xuan, &QPushButton::clicked, this, [this] {
         Form::guarded([this] {
             Dataset *ds = m_grid->dataset();
-            if (!ds->isOpen() || ds->recordCount() < 1) {
+            if (!ds->isOpen() || ds->isEmpty()) {
                 Msg::warning(m_empty);
                 return;
             }
