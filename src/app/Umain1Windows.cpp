@@ -13,6 +13,7 @@
 #include "admin/Utjyh1.h"
 #include "admin/Uyasuo1.h"
 #include "admin/Uyhsz1.h"
+#include "sales/Utjxsd1.h"
 #include "ui/Modal.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ void TFmain1::bindWindows()
     bindItem(N202, [] { TFghs1::openWindow(); });
     bindItem(N203, [] { TFkh1::openWindow(); });
     bindItem(N204, [] { TFyg1::openWindow(); });
+    bindItem(N302, [] { TFtjxsd1::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] {

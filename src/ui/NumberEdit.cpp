@@ -34,7 +34,9 @@ bool NumberEdit::eventFilter(QObject *watched, QEvent *event)
     const QString selected = m_edit->selectedText();
     if (c == u'.' && (!cur.contains(u'.') || selected.contains(u'.')))
         return false;
-    if (c == u'-' && m_minus && (!cur.contains(u'-') || selected.contains(u'-')) && m_edit->cursorPosition() == 0)
+    // The minus goes in front: at the start, or over a selection that starts there.
+    const int at = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+    if (c == u'-' && m_minus && (!cur.contains(u'-') || selected.contains(u'-')) && at == 0)
         return false;
     return true;   // swallowed
 }

@@ -1,0 +1,263 @@
+#include "Uzhaoling1.h"
+#include "Utjxsd1.h"
+#include "app/Umain1.h"
+#include "data/TDM1.h"
+#include "print/SalesPrintouts.h"
+#include "sales/logic/SalesBill.h"
+#include "ui/Fonts.h"
+#include "ui/Msg.h"
+#include "ui/NumberEdit.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Decimal value(const QLineEdit *e)
+{
+    bool ok = false;
+    Decimal d = Decimal::parse(e->text(), &ok);
+    return ok ? d : Decimal();
+}
+} // namespace
+
+TFzhaoling1::TFzhaoling1(TFtjxsd1 *entry) : Form(entry, u"TFzhaoling1"_s), m_entry(entry)
+{
+    setWindowTitle(u"结帐收款"_s);
+    auto *outer = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    outer->addLayout(grid);
+    const QFont labelFont = Fonts::songti(27);
+    const QFont editFont = Fonts::songti(40);
+    auto row = [&](int r, QLabel *&label, const QString &labelName, const QString &caption, QLineEdit *&edit,
+                   const QString &name, bool readOnly, const QString &hint) {
+        label = new QLabel(caption, this);
+        label->setObjectName(labelName);
+        label->setFont(labelFont);
+        edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setFont(editFont);
+        edit->setReadOnly(readOnly);
+        edit->setMinimumWidth(300);
+        if (readOnly)
+            edit->setFocusPolicy(Qt::NoFocus);
+        if (!hint.isEmpty())
+            edit->setToolTip(hint);
+        grid->addWidget(label, r, 0, Qt::AlignRight);
+        grid->addWidget(edit, r, 1);
+    };
+    row(0, StaticText1, u"StaticText1"_s, u"本次积分"_s, bcjf, u"bcjf"_s, true, {});
+    row(1, StaticText5, u"StaticText5"_s, u"累计积分"_s, zjf, u"zjf"_s, true, {});
+    row(2, StaticText2, u"StaticText2"_s, u"应收金额"_s, yse, u"yse"_s, true, u"应收金额＜0：表示应退款"_s);
+    row(3, StaticText3, u"StaticText3"_s, u"顾客支付"_s, zhifu, u"zhifu"_s, false, u"正负方向必须跟应收金额一致"_s);
+    row(4, StaticText4, u"StaticText4"_s, u"本店找零"_s, zhaoling, u"zhaoling"_s, true, u"找零＜0：顾客欠款"_s);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(u"SpeedButton1"_s);
+    SpeedButton1->setText(u"付清"_s);
+    SpeedButton1->setFont(labelFont);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(SpeedButton1, 3, 2);
+    NumberEdit::attach(zhifu, true);
+    zhifu->installEventFilter(this);
+
+    CheckBox1 = new QCheckBox(u"收款后立即打印"_s, this);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    outer->addWidget(CheckBox1);
+    auto *buttons = new QHBoxLayout;
+    BitBtn2 = new QPushButton(u"预览大单241"_s, this);
+    BitBtn2->setObjectName(u"BitBtn2"_s);
+    BitBtn2->setToolTip(u"只可预览单据241mm"_s);
+    BitBtn1 = new QPushButton(u"确定收款"_s, this);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    BitBtn3 = new QPushButton(u"返回"_s, this);
+    BitBtn3->setObjectName(u"BitBtn3"_s);
+    shen = new QPushButton(this);
+    shen->setObjectName(u"shen"_s);
+    shen->hide();
+    dayin = new QPushButton(this);
+    dayin->setObjectName(u"dayin"_s);
+    dayin->hide();
+    for (QPushButton *b : {BitBtn2, BitBtn1, BitBtn3}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+
+    setEscapeButton(BitBtn3);
+    onEnter(zhifu, [this] { BitBtn1->click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn2Click(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(shen, &QPushButton::clicked, this, [this] { guarded([this] { shenClick(); }); });
+    connect(dayin, &QPushButton::clicked, this, [this] { guarded([this] { dayinClick(); }); });
+    connect(zhifu, &QLineEdit::textChanged, this, [this] { guarded([this] { zhifuChange(); }); });
+    connect(yse, &QLineEdit::textChanged, this, [this] { guarded([this] { yseChange(); }); });
+}
+
+void TFzhaoling1::fillFrom(TFtjxsd1 *e)
+{
+    bcjf->setText(e->bcjf->text());
+    zjf->setText((value(e->zjf) + value(e->bcjf)).toString());
+    yse->setText(value(e->E2).format1());
+    zhifu->setText(u"0"_s);
+}
+
+void TFzhaoling1::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    CheckBox1->setChecked(true);
+    zhifu->setFocus();
+    zhifu->selectAll();
+}
+
+bool TFzhaoling1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == zhifu && event->type() == QEvent::FocusOut)
+        guarded([this] { zhifuExit(); });
+    return Form::eventFilter(watched, event);
+}
+
+void TFzhaoling1::showChange(const QString &text)
+{
+    zhaoling->setText(text);
+    bool ok = false;
+    const Decimal d = Decimal::parse(text, &ok);
+    zhaoling->setStyleSheet(ok && d.isNegative() ? u"color: red"_s : QString());
+}
+
+void TFzhaoling1::zhifuChange()
+{
+    const QString t = zhifu->text();
+    if (t.isEmpty()) {
+        zhifu->setText(u"0"_s);
+        return;
+    }
+    if (t == u"-"_s) {
+        showChange(u"0"_s);
+        return;
+    }
+    bool ok = false;
+    const Decimal paid = Decimal::parse(t, &ok);
+    if (ok)
+        showChange((paid - value(yse)).format1());
+}
+
+void TFzhaoling1::yseChange() { showChange((value(zhifu) - value(yse)).toString()); }
+
+void TFzhaoling1::zhifuExit()
+{
+    const QString t = zhifu->text();
+    if (t == u"-"_s || t.isEmpty()) {
+        zhifu->setText(u"0"_s);
+        return;
+    }
+    bool ok = false;
+    const Decimal d = Decimal::parse(t, &ok);
+    if (ok)
+        zhifu->setText(d.format1());
+}
+
+void TFzhaoling1::SpeedButton1Click()
+{
+    zhifu->setText(yse->text());
+    showChange(u"0"_s);
+}
+
+
+SalesPrint::Bill TFzhaoling1::printValues() const
+{
+    SalesPrint::Bill b;
+    const TFtjxsd1 *e = m_entry;
+    b.dh = e->dh->text();
+    b.rq = e->DateTimePicker1->date();
+    b.hybm = e->hybm->text();
+    b.hymc = e->hymc->text();
+    b.dj = e->dj->text();
+    b.dhdz = e->dhdz->text();
+    b.jsr = e->jsr->text();
+    b.bz = e->bz->text();
+    b.e1 = e->E1->text();
+    b.e2 = e->E2->text();
+    b.yse = value(yse);
+    b.zhifu = value(zhifu);
+    b.zhaoling = b.zhifu - b.yse;
+    b.bcjf = bcjf->text();
+    b.zjf = zjf->text();
+    b.operatorName = Fmain1 ? Fmain1->operatorName() : QString();
+    b.printedAt = QDateTime::currentDateTime();
+    return b;
+}
+
+void TFzhaoling1::BitBtn2Click() { SalesPrintouts::previewBill(printValues()); }
+
+void TFzhaoling1::dayinClick() { SalesPrintouts::printAtCheckout(printValues()); }
+
+void TFzhaoling1::shenClick()
+{
+    SalesBill::checkout(*DM1, m_entry->mode(), m_entry->header(), value(yse), value(zhifu), QDate::currentDate());
+    m_settled = true;
+}
+
+void TFzhaoling1::BitBtn1Click()
+{
+    // 1. What was typed, normalised; text that is not a number goes no further.
+    QString t = zhifu->text();
+    if (t == u"-"_s)
+        zhifu->setText(u"0"_s);
+    t = zhifu->text();
+    if (!Decimal::isNumber(t)) {
+        Msg::warning(u"“%1”不是有效的数字！"_s.arg(t));
+        zhifu->setFocus();
+        return;
+    }
+    const int dot = t.indexOf(u'.');
+    if (dot >= 0 && t.size() - dot - 1 > 2)
+        zhifu->setText(Decimal::fromString(t).round1Even().toFixed(1));
+    const Decimal due = value(yse);
+    const Decimal paid = Decimal::fromString(zhifu->text());
+
+    // 2 - 4. The checks and questions, in this order.
+    if (due.isZero() && !paid.isZero()) {
+        Msg::info(u"总金额为零，顾客支付只可为零！"_s);
+        return;
+    }
+    if (due > Decimal()) {
+        if (paid.isNegative()) {
+            Msg::info(u"收款单据，顾客支付不可为负数！"_s);
+            return;
+        }
+        if (paid < due && Msg::ask(u"收款单据，顾客支付＜应收金额，是否重新支付？\n\n"
+                                   u"　　［是］：重新填写支付\n\n　　［否］：计入顾客欠款"_s)) {
+            zhifu->setFocus();
+            return;
+        }
+    }
+    if (due.isNegative()) {
+        if (paid > Decimal()) {
+            Msg::info(u"退款单据，顾客支付不可为正数！"_s);
+            return;
+        }
+        if (paid > due && Msg::ask(u"退款单据，顾客支付＞应收金额，是否重新支付？\n\n"
+                                   u"　　［是］：重新填写支付\n\n　　［否］：计入本店欠款"_s)) {
+            zhifu->setFocus();
+            return;
+        }
+    }
+
+    // 5. Printing comes first: a printer that fails leaves the bill unsaved.
+    if (CheckBox1->isChecked())
+        dayinClick();
+    // 6, 7. The bill saved audited and posted, all or nothing.
+    shenClick();
+    // 8.
+    accept();
+}

@@ -1,0 +1,570 @@
+#include "Fixture.h"
+#include "SalesFixture.h"
+#include "TestMain.h"
+#include "app/Umain1.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "print/Printers.h"
+#include "sales/Utjxsd1.h"
+#include "sales/Uxgxsmx1.h"
+#include "sales/Uxzxs1.h"
+#include "sales/Uzhaoling1.h"
+#include "ui/DbGrid.h"
+#include "ui/SearchPicker.h"
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The main window after the administrator's login, with the counter opened from its menu.
+struct Counter {
+    TestDb db;
+    MsgSpy msgs;
+    ModalDriver modal;
+    std::unique_ptr<TFmain1> main;
+    TFtjxsd1 *w = nullptr;
+    const QString day = QDate::currentDate().toString(u"yyyyMMdd"_s);
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+
+    Counter()
+    {
+        SalesFx::seed(db);
+        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        main = std::make_unique<TFmain1>();
+        main->show();
+        main->activateWindow();
+        QTest::qWaitForWindowActive(main.get());
+        main->N302->trigger();
+        w = Ftjxsd1;
+    }
+    ~Counter()
+    {
+        if (Ftjxsd1)
+            Ftjxsd1->close();
+    }
+    QString number(int n) const { return u"XS"_s + day + u"%1"_s.arg(n, 4, 10, QChar(u'0')); }
+    QWidget *focus() const
+    {
+        QWidget *f = w ? w->focusWidget() : nullptr;
+        return f ? f : QApplication::focusWidget();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    void type(const QString &text) { QTest::keyClicks(focus(), text); }
+    QString val(const QString &sql) { return SalesFx::text(db, sql); }
+    // Scans a code into txm and adds the line by Enter.
+    void scan(const QString &code)
+    {
+        w->txm->setFocus();
+        type(code);
+        key(Qt::Key_Return);
+    }
+    // A picker driven by choosing the row whose field has the value.
+    void pick(const QString &field, const QString &value)
+    {
+        modal.drivers.push_back([field, value](QDialog *d) {
+            auto *p = qobject_cast<SearchPicker *>(d);
+            QVERIFY(p);
+            QVERIFY(p->dataset()->locate(field, value));
+            p->xuan->click();
+        });
+    }
+    // The line dialog: types the value into the field that has the focus, then Enter.
+    void lineDialog(const QString &text)
+    {
+        modal.drivers.push_back([text](QDialog *d) {
+            QWidget *f = d->focusWidget();
+            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f, text);
+            QTest::keyClick(f, Qt::Key_Return);
+        });
+    }
+    // The checkout: the amount typed over "0", then Enter.
+    void checkout(const QString &paid, bool print = false)
+    {
+        modal.drivers.push_back([paid, print](QDialog *d) {
+            auto *z = qobject_cast<TFzhaoling1 *>(d);
+            QVERIFY(z);
+            QVERIFY(z->CheckBox1->isChecked());
+            z->CheckBox1->setChecked(print);
+            QCOMPARE(z->focusWidget(), z->zhifu);
+            QTest::keyClick(z->zhifu, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(z->zhifu, paid);
+            QTest::keyClick(z->zhifu, Qt::Key_Return);
+        });
+    }
+    int gridRows() const { return w->DBGrid1->model()->rowCount(); }
+};
+} // namespace
+
+// The counter window driven by keys, as a cashier works.
+class CounterTest : public QObject {
+    Q_OBJECT
+private slots:
+    // F6 state, salesperson picked, card typed, two codes scanned, a quantity changed
+    // with F11, F7, the amount typed short, Enter: every row written, the receipt, the next bill.
+    void roadOfASale()
+    {
+        Counter c;
+        QVERIFY(c.w);
+        QTemporaryDir dir;
+        const QString device = dir.filePath(u"lp0"_s);
+        qputenv("ODV_RECEIPT_DEVICE", device.toLocal8Bit());
+        c.db.exec(u"UPDATE danwei SET dy='并口小票', mcdy='示例家纺店'"_s);
+
+        QCOMPARE(c.w->windowTitle(), u"新增销售出库单"_s);
+        QCOMPARE(c.w->dh->text(), c.number(1));
+        QCOMPARE(c.w->hymc->text(), u"无卡顾客"_s);
+        QCOMPARE(c.focus(), c.w->jsr);
+
+        c.key(Qt::Key_F6);
+        c.pick(u"xm"_s, u"王五"_s);
+        c.key(Qt::Key_Return);                       // empty salesperson: the employee picker
+        QCOMPARE(c.modal.opened, QStringList{u"TFyg2"_s});
+        QCOMPARE(c.w->jsr->text(), u"王五"_s);
+        c.w->jsr->setFocus();
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.focus(), c.w->hybm);
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type(u"8001"_s);
+        QCOMPARE(c.w->hymc->text(), u"张三"_s);
+        QCOMPARE(c.w->zk->text(), u"0.9"_s);
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.focus(), c.w->txm);
+        QVERIFY(c.msgs.shown.empty());
+
+        c.scan(u"6901"_s);
+        c.scan(u"6902"_s);
+        QCOMPARE(c.gridRows(), 2);
+        QCOMPARE(c.w->E2->text(), u"61.07"_s);
+        QCOMPARE(c.w->txm->text(), QString());
+        c.lineDialog(u"3"_s);
+        c.key(Qt::Key_F11);                          // the current line is the last added
+        QCOMPARE(c.w->E1->text(), u"4"_s);
+        QCOMPARE(c.w->E2->text(), u"161.07"_s);
+        QCOMPARE(c.w->bcjf->text(), u"161.07"_s);
+
+        c.msgs.answers.push_back(QMessageBox::No);   // paid short: counts as the customer's debt
+        c.checkout(u"150"_s, true);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.msgs.texts(), QStringList{u"收款单据，顾客支付＜应收金额，是否重新支付？\n\n　　［是］：重新填写支付\n\n"
+                                             u"　　［否］：计入顾客欠款"_s});
+
+        const QString dh = c.number(1);
+        QCOMPARE(c.val(u"SELECT shbj||'|'||dh||'|'||kdrq||'|'||zhidan||'|'||rq||'|'||jsr||'|'||hybm||'|'||hymc"
+                       u"||'|'||bcjf||'|'||hjsl||'|'||hjje FROM xsglz"_s),
+                 u"已审核|%1|%2|系统管理员|%2|王五|8001|张三|161.07|4.0|161.07"_s.arg(dh, c.today));
+        QCOMPARE(c.val(u"SELECT group_concat(bj||txm||'x'||sl, ',') FROM xsglc"_s), u"yz6901x1.0,yz6902x3.0"_s);
+        QCOMPARE(c.val(u"SELECT group_concat(txm||':'||sl||':'||jg||':'||je||':'||cbje||':'||maoli||':'||jsr||':'||hymc, ',')"
+                       u" FROM xsfx WHERE dh='%1' AND rq='%2'"_s.arg(dh, c.today)),
+                 u"6901:1.0:11.07:11.07:8.0:3.07:王五:张三,6902:3.0:50.0:150.0:90.0:60.0:王五:张三"_s);
+        QCOMPARE(c.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s), u"9.0/72.0,2.0/60.0,3.0/21.0"_s);
+        QCOMPARE(c.val(u"SELECT qk||'|'||bz||'|'||dh||'|'||rq||'|'||kdrq||'|'||jsr FROM ysfx"_s),
+                 u"11.1|销售欠款|%1|%2|%2|王五"_s.arg(dh, c.today));
+        QCOMPARE(c.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"261.07|161.1"_s);
+
+        QFile f(device);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString receipt = QStringDecoder("GBK").decode(f.readAll());
+        QVERIFY2(receipt.startsWith(u"           示例家纺店\r\n\r\n单号："_s + dh + u"\r\n日期："_s + c.today), qPrintable(receipt));
+        QVERIFY2(receipt.contains(u"纯棉枕套\r\n          1x11.07=11.07\r\n蚕丝被\r\n          3x50=150\r\n"_s),
+                 qPrintable(receipt));
+        QVERIFY(receipt.contains(u"应付：人民币161.1\r\n付款：人民币150.0\r\n找零：人民币-11.1\r\n"
+                                 u"会员：8001 张三\r\n积分：161.07 总分：261.07\r\n"_s));
+        qunsetenv("ODV_RECEIPT_DEVICE");
+
+        // The next bill: new number, walk-in customer, no lines; salesperson and date stay.
+        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.w->hybm->text(), u"0"_s);
+        QCOMPARE(c.w->hymc->text(), u"无卡顾客"_s);
+        QCOMPARE(c.w->E1->text(), u"0"_s);
+        QCOMPARE(c.w->E2->text(), u"0"_s);
+        QCOMPARE(c.gridRows(), 0);
+        QCOMPARE(c.w->jsr->text(), u"王五"_s);
+        QCOMPARE(c.focus(), c.w->hybm);
+    }
+
+    // Hold (F8), retrieve (F5), delete a line (F10) and add one in modify mode, close:
+    // the deleted line comes back and the added one leaves no trace.
+    void holdRetrieveAndAbandon()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        c.scan(u"6902"_s);
+        c.w->bz->setText(u"O'Brien's \"枕套\""_s);
+        c.key(Qt::Key_F8);
+        QCOMPARE(c.val(u"SELECT shbj||'|'||bz||'|'||hjje FROM xsglz"_s), u"未审核|O'Brien's \"枕套\"|62.3"_s);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglc WHERE bj='yz'"_s), u"2"_s);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsfx"_s), u"0"_s);
+        QCOMPARE(c.val(u"SELECT kcsl FROM sp WHERE txm='6901'"_s), u"10"_s);
+        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.focus(), c.w->hybm);
+        QCOMPARE(c.w->bz->text(), QString());
+
+        c.modal.drivers.push_back([](QDialog *d) {
+            auto *p = qobject_cast<TFxzxs1 *>(d);
+            QVERIFY(p);
+            QCOMPARE(p->DBGrid1->model()->rowCount(), 1);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+        c.key(Qt::Key_F5);
+        QCOMPARE(c.w->windowTitle(), u"修改销售出库单"_s);
+        QCOMPARE(c.w->ST1->text(), u"修改"_s);
+        QCOMPARE(c.w->dh->text(), c.number(1));
+        QCOMPARE(c.w->bz->text(), u"O'Brien's \"枕套\""_s);
+        QCOMPARE(c.w->E2->text(), u"62.3"_s);
+        QCOMPARE(c.gridRows(), 2);
+
+        c.db.dm()->AQxsc1->first();
+        c.key(Qt::Key_F10);
+        QCOMPARE(c.msgs.last(), u"确定要删除此明细么？"_s);
+        QCOMPARE(c.gridRows(), 1);
+        QCOMPARE(c.w->E2->text(), u"50"_s);
+        QCOMPARE(c.val(u"SELECT bj FROM xsglc WHERE txm='6901'"_s), u"ds"_s);
+        c.scan(u"6903"_s);
+        QCOMPARE(c.gridRows(), 2);
+        QCOMPARE(c.w->E2->text(), u"60"_s);
+
+        QTest::keyClick(c.w, Qt::Key_Escape);
+        QTRY_VERIFY(!Ftjxsd1);
+        QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM (SELECT * FROM xsglc ORDER BY id)"_s),
+                 u"6901yz,6902yz"_s);
+        QCOMPARE(c.val(u"SELECT hjje FROM xsglz"_s), u"62.3"_s);
+    }
+
+    // A modified held bill saved again: the deleted line goes, the new line stays, and the
+    // window starts a new bill.
+    void modifyAndHoldAgain()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        c.scan(u"6902"_s);
+        c.key(Qt::Key_F8);
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
+        c.key(Qt::Key_F5);
+        c.db.dm()->AQxsc1->first();
+        c.key(Qt::Key_F10);
+        c.scan(u"6903"_s);
+        c.key(Qt::Key_F8);
+        QCOMPARE(c.val(u"SELECT count(*)||'|'||hjje FROM xsglz"_s), u"1|60.0"_s);
+        QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM (SELECT * FROM xsglc ORDER BY id)"_s),
+                 u"6902yz,6903yz"_s);
+        QCOMPARE(c.w->ST1->text(), u"新增"_s);
+        QCOMPARE(c.w->dh->text(), c.number(2));
+    }
+
+    // F6 and F5 leave no stray marks behind: unsaved lines go, deleted lines come back.
+    void leavingABillSettlesItsMarks()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        c.key(Qt::Key_F8);                     // held: XS…0001
+        c.scan(u"6902"_s);
+        c.key(Qt::Key_F6);                     // the unsaved line of XS…0002 goes
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s), u"0"_s);
+        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.gridRows(), 0);
+
+        c.scan(u"6903"_s);                     // another unsaved line …
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
+        c.key(Qt::Key_F5);                     // … abandoned by retrieving the held bill
+        QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM xsglc"_s), u"6901yz"_s);
+        c.key(Qt::Key_F10);                    // marked "ds" …
+        c.key(Qt::Key_F6);                     // … and back
+        QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM xsglc"_s), u"6901yz"_s);
+        QCOMPARE(c.w->ST1->text(), u"新增"_s);
+        // Checking out the held bill later posts exactly its own line.
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
+        c.key(Qt::Key_F5);
+        c.checkout(u"20"_s);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.val(u"SELECT group_concat(txm, ',') FROM xsfx"_s), u"6901"_s);
+        QCOMPARE(c.val(u"SELECT count(*)||shbj FROM xsglz"_s), u"1已审核"_s);
+        QCOMPARE(c.w->ST1->text(), u"新增"_s);
+    }
+
+    // A refund bill: quantity -1 (red), due -50, refunded 40 only: the shop's debt is kept.
+    void refundBill()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6902"_s);
+        c.lineDialog(u"-1"_s);
+        c.key(Qt::Key_F11);
+        QCOMPARE(c.w->E2->text(), u"-50"_s);
+        const QModelIndex ix = c.w->DBGrid1->model()->index(0, 3);
+        QCOMPARE(ix.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        c.modal.drivers.push_back([](QDialog *d) {
+            auto *z = static_cast<TFzhaoling1 *>(d);
+            QCOMPARE(z->yse->text(), u"-50.0"_s);
+            z->CheckBox1->setChecked(false);
+            z->zhifu->selectAll();
+            QTest::keyClicks(z->zhifu, u"-40"_s);
+            QCOMPARE(z->zhaoling->text(), u"10.0"_s);
+            QTest::keyClick(z->zhifu, Qt::Key_Return);
+        });
+        c.msgs.answers.push_back(QMessageBox::No);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.msgs.texts(), QStringList{u"退款单据，顾客支付＞应收金额，是否重新支付？\n\n　　［是］：重新填写支付\n\n"
+                                             u"　　［否］：计入本店欠款"_s});
+        QCOMPARE(c.val(u"SELECT kcsl||'/'||kcje FROM sp WHERE txm='6902'"_s), u"6.0/180.0"_s);
+        QCOMPARE(c.val(u"SELECT qk||'|'||bz FROM ysfx"_s), u"-10.0|销售欠款"_s);
+        QCOMPARE(c.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='0'"_s), u"0.0|-50.0"_s);
+        QCOMPARE(c.val(u"SELECT bcjf FROM xsfx JOIN xsglz USING (dh)"_s), u"0"_s);
+    }
+
+    // The checkout dialog's display, checks and questions.
+    void checkoutDialog_data()
+    {
+        QTest::addColumn<QString>("price");     // the bill's one line
+        QTest::addColumn<QString>("paid");      // typed; "full" clicks 付清
+        QTest::addColumn<QString>("answer");    // to a question: "yes" / "no"
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("owed");
+        QTest::newRow("12.34 due 12.3, paid 20") << u"12.34"_s << u"20"_s << QString() << u"12.3"_s << u"7.7"_s
+                                                 << QString() << true << QString();
+        QTest::newRow("12.25 due 12.3") << u"12.25"_s << u"12.3"_s << QString() << u"12.3"_s << u"0.0"_s << QString()
+                                        << true << QString();
+        QTest::newRow("付清") << u"12.34"_s << u"full"_s << QString() << u"12.3"_s << u"0"_s << QString() << true
+                              << QString();
+        QTest::newRow("short, pay again") << u"12.34"_s << u"10"_s << u"yes"_s << u"12.3"_s << u"-2.3"_s
+                                          << u"收款单据，顾客支付＜应收金额，是否重新支付？"_s << false << QString();
+        QTest::newRow("short, owed") << u"12.34"_s << u"10"_s << u"no"_s << u"12.3"_s << u"-2.3"_s
+                                     << u"收款单据，顾客支付＜应收金额，是否重新支付？"_s << true << u"2.3"_s;
+        QTest::newRow("negative payment") << u"12.34"_s << u"-5"_s << QString() << u"12.3"_s << u"-17.3"_s
+                                          << u"收款单据，顾客支付不可为负数！"_s << false << QString();
+        QTest::newRow("zero bill") << u"0"_s << u"5"_s << QString() << u"0.0"_s << u"5.0"_s
+                                   << u"总金额为零，顾客支付只可为零！"_s << false << QString();
+        QTest::newRow("zero bill, zero paid") << u"0"_s << u"0"_s << QString() << u"0.0"_s << u"0.0"_s << QString()
+                                              << true << QString();
+        QTest::newRow("refund paid positive") << u"-50"_s << u"5"_s << QString() << u"-50.0"_s << u"55.0"_s
+                                              << u"退款单据，顾客支付不可为正数！"_s << false << QString();
+        QTest::newRow("refunded too much") << u"-50"_s << u"-60"_s << QString() << u"-50.0"_s << u"-10.0"_s
+                                           << QString() << true << u"10"_s;
+        QTest::newRow("three decimals, to even") << u"12.25"_s << u"12.250"_s << u"no"_s << u"12.3"_s
+                                                 << u"-0.1"_s << u"收款单据，顾客支付＜应收金额，是否重新支付？"_s
+                                                 << true << u"0.1"_s;
+    }
+    void checkoutDialog()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, paid);
+        QFETCH(QString, answer);
+        QFETCH(QString, due);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(bool, saved);
+        QFETCH(QString, owed);
+        Counter c;
+        c.db.exec(u"UPDATE sp SET xj=%1, ztbj='不打折' WHERE txm='6902'"_s.arg(price));
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6902"_s);
+        if (price.startsWith(u'-')) {
+            c.db.exec(u"UPDATE xsglc SET sl=-1, jg=50, je=-50"_s);
+            c.db.dm()->AQxsc1->refresh();
+            c.w->recomputeTotals();
+        }
+        if (answer == u"yes"_s)
+            c.msgs.answers.push_back(QMessageBox::Yes);
+        if (answer == u"no"_s)
+            c.msgs.answers.push_back(QMessageBox::No);
+        bool stayedOpen = false;
+        c.modal.drivers.push_back([&](QDialog *d) {
+            auto *z = static_cast<TFzhaoling1 *>(d);
+            z->CheckBox1->setChecked(false);
+            QCOMPARE(z->yse->text(), due);
+            if (paid == u"full"_s) {
+                z->SpeedButton1->click();
+            } else {
+                z->zhifu->selectAll();
+                QTest::keyClicks(z->zhifu, paid);
+            }
+            QCOMPARE(z->zhaoling->text(), change);
+            z->BitBtn1->click();
+            stayedOpen = z->isVisible() && z->result() != QDialog::Accepted;
+        });
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.msgs.last(), message.isEmpty() ? QString() : c.msgs.last());
+        if (!message.isEmpty())
+            QVERIFY2(c.msgs.last().startsWith(message), qPrintable(c.msgs.last()));
+        QCOMPARE(stayedOpen, !saved);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglz"_s), saved ? u"1"_s : u"0"_s);
+        QCOMPARE(c.val(u"SELECT qk FROM ysfx"_s), owed);
+        QCOMPARE(c.w->dh->text(), c.number(saved ? 2 : 1));
+    }
+
+    // Printing comes first: a printer that fails leaves everything unsaved and the dialog
+    // and the bill as they were; the preview button saves nothing.
+    void printFailureAndPreview()
+    {
+        Counter c;
+        c.db.exec(u"UPDATE danwei SET dy='并口小票'"_s);
+        QTemporaryDir dir;
+        qputenv("ODV_RECEIPT_DEVICE", dir.filePath(u"no/such/port"_s).toLocal8Bit());
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        const QString before = SalesFx::snapshot(c.db);
+        bool open = false;
+        c.modal.drivers.push_back([&](QDialog *d) {
+            auto *z = static_cast<TFzhaoling1 *>(d);
+            z->SpeedButton1->click();
+            c.modal.drivers.push_front([](QDialog *preview) { QCOMPARE(preview->objectName(), u"TFdyPreview1"_s); });
+            z->BitBtn2->click();
+            QVERIFY(z->isVisible());
+            z->BitBtn1->click();
+            open = z->isVisible() && z->result() != QDialog::Accepted;
+        });
+        c.key(Qt::Key_F7);
+        qunsetenv("ODV_RECEIPT_DEVICE");
+        QVERIFY(open);
+        QCOMPARE(c.modal.opened, (QStringList{u"TFzhaoling1"_s, u"TFdyPreview1"_s}));
+        QCOMPARE(c.msgs.shown.size(), size_t(1));
+        QCOMPARE(c.msgs.shown[0].kind, Msg::Error);
+        QCOMPARE(SalesFx::snapshot(c.db), before);
+        QCOMPARE(c.w->dh->text(), c.number(1));
+        QCOMPARE(c.gridRows(), 1);
+    }
+
+    // A failure in the posting itself: nothing written, the bill still on screen.
+    void postingFailureKeepsTheBill()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        c.scan(u"6902"_s);
+        c.db.exec(u"CREATE TRIGGER boom BEFORE UPDATE ON sp WHEN new.txm='6902' BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+        const QString before = SalesFx::snapshot(c.db);
+        c.checkout(u"100"_s);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.msgs.shown.size(), size_t(1));
+        QVERIFY(c.msgs.last().contains(u"disk full"_s));
+        QCOMPARE(SalesFx::snapshot(c.db), before);
+        QCOMPARE(c.w->dh->text(), c.number(1));
+        QCOMPARE(c.gridRows(), 2);
+        QCOMPARE(c.w->E2->text(), u"62.3"_s);
+        // Mended, the same bill goes through.
+        c.db.exec(u"DROP TRIGGER boom"_s);
+        c.checkout(u"100"_s);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsfx"_s), u"2"_s);
+        QCOMPARE(c.w->dh->text(), c.number(2));
+    }
+
+    // Changing the member reprices every line and its points.
+    void memberChangeReprices()
+    {
+        Counter c;
+        c.scan(u"6901"_s);
+        c.scan(u"6903"_s);
+        QCOMPARE(c.w->E2->text(), u"22.3"_s);
+        QCOMPARE(c.w->bcjf->text(), u"0"_s);
+        c.w->hybm->setFocus();
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type(u"8001"_s);
+        QCOMPARE(c.w->E2->text(), u"20.07"_s);     // 11.07 + 9
+        QCOMPARE(c.w->bcjf->text(), u"20.07"_s);
+        c.db.exec(u"INSERT INTO kh (bm,mc,dj,zk,zjf,ztbj) VALUES ('8003','王六','银卡',0.95,0,'可用')"_s);
+        c.key(Qt::Key_Backspace);
+        c.type(u"3"_s);
+        QCOMPARE(c.w->hymc->text(), u"王六"_s);
+        QCOMPARE(c.w->E2->text(), u"21.18"_s);     // 11.68 + 9.5
+        QCOMPARE(c.val(u"SELECT group_concat(jg, ',') FROM xsglc"_s), u"11.68,9.5"_s);
+    }
+
+    // What the cashier may not do, each refused with its message and nothing written.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blocked card") << u"blocked"_s << u"该会员卡不可用！"_s;
+        QTest::newRow("unknown card") << u"unknown card"_s << u"会员不可为空！"_s;
+        QTest::newRow("no salesperson") << u"no salesperson"_s << u"业务员不可为空！"_s;
+        QTest::newRow("empty bill") << u"empty"_s << u"明细不可为空！"_s;
+        QTest::newRow("unknown code") << u"unknown code"_s << u"商品不可为空！"_s;
+        QTest::newRow("quote in a code") << u"quote code"_s << u"商品不可为空！"_s;
+        QTest::newRow("nothing to delete") << u"delete"_s << u"没有明细可删除！"_s;
+        QTest::newRow("nothing to change") << u"change"_s << u"没有明细可修改！"_s;
+        QTest::newRow("quantity 0") << u"zero"_s << u"数量不可为0！"_s;
+        QTest::newRow("quantity not a number") << u"nan"_s << u"“1.2.3”不是有效的数字！"_s;
+    }
+    void refusals()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, message);
+        Counter c;
+        const QString before = SalesFx::snapshot(c.db);
+        if (step == u"blocked"_s || step == u"unknown card"_s) {
+            c.w->hybm->setText(step == u"blocked"_s ? u"8002"_s : u"x'1"_s);
+            c.w->txm->setFocus();
+            QCOMPARE(c.focus(), c.w->hybm);
+            c.w->jsr->setText(u"王五"_s);
+            c.key(Qt::Key_F8);
+        } else if (step == u"no salesperson"_s) {
+            c.scan(u"6901"_s);
+            c.key(Qt::Key_F7);
+            QCOMPARE(c.focus(), c.w->jsr);
+        } else if (step == u"empty"_s) {
+            c.w->jsr->setText(u"王五"_s);
+            c.key(Qt::Key_F7);
+        } else if (step == u"unknown code"_s || step == u"quote code"_s) {
+            c.scan(step == u"unknown code"_s ? u"0000"_s : u"69'01"_s);
+            QCOMPARE(c.focus(), c.w->txm);
+        } else if (step == u"delete"_s) {
+            c.key(Qt::Key_F10);
+        } else if (step == u"change"_s) {
+            c.key(Qt::Key_F12);
+        } else if (step == u"zero"_s || step == u"nan"_s) {
+            c.scan(u"6901"_s);
+            const QString withLine = SalesFx::snapshot(c.db);
+            c.modal.drivers.push_back([step](QDialog *d) {
+                auto *x = static_cast<TFxgxsmx1 *>(d);
+                if (step == u"zero"_s) {
+                    x->sl->selectAll();
+                    QTest::keyClicks(x->sl, u"0"_s);
+                } else {
+                    x->sl->setText(u"1.2.3"_s);   // pasted
+                }
+                QTest::keyClick(x->sl, Qt::Key_Return);
+                QVERIFY(x->isVisible());
+                QCOMPARE(x->focusWidget(), x->sl);
+            });
+            c.key(Qt::Key_F11);
+            QCOMPARE(SalesFx::snapshot(c.db), withLine);
+            QCOMPARE(c.msgs.last(), message);
+            return;
+        }
+        QCOMPARE(c.msgs.last(), message);
+        if (step != u"no salesperson"_s && !step.contains(u"code"_s))
+            QCOMPARE(SalesFx::snapshot(c.db), before);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglz"_s), u"0"_s);
+    }
+
+    // The price dialog may set a quantity of 0 typed there; the quantity dialog may not.
+    void priceDialogKeepsAZeroQuantity()
+    {
+        Counter c;
+        c.scan(u"6901"_s);
+        c.modal.drivers.push_back([](QDialog *d) {
+            auto *x = static_cast<TFxgxsmx1 *>(d);
+            QCOMPARE(x->windowTitle(), u"修改销售单价"_s);
+            QCOMPARE(x->focusWidget(), x->jg);
+            x->sl->setText(u"0"_s);
+            x->jg->selectAll();
+            QTest::keyClicks(x->jg, u"9.999"_s);
+            QTest::keyClick(x->jg, Qt::Key_Return);
+        });
+        c.key(Qt::Key_F12);
+        QCOMPARE(c.val(u"SELECT sl||'|'||jg||'|'||je||'|'||cbje||'|'||bcjf FROM xsglc"_s), u"0.0|10.0|0.0|0.0|0.0"_s);
+        QCOMPARE(c.w->E1->text(), u"0"_s);
+    }
+};
+
+ODV_TEST(CounterTest)
+#include "tst_counter.moc"
