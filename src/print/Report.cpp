@@ -120,7 +120,10 @@ int Report::render(QPagedPaintDevice *device)
     for (const auto &b : m_bands)
         if (b)
             for (const auto &it : b->items())
-                it->m_col = it->kind() == ReportItem::DataText ? (pass.ds ? pass.ds->fieldIndex(it->field()) : -2) : -1;
+                if (it->kind() == ReportItem::DataText) {
+                    const int col = pass.ds ? pass.ds->fieldIndex(it->field()) : -1;
+                    it->m_col = col >= 0 ? col : -2;   // -2: nothing to print
+                }
 
     auto active = [this](ReportBand::Kind k) -> const ReportBand * {
         const auto &b = m_bands[k];

@@ -81,5 +81,6 @@ private:
     bool m_visible = true;
     int m_edges = AllEdges;
     qreal m_pen = 0.15;
-    mutable int m_col = -1;   // the field's column while a report is rendered
+    // The field's column while a report is rendered: -1 look it up, -2 the dataset has none.
+    mutable int m_col = -1;
 };

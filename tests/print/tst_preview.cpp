@@ -123,6 +123,7 @@ private slots:
         QCOMPARE(msgs.shown.front().kind, Msg::Warning);
         QCOMPARE(msgs.shown.front().title, u"警告"_s);
         QVERIFY(modal.opened.isEmpty());
+        QVERIFY(!f.report.print());
         QVERIFY(w.isVisible());
         w.SB3->click();
         QCOMPARE(w.pageText(), u" 第 2 页 共 3 页"_s);
@@ -149,6 +150,10 @@ private slots:
         QCOMPARE(onPaper, PrintTest::pdfPages(pdf));
         QCOMPARE(PrintTest::lines(onPaper[1]).mid(1, 19).first(), u"r020"_s);
         QCOMPARE(PrintTest::lines(onPaper[1]).mid(1, 19).last(), u"r038"_s);
+        // Printing from a caller without the preview: the same pages, no dialog.
+        QVERIFY(QFile::remove(printed));
+        QVERIFY(f.report.print());
+        QCOMPARE(PrintTest::pdfPages(printed), onPaper);
     }
 
     // The close button, its menu item and Esc close the window.
