@@ -1,0 +1,263 @@
+// The counter on a large shop (200,000 goods, 100,000 members): scanning a code into the
+// entry window and adding the line, and the checkout posting of a 50-line bill against
+// the same statements through the raw engine in one transaction, in the same run.
+#include "BenchUtil.h"
+#include "SampleData.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "sales/Utjxsd1.h"
+#include "sales/logic/SalesBill.h"
+#include "ui/Msg.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <sqlcipher/sqlite3.h>
+#include <ctime>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
+}
+double median(const std::vector<double> &v) { return percentile(v, 0.5); }
+
+// CPU time of this thread, to tell the program's own work from waiting on a busy machine.
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Line {
+    QString txm, ppgg, dw;
+    Decimal sl, jg, je, cbjg, cbje, maoli;
+};
+
+void step(Connection &c, sqlite3_stmt *st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE && sqlite3_stmt_readonly(st) == 0)
+        c.fail();
+    sqlite3_reset(st);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int members = argc > 2 ? std::atoi(argv[2]) : 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ODVData1.mdb"_s);
+    SampleData::Sizes sizes;
+    sizes.goods = goods;
+    sizes.members = members;
+    SampleData::createFile(path, sizes);
+    TDM1 dm(path);
+    Msg::setHook([](const Msg::Shown &s) {
+        std::printf("unexpected message: %s\n", qPrintable(s.text));
+        return QMessageBox::Ok;
+    });
+    std::printf("%d goods, %d members\n", goods, members);
+
+    QStringList codes;
+    for (const QVariantList &r : dm.ADOC1.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
+        codes << r.value(0).toString();
+    const QString card = dm.ADOC1.scalar(u"SELECT bm FROM kh WHERE ztbj='可用' AND id > 50000 ORDER BY id"_s).toString();
+
+    // ---- scanning into the entry window: each keystroke looks the code up, Enter adds the line
+    {
+        auto *w = new TFtjxsd1;
+        w->show();
+        app.processEvents();
+        w->jsr->setText(u"王五"_s);
+        w->hybm->setText(card);
+        std::vector<double> perKey, perScan, scanCpu;
+        for (int i = 0; i < 200; ++i) {
+            const QString code = codes[i % codes.size()];
+            QElapsedTimer t;
+            t.start();
+            const double cpu0 = cpuMs();
+            w->txm->clear();
+            for (QChar ch : code) {
+                QElapsedTimer k;
+                k.start();
+                w->txm->insert(QString(ch));
+                perKey.push_back(k.nsecsElapsed() / 1e6);
+            }
+            w->SB1->click();
+            perScan.push_back(t.nsecsElapsed() / 1e6);
+            scanCpu.push_back(cpuMs() - cpu0);
+        }
+        // A scanner that hands over the whole code at once: one lookup, the append, the totals.
+        std::vector<double> whole;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer t;
+            t.start();
+            w->txm->setText(codes[(i * 7) % codes.size()]);
+            w->SB1->click();
+            whole.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(dm.AQxsc1->recordCount())),
+                    qPrintable(card), qPrintable(w->E2->text()));
+        Bench::report("one keystroke in the code (goods lookup), median", median(perKey));
+        Bench::report("code typed key by key + Enter (13 lookups, add, totals), median", median(perScan),
+                      "(target < 10 ms)");
+        std::printf("  first scans: %.2f %.2f %.2f ms\n", perScan[0], perScan[1], perScan[2]);
+        Bench::report("  the same, 95th percentile", percentile(perScan, 0.95));
+        Bench::report("  the same, slowest of 200", *std::max_element(perScan.begin(), perScan.end()));
+        Bench::report("  CPU time of the scan, 95th percentile", percentile(scanCpu, 0.95));
+        Bench::report("  CPU time of the scan, slowest", *std::max_element(scanCpu.begin(), scanCpu.end()));
+        Bench::report("whole code at once + add line + totals, median", median(whole), "(target < 10 ms)");
+        Bench::report("  the same, 95th percentile", percentile(whole, 0.95));
+        Bench::report("  the same, slowest of 200", *std::max_element(whole.begin(), whole.end()));
+        w->close();
+        delete w;
+    }
+
+    // ---- checkout posting of a 50-line bill
+    const int lines = 50;
+    const QDate today = QDate::currentDate();
+    int billNo = 100;
+    auto header = [&](const QString &dh) {
+        SalesBill::Header h;
+        h.dh = dh;
+        h.rq = today;
+        h.zhidan = u"系统管理员"_s;
+        h.jsr = u"王五"_s;
+        SalesBill::Member m = SalesBill::lookupMember(dm, card);
+        h.hybm = m.bm;
+        h.hymc = m.mc;
+        return h;
+    };
+    // A bill of 50 unsaved lines in AQxsc1, as the entry window leaves it (not timed).
+    auto prepareBill = [&](const QString &dh) {
+        SalesBill::Member m = SalesBill::lookupMember(dm, card);
+        SalesBill::openNewLines(dm, dh);
+        Transaction tx(dm.ADOC1);
+        for (int i = 0; i < lines; ++i)
+            SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, codes[(billNo * 13 + i) % codes.size()]), m.zk,
+                                  m.dj);
+        tx.commit();
+    };
+    std::vector<double> viaRules;
+    for (int run = 0; run < 7; ++run) {
+        const QString dh = SalesBill::numberFor(today, ++billNo);
+        prepareBill(dh);
+        SalesBill::Header h = header(dh);
+        const SalesBill::Totals t = SalesBill::totals(*dm.AQxsc1);
+        h.bcjf = t.points;
+        h.hjsl = t.quantity;
+        h.hjje = t.amount;
+        dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE kdrq="_s + u"'"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s);
+        QElapsedTimer timer;
+        timer.start();
+        SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), Decimal(0), today);
+        viaRules.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
+    // The same statements straight through the engine, prepared once, in one transaction.
+    Connection &c = dm.ADOC1;
+    auto prep = [&](const QString &sql) { return c.prepare(sql); };
+    sqlite3_stmt *insHeader = prep(u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
+                                   u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+    sqlite3_stmt *insDetail = prep(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr,bz) "
+                                   u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+    sqlite3_stmt *findGoods = prep(u"SELECT rowid, kcsl, kcjg FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s);
+    sqlite3_stmt *updGoods = prep(u"UPDATE sp SET kcsl=?, kcje=? WHERE rowid=?"_s);
+    sqlite3_stmt *insDebt = prep(u"INSERT INTO ysfx (dh,rq,jsr,hybm,hymc,qk,bz,kdrq) VALUES (?,?,?,?,?,?,?,?)"_s);
+    sqlite3_stmt *findMember = prep(u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
+    sqlite3_stmt *updMember = prep(u"UPDATE kh SET zjf=?, zxf=? WHERE rowid=?"_s);
+    sqlite3_stmt *marks = prep(u"UPDATE xsglc SET bj='yz' WHERE bj='dz'"_s);
+    std::vector<double> raw;
+    for (int run = 0; run < 7; ++run) {
+        const QString dh = SalesBill::numberFor(today, ++billNo);
+        prepareBill(dh);
+        std::vector<Line> ls;
+        Dataset *q = dm.AQxsc1;
+        for (int r = 0; r < q->recordCount(); ++r) {
+            auto v = [&](const char *f) { return q->valueAt(r, q->fieldIndex(QString::fromLatin1(f))); };
+            ls.push_back({v("txm").toString(), v("ppgg").toString(), v("dw").toString(), Dataset::toDecimal(v("sl")),
+                          Dataset::toDecimal(v("jg")), Dataset::toDecimal(v("je")), Dataset::toDecimal(v("cbjg")),
+                          Dataset::toDecimal(v("cbje")), Dataset::toDecimal(v("maoli"))});
+        }
+        const SalesBill::Header h = header(dh);
+        const SalesBill::Totals t = SalesBill::totals(*q);
+        const QString rq = today.toString(u"yyyy-MM-dd"_s);
+        auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
+        QElapsedTimer timer;
+        timer.start();
+        c.exec(u"BEGIN IMMEDIATE"_s);
+        const QVariantList hv{dh, rq, h.zhidan, rq, h.jsr, h.hybm, h.hymc, dec(t.points), QString(),
+                              dec(t.quantity), dec(t.amount), u"已审核"_s};
+        for (int i = 0; i < hv.size(); ++i)
+            Connection::bindValue(insHeader, i + 1, hv[i]);
+        step(c, insHeader);
+        for (const Line &l : ls) {
+            const QVariantList dv{dh, rq, l.txm, l.ppgg, l.dw, dec(l.sl), dec(l.jg), dec(l.je), dec(l.cbjg),
+                                  dec(l.cbje), dec(l.maoli), h.hybm, h.hymc, h.jsr, QString()};
+            for (int i = 0; i < dv.size(); ++i)
+                Connection::bindValue(insDetail, i + 1, dv[i]);
+            step(c, insDetail);
+            Connection::bindValue(findGoods, 1, l.txm);
+            Connection::bindValue(findGoods, 2, l.ppgg);
+            Connection::bindValue(findGoods, 3, l.dw);
+            if (sqlite3_step(findGoods) == SQLITE_ROW) {
+                const qint64 rid = sqlite3_column_int64(findGoods, 0);
+                const Decimal kcsl = Dataset::toDecimal(Connection::columnValue(findGoods, 1)) - l.sl;
+                const Decimal kcjg = Dataset::toDecimal(Connection::columnValue(findGoods, 2));
+                sqlite3_reset(findGoods);
+                Connection::bindValue(updGoods, 1, dec(kcsl));
+                Connection::bindValue(updGoods, 2, dec((kcjg * kcsl).round2()));
+                sqlite3_bind_int64(updGoods, 3, rid);
+                step(c, updGoods);
+            } else {
+                sqlite3_reset(findGoods);
+            }
+        }
+        const QVariantList yv{dh, rq, h.jsr, h.hybm, h.hymc, dec(t.amount.round1()), u"销售欠款"_s, rq};
+        for (int i = 0; i < yv.size(); ++i)
+            Connection::bindValue(insDebt, i + 1, yv[i]);
+        step(c, insDebt);
+        Connection::bindValue(findMember, 1, h.hybm);
+        Connection::bindValue(findMember, 2, h.hymc);
+        if (sqlite3_step(findMember) == SQLITE_ROW) {
+            const qint64 rid = sqlite3_column_int64(findMember, 0);
+            const Decimal zjf = Dataset::toDecimal(Connection::columnValue(findMember, 1)) + t.points;
+            const Decimal zxf = Dataset::toDecimal(Connection::columnValue(findMember, 2)) + t.amount.round1();
+            sqlite3_reset(findMember);
+            Connection::bindValue(updMember, 1, dec(zjf));
+            Connection::bindValue(updMember, 2, dec(zxf));
+            sqlite3_bind_int64(updMember, 3, rid);
+            step(c, updMember);
+        } else {
+            sqlite3_reset(findMember);
+        }
+        step(c, marks);
+        c.exec(u"COMMIT"_s);
+        raw.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (sqlite3_stmt *st : {insHeader, insDetail, findGoods, updGoods, insDebt, findMember, updMember, marks})
+        sqlite3_finalize(st);
+
+    const double r = *std::min_element(raw.begin(), raw.end());
+    const double v = *std::min_element(viaRules.begin(), viaRules.end());
+    Bench::report("raw: checkout statements of a 50-line bill, one transaction", r);
+    Bench::report("checkout posting of a 50-line bill (best of 7)", v);
+    Bench::report("  median of 7", median(viaRules));
+    std::printf("  ratio posting/raw: %.2f (target <= 2.0)\n", v / r);
+    std::printf("  check: %s sales detail rows, %s receivables\n",
+                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
+                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM ysfx"_s).toString()));
+    Msg::setHook({});
+    return 0;
+}
