@@ -630,12 +630,14 @@ void TFtjxsd1::loadHeldBill()
     dh->setText(z->text(u"dh"_s));
     DateTimePicker1->setDate(QDate::fromString(z->text(u"rq"_s), u"yyyy-MM-dd"_s));
     jsr->setText(z->text(u"jsr"_s));
-    // The lines first, so that the member lookup reprices the bill's own lines.
-    SalesBill::openHeldLines(*DM1, dh->text());
+    // The held bill keeps the prices it was saved with (a price changed by hand included):
+    // the member is looked up while no lines are shown, and the lines come after.
+    DM1->AQxsc1->close();
     if (hybm->text() == z->text(u"hybm"_s))
         hybmChange();
     else
         hybm->setText(z->text(u"hybm"_s));
+    SalesBill::openHeldLines(*DM1, dh->text());
     hymc->setText(z->text(u"hymc"_s));
     bcjf->setText(z->text(u"bcjf"_s));
     bz->setText(z->text(u"bz"_s));

@@ -242,14 +242,18 @@ private slots:
         c.w->jsr->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
+        c.lineDialog(u"45"_s);
+        c.key(Qt::Key_F12);                    // a price changed by hand …
         c.key(Qt::Key_F8);
         c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
         c.key(Qt::Key_F5);
+        QCOMPARE(c.val(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"45"_s);   // … is kept
+        QCOMPARE(c.w->E2->text(), u"57.3"_s);
         c.db.dm()->AQxsc1->first();
         c.key(Qt::Key_F10);
         c.scan(u"6903"_s);
         c.key(Qt::Key_F8);
-        QCOMPARE(c.val(u"SELECT count(*)||'|'||hjje FROM xsglz"_s), u"1|60.0"_s);
+        QCOMPARE(c.val(u"SELECT count(*)||'|'||hjje FROM xsglz"_s), u"1|55.0"_s);
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM (SELECT * FROM xsglc ORDER BY id)"_s),
                  u"6902yz,6903yz"_s);
         QCOMPARE(c.w->ST1->text(), u"新增"_s);
