@@ -126,6 +126,7 @@ int main(int argc, char **argv)
 
     // ---- checkout posting of a 50-line bill
     const int lines = 50;
+    const int Runs = 15;
     const QDate today = QDate::currentDate();
     int billNo = 100;
     auto header = [&](const QString &dh) {
@@ -149,8 +150,8 @@ int main(int argc, char **argv)
                                   m.dj);
         tx.commit();
     };
-    std::vector<double> viaRules;
-    for (int run = 0; run < 7; ++run) {
+    std::vector<double> viaRules, viaRulesCpu;
+    for (int run = 0; run < Runs; ++run) {
         const QString dh = SalesBill::numberFor(today, ++billNo);
         prepareBill(dh);
         SalesBill::Header h = header(dh);
@@ -161,8 +162,10 @@ int main(int argc, char **argv)
         dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE kdrq="_s + u"'"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s);
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = cpuMs();
         SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), Decimal(0), today);
         viaRules.push_back(timer.nsecsElapsed() / 1e6);
+        viaRulesCpu.push_back(cpuMs() - cpu0);
     }
 
     // The same statements straight through the engine, prepared once, in one transaction.
@@ -178,8 +181,8 @@ int main(int argc, char **argv)
     sqlite3_stmt *findMember = prep(u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
     sqlite3_stmt *updMember = prep(u"UPDATE kh SET zjf=?, zxf=? WHERE rowid=?"_s);
     sqlite3_stmt *marks = prep(u"UPDATE xsglc SET bj='yz' WHERE bj='dz'"_s);
-    std::vector<double> raw;
-    for (int run = 0; run < 7; ++run) {
+    std::vector<double> raw, rawCpu;
+    for (int run = 0; run < Runs; ++run) {
         const QString dh = SalesBill::numberFor(today, ++billNo);
         prepareBill(dh);
         std::vector<Line> ls;
@@ -196,6 +199,7 @@ int main(int argc, char **argv)
         auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = cpuMs();
         c.exec(u"BEGIN IMMEDIATE"_s);
         const QVariantList hv{dh, rq, h.zhidan, rq, h.jsr, h.hybm, h.hymc, dec(t.points), QString(),
                               dec(t.quantity), dec(t.amount), u"已审核"_s};
@@ -245,16 +249,21 @@ int main(int argc, char **argv)
         step(c, marks);
         c.exec(u"COMMIT"_s);
         raw.push_back(timer.nsecsElapsed() / 1e6);
+        rawCpu.push_back(cpuMs() - cpu0);
     }
     for (sqlite3_stmt *st : {insHeader, insDetail, findGoods, updGoods, insDebt, findMember, updMember, marks})
         sqlite3_finalize(st);
 
     const double r = *std::min_element(raw.begin(), raw.end());
     const double v = *std::min_element(viaRules.begin(), viaRules.end());
+    const double rc = *std::min_element(rawCpu.begin(), rawCpu.end());
+    const double vc = *std::min_element(viaRulesCpu.begin(), viaRulesCpu.end());
     Bench::report("raw: checkout statements of a 50-line bill, one transaction", r);
-    Bench::report("checkout posting of a 50-line bill (best of 7)", v);
-    Bench::report("  median of 7", median(viaRules));
+    Bench::report("checkout posting of a 50-line bill (best of 15)", v);
     std::printf("  ratio posting/raw: %.2f (target <= 2.0)\n", v / r);
+    Bench::report("  CPU time: raw, best of 15", rc);
+    Bench::report("  CPU time: posting, best of 15", vc);
+    std::printf("  CPU ratio posting/raw: %.2f; medians %.2f / %.2f ms\n", vc / rc, median(viaRulesCpu), median(rawCpu));
     std::printf("  check: %s sales detail rows, %s receivables\n",
                 qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
                 qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM ysfx"_s).toString()));
