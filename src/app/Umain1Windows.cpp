@@ -3,6 +3,7 @@
 #include "Umain1.h"
 #include "masterdata/Ughs1.h"
 #include "masterdata/Ukh1.h"
+#include "masterdata/Usp1.h"
 #include "masterdata/Utixing1.h"
 #include "masterdata/Uyg1.h"
 #include "admin/Ubeifen1.h"
@@ -45,6 +46,7 @@ void TFmain1::bindWindows()
         d.prepare(TFtjyh1::MyPasswordMode, STyhm->text());
         Modal::run(&d);
     });
+    bindItem(N201, [] { TFsp1::openWindow(); });
     bindItem(N202, [] { TFghs1::openWindow(); });
     bindItem(N203, [] { TFkh1::openWindow(); });
     bindItem(N204, [] { TFyg1::openWindow(); });

@@ -1,0 +1,54 @@
+#include "CategoryTree.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/Form.h"
+#include <QApplication>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+CategoryTree::CategoryTree(QWidget *parent, int width) : QTreeWidget(parent)
+{
+    setObjectName(u"TreeView1"_s);
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setFixedWidth(width);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (item && item->isSelected())
+            emit nodeClicked(item);
+    });
+}
+
+void CategoryTree::Treerefresh()
+{
+    clear();
+    QStyle *st = style();
+    // Image 0 for every node; the categories show image 1, and image 2 while selected.
+    const QIcon image0 = st->standardIcon(QStyle::SP_DirHomeIcon);
+    QIcon category;
+    category.addPixmap(st->standardPixmap(QStyle::SP_DirClosedIcon), QIcon::Normal);
+    category.addPixmap(st->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
+    auto *root = new QTreeWidgetItem(this, QStringList{AllCategories});
+    root->setIcon(0, image0);
+    Dataset *lb = DM1->AQlb1;
+    lb->close();
+    lb->open();
+    const int col = lb->fieldIndex(u"lb"_s);
+    for (int r = 0; r < lb->recordCount(); ++r) {
+        auto *node = new QTreeWidgetItem(root, QStringList{Dataset::toText(lb->valueAt(r, col))});
+        node->setIcon(0, category);
+    }
+    expandAll();
+}
+
+QStringList CategoryTree::statementFor(const QTreeWidgetItem *node)
+{
+    if (!node)
+        return {};
+    QStringList lines{u"select * from sp"_s};
+    if (!(node->parent() == nullptr && node->text(0) == AllCategories))
+        lines << u"where lb="_s + Sql::q(node->text(0));
+    return lines;
+}

@@ -1,0 +1,14 @@
+#include "SalesLineSink.h"
+
+namespace {
+SalesLineSink *g_current = nullptr;
+}
+
+SalesLineSink::~SalesLineSink()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+SalesLineSink *SalesLineSink::current() { return g_current; }
+void SalesLineSink::becomeCurrent() { g_current = this; }

@@ -1,0 +1,26 @@
+#pragma once
+#include "util/Decimal.h"
+#include <QString>
+
+// What the sales goods picker needs from the sales bill being entered: the bill number
+// (dh), the member's discount (zk) and level (dj; "无卡顾客" earns no points), and a way
+// to show the bill's totals (E1, E2, bcjf) again after a line was added.
+//
+// The sales entry window derives from it; while it lives it is the current sink:
+//     class TFtjxsd1 : public ChildWindow, public SalesLineSink { … };
+//     TFtjxsd1::TFtjxsd1() { becomeCurrent(); }
+// A sink stops being current when it is destroyed.
+class SalesLineSink {
+public:
+    virtual ~SalesLineSink();
+    virtual QString billNumber() const = 0;
+    virtual Decimal memberDiscount() const = 0;
+    virtual QString memberLevel() const = 0;
+    virtual void refreshTotals() = 0;
+
+    // The open sales bill, nullptr when none.
+    static SalesLineSink *current();
+
+protected:
+    void becomeCurrent();
+};

@@ -1,0 +1,73 @@
+#include "Ucxsp1.h"
+#include "app/Umain1.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "ui/Conditions.h"
+#include "ui/ControlsOff.h"
+#include "ui/ListWindow.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+TFcxsp1::TFcxsp1(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
+{
+    Edit1 = addEdit(u"商品编码"_s, u"Edit1"_s);
+    Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
+    Edit3 = addEdit(u"商品类别"_s, u"Edit3"_s);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->addItems({u"全部"_s, u"库存＞0"_s, u"库存＝0"_s, u"库存＜0"_s});
+    addField(u"库存"_s, ComboBox1);
+    onEnter(ComboBox1, [this] { BitBtn1->click(); });
+}
+
+void TFcxsp1::showEvent(QShowEvent *e)
+{
+    QueryDialog::showEvent(e);
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Edit1->setFocus();
+}
+
+QStringList TFcxsp1::conditions() const
+{
+    Conditions c;
+    c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text()).like(u"lb"_s, Edit3->text());
+    switch (ComboBox1->currentIndex()) {
+    case 1: c.raw(u"kcsl>0"_s); break;
+    case 2: c.raw(u"kcsl=0"_s); break;
+    case 3: c.raw(u"kcsl<0"_s); break;
+    default: break;
+    }
+    return c.lines();
+}
+
+void TFcxsp1::query()
+{
+    const QStringList where = conditions();
+    if (ST1->text() == u"kc"_s) {
+        Dataset *kc = DM1->AQkcfx1;
+        ControlsOff off(kc);
+        kc->reopen(QStringList{u"SELECT sum(kcsl),sum(kcje) FROM sp"_s} + where);
+        const QString quantity = kc->dec(0).toString();
+        const QString value = kc->dec(1).toString();
+        kc->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        if (m_list) {
+            m_list->setPanelText(2, quantity);
+            m_list->setPanelText(4, value);
+            // Stock values stay hidden from operators who may not see prices.
+            if (!(Fmain1 && Fmain1->STkcjg->text() == u"显示价格"_s))
+                m_list->setPanelText(4, QString());
+        }
+    } else {
+        DM1->AQsp1->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        if (m_list)
+            m_list->showCount(1);
+    }
+    accept();
+}

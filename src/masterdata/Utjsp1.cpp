@@ -1,0 +1,211 @@
+#include "Utjsp1.h"
+#include "GoodsPicture.h"
+#include "Udw1.h"
+#include "Ulb1.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/DoubleClick.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include "ui/Selection.h"
+#include "util/Decimal.h"
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QToolButton *smallButton(QWidget *parent, const QString &name, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(u"…"_s);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+} // namespace
+
+TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
+{
+    Edit1 = addEdit(u"类别"_s, u"Edit1"_s);
+    Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
+    Edit3 = addEdit(u"商品编码"_s, u"Edit3"_s);
+    Edit4 = addEdit(u"计量单位"_s, u"Edit4"_s);
+    Edit5 = addNumber(u"采购单价"_s, u"Edit5"_s);
+    Edit6 = addNumber(u"销售单价"_s, u"Edit6"_s);
+    Edit7 = addNumber(u"数量提成"_s, u"Edit7"_s);
+    Edit8 = addNumber(u"金额提成"_s, u"Edit8"_s);
+    Edit9 = addNumber(u"库存数量"_s, u"Edit9"_s);
+    Edit10 = addNumber(u"库存单价"_s, u"Edit10"_s);
+    Edit11 = addNumber(u"积分基数"_s, u"Edit11"_s);
+    Edit12 = addEdit(u"商品描述"_s, u"Edit12"_s);
+    Edit13 = addEdit(u"备注图片"_s, u"Edit13"_s);
+    for (QLineEdit *e : edits())
+        e->setMinimumWidth(200);
+    makeReadOnly(Edit1);
+    makeReadOnly(Edit4);
+
+    SpeedButton1 = smallButton(this, u"SpeedButton1"_s, u"选择商品类别"_s);
+    SpeedButton2 = smallButton(this, u"SpeedButton2"_s, u"选择计量单位"_s);
+    SpeedButton3 = smallButton(this, u"SpeedButton3"_s, u"选择对应图片"_s);
+    fields()->addWidget(SpeedButton1, 0, 2);
+    fields()->addWidget(SpeedButton2, 3, 2);
+    fields()->addWidget(new QLabel(u"1元积几分，10元积1分，填写0.1"_s, this), 10, 2);
+    fields()->addWidget(SpeedButton3, 12, 2);
+
+    Image1 = new GoodsPicture(this);
+    Image1->setFrameShape(QFrame::Panel);
+    Image1->setFrameShadow(QFrame::Sunken);
+    content()->addWidget(Image1, 1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickCategory(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickUnit(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { guarded([this] { pickPicture(); }); });
+    onDoubleClick(Edit1, [this] { pickCategory(); });
+    onDoubleClick(Edit4, [this] { pickUnit(); });
+    onEnter(Edit1, [this] {
+        if (Edit1->text().isEmpty())
+            pickCategory();
+        else
+            Edit2->setFocus();
+    });
+    onEnter(Edit4, [this] {
+        if (Edit4->text().isEmpty())
+            pickUnit();
+        else
+            Edit5->setFocus();
+    });
+    onEnter(Edit13, [this] { BitBtn1->click(); });
+    connect(Edit3, &QLineEdit::textChanged, this, [this](const QString &t) {
+        // A goods without a code carries "无"; typing replaces it.
+        if (t.trimmed().isEmpty()) {
+            Edit3->setText(u"无"_s);
+            Edit3->selectAll();
+        }
+    });
+    connect(Edit13, &QLineEdit::textChanged, Image1, &GoodsPicture::load);
+
+    // The category and unit lists write into this dialog while it is open.
+    Selection::setReceiver(u"tjsp"_s, this);
+}
+
+TFtjsp1 *TFtjsp1::forAdd(QWidget *parent)
+{
+    auto *d = new TFtjsp1(parent);
+    d->setWindowTitle(u"新增商品资料"_s);
+    d->setMode(u"新增"_s);
+    d->Edit3->setText(u"无"_s);
+    for (QLineEdit *e : {d->Edit5, d->Edit6, d->Edit7, d->Edit8, d->Edit9, d->Edit10, d->Edit11})
+        e->setText(u"0"_s);
+    return d;
+}
+
+QList<QLineEdit *> TFtjsp1::edits() const
+{
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
+}
+
+void TFtjsp1::showEvent(QShowEvent *e)
+{
+    EntryDialog::showEvent(e);
+    Edit1->setFocus();
+}
+
+void TFtjsp1::pickCategory()
+{
+    TFlb1 list(this);
+    Modal::run(&list);
+}
+
+void TFtjsp1::pickUnit()
+{
+    TFdw1 list(this);
+    list.xzbj->setText(u"tjsp"_s);
+    Modal::run(&list);
+}
+
+void TFtjsp1::pickPicture()
+{
+    QFileDialog dlg(this, QString(), QFileInfo(Edit13->text().trimmed()).absolutePath(),
+                    u"图像文件 (*.jpg *.jpeg *.png *.bmp *.gif)"_s);
+    dlg.setObjectName(u"OpenDialog1"_s);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (Modal::run(&dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        Edit13->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
+}
+
+void TFtjsp1::save()
+{
+    // Pasted text that is not a number is refused before anything else happens.
+    if (!checkNumbers())
+        return;
+    roundNumbers();
+    const QString lb = Edit1->text().trimmed();
+    const QString ppgg = Edit2->text().trimmed();
+    const QString txm = Edit3->text().trimmed();
+    const QString dw = Edit4->text().trimmed();
+    if (lb.isEmpty()) {
+        Msg::info(u"类别不可为空！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    if (ppgg.isEmpty()) {
+        Msg::info(u"品名规格型号不可为空！"_s);
+        Edit2->setFocus();
+        return;
+    }
+    if (dw.isEmpty()) {
+        Msg::info(u"计量单位不可为空！"_s);
+        Edit4->setFocus();
+        return;
+    }
+    Dataset *sp = DM1->AQsp1;
+    if (isAdd()) {
+        if (DM1->ADOC1.exists(u"select ppgg,txm,dw from sp where ppgg=%1 and txm=%2 and dw=%3"_s
+                                  .arg(Sql::q(ppgg), Sql::q(txm), Sql::q(dw)))) {
+            Msg::warning(u"商品不可重复！"_s);
+            Edit3->setFocus();
+            return;
+        }
+        sp->append();
+    } else {
+        sp->edit();
+    }
+    sp->setField(u"lb"_s, lb);
+    sp->setField(u"ppgg"_s, ppgg);
+    sp->setField(u"txm"_s, txm);
+    sp->setField(u"dw"_s, dw);
+    sp->setField(u"jj"_s, Edit5->text());
+    sp->setField(u"xj"_s, Edit6->text());
+    sp->setField(u"slt"_s, Edit7->text());
+    sp->setField(u"jet"_s, Edit8->text());
+    sp->setField(u"kcsl"_s, Edit9->text());
+    sp->setField(u"kcjg"_s, Edit10->text());
+    sp->setField(u"kcje"_s, QVariant::fromValue((Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2()));
+    sp->setField(u"jfjs"_s, Edit11->text());
+    sp->setField(u"ms"_s, Edit12->text().trimmed());
+    sp->setField(u"bz"_s, Edit13->text().trimmed());
+    if (isAdd())
+        sp->setField(u"ztbj"_s, u"打折"_s);
+    try {
+        sp->post();
+    } catch (...) {
+        // Nothing half-written stays in the shared dataset.
+        sp->cancel();
+        throw;
+    }
+    if (isAdd()) {
+        Edit3->clear();   // shows "无" again
+        Edit2->setFocus();
+        return;
+    }
+    accept();
+}
