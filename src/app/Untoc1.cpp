@@ -58,6 +58,7 @@ void TFntoc1::FormShow()
     Edit1->setText(u"0.00"_s);
     Edit2->setText(u"零"_s);
     Edit1->setFocus();
+    Edit1->selectAll();   // the first key typed replaces the zero
 }
 
 void TFntoc1::keyPressEvent(QKeyEvent *e)

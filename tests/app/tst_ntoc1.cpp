@@ -29,6 +29,9 @@ private slots:
         QCOMPARE(w->Edit2->text(), u"零"_s);
         QVERIFY(w->Edit2->isReadOnly());
         QCOMPARE(QApplication::focusWidget(), w->Edit1);
+        QTest::keyClicks(w->Edit1, u"7"_s);   // typing replaces the zero
+        QCOMPARE(w->Edit1->text(), u"7"_s);
+        QCOMPARE(w->Edit2->text(), u"柒圆整"_s);
         w->BitBtn2->click();
         QTRY_VERIFY(w.isNull());   // closing frees it
     }
