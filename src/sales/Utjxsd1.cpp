@@ -7,6 +7,7 @@
 #include "data/DatasetModel.h"
 #include "data/TDM1.h"
 #include "masterdata/Ukh2.h"
+#include "masterdata/Usp3.h"
 #include "masterdata/Uyg2.h"
 #include "ui/DbGrid.h"
 #include "ui/DoubleClick.h"
@@ -98,6 +99,7 @@ QString today() { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); }
 TFtjxsd1::TFtjxsd1(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新增销售出库单"_s, parent)
 {
     Ftjxsd1 = this;
+    becomeCurrent();
     build();
     bindKeys();
     // The employee and member pickers write into jsr and hybm of the window tagged "tjxs".
@@ -546,13 +548,12 @@ void TFtjxsd1::SpeedButton3Click()
 {
     if (!txmEnter())
         return;
+    TFsp3::openWindow();
 }
 
-void TFtjxsd1::addGoodsLine(const SalesBill::Goods &goods)
-{
-    SalesBill::appendLine(*DM1, dh->text(), goods, number(zk), dj->text());
-    recomputeTotals();
-}
+QString TFtjxsd1::billNumber() const { return dh->text(); }
+Decimal TFtjxsd1::memberDiscount() const { return number(zk); }
+QString TFtjxsd1::memberLevel() const { return dj->text(); }
 
 void TFtjxsd1::SB1Click()
 {
@@ -712,4 +713,6 @@ void TFtjxsd1::FormClose()
     m_closing = true;
     SalesBill::settlePending(*DM1);
     DM1->AQxsc1->close();
+    if (Fsp3)
+        Fsp3->close();
 }

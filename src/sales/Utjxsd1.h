@@ -1,4 +1,5 @@
 #pragma once
+#include "masterdata/SalesLineSink.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/ChildWindow.h"
 #include "ui/KeyMap.h"
@@ -17,7 +18,7 @@ class QToolButton;
 
 // The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
-class TFtjxsd1 : public ChildWindow {
+class TFtjxsd1 : public ChildWindow, public SalesLineSink {
     Q_OBJECT
 public:
     explicit TFtjxsd1(QWidget *parent = nullptr);
@@ -29,9 +30,11 @@ public:
     SalesBill::Mode mode() const;
     // The bill's totals (E1, E2, bcjf) recomputed from its lines.
     void recomputeTotals();
-    // Appends a line for a goods row (the goods picker's choice), as F9 does for the
-    // looked-up code, and recomputes the totals.
-    void addGoodsLine(const SalesBill::Goods &goods);
+    // What the goods picker beside the window adds its lines with.
+    QString billNumber() const override;
+    Decimal memberDiscount() const override;
+    QString memberLevel() const override;
+    void refreshTotals() override { recomputeTotals(); }
     // The held-bill picker's choice: the window switches to modify mode on that bill.
     void loadHeldBill();
     // After a completed checkout: the next bill (new mode) or a new one (modify mode).

@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/Usp3.h"
 #include "print/Printers.h"
 #include "sales/Utjxsd1.h"
 #include "sales/Uxgxsmx1.h"
@@ -459,6 +460,35 @@ private slots:
         c.key(Qt::Key_F7);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsfx"_s), u"2"_s);
         QCOMPARE(c.w->dh->text(), c.number(2));
+    }
+
+    // The goods picker beside the window: Enter on an empty code opens it after the member
+    // checks; each goods chosen there becomes a line priced for the member; it closes with
+    // the window.
+    void goodsPickerBeside()
+    {
+        Counter c;
+        c.w->hybm->setText(u"8002"_s);               // blocked: no picker
+        c.w->SpeedButton3->click();
+        QCOMPARE(c.msgs.last(), u"该会员卡不可用！"_s);
+        QVERIFY(!Fsp3);
+        c.w->hybm->setText(u"8001"_s);
+        c.w->txm->setFocus();
+        c.key(Qt::Key_Return);
+        QTRY_VERIFY(Fsp3);
+        QVERIFY(Fsp3->isVisible());
+        QVERIFY(c.db.dm()->AQsp1->locate(u"txm"_s, u"6903"_s));
+        Fsp3->xuan->click();
+        QVERIFY(c.db.dm()->AQsp1->locate(u"txm"_s, u"6902"_s));
+        Fsp3->xuan->click();
+        QCOMPARE(c.gridRows(), 2);
+        QCOMPARE(c.w->E2->text(), u"59"_s);          // 10 x 0.9 + 50 (not discountable)
+        QCOMPARE(c.w->bcjf->text(), u"59"_s);
+        QCOMPARE(c.val(u"SELECT group_concat(dh||bj||txm||'@'||jg, ',') FROM xsglc"_s),
+                 c.number(1) + u"dz6903@9.0,"_s + c.number(1) + u"dz6902@50.0"_s);
+        QTest::keyClick(c.w, Qt::Key_Escape);
+        QTRY_VERIFY(!Fsp3);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglc"_s), u"0"_s);
     }
 
     // Changing the member reprices every line and its points.
