@@ -515,6 +515,7 @@ void TFtjxsd1::txmChange()
     }
 }
 
+// The member checks before goods, and before saving: a member, and a card that may be used.
 bool TFtjxsd1::txmEnter()
 {
     if (hymc->text().trimmed().isEmpty()) {
@@ -655,16 +656,8 @@ bool TFtjxsd1::checksBeforeSaving()
         jsr->setFocus();
         return false;
     }
-    if (hymc->text().trimmed().isEmpty()) {
-        Msg::info(u"会员不可为空！"_s);
-        hybm->setFocus();
+    if (!txmEnter())
         return false;
-    }
-    if (ztbj->text().trimmed() == SalesBill::CardBlocked) {
-        Msg::info(u"该会员卡不可用！"_s);
-        hybm->setFocus();
-        return false;
-    }
     if (DM1->AQxsc1->isEmpty()) {
         Msg::info(u"明细不可为空！"_s);
         return false;

@@ -121,11 +121,7 @@ void TFxgxsmx1::slChange()
         je->setText(u"0"_s);
         return;
     }
-    bool okS = false, okP = false;
-    const Decimal q = Decimal::parse(sl->text(), &okS);
-    const Decimal p = Decimal::parse(jg->text(), &okP);
-    if (okS && okP)
-        je->setText(SalesBill::lineAmount(q, p).format2());
+    showAmount();
 }
 
 void TFxgxsmx1::jgChange()
@@ -134,6 +130,12 @@ void TFxgxsmx1::jgChange()
         jg->setText(u"0"_s);
         return;
     }
+    showAmount();
+}
+
+// The amount as quantity times price; half-typed text ("." alone) leaves it as it was.
+void TFxgxsmx1::showAmount()
+{
     bool okS = false, okP = false;
     const Decimal q = Decimal::parse(sl->text(), &okS);
     const Decimal p = Decimal::parse(jg->text(), &okP);

@@ -33,6 +33,7 @@ protected:
 private:
     void slChange();
     void jgChange();
+    void showAmount();
     void BitBtn1Click();
     TFtjxsd1 *m_entry;
 };

@@ -10,6 +10,16 @@ using namespace SalesBill;
 
 namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+// Today's first bill with a line for each code, priced for a member of that discount and level.
+QString billWith(TDM1 &dm, const QStringList &codes, const char *discount = "0.9", const QString &level = u"金卡"_s)
+{
+    const QString dh = firstNumber(dm, SalesFx::today()).value();
+    openNewLines(dm, dh);
+    for (const QString &c : codes)
+        appendLine(dm, dh, lookupGoods(dm, c), D(discount), level);
+    return dh;
+}
 } // namespace
 
 // The counter's rules on a fresh database: numbers, pricing, the lines and their marks,
@@ -119,11 +129,7 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         TDM1 &dm = *db.dm();
-        const QString dh = firstNumber(dm, SalesFx::today()).value();
-        openNewLines(dm, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
-        appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);
-        appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
+        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s, u"6901"_s});
         QCOMPARE(dm.AQxsc1->recordCount(), 3);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz' AND dh='%1'"_s.arg(dh)).toInt(), 3);
         Totals t = totals(*dm.AQxsc1);
@@ -160,10 +166,7 @@ private slots:
         SalesFx::seed(db);
         TDM1 &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = firstNumber(dm, today).value();
-        openNewLines(dm, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
-        appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);
+        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
         Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
         h.bz = u"O'Brien 的 '备注'"_s;
         hold(dm, Mode::New, h, today);
@@ -235,11 +238,8 @@ private slots:
         SalesFx::seed(db);
         TDM1 &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = firstNumber(dm, today).value();
-        openNewLines(dm, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);   // 11.07
-        appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);   // 11.07
-        appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);   // 50, not discountable
+        // 11.07, 11.07 and 50 (not discountable)
+        const QString dh = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
         Goods gone = lookupGoods(dm, u"6903"_s);
         db.exec(u"DELETE FROM sp WHERE txm='6903'"_s);
         appendLine(dm, dh, gone, D("0.9"), u"金卡"_s);
@@ -283,9 +283,7 @@ private slots:
         SalesFx::seed(db);
         TDM1 &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = firstNumber(dm, today).value();
-        openNewLines(dm, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("1"), u"无卡顾客"_s);
+        const QString dh = billWith(dm, {u"6902"_s}, "1", u"无卡顾客"_s);
         changeLine(dm, D("-1"), D("50"), D("-50"), u"无卡顾客"_s);
         Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
         h.hybm = u"0"_s;
@@ -313,10 +311,7 @@ private slots:
         SalesFx::seed(db);
         TDM1 &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = firstNumber(dm, today).value();
-        openNewLines(dm, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
-        appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);
+        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
         Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
         if (Mode(mode) == Mode::Modify) {
             hold(dm, Mode::New, h, today);
