@@ -139,7 +139,7 @@ void LookupList::chuClick()
 LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(parent, kind.dialog), m_kind(kind)
 {
     Edit1 = addEdit(kind.label, u"Edit1"_s);
-    Label1 = qobject_cast<QLabel *>(fields()->itemAtPosition(0, 0)->widget());
+    Label1 = labelOf(Edit1);
     Label1->setObjectName(u"Label1"_s);
     onEnter(Edit1, [this] { BitBtn1->click(); });
 }

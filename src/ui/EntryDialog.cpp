@@ -50,8 +50,8 @@ bool EntryDialog::isAdd() const { return ST1->text() == u"新增"_s; }
 
 QLineEdit *EntryDialog::addEdit(const QString &caption, const QString &name, int row, int col)
 {
-    if (row < 0)
-        row = m_fields->rowCount();
+    if (row < 0)   // the next free row (an empty grid still counts one row)
+        row = m_fields->count() == 0 ? 0 : m_fields->rowCount();
     return Build::labelledEdit(m_fields, row, col, caption, name);
 }
 
@@ -67,6 +67,14 @@ void EntryDialog::registerNumber(QLineEdit *edit, const QString &caption, bool a
     NumberEdit::attach(edit, allowMinus);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_numbers << NumberField{edit, caption, allowMinus};
+}
+
+QLabel *EntryDialog::labelOf(QWidget *field) const
+{
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->buddy() == field)
+            return l;
+    return nullptr;
 }
 
 void EntryDialog::makeReadOnly(QLineEdit *edit)

@@ -62,6 +62,9 @@ protected:
     // A read-only edit painted cream (a field filled by a picker).
     static void makeReadOnly(QLineEdit *edit);
 
+    // The caption label of a field built by addEdit / addNumber.
+    QLabel *labelOf(QWidget *field) const;
+    // Field rows count from 0; addEdit without a row takes the next free one.
     QGridLayout *fields() const { return m_fields; }
     // The row holding the field grid; a side panel (a picture) goes after it.
     QHBoxLayout *content() const { return m_content; }

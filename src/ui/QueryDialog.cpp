@@ -38,14 +38,16 @@ QueryDialog::QueryDialog(QWidget *parent, const QString &name, const QString &ca
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+int QueryDialog::nextRow() const { return m_fields->count() == 0 ? 0 : m_fields->rowCount(); }
+
 QLineEdit *QueryDialog::addEdit(const QString &caption, const QString &name)
 {
-    return Build::labelledEdit(m_fields, m_fields->rowCount(), 0, caption, name);
+    return Build::labelledEdit(m_fields, nextRow(), 0, caption, name);
 }
 
 void QueryDialog::addField(const QString &caption, QWidget *field)
 {
-    int row = m_fields->rowCount();
+    const int row = nextRow();
     auto *l = new QLabel(caption, this);
     l->setBuddy(field);
     field->setParent(this);

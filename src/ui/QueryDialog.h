@@ -44,5 +44,6 @@ protected:
     QGridLayout *fields() const { return m_fields; }
 
 private:
+    int nextRow() const;
     QGridLayout *m_fields = nullptr;
 };

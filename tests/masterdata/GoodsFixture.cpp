@@ -1,0 +1,48 @@
+#include "GoodsFixture.h"
+#include "data/Sql.h"
+#include "ui/Selection.h"
+
+using namespace Qt::StringLiterals;
+
+void GoodsFx::goods(const QString &txm, const QString &ppgg, const QString &dw, const QString &lb,
+                    const QString &xj, const QString &ztbj)
+{
+    db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje,slt,jet,jfjs,ms,bz,ztbj) "
+            u"VALUES (%1,%2,%3,%4,5,%5,2,4.5,9,1,0.05,0.1,'desc','',%6)"_s
+                .arg(Sql::q(txm), Sql::q(ppgg), Sql::q(dw), Sql::q(lb), xj, Sql::q(ztbj)));
+}
+
+QStringList GoodsFx::column(const QString &table, const QString &col, const QString &where)
+{
+    QStringList out;
+    for (const QVariantList &r : dm()->ADOC1.rows(u"SELECT %1 FROM %2 %3 ORDER BY id"_s.arg(col, table, where)))
+        out << (r[0].isNull() ? u"null"_s : Dataset::toText(r[0]));
+    return out;
+}
+
+QStringList GoodsFx::shown(Dataset *ds, const QString &col)
+{
+    QStringList out;
+    const int c = ds->fieldIndex(col);
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << Dataset::toText(ds->valueAt(r, c));
+    return out;
+}
+
+Receiver::Receiver(const QString &tag, const QStringList &edits, const QStringList &labels)
+{
+    for (const QString &name : edits)
+        (new QLineEdit(&w))->setObjectName(name);
+    for (const QString &name : labels)
+        (new QLabel(&w))->setObjectName(name);
+    Selection::setReceiver(tag, &w);
+}
+
+QString Receiver::text(const QString &name) const
+{
+    if (auto *e = w.findChild<QLineEdit *>(name))
+        return e->text();
+    if (auto *l = w.findChild<QLabel *>(name))
+        return l->text();
+    return u"<none>"_s;
+}

@@ -1,0 +1,202 @@
+#include "GoodsFixture.h"
+#include "TestMain.h"
+#include "masterdata/Ucklx1.h"
+#include "masterdata/Udw1.h"
+#include "masterdata/Ulb1.h"
+#include "masterdata/Urklx1.h"
+#include "masterdata/Utjcklx1.h"
+#include "ui/DbGrid.h"
+#include <QAction>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+LookupList *makeList(int kind)
+{
+    switch (kind) {
+    case 0: return new TFlb1;
+    case 1: return new TFdw1;
+    case 2: return new TFrklx1;
+    default: return new TFcklx1;
+    }
+}
+
+// Types into the add dialog's edit and presses Enter (which saves).
+void enter(LookupEntry *d, const QString &text)
+{
+    d->Edit1->setText(text);
+    QTest::keyClick(d->Edit1, Qt::Key_Return);
+}
+} // namespace
+
+class LookupListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void family_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("receiver");   // tag the select writes to (Edit1), empty: by xzbj
+        QTest::addColumn<bool>("sorts");
+        QTest::addColumn<bool>("modifies");
+        QTest::addColumn<QStringList>("texts");   // select/delete empty, question, empty, duplicate, dialog
+        QTest::newRow("categories") << 0 << u"lb"_s << u"lb"_s << u"tjsp"_s << true << true
+            << QStringList{u"没有类别可选择！"_s, u"没有类别可删除！"_s, u"确定要删除此类别么？"_s,
+                           u"类别不可为空！"_s, u"类别不可重复！"_s, u"TFtjlb1"_s, u"新增商品类别"_s};
+        QTest::newRow("units") << 1 << u"dw"_s << u"dw"_s << QString() << false << true
+            << QStringList{u"没有单位可选择！"_s, u"没有单位可删除！"_s, u"确定要删除此单位么？"_s,
+                           u"单位不可为空！"_s, u"单位不可重复！"_s, u"TFtjdw1"_s, u"新增计量单位"_s};
+        QTest::newRow("stock-in kinds") << 2 << u"rklx"_s << u"lx"_s << u"tjrk"_s << true << false
+            << QStringList{u"没有类型可选择！"_s, u"没有类型可删除！"_s, u"确定要删除此类型么？"_s,
+                           u"类型不可为空！"_s, u"类型不可重复！"_s, u"TFtjcklx1"_s, u"新增入库类型"_s};
+        QTest::newRow("stock-out kinds") << 3 << u"cklx"_s << u"lx"_s << u"tjck"_s << true << false
+            << QStringList{u"没有类型可选择！"_s, u"没有类型可删除！"_s, u"确定要删除此类型么？"_s,
+                           u"类型不可为空！"_s, u"类型不可重复！"_s, u"TFtjcklx1"_s, u"新增出库类型"_s};
+    }
+
+    void family()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, receiver);
+        QFETCH(bool, sorts);
+        QFETCH(bool, modifies);
+        QFETCH(QStringList, texts);
+        GoodsFx fx;
+        Receiver target(receiver.isEmpty() ? u"none"_s : receiver, {u"Edit1"_s});
+        Shown<LookupList> list(makeList(kind));
+
+        // Empty list: select and delete refuse, nothing closes.
+        list->xuan->click();
+        list->chu->click();
+        QCOMPARE(fx.msgs.texts(), (QStringList{texts[0], texts[1]}));
+        QVERIFY(list->isVisible());
+        fx.msgs.clear();
+
+        // Adds: trimmed, one after another with Enter; blanks and duplicates refused.
+        fx.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<LookupEntry *>(d);
+            QCOMPARE(d->objectName(), texts[5]);
+            QCOMPARE(d->windowTitle(), texts[6]);
+            QCOMPARE(e->Edit1, d->focusWidget());
+            enter(e, u"  O'Neil 床 "_s);
+            QCOMPARE(e->Edit1->text(), QString());
+            QVERIFY(e->isVisible());
+            enter(e, u"第二"_s);
+            enter(e, u"O'Neil 床"_s);
+            enter(e, u"   "_s);
+            QTest::keyClick(e->Edit1, Qt::Key_Escape);
+            QVERIFY(!e->isVisible());
+        });
+        list->xin->click();
+        QCOMPARE(fx.column(table, column), (QStringList{u"O'Neil 床"_s, u"第二"_s}));
+        QCOMPARE(fx.msgs.texts(), (QStringList{texts[4], texts[3]}));
+        QCOMPARE(fx.msgs.shown[0].kind, Msg::Warning);
+        QCOMPARE(fx.msgs.shown[1].kind, Msg::Info);
+        QCOMPARE(GoodsFx::shown(list->dataset(), column), (QStringList{u"O'Neil 床"_s, u"第二"_s}));
+        fx.msgs.clear();
+
+        QCOMPARE(list->DBGrid1->columns().size(), 1);
+        emit list->DBGrid1->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(list->dataset()->sortText(), sorts ? column + u" ASC"_s : QString());
+        QCOMPARE(list->PopupMenu1 != nullptr, modifies);
+
+        // Delete asks; Cancel keeps the row, OK deletes it.
+        list->dataset()->locate(column, u"第二"_s);
+        fx.msgs.answers = {QMessageBox::Cancel, QMessageBox::Ok};
+        list->chu->click();
+        QCOMPARE(fx.count(table), 2);
+        list->chu->click();
+        QCOMPARE(fx.column(table, column), QStringList{u"O'Neil 床"_s});
+        QCOMPARE(fx.msgs.texts(), (QStringList{texts[2], texts[2]}));
+        QCOMPARE(fx.msgs.shown[0].kind, Msg::Question);
+
+        // Select writes into the receiving edit and closes.
+        list->dataset()->first();
+        if (!receiver.isEmpty()) {
+            QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+            QCOMPARE(target.text(u"Edit1"_s), u"O'Neil 床"_s);
+            QVERIFY(!list->isVisible());
+        }
+    }
+
+    void modifyRenamesWithoutCheckingDuplicates()
+    {
+        GoodsFx fx;
+        fx.db.exec(u"INSERT INTO lb (lb) VALUES ('床单'),('被套')"_s);
+        fx.goods(u"1"_s, u"全棉床单"_s, u"条"_s, u"床单"_s);
+        Shown<TFlb1> list(new TFlb1);
+        fx.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<LookupEntry *>(d);
+            QCOMPARE(d->windowTitle(), u"修改商品类别"_s);
+            QCOMPARE(e->Edit1->text(), u"床单"_s);
+            enter(e, u" 被套 "_s);
+            QVERIFY(!e->isVisible());
+        });
+        list->N1->trigger();
+        QCOMPARE(fx.column(u"lb"_s, u"lb"_s), (QStringList{u"被套"_s, u"被套"_s}));
+        QVERIFY(fx.msgs.shown.empty());
+        // Goods keep the name they were given.
+        QCOMPARE(fx.column(u"sp"_s, u"lb"_s), QStringList{u"床单"_s});
+
+        // Modify on an empty list refuses.
+        fx.db.exec(u"DELETE FROM lb"_s);
+        list->dataset()->reopen(u"SELECT * FROM lb"_s);
+        list->N1->trigger();
+        QCOMPARE(fx.msgs.last(), u"没有类别可修改！"_s);
+    }
+
+    void unitListWritesWhereItsTagSays_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("goodsEdit4");
+        QTest::addColumn<QString>("giftEdit3");
+        QTest::newRow("goods entry") << u"tjsp"_s << u"套"_s << QString();
+        QTest::newRow("gift entry") << u"tjzp"_s << QString() << u"套"_s;
+        QTest::newRow("other tag") << u"tjcg"_s << QString() << QString();
+        QTest::newRow("no tag") << QString() << QString() << QString();
+    }
+    void unitListWritesWhereItsTagSays()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, goodsEdit4);
+        QFETCH(QString, giftEdit3);
+        GoodsFx fx;
+        fx.db.exec(u"INSERT INTO dw (dw) VALUES ('套')"_s);
+        Receiver goods(u"tjsp"_s, {u"Edit1"_s, u"Edit3"_s, u"Edit4"_s});
+        Receiver gift(u"tjzp"_s, {u"Edit3"_s, u"Edit4"_s});
+        Shown<TFdw1> list(new TFdw1);
+        list->xzbj->setText(tag);
+        list->DBGrid1->doubleClicked(list->DBGrid1->model()->index(0, 0));
+        QCOMPARE(goods.text(u"Edit4"_s), goodsEdit4);
+        QCOMPARE(gift.text(u"Edit3"_s), giftEdit3);
+        QCOMPARE(goods.text(u"Edit3"_s) + goods.text(u"Edit1"_s) + gift.text(u"Edit4"_s), QString());
+        QVERIFY(!list->isVisible());
+    }
+
+    void stockKindDialogPicksItsTableByItsLabel()
+    {
+        GoodsFx fx;
+        fx.dm()->AQrklx1->reopen(u"SELECT * FROM rklx order by id"_s);
+        fx.dm()->AQcklx1->reopen(u"SELECT * FROM cklx order by id"_s);
+        TFtjcklx1 d;
+        d.ST1->setText(u"出库类型"_s);
+        d.show();
+        QVERIFY(d.ST1->isVisible());
+        enter(&d, u"报损"_s);
+        d.ST1->setText(u"入库类型"_s);
+        enter(&d, u"报损"_s);
+        enter(&d, u"报损"_s);
+        QCOMPARE(fx.column(u"cklx"_s, u"lx"_s), QStringList{u"报损"_s});
+        QCOMPARE(fx.column(u"rklx"_s, u"lx"_s), QStringList{u"报损"_s});
+        QCOMPARE(fx.msgs.texts(), QStringList{u"类型不可重复！"_s});
+        // The kind's list shows what was added.
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQrklx1, u"lx"_s), QStringList{u"报损"_s});
+    }
+};
+
+ODV_TEST(LookupListTest)
+#include "tst_lookup.moc"
