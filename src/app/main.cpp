@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     shown.start();
     QThread::msleep(1000);
 
-    QApplication::setApplicationDisplayName(u"Ordavin软件家纺床品版"_s);
+    // The task-bar title. (Not the display name: that would be appended to every caption.)
     QApplication::setApplicationName(u"Ordavin软件家纺床品版"_s);
 
     TDM1 *dm = Startup::openDataModule();

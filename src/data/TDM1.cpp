@@ -22,12 +22,12 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
     AQzp1 = make(u"AQzp1"_s, u"select*from zp"_s, &DSzp1);
     AQduihuan1 = make(u"AQduihuan1"_s, u"select*from duihuan"_s, &DSduihuan1);
     AQcgfx1 = make(u"AQcgfx1"_s, u"select*from cgfx"_s, &DScgfx1);
-    AQcgtj11 = make(u"AQcgtj11"_s, u"select*from cgtj1"_s, &DScgtj11);
+    AQcgtj1 = make(u"AQcgtj1"_s, u"select*from cgtj1"_s, &DScgtj1);
     AQxsz1 = make(u"AQxsz1"_s, u"select*from xsglz"_s, &DSxsz1);
     AQxsc1 = make(u"AQxsc1"_s, u"select*from xsglc"_s, &DSxsc1);
     AQxsfx1 = make(u"AQxsfx1"_s, u"select*from xsfx"_s, &DSxsfx1);
-    AQxstj11 = make(u"AQxstj11"_s, u"select*from xstj1"_s, &DSxstj11);
-    AQxstj21 = make(u"AQxstj21"_s, u"select*from xstj2"_s, &DSxstj21);
+    AQxstj1 = make(u"AQxstj1"_s, u"select*from xstj1"_s, &DSxstj1);
+    AQxstj2 = make(u"AQxstj2"_s, u"select*from xstj2"_s, &DSxstj2);
     AQrklx1 = make(u"AQrklx1"_s, u"select*from rklx"_s, &DSrklx1);
     AQcklx1 = make(u"AQcklx1"_s, u"select*from cklx"_s, &DScklx1);
     AQrkfx1 = make(u"AQrkfx1"_s, u"select*from rkfx"_s, &DSrkfx1);

@@ -270,7 +270,7 @@ private slots:
         QTest::newRow("basic") << u"CB1"_s << QStringList{u"ghs"_s, u"yg"_s, u"sp"_s, u"lb"_s, u"dw"_s}
                                << u"AQyhsz1:SELECT * from yhsz"_s;
         QTest::newRow("members") << u"CB0"_s << QStringList{u"zp"_s, u"duihuan"_s} << u"AQkh1:SELECT * from kh"_s;
-        QTest::newRow("purchases") << u"CB2"_s << QStringList{u"cgfx"_s, u"cgtj1"_s} << u"AQcgtj11:SELECT * from cgtj1"_s;
+        QTest::newRow("purchases") << u"CB2"_s << QStringList{u"cgfx"_s, u"cgtj1"_s} << u"AQcgtj1:SELECT * from cgtj1"_s;
         QTest::newRow("sales") << u"CB3"_s << QStringList{u"xsglz"_s, u"xsglc"_s, u"xsfx"_s, u"xstj1"_s, u"xstj2"_s}
                                << u"AQxsz1:SELECT * from xsglz"_s;
         QTest::newRow("stock") << u"CB4"_s << QStringList{u"rklx"_s, u"cklx"_s, u"rkfx"_s, u"ckfx"_s}

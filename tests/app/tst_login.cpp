@@ -8,6 +8,7 @@
 #include "util/AppPaths.h"
 #include "util/Password.h"
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -133,5 +134,33 @@ private slots:
     }
 };
 
+// A statement the engine rejects inside a handler: the engine's message in a box, the
+// handler stops there, the program goes on.
+class EngineErrorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rejectedStatementShowsTheEngineMessage()
+    {
+        TestDb db;
+        MsgSpy msgs;
+        QPushButton b;
+        bool after = false;
+        QObject::connect(&b, &QPushButton::clicked, [&] {
+            db.dm()->AQsp1->reopen(u"select * from sp where nosuchcolumn=1"_s);
+            after = true;
+        });
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QTest::mouseClick(&b, Qt::LeftButton);   // a real click, through the event loop
+        QVERIFY(!after);
+        QCOMPARE(msgs.shown.size(), size_t(1));
+        QCOMPARE(msgs.shown[0].kind, Msg::Error);
+        QVERIFY(msgs.shown[0].text.contains(u"nosuchcolumn"_s));
+        db.dm()->AQsp1->reopen(u"select * from sp"_s);   // and the connection still works
+        QVERIFY(db.dm()->AQsp1->isOpen());
+    }
+};
+
 ODV_TEST(LoginTest)
+ODV_TEST(EngineErrorTest)
 #include "tst_login.moc"

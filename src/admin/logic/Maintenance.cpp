@@ -246,14 +246,14 @@ void clearGroup(TDM1 &dm, Group group)
         break;
     case Purchases:
         steps = {{dm.AQcgfx1, u"cgfx"_s, {u"delete from cgfx"_s}},
-                 {dm.AQcgtj11, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
+                 {dm.AQcgtj1, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
         break;
     case Sales:
         steps = {{dm.AQxsz1, u"xsglz"_s, {u"delete from xsglz"_s}},
                  {dm.AQxsc1, u"xsglc"_s, {u"delete from xsglc"_s}},
                  {dm.AQxsfx1, u"xsfx"_s, {u"delete from xsfx"_s}},
-                 {dm.AQxstj11, u"xstj1"_s, {u"delete from xstj1"_s}},
-                 {dm.AQxstj21, u"xstj2"_s, {u"delete from xstj2"_s}}};
+                 {dm.AQxstj1, u"xstj1"_s, {u"delete from xstj1"_s}},
+                 {dm.AQxstj2, u"xstj2"_s, {u"delete from xstj2"_s}}};
         break;
     case Stock:
         steps = {{dm.AQrklx1, u"rklx"_s, {u"delete from rklx"_s}},
