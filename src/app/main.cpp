@@ -7,6 +7,8 @@
 #include "data/TDM1.h"
 #include "ui/Application.h"
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +59,9 @@ int main(int argc, char **argv)
         delete dm;
         return 0;
     }
+    // Fill the screen also where no window manager honours the maximised state.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     int rc = app.exec();
     delete main;
