@@ -1,0 +1,373 @@
+#include "GoodsFixture.h"
+#include "TestMain.h"
+#include "app/Umain1.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/Ucxsp1.h"
+#include "masterdata/Usp1.h"
+#include "masterdata/Utjsp1.h"
+#include "masterdata/Utjsp2.h"
+#include "print/ListLayout.h"
+#include "print/ReportItem.h"
+#include "print/Udysp1.h"
+#include "ui/DbGrid.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The goods list on a few goods in three categories (one with a quote in its name).
+struct ListFx : GoodsFx {
+    ListFx()
+    {
+        db.exec(u"INSERT INTO lb (lb) VALUES ('床单'),('Kid''s'),('被套')"_s);
+        goods(u"1"_s, u"全棉床单"_s, u"条"_s, u"床单"_s);
+        goods(u"2"_s, u"Kid's 被"_s, u"床"_s, u"Kid's"_s, u"30"_s, u"不打折"_s);
+        goods(u"3"_s, u"蚕丝被"_s, u"床"_s, u"被套"_s);
+        goods(u"4"_s, u"床单 1.8"_s, u"条"_s, u"床单"_s);
+    }
+    QTreeWidgetItem *node(TFsp1 *w, const QString &caption)
+    {
+        auto items = w->TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.value(0);
+    }
+    void click(TFsp1 *w, QTreeWidgetItem *item)
+    {
+        w->TreeView1->setCurrentItem(item);
+        emit w->TreeView1->itemClicked(item, 0);
+    }
+};
+
+// A list window standing in for the stock view (its status bar has five panels).
+class StockView : public ListWindow {
+public:
+    StockView() : ListWindow(u"TFkcfx1"_s, u"当前库存"_s, DM1->AQkcfx1, DM1->DSkcfx1)
+    {
+        setStatusPanels({u"记录数："_s, u"数量："_s, QString(), u"金额："_s, QString()});
+    }
+};
+} // namespace
+
+class GoodsListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnAllGoodsWithItsTree()
+    {
+        ListFx fx;
+        Shown<TFsp1> w(new TFsp1);
+        QCOMPARE(Fsp1.data(), w.get());
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"SELECT * FROM sp"_s, u"order by id"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QCOMPARE(w->panelText(0), u"记录数："_s);
+        QCOMPARE(w->panelText(1), u"4"_s);
+        QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
+        QTreeWidgetItem *root = w->TreeView1->topLevelItem(0);
+        QCOMPARE(root->text(0), u"全部类别"_s);
+        QStringList children;
+        for (int i = 0; i < root->childCount(); ++i)
+            children << root->child(i)->text(0);
+        QCOMPARE(children, (QStringList{u"床单"_s, u"Kid's"_s, u"被套"_s}));
+        QStringList titles;
+        for (const auto &c : w->DBGrid1->columns())
+            titles << c.title;
+        QCOMPARE(titles, (QStringList{u"编码"_s, u"商品名称"_s, u"单位"_s, u"采购单价"_s, u"销售单价"_s, u"库存数量"_s,
+                                      u"库存单价"_s, u"库存金额"_s, u"数量提成"_s, u"金额提成"_s, u"积分基数"_s,
+                                      u"商品描述"_s, u"备注"_s, u"打折标记"_s, u"类别"_s}));
+        // "不打折" rows are red in every column, the others are not.
+        QAbstractItemModel *m = w->DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            QCOMPARE(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+            QVERIFY(!m->index(0, c).data(Qt::ForegroundRole).isValid());
+        }
+        // Categories added while the window is open appear only in a new window.
+        fx.db.exec(u"INSERT INTO lb (lb) VALUES ('毛巾')"_s);
+        QVERIFY(!fx.node(w.get(), u"毛巾"_s));
+    }
+
+    void treeClickListsACategoryAsTyped()
+    {
+        ListFx fx;
+        Shown<TFsp1> w(new TFsp1);
+        fx.click(w.get(), fx.node(w.get(), u"Kid's"_s));
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"select * from sp"_s, u"where lb='Kid''s'"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"2"_s});
+        QCOMPARE(w->panelText(1), u"1"_s);
+        fx.click(w.get(), fx.node(w.get(), u"床单"_s));
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
+        fx.click(w.get(), fx.node(w.get(), u"全部类别"_s));
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), QStringList{u"select * from sp"_s});
+        QCOMPARE(w->panelText(1), u"4"_s);
+        // A click that leaves nothing selected changes nothing.
+        w->TreeView1->clearSelection();
+        emit w->TreeView1->itemClicked(fx.node(w.get(), u"床单"_s), 0);
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), QStringList{u"select * from sp"_s});
+    }
+
+    void guards_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("picture") << u"SBpic"_s << u"没有数据可看图，请先查询！"_s;
+        QTest::newRow("modify") << u"SB55"_s << u"没有数据可修改，请先查询！"_s;
+        QTest::newRow("delete") << u"SB66"_s << u"没有数据可删除，请先查询！"_s;
+        QTest::newRow("print") << u"SB88"_s << u"没有数据可打印，请先查询！"_s;
+        QTest::newRow("delete menu") << u"N2"_s << u"没有数据可删除，请先查询！"_s;
+        QTest::newRow("not discounted") << u"N3"_s << u"没有商品可修改！"_s;
+        QTest::newRow("discounted") << u"N4"_s << u"没有商品可修改！"_s;
+        QTest::newRow("export") << u"SB99"_s << QString();
+    }
+    void guards()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, empty);
+        ListFx fx;
+        ShellSpy shell;
+        Shown<TFsp1> w(new TFsp1);
+        auto run = [&] {
+            if (auto *b = w->findChild<QToolButton *>(action))
+                b->click();
+            else
+                w->findChild<QAction *>(action)->trigger();
+        };
+        fx.dm()->AQsp1->close();
+        run();
+        fx.dm()->AQsp1->reopen(u"SELECT * FROM sp WHERE 1=0"_s);
+        run();
+        QStringList expected{u"数据表未打开，请先查询！"_s};
+        if (!empty.isEmpty())
+            expected << empty;
+        QCOMPARE(fx.msgs.texts(), expected);
+        QCOMPARE(fx.msgs.shown[0].title, u"警告"_s);
+        QCOMPARE(fx.count(u"sp"_s), 4);
+    }
+
+    void deleteLeavesTheDocumentsAlone()
+    {
+        ListFx fx;
+        fx.db.exec(u"INSERT INTO cgfx (shbj,rq,txm,ppgg,dw,jg,sl,je) VALUES ('已审核','2024-01-01','1','全棉床单','条',5,2,10)"_s);
+        fx.db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je) VALUES ('XS','2024-01-02','1','全棉床单','条',1,10,10)"_s);
+        Shown<TFsp1> w(new TFsp1);
+        fx.msgs.answers = {QMessageBox::Cancel, QMessageBox::Ok};
+        w->SB66->click();
+        QCOMPARE(fx.count(u"sp"_s), 4);
+        w->SB66->click();
+        QCOMPARE(fx.column(u"sp"_s, u"txm"_s), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
+        QCOMPARE(w->panelText(1), u"3"_s);
+        const QString question = u"确定要删除此商品么？\n\n一旦删除，对应的库存资料也会删除  "_s;
+        QCOMPARE(fx.msgs.texts(), (QStringList{question, question}));
+        QCOMPARE(fx.msgs.shown[0].kind, Msg::Question);
+        QCOMPARE(fx.count(u"cgfx"_s) + fx.count(u"xsfx"_s), 2);
+    }
+
+    void discountFlags()
+    {
+        ListFx fx;
+        Shown<TFsp1> w(new TFsp1);
+        Dataset *sp = fx.dm()->AQsp1;
+        sp->setCurrentIndex(0);
+        w->N3->trigger();
+        QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='1'"_s), u"不打折"_s);
+        w->N3->trigger();
+        QCOMPARE(fx.msgs.texts(), QStringList{u"“不打折”标记，无须修改！"_s});
+        w->N4->trigger();
+        w->N4->trigger();
+        QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='1'"_s), u"打折"_s);
+        QCOMPARE(fx.msgs.shown.size(), size_t(1));
+    }
+
+    void addAndModifyOpenTheEntryDialog()
+    {
+        ListFx fx;
+        Shown<TFsp1> w(new TFsp1);
+        fx.dm()->AQsp1->setCurrentIndex(1);
+        QStringList seen;
+        fx.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<TFtjsp1 *>(d);
+            QCOMPARE(d->windowTitle(), u"修改商品资料"_s);
+            QCOMPARE(e->mode(), u"修改"_s);
+            for (QLineEdit *x : e->edits())
+                seen << x->text();
+            e->Edit2->setText(u"Kid's 被 改"_s);
+            e->BitBtn1->click();
+        });
+        // A double click on the grid modifies.
+        emit w->DBGrid1->doubleClicked(w->DBGrid1->model()->index(1, 0));
+        QCOMPARE(seen, (QStringList{u"Kid's"_s, u"Kid's 被"_s, u"2"_s, u"床"_s, u"5"_s, u"30"_s, u"1"_s, u"0.05"_s,
+                                    u"2"_s, u"4.5"_s, u"0.1"_s, u"desc"_s, QString()}));
+        QCOMPARE(fx.value(u"SELECT ppgg FROM sp WHERE txm='2'"_s), u"Kid's 被 改"_s);
+        QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='2'"_s), u"不打折"_s);
+        // The grid shows the change at once.
+        QCOMPARE(w->DBGrid1->model()->index(1, 1).data().toString(), u"Kid's 被 改"_s);
+
+        fx.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<TFtjsp1 *>(d);
+            QCOMPARE(d->windowTitle(), u"新增商品资料"_s);
+            QCOMPARE(e->mode(), u"新增"_s);
+            QStringList init;
+            for (QLineEdit *x : e->edits())
+                init << x->text();
+            QCOMPARE(init, (QStringList{QString(), QString(), u"无"_s, QString(), u"0"_s, u"0"_s, u"0"_s, u"0"_s,
+                                        u"0"_s, u"0"_s, u"0"_s, QString(), QString()}));
+            e->Edit1->setText(u"被套"_s);
+            e->Edit2->setText(u"新被"_s);
+            e->Edit4->setText(u"床"_s);
+            e->BitBtn1->click();
+        });
+        w->SB44->click();
+        QCOMPARE(fx.count(u"sp"_s), 5);
+        QCOMPARE(w->DBGrid1->model()->rowCount(), 5);
+        // Adding does not refresh the count.
+        QCOMPARE(w->panelText(1), u"4"_s);
+    }
+
+    void queryFiltersTheList_data()
+    {
+        QTest::addColumn<QStringList>("fields");   // code, name, category
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("everything") << QStringList{{}, {}, {}} << 0 << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+        QTest::newRow("name with a quote") << QStringList{{}, u"Kid's"_s, {}} << 0 << QStringList{u"2"_s};
+        QTest::newRow("category part") << QStringList{{}, {}, u"床"_s} << 0 << QStringList{u"1"_s, u"4"_s};
+        QTest::newRow("stock above 0") << QStringList{{}, {}, {}} << 1 << QStringList{u"1"_s, u"2"_s};
+        QTest::newRow("stock 0") << QStringList{{}, {}, {}} << 2 << QStringList{u"3"_s};
+        QTest::newRow("stock below 0") << QStringList{u"4"_s, {}, {}} << 3 << QStringList{u"4"_s};
+    }
+    void queryFiltersTheList()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(int, stock);
+        QFETCH(QStringList, found);
+        ListFx fx;
+        fx.db.exec(u"UPDATE sp SET kcsl=0 WHERE txm='3'"_s);
+        fx.db.exec(u"UPDATE sp SET kcsl=-1 WHERE txm='4'"_s);
+        // A goods without a category is never found by a query.
+        fx.db.exec(u"INSERT INTO sp (txm,ppgg,dw,kcsl) VALUES ('5','无类别','条',1)"_s);
+        Shown<TFsp1> w(new TFsp1);
+        fx.modal.drivers.push_back([&](QDialog *d) {
+            auto *q = qobject_cast<TFcxsp1 *>(d);
+            QCOMPARE(q->ST1->text(), u"sp"_s);
+            QCOMPARE(d->windowTitle(), u"按条件查询"_s);
+            q->Edit1->setText(fields[0]);
+            q->Edit2->setText(fields[1]);
+            q->Edit3->setText(fields[2]);
+            q->ComboBox1->setCurrentIndex(stock);
+            q->ComboBox1->setFocus();
+            QTest::keyClick(q->ComboBox1, Qt::Key_Return);
+            QVERIFY(!q->isVisible());
+        });
+        w->SB77->click();
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), found);
+        QCOMPARE(w->panelText(1), QString::number(found.size()));
+        QCOMPARE(fx.dm()->AQsp1->sqlLines().constLast(), u"order by id"_s);
+    }
+
+    void stockQueryTotalsHiddenWithoutPriceRight_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("shows prices") << u"显示价格"_s << u"18"_s;
+        QTest::newRow("hides prices") << u"不显价格"_s << QString();
+    }
+    void stockQueryTotalsHiddenWithoutPriceRight()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, value);
+        ListFx fx;
+        TFmain1 main;
+        main.STkcjg->setText(right);
+        StockView view;
+        TFcxsp1 q;
+        q.ST1->setText(u"kc"_s);
+        q.setList(&view);
+        q.show();
+        q.Edit3->setText(u"床"_s);
+        q.BitBtn1->click();
+        QCOMPARE(view.panelText(2), u"4"_s);
+        QCOMPARE(view.panelText(4), value);
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQkcfx1, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
+        QCOMPARE(fx.dm()->AQkcfx1->sqlLines().constFirst(), u"SELECT * FROM sp"_s);
+        // The goods list's dataset is not touched.
+        QVERIFY(!fx.dm()->AQsp1->isOpen());
+    }
+
+    void printExportAndClose()
+    {
+        ListFx fx;
+        ShellSpy shell;
+        createListLayouts();
+        Shown<TFsp1> w(new TFsp1);
+        QString title;
+        fx.modal.drivers.push_back([&title](QDialog *) { title = Fdysp1->QRLdw->text(); });
+        w->SB88->click();
+        QCOMPARE(title, fx.value(u"SELECT mcdy FROM danwei"_s) + u"商品价格表"_s);
+        w->SB99->click();
+        QCOMPARE(shell.requests.size(), 1);
+        QVERIFY(fx.msgs.shown.empty());
+        // The import button does nothing until the import window exists.
+        w->SB33->click();
+        QCOMPARE(fx.modal.opened.size(), 1);
+
+        QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Fsp1);
+        QVERIFY(!fx.dm()->AQsp1->isOpen());
+    }
+
+    void pictureViewerStepsTheList()
+    {
+        ListFx fx;
+        Shown<TFsp1> w(new TFsp1);
+        fx.dm()->AQsp1->setCurrentIndex(2);
+        fx.modal.drivers.push_back([&](QDialog *d) {
+            auto *v = qobject_cast<TFtjsp2 *>(d);
+            QCOMPARE(v->ST1->text(), u"sp"_s);
+            QCOMPARE(v->txm->text(), u"3"_s);
+            QCOMPARE(v->ppgg->text(), u"蚕丝被"_s);
+            QCOMPARE(v->lb->text(), u"被套"_s);
+            QCOMPARE(v->xj->text(), u"10"_s);
+            QCOMPARE(v->kcsl->text(), u"2"_s);
+            QCOMPARE(v->dw->text(), u"床"_s);
+            for (QPushButton *b : {v->BB1, v->BB2, v->BB3, v->BB4})
+                QVERIFY(b->isEnabled());
+            auto states = [v] {
+                return QList<bool>{v->BB1->isEnabled(), v->BB2->isEnabled(), v->BB3->isEnabled(), v->BB4->isEnabled()};
+            };
+            v->BB1->click();
+            QCOMPARE(states(), (QList<bool>{false, false, true, true}));
+            QCOMPARE(v->txm->text(), u"1"_s);
+            v->BB3->click();
+            QCOMPARE(states(), (QList<bool>{true, true, true, true}));
+            QCOMPARE(v->txm->text(), u"2"_s);
+            // The list follows the viewer.
+            QCOMPARE(w->DBGrid1->currentIndex().row(), 1);
+            v->BB4->click();
+            QCOMPARE(states(), (QList<bool>{true, true, false, false}));
+            QCOMPARE(v->txm->text(), u"4"_s);
+            v->BB2->click();
+            QCOMPARE(v->txm->text(), u"3"_s);
+            QCOMPARE(states(), (QList<bool>{true, true, true, true}));
+            v->BB2->click();
+            v->BB2->click();
+            QCOMPARE(v->txm->text(), u"1"_s);
+            QCOMPARE(states(), (QList<bool>{true, true, true, true}));
+            v->BB2->click();   // a move before the first row
+            QCOMPARE(states(), (QList<bool>{false, false, true, true}));
+            v->BB3->click();
+            v->BB3->click();
+            v->BB3->click();
+            v->BB3->click();   // past the last row
+            QCOMPARE(v->txm->text(), u"4"_s);
+            QCOMPARE(states(), (QList<bool>{true, true, false, false}));
+            v->BB5->click();
+        });
+        w->SBpic->click();
+        QCOMPARE(fx.modal.opened, QStringList{u"TFtjsp2"_s});
+        QCOMPARE(fx.dm()->AQsp1->currentIndex(), 3);
+    }
+};
+
+ODV_TEST(GoodsListTest)
+#include "tst_goodslist.moc"
