@@ -1,0 +1,259 @@
+#include "GoodsFixture.h"
+#include "TestMain.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/SalesLineSink.h"
+#include "masterdata/Usp2.h"
+#include "masterdata/Usp3.h"
+#include "masterdata/Utjsp1.h"
+#include "ui/DbGrid.h"
+#include "ui/PickerPanel.h"
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct PickerFx : GoodsFx {
+    PickerFx()
+    {
+        db.exec(u"INSERT INTO lb (lb) VALUES ('床单'),('被套')"_s);
+        // code, name, unit, category, jj 5, xj, kcjg 4.5 (see GoodsFx::goods)
+        goods(u"6901"_s, u"全棉床单"_s, u"条"_s, u"床单"_s, u"12.35"_s);
+        goods(u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"被套"_s, u"30"_s, u"不打折"_s);
+        goods(u"7001"_s, u"磨毛床单"_s, u"条"_s, u"床单"_s);
+    }
+    QTreeWidgetItem *node(CategoryTree *tree, const QString &caption)
+    {
+        return tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    }
+    void click(CategoryTree *tree, const QString &caption)
+    {
+        QTreeWidgetItem *n = node(tree, caption);
+        tree->setCurrentItem(n);
+        emit tree->itemClicked(n, 0);
+    }
+};
+
+// The least a sales bill under entry offers the sales goods picker.
+struct Bill : SalesLineSink {
+    QString dh = u"XS202401010001"_s;
+    Decimal zk = Decimal(1);
+    QString dj = u"金卡"_s;
+    Decimal E1, E2, bcjf;
+    int refreshed = 0;
+    Bill() { becomeCurrent(); }
+    QString billNumber() const override { return dh; }
+    Decimal memberDiscount() const override { return zk; }
+    QString memberLevel() const override { return dj; }
+    void refreshTotals() override
+    {
+        ++refreshed;
+        E1 = E2 = bcjf = Decimal();
+        Dataset *c = DM1->AQxsc1;
+        for (int r = 0; r < c->recordCount(); ++r) {
+            E1 += Dataset::toDecimal(c->valueAt(r, c->fieldIndex(u"sl"_s)));
+            E2 += Dataset::toDecimal(c->valueAt(r, c->fieldIndex(u"je"_s)));
+            bcjf += Dataset::toDecimal(c->valueAt(r, c->fieldIndex(u"bcjf"_s)));
+        }
+    }
+};
+} // namespace
+
+class GoodsPickerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void searchNarrowsAsYouType()
+    {
+        PickerFx fx;
+        TFsp2 picker;
+        picker.Edit2->setText(u"stale"_s);
+        picker.show();
+        // Showing empties both boxes and lists every goods in entry order.
+        QCOMPARE(picker.Edit2->text(), QString());
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
+        picker.Edit2->insert(u"床"_s);   // as typed
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
+        QTest::keyClicks(picker.Edit3, u"69"_s);
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6901"_s});
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"SELECT * FROM sp"_s, u"where ppgg like '%床%'"_s,
+                                                          u"and txm like '%69%'"_s, u"order by id"_s}));
+        picker.Edit2->setText(u"O'Neil"_s);
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6902"_s});
+        picker.Edit2->clear();
+        picker.Edit3->clear();
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
+
+        // A tree click empties the boxes and lists the category without ordering.
+        picker.Edit2->setText(u"全棉"_s);
+        fx.click(picker.TreeView1, u"床单"_s);
+        QCOMPARE(picker.Edit2->text(), QString());
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"select * from sp"_s, u"where lb='床单'"_s}));
+        QCOMPARE(picker.focusWidget(), picker.DBGrid1);
+        fx.click(picker.TreeView1, u"全部类别"_s);
+        QCOMPARE(fx.dm()->AQsp1->sqlLines(), QStringList{u"select * from sp"_s});
+    }
+
+    void selectWritesWhatTheTagSays_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("sao");
+        const QStringList four{u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s};
+        QTest::newRow("purchase") << u"tjcg"_s << four << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"5"_s} << u"sao"_s;
+        QTest::newRow("stock-in") << u"tjrk"_s << four << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"4.5"_s} << QString();
+        QTest::newRow("stock-out") << u"tjck"_s << four << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"4.5"_s} << QString();
+        QTest::newRow("conversion") << u"xgkc2"_s << QStringList{u"Edit5"_s, u"Edit6"_s, u"Edit7"_s, u"Edit4"_s}
+                                    << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, QString()} << u"sao"_s;
+    }
+    void selectWritesWhatTheTagSays()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QStringList, edits);
+        QFETCH(QStringList, values);
+        QFETCH(QString, sao);
+        PickerFx fx;
+        Receiver opener(tag, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"sao"_s});
+        TFsp2 picker;
+        picker.setTag(tag);
+        picker.show();
+        fx.dm()->AQsp1->setCurrentIndex(1);
+        picker.DBGrid1->setFocus();
+        QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        for (int i = 0; i < edits.size(); ++i)
+            QCOMPARE(opener.text(edits[i]), values[i]);
+        QCOMPARE(opener.text(u"sao"_s), sao);
+    }
+
+    void closingPutsScanningOpenersBackInScanMode_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("sao");
+        QTest::newRow("purchase") << u"tjcg"_s << u"sao"_s;
+        QTest::newRow("conversion") << u"xgkc2"_s << u"sao"_s;
+        QTest::newRow("stock-out") << u"tjck"_s << QString();
+    }
+    void closingPutsScanningOpenersBackInScanMode()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, sao);
+        PickerFx fx;
+        Receiver opener(tag, {u"Edit4"_s}, {u"sao"_s});
+        TFsp2 picker;
+        picker.setTag(tag);
+        picker.show();
+        QTest::keyClick(picker.Edit2, Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(opener.text(u"sao"_s), sao);
+        QCOMPARE(opener.text(u"Edit4"_s), QString());
+        // The goods list's dataset stays open.
+        QVERIFY(fx.dm()->AQsp1->isOpen());
+    }
+
+    void emptySelectionAndUnknownTag()
+    {
+        PickerFx fx;
+        Receiver opener(u"tjcg"_s, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"sao"_s});
+        TFsp2 picker;
+        picker.setTag(u"nobody"_s);
+        picker.show();
+        picker.Edit3->setText(u"no such code"_s);
+        picker.xuan->click();
+        QCOMPARE(fx.msgs.texts(), QStringList{u"没有商品可选择！"_s});
+        QVERIFY(picker.isVisible());
+        picker.Edit3->clear();
+        picker.xuan->click();
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(opener.text(u"Edit4"_s), QString());
+    }
+
+    void columnsByPositionAndAddingGoods()
+    {
+        PickerFx fx;
+        TFsp2 picker;
+        picker.setColumnVisible(4, false);
+        picker.show();
+        QCOMPARE(picker.DBGrid1->columns().at(4).field, u"jj"_s);
+        QVERIFY(picker.DBGrid1->isColumnHidden(4));
+        QVERIFY(!picker.DBGrid1->isColumnHidden(5));
+        fx.modal.drivers.push_back([](QDialog *d) {
+            auto *e = qobject_cast<TFtjsp1 *>(d);
+            QCOMPARE(e->windowTitle(), u"新增商品资料"_s);
+            e->Edit1->setText(u"床单"_s);
+            e->Edit2->setText(u"新床单"_s);
+            e->Edit4->setText(u"条"_s);
+            e->BitBtn1->click();
+        });
+        picker.xin->click();
+        QCOMPARE(picker.DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(fx.dm()->AQsp1->text(u"ppgg"_s), u"新床单"_s);
+    }
+
+    void salesPickerAddsLinesToTheBill()
+    {
+        PickerFx fx;
+        fx.dm()->AQxsc1->reopen(u"SELECT * FROM xsglc WHERE dh='XS202401010001' AND bj='dz'"_s);
+        Bill bill;
+        bill.zk = Decimal::fromString(u"0.8"_s);
+        Shown<TFsp3> picker(new TFsp3);
+        QCOMPARE(Fsp3.data(), picker.get());
+        QCOMPARE(picker->DBGrid1->model()->rowCount(), 3);
+        // Discountable goods at 12.35 with 0.8: 9.88; three selections, three lines.
+        for (int i = 0; i < 3; ++i)
+            picker->xuan->click();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(fx.column(u"xsglc"_s, u"jg"_s), (QStringList{u"9.88"_s, u"9.88"_s, u"9.88"_s}));
+        QCOMPARE(bill.E1.toString(), u"3"_s);
+        QCOMPARE(bill.E2.toString(), u"29.64"_s);
+        QCOMPARE(bill.bcjf.toString(), u"2.97"_s);   // 3 x (9.88 x 0.1 = 0.988 -> 0.99)
+        QCOMPARE(bill.refreshed, 3);
+        const auto line = fx.dm()->ADOC1.rows(u"SELECT dh,bj,txm,ppgg,dw,zkbj,sl,yjg,zk,jg,je,jfjs,bcjf,cbjg,cbje,maoli "
+                                               u"FROM xsglc ORDER BY id LIMIT 1"_s)[0];
+        QStringList texts;
+        for (const QVariant &v : line)
+            texts << Dataset::toText(v);
+        QCOMPARE(texts, (QStringList{u"XS202401010001"_s, u"dz"_s, u"6901"_s, u"全棉床单"_s, u"条"_s, u"打折"_s, u"1"_s,
+                                     u"12.35"_s, u"0.8"_s, u"9.88"_s, u"9.88"_s, u"0.1"_s, u"0.99"_s, u"4.5"_s,
+                                     u"4.5"_s, u"5.38"_s}));
+
+        // Goods never discounted keep their price; the walk-in customer earns nothing.
+        bill.dj = u"无卡顾客"_s;
+        fx.dm()->AQsp1->setCurrentIndex(1);
+        picker->DBGrid1->setFocus();
+        QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
+        QCOMPARE(fx.value(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"30"_s);
+        QCOMPARE(fx.value(u"SELECT bcjf FROM xsglc WHERE txm='6902'"_s), u"0"_s);
+        QCOMPARE(bill.E1.toString(), u"4"_s);
+        // The not-discounted row is red.
+        QCOMPARE(picker->DBGrid1->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(fx.msgs.shown.empty());
+
+        // Closing keeps the goods dataset open and clears the reference.
+        QTest::keyClick(picker->Edit2, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Fsp3);
+        QVERIFY(fx.dm()->AQsp1->isOpen());
+    }
+
+    void salesPickerNeedsAnOpenBill()
+    {
+        PickerFx fx;
+        fx.dm()->AQxsc1->reopen(u"SELECT * FROM xsglc"_s);
+        Shown<TFsp3> picker(new TFsp3);
+        picker->xuan->click();
+        QCOMPARE(fx.msgs.texts(), QStringList{u"请先打开销售单！"_s});
+        QCOMPARE(fx.count(u"xsglc"_s), 0);
+        {
+            Bill bill;
+            picker->Edit3->setText(u"none"_s);
+            picker->xuan->click();
+            QCOMPARE(fx.msgs.last(), u"没有商品可选择！"_s);
+        }
+        QVERIFY(!SalesLineSink::current());
+        QCOMPARE(fx.count(u"xsglc"_s), 0);
+    }
+};
+
+ODV_TEST(GoodsPickerTest)
+#include "tst_goodspicker.moc"
