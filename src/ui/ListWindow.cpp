@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "Msg.h"
 #include "data/Dataset.h"
+#include "data/Connection.h"
 #include "data/DatasetModel.h"
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -143,10 +144,18 @@ void ListWindow::setPanelText(int i, const QString &text)
         StatusPanels[i]->setText(text);
 }
 
-void ListWindow::showCount(int panel)
+int ListWindow::countOf(Dataset *ds)
 {
-    setPanelText(panel, QString::number(m_ds->isOpen() ? m_ds->recordCount() : 0));
+    if (!ds->isOpen())
+        return 0;
+    // A result still being read is counted by the engine, not by reading it all: the
+    // statement is the same and nothing was written since it was opened.
+    if (ds->canFetchMore())
+        return ds->connection()->scalar(u"SELECT count(*) FROM ("_s + ds->sqlText() + u"\n)"_s).toInt();
+    return ds->recordCount();
 }
+
+void ListWindow::showCount(int panel) { setPanelText(panel, QString::number(countOf(m_ds))); }
 
 bool ListWindow::guardOpen()
 {

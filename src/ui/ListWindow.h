@@ -56,6 +56,9 @@ public:
     void setPanelText(int i, const QString &text);
     // The dataset's record count into a status panel (1 unless a window says otherwise).
     void showCount(int panel = 1);
+    // The number of rows of an open dataset's result, without reading a large result to
+    // its end (0 when closed).
+    static int countOf(Dataset *ds);
 
     // The list guards: "数据表未打开，请先查询！" when the dataset is closed; then emptyText
     // when it holds no row. True when the action may go on.

@@ -87,6 +87,28 @@ private slots:
         QVERIFY(!fx.node(w.get(), u"毛巾"_s));
     }
 
+    void largeCatalogueIsCountedWithoutReadingItAll()
+    {
+        GoodsFx fx;
+        {
+            Transaction t(fx.dm()->ADOC1);
+            for (int i = 0; i < 1000; ++i)
+                fx.goods(QString::number(i), u"G%1"_s.arg(i), u"件"_s, i % 2 ? u"床单"_s : u"被套"_s);
+            t.commit();
+        }
+        Shown<TFsp1> w(new TFsp1);
+        QCOMPARE(w->panelText(1), u"1000"_s);
+        QVERIFY(fx.dm()->AQsp1->canFetchMore());
+        QVERIFY(w->DBGrid1->model()->rowCount() < 1000);
+        // Deleting reads the rest first and counts what is left.
+        fx.dm()->AQsp1->setCurrentIndex(5);
+        w->SB66->click();
+        QCOMPARE(w->panelText(1), u"999"_s);
+        QCOMPARE(w->DBGrid1->model()->rowCount(), 999);
+        QCOMPARE(fx.count(u"sp"_s), 999);
+        QCOMPARE(fx.value(u"SELECT count(*) FROM sp WHERE txm='5'"_s), u"0"_s);
+    }
+
     void treeClickListsACategoryAsTyped()
     {
         ListFx fx;
