@@ -3,7 +3,9 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 // A fresh database with the message boxes and modal dialogs scripted, and a few helpers
@@ -40,4 +42,18 @@ struct Receiver {
     QWidget w;
     explicit Receiver(const QString &tag, const QStringList &edits);
     QString text(const QString &edit) const { return w.findChild<QLineEdit *>(edit)->text(); }
+};
+
+// A list window opened for a test and closed (and freed) before the database goes.
+template <class T>
+struct OpenWindow {
+    QPointer<T> w;
+    explicit OpenWindow(T *window) : w(window) { w->show(); }
+    ~OpenWindow()
+    {
+        if (w)
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    T *operator->() const { return w.data(); }
 };
