@@ -315,6 +315,19 @@ private slots:
         QVERIFY(!fx.dm()->AQsp1->isOpen());
     }
 
+    void enterInTheGridMovesToTheNextColumn()
+    {
+        ListFx fx;
+        Shown<TFsp1> w(new TFsp1);
+        w->DBGrid1->setFocus();
+        w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
+        QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+        QCOMPARE(w->DBGrid1->currentIndex().column(), 2);
+        QCOMPARE(w->DBGrid1->currentIndex().row(), 2);
+        QVERIFY(fx.modal.opened.isEmpty());
+    }
+
     void printExportAndClose()
     {
         ListFx fx;
