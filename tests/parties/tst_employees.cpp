@@ -1,0 +1,137 @@
+#include "PartiesFixture.h"
+#include "TestMain.h"
+#include "masterdata/Utjyg1.h"
+#include "masterdata/Uyg1.h"
+#include "masterdata/Uyg2.h"
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct EmployeeFx : PartiesFx {
+    EmployeeFx()
+    {
+        db.exec(u"INSERT INTO yg (xm,xb,zw,bm,dh,dz,jbgz,sfz,bz) VALUES "
+                u"('王''五','男','店长','销售部','139','城东',3000,'110101','老员工'),"
+                u"('赵六','女',null,null,null,null,0,null,null)"_s);
+        db.exec(u"INSERT INTO xsglz (dh,jsr) VALUES ('XS201201010001','赵六')"_s);
+        dm()->AQyg1->reopen({u"SELECT * FROM yg"_s, u"order by id"_s});
+    }
+};
+} // namespace
+
+class EmployeeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void entry()
+    {
+        EmployeeFx f;
+        f.modal.drivers.push_back([&f](QDialog *d) {
+            auto *dlg = qobject_cast<TFtjyg1 *>(d);
+            QCOMPARE(dlg->windowTitle(), u"新增员工资料"_s);
+            QCOMPARE(dlg->Edit6->text(), u"0"_s);
+            QCOMPARE(dlg->ComboBox1->currentText(), u"男"_s);
+            QCOMPARE(dlg->focusWidget(), dlg->Edit1);
+            dlg->BitBtn1->click();
+            dlg->Edit1->setText(u" 孙'七 "_s);
+            dlg->ComboBox1->setCurrentText(u" "_s);
+            dlg->BitBtn1->click();
+            QCOMPARE(dlg->focusWidget(), dlg->ComboBox1);
+            dlg->ComboBox1->setCurrentText(u"女"_s);
+            dlg->Edit3->setText(u"财务部"_s);
+            dlg->Edit6->setText(u"3000.456"_s);
+            QTest::keyClicks(dlg->Edit7, u"11010X19900101"_s);   // no letters
+            dlg->Edit8->setText(u"备\"注\""_s);
+            dlg->Edit8->setFocus();
+            QTest::keyClick(dlg->Edit8, Qt::Key_Return);
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(dlg->Edit6->text(), u"0"_s);
+            QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
+            QVERIFY(dlg->Edit1->text().isEmpty() && dlg->Edit3->text().isEmpty() && dlg->Edit7->text().isEmpty());
+            dlg->Edit1->setText(u"王'五"_s);
+            dlg->BitBtn1->click();
+            QCOMPARE(dlg->focusWidget(), dlg->Edit1);
+            dlg->reject();
+        });
+        TFyg1::openWindow();
+        OpenWindow<TFyg1> w(Fyg1);
+        w->SB66->click();
+        QCOMPARE(f.msgs.texts(), (QStringList{u"姓名不可为空！"_s, u"性别不可为空！"_s, u"员工不可重复！"_s}));
+        QCOMPARE(f.msgs.shown[2].kind, Msg::Warning);
+        QCOMPARE(f.value(u"SELECT xm||xb||bm||sfz||bz FROM yg WHERE id=3"_s), u"孙'七女财务部1101019900101备\"注\""_s);
+        QCOMPARE(f.column(u"yg"_s, u"jbgz"_s, u"WHERE id=3"_s), QStringList{u"3000.46"_s});
+    }
+
+    // Renaming to an existing name is accepted; documents keep the name they copied.
+    void modifyAndDelete()
+    {
+        EmployeeFx f;
+        TFyg1::openWindow();
+        OpenWindow<TFyg1> w(Fyg1);
+        QVERIFY(w->dataset()->locate(u"xm"_s, u"赵六"_s));
+        f.modal.drivers.push_back([](QDialog *d) {
+            auto *dlg = qobject_cast<TFtjyg1 *>(d);
+            QCOMPARE(dlg->windowTitle(), u"修改员工资料"_s);
+            QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
+            QCOMPARE(dlg->Edit6->text(), u"0"_s);
+            dlg->Edit1->setText(u"王'五"_s);
+            dlg->BitBtn1->click();
+        });
+        emit w->DBGrid1->rowDoubleClicked();
+        QCOMPARE(f.column(u"yg"_s, u"xm"_s), (QStringList{u"王'五"_s, u"王'五"_s}));
+        QCOMPARE(f.column(u"xsglz"_s, u"jsr"_s), QStringList{u"赵六"_s});
+
+        f.msgs.answers = {QMessageBox::Cancel};
+        w->SB88->click();
+        w->N2->trigger();
+        w->SB88->click();
+        w->SB77->click();
+        w->dataset()->close();
+        w->SB88->click();
+        w->SB99->click();
+        QCOMPARE(f.msgs.texts(), (QStringList{u"确定要删除此员工么？"_s, u"确定要删除此员工么？"_s,
+                                              u"确定要删除此员工么？"_s, u"没有数据可修改，请先查询！"_s,
+                                              u"数据表未打开，请先查询！"_s, u"数据表未打开，请先查询！"_s}));
+        QCOMPARE(f.column(u"yg"_s, u"xm"_s), QStringList{});
+    }
+
+    // Every opener's tag writes the name into its own handler edit.
+    void picker_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("sales") << u"tjxs"_s << u"jsr"_s;
+        QTest::newRow("purchase") << u"tjcg"_s << u"Edit2"_s;
+        QTest::newRow("stock-in") << u"tjrk"_s << u"Edit2"_s;
+        QTest::newRow("stock-out") << u"tjck"_s << u"Edit2"_s;
+        QTest::newRow("points") << u"tjdui"_s << u"Edit3"_s;
+        QTest::newRow("receivable") << u"tjysfx"_s << u"Edit3"_s;
+        QTest::newRow("customer repayment") << u"tjskfx"_s << u"Edit5"_s;
+        QTest::newRow("payable") << u"tjyffx"_s << u"Edit3"_s;
+        QTest::newRow("shop repayment") << u"tjfkfx"_s << u"Edit5"_s;
+        QTest::newRow("income and expense") << u"tjszfx"_s << u"Edit1"_s;
+        QTest::newRow("other tag") << u"xgkc3"_s << QString();
+    }
+    void picker()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, edit);
+        EmployeeFx f;
+        const QStringList edits = {u"jsr"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit5"_s};
+        Receiver r(tag, edits);
+        TFyg2 p;
+        p.setTag(tag);
+        p.show();
+        QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), (QStringList{u"王'五"_s, u"赵六"_s}));   // no department: listed
+        p.Edit2->insert(u"销售"_s);
+        QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), QStringList{u"王'五"_s});
+        p.xuan->click();
+        QCOMPARE(p.result(), int(QDialog::Accepted));
+        for (const QString &name : edits)
+            QCOMPARE(r.text(name), name == edit ? u"王'五"_s : QString());
+        QVERIFY(f.msgs.shown.empty());
+    }
+};
+
+ODV_TEST(EmployeeTest)
+#include "tst_employees.moc"

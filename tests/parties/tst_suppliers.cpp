@@ -1,0 +1,186 @@
+#include "PartiesFixture.h"
+#include "TestMain.h"
+#include "masterdata/Ucxghs1.h"
+#include "masterdata/Ughs1.h"
+#include "masterdata/Ughs2.h"
+#include "masterdata/Utjghs1.h"
+#include "print/ListLayout.h"
+#include "print/ReportItem.h"
+#include "print/Udyghs1.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct SupplierFx : PartiesFx {
+    SupplierFx()
+    {
+        db.exec(u"INSERT INTO ghs (mc,lxr,lxdh,lxcz,lxdz,yb,yhmc,yhzh,bz) VALUES "
+                u"('华美''家纺','王''经理','0571-1','0571-2','杭州东路','310000','工行','6222','老客户'),"
+                u"('丝绸坊',null,null,null,'苏州',null,null,null,null)"_s);
+        dm()->AQghs1->reopen({u"SELECT * FROM ghs"_s, u"order by id"_s});
+    }
+};
+} // namespace
+
+class SupplierTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Adds stay open with every edit emptied; a name that exists is refused on add only.
+    void entry()
+    {
+        SupplierFx f;
+        TFtjghs1 dlg;
+        dlg.setMode(u"新增"_s);
+        dlg.show();
+        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
+        dlg.Edit1->setText(u"  "_s);
+        dlg.BitBtn1->click();
+        const QStringList typed = {u" 新'源 "_s, u"李\"四\""_s, u"138 '0'"_s, u"上海 路"_s, u"021"_s,
+                                   u"200000"_s, u"农行"_s, u"6228 01"_s, u"备'注"_s};
+        QLineEdit *e[] = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4, dlg.Edit5, dlg.Edit6, dlg.Edit7, dlg.Edit8, dlg.Edit9};
+        for (int i = 0; i < 9; ++i)
+            e[i]->setText(typed[i]);
+        dlg.Edit9->setFocus();
+        QTest::keyClick(dlg.Edit9, Qt::Key_Return);
+        QVERIFY(dlg.isVisible());
+        for (QLineEdit *ed : e)
+            QVERIFY2(ed->text().isEmpty(), qPrintable(ed->objectName()));
+        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
+        QCOMPARE(f.column(u"ghs"_s, u"mc"_s, u"WHERE id=3"_s), QStringList{u"新'源"_s});
+        QCOMPARE(f.value(u"SELECT lxr||lxdh||lxdz||lxcz||yb||yhmc||yhzh||bz FROM ghs WHERE id=3"_s),
+                 u"李\"四\"138 '0'上海 路021200000农行6228 01备'注"_s);
+
+        dlg.Edit1->setText(u"华美'家纺 "_s);
+        dlg.BitBtn1->click();
+        QCOMPARE(f.msgs.texts(), (QStringList{u"名称不可为空！"_s, u"厂商不可重复！"_s}));
+        QCOMPARE(f.msgs.shown[0].kind, Msg::Info);
+        QCOMPARE(f.msgs.shown[1].kind, Msg::Warning);
+        QCOMPARE(f.dm()->ADOC1.scalar(u"SELECT count(*) FROM ghs"_s).toInt(), 3);
+
+        // Renaming one to an existing name is accepted.
+        f.dm()->AQghs1->last();
+        TFtjghs1 m;
+        m.setMode(u"修改"_s);
+        m.show();
+        m.Edit1->setText(u"丝绸坊"_s);
+        m.BitBtn1->click();
+        QCOMPARE(m.result(), int(QDialog::Accepted));
+        QCOMPARE(f.column(u"ghs"_s, u"mc"_s), (QStringList{u"华美'家纺"_s, u"丝绸坊"_s, u"丝绸坊"_s}));
+    }
+
+    void postcodeTakesDigitsOnly()
+    {
+        SupplierFx f;
+        TFtjghs1 dlg;
+        dlg.show();
+        QTest::keyClicks(dlg.Edit6, u"31a0-0.0 0"_s);
+        dlg.Edit6->insert(u"x"_s);
+        QCOMPARE(dlg.Edit6->text(), u"310000"_s);
+    }
+
+    void listActions()
+    {
+        SupplierFx f;
+        createListLayouts();
+        TFghs1::openWindow();
+        OpenWindow<TFghs1> w(Fghs1);
+        QCOMPARE(w->panelText(1), u"2"_s);
+        f.modal.drivers.push_back([](QDialog *d) {
+            auto *dlg = qobject_cast<TFtjghs1 *>(d);
+            QCOMPARE(dlg->windowTitle(), u"修改厂商资料"_s);
+            const QStringList got = {dlg->Edit1->text(), dlg->Edit2->text(), dlg->Edit3->text(), dlg->Edit4->text(),
+                                     dlg->Edit5->text(), dlg->Edit6->text(), dlg->Edit7->text(), dlg->Edit8->text(),
+                                     dlg->Edit9->text()};
+            QCOMPARE(got, (QStringList{u"华美'家纺"_s, u"王'经理"_s, u"0571-1"_s, u"杭州东路"_s, u"0571-2"_s,
+                                       u"310000"_s, u"工行"_s, u"6222"_s, u"老客户"_s}));
+        });
+        w->dataset()->first();
+        w->SB55->click();
+        QString title;
+        f.modal.drivers.push_back([&title](QDialog *) { title = Fdyghs1->QRLdw->text(); });
+        w->SB88->click();
+        QCOMPARE(title, f.value(u"SELECT mcdy FROM danwei"_s) + u"厂商信息表"_s);
+
+        f.msgs.answers = {QMessageBox::Cancel};
+        w->SB66->click();
+        w->N2->trigger();
+        QCOMPARE(f.column(u"ghs"_s, u"mc"_s), QStringList{u"丝绸坊"_s});
+        QCOMPARE(w->panelText(1), u"1"_s);
+        w->SB66->click();
+        w->SB55->click();
+        w->SB88->click();
+        w->dataset()->close();
+        w->SB99->click();
+        QCOMPARE(f.msgs.texts(), (QStringList{u"确定要删除此厂商么？"_s, u"确定要删除此厂商么？"_s,
+                                              u"确定要删除此厂商么？"_s, u"没有数据可修改，请先查询！"_s,
+                                              u"没有数据可打印，请先查询！"_s, u"数据表未打开，请先查询！"_s}));
+    }
+
+    // The name condition is always there; the others only when typed.
+    void query_data()
+    {
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("name only") << QStringList{u""_s, u" "_s, u""_s, u" "_s} << QStringList{u"华美'家纺"_s, u"丝绸坊"_s};
+        QTest::newRow("contact") << QStringList{u""_s, u"王'"_s, u""_s, u""_s} << QStringList{u"华美'家纺"_s};
+        QTest::newRow("phone") << QStringList{u""_s, u""_s, u"0571"_s, u""_s} << QStringList{u"华美'家纺"_s};
+        QTest::newRow("address") << QStringList{u"坊"_s, u""_s, u""_s, u"苏州"_s} << QStringList{u"丝绸坊"_s};
+    }
+    void query()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QStringList, found);
+        SupplierFx f;
+        TFghs1::openWindow();
+        OpenWindow<TFghs1> w(Fghs1);
+        TFcxghs1 dlg;
+        dlg.show();
+        QLineEdit *e[] = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4};
+        for (int i = 0; i < 4; ++i)
+            e[i]->setText(edits[i]);
+        dlg.Edit4->setFocus();
+        QTest::keyClick(dlg.Edit4, Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(PartiesFx::shown(f.dm()->AQghs1, u"mc"_s), found);
+        QCOMPARE(w->panelText(1), QString::number(found.size()));
+    }
+
+    void picker_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("purchase") << u"tjcg"_s << u"Edit1"_s;
+        QTest::newRow("payable") << u"tjyffx"_s << u"Edit1"_s;
+        QTest::newRow("restock") << u"xgkc3"_s << u"ghs"_s;
+        QTest::newRow("other tag") << u"tjxs"_s << QString();
+    }
+    void picker()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, edit);
+        SupplierFx f;
+        Receiver r(tag, {u"Edit1"_s, u"ghs"_s});
+        TFghs2 p;
+        p.setTag(tag);
+        p.show();
+        QCOMPARE(p.dataset()->recordCount(), 2);
+        p.Edit2->insert(u"苏州"_s);
+        QCOMPARE(PartiesFx::shown(p.dataset(), u"mc"_s), QStringList{u"丝绸坊"_s});
+        p.Edit2->clear();
+        QTest::keyClicks(p.Edit1, u"'"_s);
+        QCOMPARE(PartiesFx::shown(p.dataset(), u"mc"_s), QStringList{u"华美'家纺"_s});
+        emit p.DBGrid1->rowDoubleClicked();
+        QCOMPARE(p.result(), int(QDialog::Accepted));
+        for (const QString &name : {u"Edit1"_s, u"ghs"_s})
+            QCOMPARE(r.text(name), name == edit ? u"华美'家纺"_s : QString());
+
+        TFghs2 empty;
+        empty.show();
+        QTest::keyClicks(empty.Edit1, u"none"_s);
+        empty.xuan->click();
+        QCOMPARE(f.msgs.texts(), QStringList{u"没有厂商可选择！"_s});
+    }
+};
+
+ODV_TEST(SupplierTest)
+#include "tst_suppliers.moc"
