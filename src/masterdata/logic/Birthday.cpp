@@ -109,6 +109,8 @@ QString convertAll(Dataset *kh)
                     kh->text(u"bm"_s), csrq);
             bz = *k;
         }
+        if (kh->text(u"bz"_s) == bz)
+            continue;   // posting it would write nothing
         kh->edit();
         kh->setField(u"bz"_s, bz);
         kh->post();

@@ -1,0 +1,117 @@
+// The member picker's keystroke (reopening the shared member dataset with its two LIKE
+// conditions and repainting the grid) and "批量转成阴历生日" over the whole member list,
+// on 100,000 members.
+#include "BenchUtil.h"
+#include "SampleData.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "masterdata/Ukh1.h"
+#include "masterdata/Ukh2.h"
+#include "ui/DbGrid.h"
+#include "ui/Msg.h"
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int members = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ODVData1.mdb"_s);
+    SampleData::Sizes sizes;
+    sizes.goods = 10;
+    sizes.members = members;
+    SampleData::createFile(path, sizes);
+    TDM1 dm(path);
+    QStringList shown;
+    Msg::setHook([&shown](const Msg::Shown &s) {
+        shown << s.text;
+        return QMessageBox::Ok;
+    });
+    // Half the members keep a solar birthday (every day of those months exists), so the
+    // batch computes lunar keys as well as copying lunar ones; no key is stored yet.
+    dm.ADOC1.exec(u"UPDATE kh SET yb='阳历' WHERE id%2=0 AND substr(csrq,9,2)<='28'"_s);
+    dm.ADOC1.exec(u"UPDATE kh SET bz=''"_s);
+    std::printf("%d members (%s solar birthdays)\n", members,
+                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM kh WHERE yb='阳历'"_s).toString()));
+
+    // The picker as the sales bill opens it; each keystroke reopens AQkh1 and repaints.
+    {
+        TFkh2 picker;
+        picker.resize(1000, 600);
+        picker.show();
+        QApplication::processEvents();
+        struct Key {
+            QLineEdit *edit;
+            QString text;
+        };
+        const QList<Key> keys = {
+            {picker.Edit1, u"1"_s}, {picker.Edit1, u"15"_s}, {picker.Edit1, u"153"_s}, {picker.Edit1, u"1534"_s},
+            {picker.Edit1, u"15342"_s}, {picker.Edit1, QString()}, {picker.Edit2, u"张"_s}, {picker.Edit2, u"张伟"_s},
+        };
+        std::vector<double> best(size_t(keys.size()), 1e300);
+        std::vector<int> rows(size_t(keys.size()));
+        for (int run = 0; run < 3; ++run) {
+            {
+                const QSignalBlocker b1(picker.Edit1), b2(picker.Edit2);
+                picker.Edit1->clear();
+                picker.Edit2->clear();
+            }
+            for (int i = 0; i < keys.size(); ++i) {
+                QElapsedTimer t;
+                t.start();
+                keys[i].edit->setText(keys[i].text);   // textChanged -> cha -> reopen
+                QApplication::processEvents();          // the grid repaints
+                best[size_t(i)] = std::min(best[size_t(i)], t.nsecsElapsed() / 1e6);
+                rows[size_t(i)] = dm.AQkh1->recordCount();
+            }
+        }
+        for (int i = 0; i < keys.size(); ++i) {
+            const QString what = u"picker keystroke %1 \"%2\" (%3 rows)"_s
+                                     .arg(keys[i].edit == picker.Edit1 ? u"card"_s : u"name"_s, keys[i].text)
+                                     .arg(rows[size_t(i)]);
+            Bench::report(what.toUtf8().constData(), best[size_t(i)], "(target < 100 ms)");
+        }
+        picker.close();
+    }
+
+    // "批量转成阴历生日" from the member list's popup menu, over every member.
+    {
+        auto *list = new TFkh1;
+        list->resize(1000, 600);
+        list->show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        const std::clock_t cpu = std::clock();
+        list->N1->trigger();
+        QApplication::processEvents();
+        const double ms = t.nsecsElapsed() / 1e6;
+        Bench::report("批量转成阴历生日 over all members", ms, "(target < 5000 ms)");
+        std::printf("  of which on the processor: %.0f ms\n", double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
+        const int keyed = dm.ADOC1.scalar(u"SELECT count(*) FROM kh WHERE length(bz)=4"_s).toInt();
+        std::printf("  members with a lunar key afterwards: %d of %d; messages: %s\n", keyed,
+                    dm.ADOC1.scalar(u"SELECT count(*) FROM kh WHERE yb IN ('阴历','阳历')"_s).toInt(),
+                    shown.isEmpty() ? "none" : qPrintable(shown.join(u" | "_s)));
+        // Again, as when the keys are already there and only a few changed.
+        dm.ADOC1.exec(u"UPDATE kh SET bz='' WHERE id%100=0"_s);
+        list->dataset()->refresh();
+        t.start();
+        list->N1->trigger();
+        QApplication::processEvents();
+        Bench::report("批量转成阴历生日 again, 1% of the keys to write", t.nsecsElapsed() / 1e6, "(target < 5000 ms)");
+        list->close();
+        QApplication::processEvents();
+    }
+    Msg::setHook({});
+    return 0;
+}
