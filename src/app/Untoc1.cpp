@@ -44,14 +44,6 @@ TFntoc1::TFntoc1(QWidget *parent) : ChildWindow(u"Fntoc1"_s, u"人民币大小�
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TFntoc1::showEvent(QShowEvent *e)
-{
-    ChildWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TFntoc1::FormShow()
 {

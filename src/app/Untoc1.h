@@ -17,17 +17,15 @@ public:
     QPushButton *BitBtn2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     // The convert button; typing runs it too, and then text that is not (yet) a number
     // just leaves the capitals empty instead of raising a message at every key.
     void BitBtn1Click(bool typing = false);
     void Edit1Exit();
-    bool m_shown = false;
 };
 
 extern QPointer<TFntoc1> Fntoc1;

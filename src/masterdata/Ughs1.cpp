@@ -51,14 +51,6 @@ void TFghs1::openWindow()
     Fghs1->open();
 }
 
-void TFghs1::showEvent(QShowEvent *e)
-{
-    ListWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        Form::guarded([this] { FormShow(); });
-    }
-}
 
 void TFghs1::FormShow() { requery({u"SELECT * FROM ghs"_s, u"order by id"_s}); }
 

@@ -24,13 +24,11 @@ public:
     QAction *N2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void SB55Click();
     void SB66Click();
-    bool m_shown = false;
 };
 
 extern QPointer<TFghs1> Fghs1;

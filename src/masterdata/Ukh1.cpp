@@ -72,14 +72,6 @@ void TFkh1::openWindow()
     Fkh1->open();
 }
 
-void TFkh1::showEvent(QShowEvent *e)
-{
-    ListWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        Form::guarded([this] { FormShow(); });
-    }
-}
 
 void TFkh1::FormShow() { requery({u"SELECT * FROM kh"_s, u"order by id"_s}); }
 

@@ -30,10 +30,9 @@ public:
     QAction *N4 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void SB44Click();
     void SB55Click();
     void SB66Click();
@@ -42,7 +41,6 @@ private:
     void SB99Click();
     void N1Click();
     void setFlag(const QString &flag);
-    bool m_shown = false;
 };
 
 extern QPointer<TFkh1> Fkh1;

@@ -110,14 +110,6 @@ void TFsp1::openWindow()
     (new TFsp1)->open();
 }
 
-void TFsp1::showEvent(QShowEvent *e)
-{
-    ListWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        Form::guarded([this] { FormShow(); });
-    }
-}
 
 void TFsp1::FormShow() { requery({u"SELECT * FROM sp"_s, u"order by id"_s}); }
 

@@ -32,10 +32,9 @@ public:
     QAction *N4 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void TreeView1Click(QTreeWidgetItem *node);
     void SBpicClick();
     void SB44Click();
@@ -46,7 +45,6 @@ private:
     void SB99Click();
     void N3Click();
     void N4Click();
-    bool m_shown = false;
 };
 
 extern QPointer<TFsp1> Fsp1;

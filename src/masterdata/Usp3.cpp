@@ -83,14 +83,6 @@ void TFsp3::openWindow()
     (new TFsp3)->open();
 }
 
-void TFsp3::showEvent(QShowEvent *e)
-{
-    ChildWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        Form::guarded([this] { FormShow(); });
-    }
-}
 
 void TFsp3::FormShow()
 {

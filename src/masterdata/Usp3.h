@@ -31,16 +31,14 @@ public:
     QPushButton *guan = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void TreeView1Click(QTreeWidgetItem *node);
     void xuanClick();
     void xinClick();
     KeyMap m_keys;
-    bool m_shown = false;
 };
 
 extern QPointer<TFsp3> Fsp3;

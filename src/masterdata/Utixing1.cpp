@@ -53,14 +53,6 @@ void TFtixing1::openWindow()
     Ftixing1->open();
 }
 
-void TFtixing1::showEvent(QShowEvent *e)
-{
-    ListWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        Form::guarded([this] { FormShow(); });
-    }
-}
 
 void TFtixing1::FormShow()
 {

@@ -32,14 +32,12 @@ public:
     QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
 
 protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     // Day n from today (0 today … 4 the fifth day).
     void showDay(int n);
     QDate m_today;
-    bool m_shown = false;
 };
 
 extern QPointer<TFtixing1> Ftixing1;

@@ -41,14 +41,6 @@ void TFyg1::openWindow()
     Fyg1->open();
 }
 
-void TFyg1::showEvent(QShowEvent *e)
-{
-    ListWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        Form::guarded([this] { FormShow(); });
-    }
-}
 
 void TFyg1::FormShow() { requery({u"SELECT * FROM yg"_s, u"order by id"_s}); }
 

@@ -21,13 +21,11 @@ public:
     QAction *N2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void SB77Click();
     void SB88Click();
-    bool m_shown = false;
 };
 
 extern QPointer<TFyg1> Fyg1;

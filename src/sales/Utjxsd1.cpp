@@ -364,14 +364,7 @@ bool TFtjxsd1::eventFilter(QObject *watched, QEvent *event)
 
 Mode TFtjxsd1::mode() const { return ST1->text() == ModifyMode ? Mode::Modify : Mode::New; }
 
-void TFtjxsd1::showEvent(QShowEvent *e)
-{
-    ChildWindow::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Form::guarded([this] { newClick(); });
-}
+void TFtjxsd1::FormShow() { newClick(); }
 
 bool TFtjxsd1::tablesOpen()
 {

@@ -95,9 +95,9 @@ public:
     QPushButton *BB6 = nullptr;
 
 protected:
+    void FormShow() override;
     void FormClose() override;
     void keyPressEvent(QKeyEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -128,7 +128,6 @@ private:
 
     KeyMap m_keys;
     bool m_closing = false;
-    bool m_shown = false;
 };
 
 extern QPointer<TFtjxsd1> Ftjxsd1;

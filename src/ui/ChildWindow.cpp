@@ -42,6 +42,19 @@ QMdiSubWindow *ChildWindow::subWindow() const
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
+void ChildWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        FormShow();
+    } catch (...) {
+        Application::reportCurrentException();
+    }
+}
+
 void ChildWindow::closeEvent(QCloseEvent *e)
 {
     try {

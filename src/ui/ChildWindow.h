@@ -16,9 +16,16 @@ public:
     QMdiSubWindow *subWindow() const;
 
 protected:
+    // Runs once, when the window is first shown; an error it raises is shown and the
+    // window stays open.
+    virtual void FormShow() {}
     // Closes what the window owns; runs once, when the window closes.
     virtual void FormClose() {}
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool m_shown = false;
 };
 
 // Brings the window in the reference to the front (restoring it when minimised) and
