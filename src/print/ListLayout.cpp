@@ -46,17 +46,17 @@ TFdyList::TFdyList(const QString &name, const Design &design, QObject *parent)
     : QObject(parent), m_design(design)
 {
     setObjectName(name);
-    QuickRep1 = new Report(this);
-    QuickRep1->setObjectName(u"QuickRep1"_s);
-    QuickRep1->setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    Report1 = new Report(this);
+    Report1->setObjectName(u"Report1"_s);
+    Report1->setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
 
-    ReportBand &head = QuickRep1->band(ReportBand::PageHeader).setHeight(HeaderHeight);
+    ReportBand &head = Report1->band(ReportBand::PageHeader).setHeight(HeaderHeight);
     QRLdw = &head.label(u"QRLdw"_s, {0, 0, Width, HeaderHeight}, {}, Qt::AlignCenter);
     QRLdw->setFont(Report::songti(14, true));
 
-    ReportBand &cols = QuickRep1->band(ReportBand::ColumnHeader).setHeight(ColumnsHeight);
+    ReportBand &cols = Report1->band(ReportBand::ColumnHeader).setHeight(ColumnsHeight);
     cols.setFont(Report::songti(10));
-    ReportBand &detail = QuickRep1->band(ReportBand::Detail).setHeight(DetailHeight);
+    ReportBand &detail = Report1->band(ReportBand::Detail).setHeight(DetailHeight);
     detail.setFont(Report::songti(10));
     cols.frame({0, 0, Width, ColumnsHeight});
     detail.frame({0, 0, Width, DetailHeight}, ReportItem::Bottom | ReportItem::Left | ReportItem::Right);
@@ -74,12 +74,12 @@ TFdyList::TFdyList(const QString &name, const Design &design, QObject *parent)
         x += c.width;
     }
 
-    ReportBand &foot = QuickRep1->band(ReportBand::PageFooter).setHeight(FooterHeight);
+    ReportBand &foot = Report1->band(ReportBand::PageFooter).setHeight(FooterHeight);
     foot.setFont(Report::songti(9));
-    foot.pageNumber(u"QRSysData1"_s, {Width - 40, 0, 40, FooterHeight}, u"第 %1 页"_s);
+    foot.pageNumber(u"RpSysData1"_s, {Width - 40, 0, 40, FooterHeight}, u"第 %1 页"_s);
 
     if (!design.totals.isEmpty()) {
-        ReportBand &sum = QuickRep1->band(ReportBand::Summary).setHeight(SummaryHeight);
+        ReportBand &sum = Report1->band(ReportBand::Summary).setHeight(SummaryHeight);
         sum.setFont(Report::songti(10));
         const Column &first = design.columns.first();
         sum.label(u"QRLzj"_s, {Pad, 0, first.width - 2 * Pad, SummaryHeight}, design.summaryText, Qt::AlignCenter);
@@ -92,12 +92,12 @@ TFdyList::TFdyList(const QString &name, const Design &design, QObject *parent)
         }
     }
     if (design.ownPreview)
-        QuickRep1->setPreviewHook(&TFdyPreview1::showReport);
+        Report1->setPreviewHook(&TFdyPreview1::showReport);
 }
 
 TFdyList::~TFdyList() { registry().removeAll(this); }
 
-ReportItem *TFdyList::element(const QString &name) const { return QuickRep1->item(name); }
+ReportItem *TFdyList::element(const QString &name) const { return Report1->item(name); }
 
 void TFdyList::restoreDesign()
 {
@@ -111,7 +111,7 @@ void TFdyList::restoreDesign()
         if (e)
             e->setText({});
     QRLdw->setText({});
-    QuickRep1->setDataset(nullptr);
+    Report1->setDataset(nullptr);
 }
 
 void fillList(TFdyList *layout, const ListPrint &job)
@@ -124,7 +124,7 @@ void fillList(TFdyList *layout, const ListPrint &job)
         shop = DM1->ATdanwei1->text(u"mcdy"_s);
     }
     layout->QRLdw->setText(shop + (job.title.isEmpty() ? layout->design().title : job.title));
-    layout->QuickRep1->setDataset(job.dataset);
+    layout->Report1->setDataset(job.dataset);
     for (auto it = job.fields.begin(); it != job.fields.end(); ++it)
         if (ReportItem *d = layout->element(it.key()))
             d->setField(it.value());
@@ -151,7 +151,7 @@ void fillList(TFdyList *layout, const ListPrint &job)
     for (int i = 0; i < 3 && i < job.totals.size(); ++i)
         if (totals[i])
             totals[i]->setText(job.totals[i]);
-    layout->QuickRep1->setTitle(u"打印预览"_s);
+    layout->Report1->setTitle(u"打印预览"_s);
 }
 
 bool printList(TFdyList *layout, const ListPrint &job)
@@ -165,7 +165,7 @@ bool printList(TFdyList *layout, const ListPrint &job)
         return false;
     }
     fillList(layout, job);
-    layout->QuickRep1->preview();
+    layout->Report1->preview();
     return true;
 }
 

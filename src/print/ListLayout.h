@@ -45,7 +45,7 @@ public:
     explicit TFdyList(const QString &name, const Design &design, QObject *parent = nullptr);
     ~TFdyList() override;
 
-    Report *QuickRep1 = nullptr;
+    Report *Report1 = nullptr;
     ReportItem *QRLdw = nullptr;
     ReportItem *e1 = nullptr;
     ReportItem *e2 = nullptr;

@@ -36,17 +36,17 @@ void printAtCheckout(const SalesPrint::Bill &bill, Dataset *lines)
     case SalesPrint::Printout::Bill241:
         create();
         Fdyxsd1->fill(shop, bill, lines);
-        printOn(Fdyxsd1->QuickRep1);
+        printOn(Fdyxsd1->Report1);
         break;
     case SalesPrint::Printout::Receipt1:
         create();
         Fdyxsd2->fill(shop, bill, lines);
-        printOn(Fdyxsd2->QuickRep1);
+        printOn(Fdyxsd2->Report1);
         break;
     case SalesPrint::Printout::Receipt2:
         create();
         Fdyxsd3->fill(shop, bill, lines);
-        printOn(Fdyxsd3->QuickRep1);
+        printOn(Fdyxsd3->Report1);
         break;
     case SalesPrint::Printout::PlainText:
         SalesPrint::writeReceipt(
@@ -61,7 +61,7 @@ void previewBill(const SalesPrint::Bill &bill, Dataset *lines)
 {
     create();
     Fdyxsd1->fill(SalesPrint::shop(*DM1), bill, lines ? lines : DM1->AQxsc1);
-    Fdyxsd1->QuickRep1->setTitle(u"打印预览"_s);
-    Fdyxsd1->QuickRep1->preview();
+    Fdyxsd1->Report1->setTitle(u"打印预览"_s);
+    Fdyxsd1->Report1->preview();
 }
 } // namespace SalesPrintouts

@@ -21,7 +21,7 @@ public:
     // Fills the labels and binds the lines for one print.
     void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
 
-    Report *QuickRep1 = nullptr;
+    Report *Report1 = nullptr;
     ReportItem *QRLdw = nullptr;
     ReportItem *QRLkh2 = nullptr;
     ReportItem *QRLdh2 = nullptr;

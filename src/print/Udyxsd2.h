@@ -20,7 +20,7 @@ public:
 
     void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
 
-    Report *QuickRep1 = nullptr;
+    Report *Report1 = nullptr;
     ReportItem *QRLdw = nullptr;
     ReportItem *QRLdh2 = nullptr;
     ReportItem *QRLrq2 = nullptr;

@@ -134,7 +134,7 @@ private slots:
         Fdyxsd1->fill(SalesPrint::shop(*db.dm()), b, db.dm()->AQxsc1);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"bill.pdf"_s);
-        QVERIFY(Fdyxsd1->QuickRep1->printToPdf(pdf));
+        QVERIFY(Fdyxsd1->Report1->printToPdf(pdf));
         const QStringList pages = PrintTest::pdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         const QString t = PrintTest::lines(pages[0]).join(u'\n');
