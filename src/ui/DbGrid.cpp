@@ -97,7 +97,9 @@ public:
 
     QVariant headerData(int s, Qt::Orientation o, int role) const override
     {
-        if (o != Qt::Horizontal || s < 0 || s >= m_grid->m_columns.size())
+        if (o == Qt::Vertical)
+            return {};   // the row indicator column carries no numbers
+        if (s < 0 || s >= m_grid->m_columns.size())
             return QAbstractTableModel::headerData(s, o, role);
         if (role == Qt::DisplayRole)
             return m_grid->m_columns.at(s).title;
