@@ -39,8 +39,8 @@ int main(int argc, char **argv)
     int pages = 0;
     const double ms = Bench::bestOf(3, [&] {
         QFile::remove(pdf);
-        if (Fdysp1->QuickRep1->printToPdf(pdf))
-            pages = Fdysp1->QuickRep1->pagesRendered();
+        if (Fdysp1->Report1->printToPdf(pdf))
+            pages = Fdysp1->Report1->pagesRendered();
     });
     std::printf("%d rows, %d pages, PDF %.1f MB\n", dm.AQsp1->recordCount(), pages, QFileInfo(pdf).size() / 1048576.0);
     Bench::report("list report -> PDF", ms);
