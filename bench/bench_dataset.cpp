@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     };
     // Alternate the two so that neither gains from a smaller table or a warmer cache.
     double rawInsert = 1e300, dsInsert = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         rawInsert = std::min(rawInsert, Bench::bestOf(1, rawWork));
         dsInsert = std::min(dsInsert, Bench::bestOf(1, datasetWork));
     }

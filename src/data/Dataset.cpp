@@ -569,7 +569,8 @@ void Dataset::append()
     m_conn->flushPending();
     if (m_state == Edit || m_state == Insert)
         post();
-    m_buffer = QVariantList(fieldCount());
+    m_buffer.clear();   // keeps its room: appends in a row allocate once
+    m_buffer.resize(fieldCount());
     setState(Insert);
 }
 
@@ -608,7 +609,7 @@ void Dataset::post()
         int idCol = -1;
         for (int c = 0; c < fieldCount(); ++c) {
             const FieldInfo &f = m_fields[size_t(c)];
-            if (f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
+            if (f.origin.size() == 2 && f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
                 idCol = c;
             if (!f.origin.isEmpty() && !m_buffer[c].isNull() && c < 64)
                 mask |= quint64(1) << c;
