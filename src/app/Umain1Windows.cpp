@@ -53,12 +53,7 @@ void TFmain1::bindWindows()
     bindItem(N302, [] { TFtjxsd1::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
-    bindItem(N802, [] {
-        if (!ShowIfOpen(Fntoc1)) {
-            Fntoc1 = new TFntoc1;
-            Fntoc1->open();
-        }
-    });
+    bindItem(N802, [] { showSingle(Fntoc1); });
     bindItem(N804, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin操作说明书.doc"_s)); });
     bindItem(N805, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
     bindItem(N809, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });

@@ -43,14 +43,7 @@ TFghs1::TFghs1(QWidget *parent) : ListWindow(u"TFghs1"_s, u"厂商资料"_s, DM1
     setModifyButton(SB55);
 }
 
-void TFghs1::openWindow()
-{
-    if (ShowIfOpen(Fghs1))
-        return;
-    Fghs1 = new TFghs1;
-    Fghs1->open();
-}
-
+void TFghs1::openWindow() { showSingle(Fghs1); }
 
 void TFghs1::FormShow() { requery({u"SELECT * FROM ghs"_s, u"order by id"_s}); }
 

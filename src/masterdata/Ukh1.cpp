@@ -64,14 +64,7 @@ TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->A
     setModifyButton(SB55);
 }
 
-void TFkh1::openWindow()
-{
-    if (ShowIfOpen(Fkh1))
-        return;
-    Fkh1 = new TFkh1;
-    Fkh1->open();
-}
-
+void TFkh1::openWindow() { showSingle(Fkh1); }
 
 void TFkh1::FormShow() { requery({u"SELECT * FROM kh"_s, u"order by id"_s}); }
 

@@ -103,13 +103,7 @@ TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->A
     TreeView1->Treerefresh();
 }
 
-void TFsp1::openWindow()
-{
-    if (ShowIfOpen(Fsp1))
-        return;
-    (new TFsp1)->open();
-}
-
+void TFsp1::openWindow() { showSingle(Fsp1); }
 
 void TFsp1::FormShow() { requery({u"SELECT * FROM sp"_s, u"order by id"_s}); }
 

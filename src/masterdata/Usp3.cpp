@@ -76,13 +76,7 @@ TFsp3::TFsp3(QWidget *parent) : ChildWindow(u"TFsp3"_s, u"选择商品资料"_s,
     TreeView1->Treerefresh();
 }
 
-void TFsp3::openWindow()
-{
-    if (ShowIfOpen(Fsp3))
-        return;
-    (new TFsp3)->open();
-}
-
+void TFsp3::openWindow() { showSingle(Fsp3); }
 
 void TFsp3::FormShow()
 {

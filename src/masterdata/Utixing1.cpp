@@ -45,14 +45,7 @@ TFtixing1::TFtixing1(QWidget *parent)
     setCloseButton(SB100);
 }
 
-void TFtixing1::openWindow()
-{
-    if (ShowIfOpen(Ftixing1))
-        return;
-    Ftixing1 = new TFtixing1;
-    Ftixing1->open();
-}
-
+void TFtixing1::openWindow() { showSingle(Ftixing1); }
 
 void TFtixing1::FormShow()
 {

@@ -33,14 +33,7 @@ TFyg1::TFyg1(QWidget *parent) : ListWindow(u"TFyg1"_s, u"员工资料"_s, DM1->A
     setModifyButton(SB77);
 }
 
-void TFyg1::openWindow()
-{
-    if (ShowIfOpen(Fyg1))
-        return;
-    Fyg1 = new TFyg1;
-    Fyg1->open();
-}
-
+void TFyg1::openWindow() { showSingle(Fyg1); }
 
 void TFyg1::FormShow() { requery({u"SELECT * FROM yg"_s, u"order by id"_s}); }
 

@@ -112,13 +112,7 @@ TFtjxsd1::~TFtjxsd1()
         Ftjxsd1 = nullptr;
 }
 
-void TFtjxsd1::openWindow()
-{
-    if (ShowIfOpen(Ftjxsd1))
-        return;
-    auto *w = new TFtjxsd1;
-    w->ChildWindow::open();
-}
+void TFtjxsd1::openWindow() { showSingle(Ftjxsd1); }
 
 void TFtjxsd1::build()
 {

@@ -31,3 +31,14 @@ private:
 // Brings the window in the reference to the front (restoring it when minimised) and
 // answers true; answers false when there is none, so the caller creates a new one.
 bool ShowIfOpen(QWidget *ref);
+
+// How a menu item opens a single-instance window: the open one comes to the front, or a
+// new one is made, kept in the reference and shown in the frame.
+template <class W>
+void showSingle(QPointer<W> &ref)
+{
+    if (ShowIfOpen(ref))
+        return;
+    ref = new W;
+    static_cast<ChildWindow *>(ref.data())->open();
+}
