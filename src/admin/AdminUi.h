@@ -1,4 +1,5 @@
 #pragma once
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 
@@ -12,5 +13,15 @@ inline QPushButton *button(QWidget *parent, const QString &name, const QString &
     b->setObjectName(name);
     b->setMinimumWidth(80);
     return b;
+}
+
+// The dialog's buttons, side by side at the right.
+inline QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 } // namespace AdminUi

@@ -46,10 +46,7 @@ BackupFileForm::BackupFileForm(QWidget *parent, const QString &name, const QStri
     pathRow->addWidget(SpeedButton1);
     v->addLayout(pathRow);
     v->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     v->addLayout(buttons);
     resize(442, 163);
 

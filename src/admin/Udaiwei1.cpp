@@ -60,10 +60,7 @@ TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
     auto *printRow = new QHBoxLayout;
     printRow->addWidget(GroupBox1, 1);
     printRow->addWidget(Label1, 0, Qt::AlignBottom);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     v->addLayout(printRow);
     v->addLayout(buttons);
     resize(552, 473);

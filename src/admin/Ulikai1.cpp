@@ -45,10 +45,7 @@ TFlikai1::TFlikai1(QWidget *parent) : Form(parent, u"Flikai1"_s)
 
     BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s, QStyle::SP_DialogOkButton);
     BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addStretch(1);

@@ -33,10 +33,7 @@ TFqingkong1::TFqingkong1(QWidget *parent) : Form(parent, u"Fqingkong1"_s)
     BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
     auto *v = new QVBoxLayout(this);
     v->addWidget(GroupBox1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     v->addLayout(buttons);
     resize(442, 223);
 

@@ -36,10 +36,7 @@ TFtjyh1::TFtjyh1(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
 
     BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
     BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addStretch(1);

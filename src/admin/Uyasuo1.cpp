@@ -20,10 +20,7 @@ TFyasuo1::TFyasuo1(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
     v->addWidget(Label1);
     v->addWidget(Label2);
     v->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     v->addLayout(buttons);
     resize(442, 153);
 

@@ -23,8 +23,6 @@ public:
     QToolButton *SB100 = nullptr;
     QAction *N2 = nullptr;
 
-protected:
-
 private:
     void FormShow() override;
     void SB55Click();

@@ -29,8 +29,6 @@ public:
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
 
-protected:
-
 private:
     void FormShow() override;
     void SB44Click();

@@ -31,8 +31,6 @@ public:
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
 
-protected:
-
 private:
     void FormShow() override;
     void TreeView1Click(QTreeWidgetItem *node);

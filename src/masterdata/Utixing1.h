@@ -31,8 +31,6 @@ public:
     void setToday(const QDate &day) { m_today = day; }
     QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
 
-protected:
-
 private:
     void FormShow() override;
     // Day n from today (0 today … 4 the fifth day).

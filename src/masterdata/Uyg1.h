@@ -20,8 +20,6 @@ public:
     QToolButton *SB100 = nullptr;
     QAction *N2 = nullptr;
 
-protected:
-
 private:
     void FormShow() override;
     void SB77Click();
