@@ -2,6 +2,7 @@
 #include "PartyColumns.h"
 #include "Ucxghs1.h"
 #include "Utjghs1.h"
+#include "admin/Udr1.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
@@ -21,10 +22,8 @@ QPointer<TFghs1> Fghs1;
 
 TFghs1::TFghs1(QWidget *parent) : ListWindow(u"TFghs1"_s, u"厂商资料"_s, DM1->AQghs1, DM1->DSghs1, parent)
 {
-    // Suppliers are loaded from a spreadsheet by the data import window, which is not part
-    // of the program yet: the button is there and does nothing.
-    SB33 = addTool(u"SB33"_s, u"导入"_s, [] {});
-    SB33->setEnabled(false);
+    SB33 = addTool(u"SB33"_s, u"导入"_s,
+                   [this] { TFdr1::openFor(this, u"导入厂商资料"_s, u"ghs"_s, u"厂商资料.xls"_s); });
     SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { TFtjghs1::addSuppliers(this); });
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });

@@ -2,6 +2,7 @@
 #include "PartyColumns.h"
 #include "Ucxkh1.h"
 #include "Utjkh1.h"
+#include "admin/Udr1.h"
 #include "app/Umain1.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
@@ -33,10 +34,8 @@ const QString Admin = u"系统管理员"_s;
 
 TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->AQkh1, DM1->DSkh1, parent)
 {
-    // Members are loaded from a spreadsheet by the data import window, which is not part
-    // of the program yet: the button is there and does nothing.
-    SB33 = addTool(u"SB33"_s, u"导入"_s, [] {});
-    SB33->setEnabled(false);
+    SB33 = addTool(u"SB33"_s, u"导入"_s,
+                   [this] { TFdr1::openFor(this, u"导入会员资料"_s, u"kh"_s, u"会员资料.xls"_s); });
     SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });

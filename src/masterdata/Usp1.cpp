@@ -3,6 +3,7 @@
 #include "Ucxsp1.h"
 #include "Utjsp1.h"
 #include "Utjsp2.h"
+#include "admin/Udr1.h"
 #include "data/Dataset.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
@@ -43,8 +44,8 @@ TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->A
     addToPanel(legend);
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
-    // Import opens the data import window once it exists; until then the button does nothing.
-    SB33 = addTool(u"SB33"_s, u"导入"_s, [] {});
+    SB33 = addTool(u"SB33"_s, u"导入"_s,
+                   [this] { TFdr1::openFor(this, u"导入商品资料"_s, u"sp"_s, u"商品资料.xls"_s); });
     SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });

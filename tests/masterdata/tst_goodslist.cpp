@@ -341,9 +341,9 @@ private slots:
         w->SB99->click();
         QCOMPARE(shell.requests.size(), 1);
         QVERIFY(fx.msgs.shown.empty());
-        // The import button does nothing until the import window exists.
         w->SB33->click();
-        QCOMPARE(fx.modal.opened.size(), 1);
+        QCOMPARE(fx.modal.opened.size(), 2);
+        QCOMPARE(fx.modal.opened.last(), u"TFdr1"_s);
 
         QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

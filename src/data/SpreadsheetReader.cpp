@@ -1,0 +1,513 @@
+#include "SpreadsheetReader.h"
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <freexl.h>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace SpreadsheetReader {
+
+QString numberText(double v)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    // Fifteen significant digits, as a spreadsheet shows a number: 0.1 + 0.2 reads "0.3".
+    const double rounded = QString::number(v, 'g', 15).toDouble();
+    if (rounded == std::trunc(rounded) && std::fabs(rounded) < 1e15)
+        return QString::number(qint64(rounded));
+    QString s = QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+    if (s == u"-0"_s)
+        s = u"0"_s;
+    return s;
+}
+
+Format detect(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Format::Unknown;
+    const QByteArray head = f.read(8);
+    if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
+        return Format::Xls;
+    if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
+        return Format::Xlsx;
+    return Format::Unknown;
+}
+
+namespace {
+
+// Drops the empty cells at the end of a row; true when anything is left.
+bool trimRow(QList<SheetCell> &cells)
+{
+    while (!cells.isEmpty() && cells.last().kind == SheetCell::Empty)
+        cells.removeLast();
+    return !cells.isEmpty();
+}
+
+// ---- .xls -------------------------------------------------------------------------
+
+class XlsFile {
+public:
+    explicit XlsFile(const QString &path)
+    {
+        const int rc = freexl_open(QFile::encodeName(path).constData(), &m_h);
+        if (rc != FREEXL_OK)
+            throw SpreadsheetError(u"不是可读的Excel工作簿（%1）"_s.arg(rc));
+        unsigned int info = 0;
+        if (freexl_get_info(m_h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+            throw SpreadsheetError(u"工作簿设有密码"_s);
+    }
+    ~XlsFile()
+    {
+        if (m_h)
+            freexl_close(m_h);
+    }
+    XlsFile(const XlsFile &) = delete;
+    XlsFile &operator=(const XlsFile &) = delete;
+    const void *handle() const { return m_h; }
+
+private:
+    const void *m_h = nullptr;
+};
+
+void readXls(const QString &path, const QString &sheet, const RowHandler &onRow)
+{
+    XlsFile file(path);
+    const void *h = file.handle();
+    unsigned int count = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        throw SpreadsheetError(u"工作簿已损坏"_s);
+    int index = -1;
+    for (unsigned int i = 0; i < count && index < 0; ++i) {
+        const char *name = nullptr;
+        if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name
+            && QString::fromUtf8(name) == sheet)
+            index = int(i);
+    }
+    if (index < 0)
+        throw SpreadsheetError(u"工作簿中没有工作表“%1”"_s.arg(sheet));
+    if (freexl_select_active_worksheet(h, static_cast<unsigned short>(index)) != FREEXL_OK)
+        throw SpreadsheetError(u"工作簿已损坏"_s);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(h, &rows, &columns) != FREEXL_OK)
+        throw SpreadsheetError(u"工作簿已损坏"_s);
+
+    QList<SheetCell> cells;
+    for (unsigned int r = 0; r < rows; ++r) {
+        cells.resize(columns);
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK)
+                throw SpreadsheetError(u"工作簿已损坏（第%1行）"_s.arg(r + 1));
+            SheetCell &cell = cells[c];
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                cell = {SheetCell::Number, QString::number(v.value.int_value)};
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cell = {SheetCell::Number, numberText(v.value.double_value)};
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                cell = {SheetCell::Text, QString::fromUtf8(v.value.text_value)};
+                if (cell.text.isEmpty())
+                    cell.kind = SheetCell::Empty;
+                break;
+            case FREEXL_CELL_DATE:
+                cell = {SheetCell::Date, QString::fromUtf8(v.value.text_value)};
+                break;
+            case FREEXL_CELL_DATETIME:
+                cell = {SheetCell::DateTime, QString::fromUtf8(v.value.text_value)};
+                break;
+            case FREEXL_CELL_TIME:
+                cell = {SheetCell::Time, QString::fromUtf8(v.value.text_value)};
+                break;
+            default:
+                cell = {};
+            }
+        }
+        if (trimRow(cells))
+            onRow(int(r), cells);
+    }
+}
+
+// ---- .xlsx ------------------------------------------------------------------------
+
+class XlsxFile {
+public:
+    explicit XlsxFile(const QString &path)
+    {
+        int err = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+        if (!m_zip) {
+            zip_error_t e;
+            zip_error_init_with_code(&e, err);
+            const QString why = QString::fromUtf8(zip_error_strerror(&e));
+            zip_error_fini(&e);
+            throw SpreadsheetError(u"不是可读的Excel工作簿（%1）"_s.arg(why));
+        }
+    }
+    ~XlsxFile()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    XlsxFile(const XlsxFile &) = delete;
+    XlsxFile &operator=(const XlsxFile &) = delete;
+
+    bool has(const QString &name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
+
+    QByteArray entry(const QString &name) const
+    {
+        const QByteArray n = name.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            throw SpreadsheetError(u"工作簿缺少“%1”"_s.arg(name));
+        if (st.size > quint64(1) << 30)
+            throw SpreadsheetError(u"工作簿过大"_s);
+        zip_file_t *f = zip_fopen(m_zip, n.constData(), 0);
+        if (!f)
+            throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(name));
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        if (got < 0 || quint64(got) != st.size)
+            throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(name));
+        return data;
+    }
+
+private:
+    zip_t *m_zip = nullptr;
+};
+
+void checkXml(const QXmlStreamReader &xml, const QString &part)
+{
+    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        throw SpreadsheetError(u"工作簿已损坏（%1：%2）"_s.arg(part, xml.errorString()));
+}
+
+// Relationship id -> target, from a .rels part; targets made relative to the package root.
+QHash<QString, QString> relationships(const XlsxFile &zip, const QString &relsPath, const QString &baseDir)
+{
+    QHash<QString, QString> out;
+    if (!zip.has(relsPath))
+        return out;
+    QXmlStreamReader xml(zip.entry(relsPath));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"Relationship")
+            continue;
+        QString target = xml.attributes().value("Target"_L1).toString();
+        if (target.startsWith(u'/'))
+            target = target.mid(1);
+        else
+            target = baseDir + target;
+        out.insert(xml.attributes().value("Id"_L1).toString(), target);
+        out.insert(u"type:"_s + xml.attributes().value("Type"_L1).toString().section(u'/', -1), target);
+    }
+    checkXml(xml, relsPath);
+    return out;
+}
+
+// Text of an <si> or <is> element: its <t>, or the <t> of each run (<rPh> readings left out).
+QString inlineText(QXmlStreamReader &xml)
+{
+    QString text;
+    const QString end = xml.name().toString();
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"rPh")
+                ++phonetic;
+            else if (xml.name() == u"t" && phonetic == 0)
+                text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"rPh")
+                --phonetic;
+            else if (xml.name() == end)
+                break;
+        }
+    }
+    return text;
+}
+
+enum class Shown { Plain, Date, Time };
+
+// Whether a number format shows a date, a time or neither.
+Shown formatShows(int id, const QString &code)
+{
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36)
+        || (id >= 50 && id <= 58))
+        return Shown::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33)
+        return Shown::Time;
+    if (code.isEmpty())
+        return Shown::Plain;
+    // Letters inside quotes or brackets ("元", [Red], [$-804]) are no date parts.
+    QString bare;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'[')
+            ++bracket;
+        else if (!quoted && c == u']')
+            bracket = std::max(0, bracket - 1);
+        else if (!quoted && bracket == 0)
+            bare += c.toLower();
+    }
+    if (bare.contains(u'y') || bare.contains(u'd'))
+        return Shown::Date;
+    if (bare.contains(u'h') || bare.contains(u's'))
+        return Shown::Time;
+    if (bare.contains(u'm') && !bare.contains(u'0') && !bare.contains(u'#'))
+        return Shown::Date;
+    return Shown::Plain;
+}
+
+// Style index -> what its number format shows.
+QList<Shown> cellStyles(const XlsxFile &zip, const QString &stylesPath)
+{
+    QList<Shown> out;
+    if (stylesPath.isEmpty() || !zip.has(stylesPath))
+        return out;
+    QHash<int, QString> custom;
+    QXmlStreamReader xml(zip.entry(stylesPath));
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"numFmt")
+                custom.insert(xml.attributes().value("numFmtId"_L1).toInt(),
+                              xml.attributes().value("formatCode"_L1).toString());
+            else if (xml.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (inCellXfs && xml.name() == u"xf") {
+                const int id = xml.attributes().value("numFmtId"_L1).toInt();
+                out << formatShows(id, custom.value(id));
+            }
+        } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    checkXml(xml, stylesPath);
+    return out;
+}
+
+QStringList sharedStrings(const XlsxFile &zip, const QString &path)
+{
+    QStringList out;
+    if (path.isEmpty() || !zip.has(path))
+        return out;
+    QXmlStreamReader xml(zip.entry(path));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"si")
+            out << inlineText(xml);
+    }
+    checkXml(xml, path);
+    return out;
+}
+
+// "BC12" -> column 54 (from 0); -1 when the reference holds no letters.
+int columnOf(QStringView ref)
+{
+    int col = 0;
+    qsizetype i = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t c = ref[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            col = col * 26 + (c - u'A' + 1);
+        else if (c >= u'a' && c <= u'z')
+            col = col * 26 + (c - u'a' + 1);
+        else
+            break;
+        if (col > 16384)
+            return -1;
+    }
+    return i == 0 ? -1 : col - 1;
+}
+
+SheetCell serialCell(double serial, Shown shown, bool date1904)
+{
+    const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const double days = std::floor(serial);
+    qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
+    QDate d = epoch.addDays(qint64(days));
+    if (seconds >= 86400) {
+        d = d.addDays(1);
+        seconds -= 86400;
+    }
+    const QTime t = QTime(0, 0).addSecs(int(seconds));
+    if (shown == Shown::Time && days == 0)
+        return {SheetCell::Time, t.toString(u"hh:mm:ss"_s)};
+    if (!d.isValid())
+        return {SheetCell::Number, numberText(serial)};
+    if (seconds == 0)
+        return {SheetCell::Date, d.toString(u"yyyy-MM-dd"_s)};
+    return {SheetCell::DateTime, d.toString(u"yyyy-MM-dd"_s) + u' ' + t.toString(u"hh:mm:ss"_s)};
+}
+
+void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow)
+{
+    XlsxFile zip(path);
+    const QHash<QString, QString> root = relationships(zip, u"_rels/.rels"_s, QString());
+    const QString workbook = root.value(u"type:officeDocument"_s, u"xl/workbook.xml"_s);
+    const QString dir = workbook.contains(u'/') ? workbook.section(u'/', 0, -2) + u'/' : QString();
+    const QHash<QString, QString> rels =
+        relationships(zip, dir + u"_rels/"_s + workbook.section(u'/', -1) + u".rels"_s, dir);
+
+    QString sheetPath;
+    bool date1904 = false;
+    {
+        QXmlStreamReader xml(zip.entry(workbook));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"workbookPr") {
+                const auto v = xml.attributes().value("date1904"_L1);
+                date1904 = v == u"1" || v == u"true";
+            } else if (xml.name() == u"sheet" && xml.attributes().value("name"_L1) == sheet) {
+                for (const QXmlStreamAttribute &a : xml.attributes())
+                    if (a.name() == u"id")   // r:id, whatever the prefix
+                        sheetPath = rels.value(a.value().toString());
+            }
+        }
+        checkXml(xml, workbook);
+    }
+    if (sheetPath.isEmpty())
+        throw SpreadsheetError(u"工作簿中没有工作表“%1”"_s.arg(sheet));
+
+    const QStringList strings = sharedStrings(zip, rels.value(u"type:sharedStrings"_s));
+    const QList<Shown> styles = cellStyles(zip, rels.value(u"type:styles"_s));
+
+    QXmlStreamReader xml(zip.entry(sheetPath));
+    QList<SheetCell> cells;
+    int rowIndex = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() != u"row")
+            continue;
+        const auto r = xml.attributes().value("r"_L1);
+        rowIndex = r.isEmpty() ? rowIndex + 1 : r.toInt() - 1;
+        if (rowIndex < 0 || rowIndex > 1048575)
+            throw SpreadsheetError(u"工作簿已损坏（行号）"_s);
+        cells.clear();
+        int nextCol = 0;
+        // The cells of this row.
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == u"row")
+                break;
+            if (!xml.isStartElement() || xml.name() != u"c")
+                continue;
+            const QXmlStreamAttributes attrs = xml.attributes();
+            const auto ref = attrs.value("r"_L1);
+            int col = ref.isEmpty() ? nextCol : columnOf(ref);
+            if (col < 0)
+                throw SpreadsheetError(u"工作簿已损坏（单元格“%1”）"_s.arg(ref));
+            nextCol = col + 1;
+            const QString type = attrs.value("t"_L1).toString();
+            const int style = attrs.value("s"_L1).toInt();
+            QString raw;
+            bool hasValue = false;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == u"c")
+                    break;
+                if (!xml.isStartElement())
+                    continue;
+                if (xml.name() == u"v") {
+                    raw = xml.readElementText();
+                    hasValue = true;
+                } else if (xml.name() == u"is") {
+                    raw = inlineText(xml);
+                    hasValue = true;
+                } else if (xml.name() == u"f") {
+                    xml.skipCurrentElement();
+                }
+            }
+            SheetCell cell;
+            if (hasValue) {
+                if (type == u"s") {
+                    bool ok = false;
+                    const int i = raw.toInt(&ok);
+                    if (!ok || i < 0 || i >= strings.size())
+                        throw SpreadsheetError(u"工作簿已损坏（共享字符串）"_s);
+                    cell = {SheetCell::Text, strings[i]};
+                } else if (type == u"inlineStr" || type == u"str") {
+                    cell = {SheetCell::Text, raw};
+                } else if (type == u"b") {
+                    cell = {SheetCell::Boolean, raw == u"1"_s ? u"TRUE"_s : u"FALSE"_s};
+                } else if (type == u"e") {
+                    cell = {SheetCell::Error, raw};
+                } else if (type == u"d") {
+                    const QDateTime dt = QDateTime::fromString(raw, Qt::ISODate);
+                    if (!dt.isValid())
+                        cell = {SheetCell::Text, raw};
+                    else if (dt.time() == QTime(0, 0))
+                        cell = {SheetCell::Date, dt.date().toString(u"yyyy-MM-dd"_s)};
+                    else
+                        cell = {SheetCell::DateTime, dt.toString(u"yyyy-MM-dd hh:mm:ss"_s)};
+                } else {
+                    bool ok = false;
+                    const double v = raw.toDouble(&ok);
+                    if (!ok)
+                        throw SpreadsheetError(u"工作簿已损坏（数值“%1”）"_s.arg(raw));
+                    const Shown shown = styles.value(style, Shown::Plain);
+                    cell = shown == Shown::Plain ? SheetCell{SheetCell::Number, numberText(v)}
+                                                 : serialCell(v, shown, date1904);
+                }
+                if (cell.kind == SheetCell::Text && cell.text.isEmpty())
+                    cell.kind = SheetCell::Empty;
+            }
+            if (cells.size() <= col)
+                cells.resize(col + 1);
+            cells[col] = cell;
+        }
+        if (trimRow(cells))
+            onRow(rowIndex, cells);
+    }
+    checkXml(xml, sheetPath);
+    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        throw SpreadsheetError(u"工作簿不完整"_s);
+}
+
+} // namespace
+
+void read(const QString &path, const QString &sheet, const RowHandler &onRow)
+{
+    if (!QFile::exists(path))
+        throw SpreadsheetError(u"文件“%1”不存在"_s.arg(path));
+    switch (detect(path)) {
+    case Format::Xls:
+        readXls(path, sheet, onRow);
+        return;
+    case Format::Xlsx:
+        readXlsx(path, sheet, onRow);
+        return;
+    case Format::Unknown:
+        break;
+    }
+    throw SpreadsheetError(u"“%1”不是Excel工作簿"_s.arg(path));
+}
+
+} // namespace SpreadsheetReader
