@@ -1,4 +1,5 @@
 #include "StartForms.h"
+#include "Udaohang1.h"
 #include "print/ListLayout.h"
 #include "print/SalesPrintouts.h"
 
@@ -7,4 +8,6 @@ void createStartForms()
     // Report layouts and the navigation chart register here as they are built.
     createListLayouts();
     SalesPrintouts::create();
+    // The navigation chart opens inside the main window and shows with it.
+    TFdaohang1::openWindow();
 }

@@ -167,6 +167,7 @@ void TFmain1::buildMenus()
     N805->setObjectName(u"N805"_s);
     N806 = N8->addAction(u"显示业务导航图"_s);
     N806->setObjectName(u"N806"_s);
+    N806->setCheckable(true);   // ticked while the navigation chart is open
     N807 = N8->addSeparator();
     N807->setObjectName(u"N807"_s);
     N809 = N8->addAction(u"访问Ordavin官方站"_s);

@@ -6,6 +6,7 @@
 #include "masterdata/Usp1.h"
 #include "masterdata/Utixing1.h"
 #include "masterdata/Uyg1.h"
+#include "masterdata/Uzp1.h"
 #include "admin/Ubeifen1.h"
 #include "admin/Udaiwei1.h"
 #include "admin/Uhuifu1.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "Untoc1.h"
+#include "Udaohang1.h"
 #include "ui/ChildWindow.h"
 #include "ui/Shell.h"
 #include "util/AppPaths.h"
@@ -50,11 +52,13 @@ void TFmain1::bindWindows()
     bindItem(N202, [] { TFghs1::openWindow(); });
     bindItem(N203, [] { TFkh1::openWindow(); });
     bindItem(N204, [] { TFyg1::openWindow(); });
+    bindItem(N206, [] { TFzp1::openWindow(); });
     bindItem(N302, [] { TFtjxsd1::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] { showSingle(Fntoc1); });
     bindItem(N804, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin操作说明书.doc"_s)); });
+    bindItem(N806, [] { TFdaohang1::openWindow(); });
     bindItem(N805, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
     bindItem(N809, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });
 }

@@ -1,4 +1,5 @@
 #include "Ucxsp1.h"
+#include "StockChoice.h"
 #include "app/Umain1.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
@@ -18,9 +19,7 @@ TFcxsp1::TFcxsp1(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
     Edit1 = addEdit(u"商品编码"_s, u"Edit1"_s);
     Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
     Edit3 = addEdit(u"商品类别"_s, u"Edit3"_s);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({u"全部"_s, u"库存＞0"_s, u"库存＝0"_s, u"库存＜0"_s});
+    ComboBox1 = StockChoice::make(this);
     addField(u"库存"_s, ComboBox1);
     onEnter(ComboBox1, [this] { BitBtn1->click(); });
 }
@@ -38,12 +37,7 @@ QStringList TFcxsp1::conditions() const
 {
     Conditions c;
     c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text()).like(u"lb"_s, Edit3->text());
-    switch (ComboBox1->currentIndex()) {
-    case 1: c.raw(u"kcsl>0"_s); break;
-    case 2: c.raw(u"kcsl=0"_s); break;
-    case 3: c.raw(u"kcsl<0"_s); break;
-    default: break;
-    }
+    StockChoice::apply(c, u"kcsl"_s, ComboBox1->currentIndex());
     return c.lines();
 }
 

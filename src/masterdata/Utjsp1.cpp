@@ -1,4 +1,5 @@
 #include "Utjsp1.h"
+#include "CodeField.h"
 #include "GoodsPicture.h"
 #include "Udw1.h"
 #include "Ulb1.h"
@@ -21,18 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QToolButton *smallButton(QWidget *parent, const QString &name, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(u"…"_s);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-} // namespace
-
 TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
 {
     Edit1 = addEdit(u"类别"_s, u"Edit1"_s);
@@ -53,9 +42,9 @@ TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
     makeReadOnly(Edit1);
     makeReadOnly(Edit4);
 
-    SpeedButton1 = smallButton(this, u"SpeedButton1"_s, u"选择商品类别"_s);
-    SpeedButton2 = smallButton(this, u"SpeedButton2"_s, u"选择计量单位"_s);
-    SpeedButton3 = smallButton(this, u"SpeedButton3"_s, u"选择对应图片"_s);
+    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择商品类别"_s);
+    SpeedButton2 = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择计量单位"_s);
+    SpeedButton3 = CodeField::pickButton(this, u"SpeedButton3"_s, u"选择对应图片"_s);
     fields()->addWidget(SpeedButton1, 0, 2);
     fields()->addWidget(SpeedButton2, 3, 2);
     fields()->addWidget(new QLabel(u"1元积几分，10元积1分，填写0.1"_s, this), 10, 2);
@@ -84,13 +73,7 @@ TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
             Edit5->setFocus();
     });
     onEnter(Edit13, [this] { BitBtn1->click(); });
-    connect(Edit3, &QLineEdit::textChanged, this, [this](const QString &t) {
-        // A goods without a code carries "无"; typing replaces it.
-        if (t.trimmed().isEmpty()) {
-            Edit3->setText(u"无"_s);
-            Edit3->selectAll();
-        }
-    });
+    CodeField::keepNone(Edit3);   // a goods without a code carries "无"
     connect(Edit13, &QLineEdit::textChanged, Image1, &GoodsPicture::load);
 
     // The category and unit lists write into this dialog while it is open.
@@ -102,7 +85,7 @@ TFtjsp1 *TFtjsp1::forAdd(QWidget *parent)
     auto *d = new TFtjsp1(parent);
     d->setWindowTitle(u"新增商品资料"_s);
     d->setMode(u"新增"_s);
-    d->Edit3->setText(u"无"_s);
+    d->Edit3->setText(CodeField::None);
     for (QLineEdit *e : {d->Edit5, d->Edit6, d->Edit7, d->Edit8, d->Edit9, d->Edit10, d->Edit11})
         e->setText(u"0"_s);
     return d;

@@ -1,0 +1,141 @@
+#include "Utjzp1.h"
+#include "CodeField.h"
+#include "Udw1.h"
+#include "Uzp1.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "ui/ControlsOff.h"
+#include "ui/DoubleClick.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include "ui/Selection.h"
+#include "util/Decimal.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+TFtjzp1::TFtjzp1(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
+{
+    Edit1 = addEdit(u"赠品名称"_s, u"Edit1"_s);
+    Edit2 = addEdit(u"赠品编码"_s, u"Edit2"_s);
+    Edit3 = addEdit(u"计量单位"_s, u"Edit3"_s);
+    Edit4 = addNumber(u"库存数量"_s, u"Edit4"_s);
+    Edit5 = addNumber(u"库存单价"_s, u"Edit5"_s);
+    Edit6 = addNumber(u"所需积分"_s, u"Edit6"_s);
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        e->setMinimumWidth(200);
+    makeReadOnly(Edit3);
+    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择计量单位"_s);
+    fields()->addWidget(SpeedButton1, 2, 2);
+
+    CodeField::keepNone(Edit2);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickUnit(); }); });
+    onDoubleClick(Edit3, [this] { pickUnit(); });
+    onEnter(Edit3, [this] {
+        if (Edit3->text().isEmpty())
+            pickUnit();
+        else
+            Edit4->setFocus();
+    });
+    onEnter(Edit6, [this] { BitBtn1->click(); });
+    // The unit list writes into this dialog while it is open.
+    Selection::setReceiver(u"tjzp"_s, this);
+}
+
+void TFtjzp1::addGifts(QWidget *parent)
+{
+    TFtjzp1 dlg(parent);
+    dlg.setWindowTitle(u"新增赠品资料"_s);
+    dlg.setMode(u"新增"_s);
+    dlg.Edit2->setText(CodeField::None);
+    for (QLineEdit *e : {dlg.Edit4, dlg.Edit5, dlg.Edit6})
+        e->setText(u"0"_s);
+    Modal::run(&dlg);
+}
+
+void TFtjzp1::fillFrom(Dataset *zp)
+{
+    Edit1->setText(zp->text(u"ppgg"_s));
+    Edit2->setText(zp->text(u"txm"_s));
+    Edit3->setText(zp->text(u"dw"_s));
+    Edit4->setText(zp->text(u"sl"_s));
+    Edit5->setText(zp->text(u"jg"_s));
+    Edit6->setText(zp->text(u"jfjs"_s));
+}
+
+void TFtjzp1::showEvent(QShowEvent *e)
+{
+    EntryDialog::showEvent(e);
+    if (!e->spontaneous())
+        Edit1->setFocus();
+}
+
+void TFtjzp1::pickUnit()
+{
+    TFdw1 list(this);
+    list.xzbj->setText(u"tjzp"_s);
+    Modal::run(&list);
+}
+
+void TFtjzp1::save()
+{
+    if (!checkNumbers())
+        return;
+    roundNumbers();
+    const QString ppgg = Edit1->text().trimmed();
+    const QString txm = Edit2->text().trimmed();
+    const QString dw = Edit3->text().trimmed();
+    if (ppgg.isEmpty()) {
+        Msg::info(u"品名规格型号不可为空！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    const Decimal sl = Decimal::fromString(Edit4->text());
+    if (sl.isZero()) {
+        Msg::info(u"数量不可为0！"_s);
+        Edit4->setFocus();
+        return;
+    }
+    Dataset *zp = DM1->AQzp1;
+    {
+        ControlsOff off(zp);
+        if (isAdd()) {
+            if (DM1->ADOC1.exists(u"select ppgg,txm,dw from zp where ppgg=%1 and txm=%2 and dw=%3"_s.arg(
+                    Sql::q(ppgg), Sql::q(txm), Sql::q(dw)))) {
+                Msg::warning(u"商品不可重复！"_s);
+                Edit2->setFocus();
+                return;
+            }
+            zp->append();
+        } else {
+            zp->edit();
+        }
+        try {
+            zp->setField(u"ppgg"_s, ppgg);
+            zp->setField(u"txm"_s, txm);
+            zp->setField(u"dw"_s, dw);
+            zp->setField(u"sl"_s, Edit4->text());
+            zp->setField(u"jg"_s, Edit5->text());
+            zp->setField(u"jfjs"_s, Edit6->text());
+            zp->setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(Edit5->text())).round2()));
+            zp->post();
+        } catch (...) {
+            zp->cancel();   // nothing half-filled stays in the shared dataset
+            throw;
+        }
+        if (Fzp1)
+            Fzp1->showTotals();
+    }
+    if (!isAdd()) {
+        accept();
+        return;
+    }
+    Edit2->clear();   // shows "无" again
+    Edit1->setFocus();
+}
