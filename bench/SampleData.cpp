@@ -1,10 +1,10 @@
 #include "SampleData.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/Statement.h"
 #include <QDate>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <sqlcipher/sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,27 +22,18 @@ const QStringList given = {u"丽"_s, u"娟"_s, u"敏"_s, u"静"_s, u"芳"_s, u"�
                            u"军"_s, u"杰"_s, u"秀英"_s, u"桂兰"_s, u"建华"_s, u"晓燕"_s, u"海燕"_s, u"志强"_s};
 const QStringList streets = {u"人民路"_s, u"解放路"_s, u"中山路"_s, u"建设路"_s, u"新华街"_s, u"和平路"_s};
 
-struct Stmt {
-    sqlite3_stmt *st;
-    Connection &c;
-    Stmt(Connection &conn, const QString &sql) : st(conn.prepare(sql)), c(conn) {}
-    ~Stmt() { sqlite3_finalize(st); }
+// The generator's rows: text and numbers by position.
+struct Stmt : Statement {
+    using Statement::Statement;
     Stmt &text(int i, const QString &v)
     {
-        QByteArray u = v.toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        bind(i, v);
         return *this;
     }
     Stmt &num(int i, double v)
     {
-        sqlite3_bind_double(st, i, v);
+        bind(i, v);
         return *this;
-    }
-    void run()
-    {
-        if (sqlite3_step(st) != SQLITE_DONE)
-            c.fail();
-        sqlite3_reset(st);
     }
 };
 } // namespace

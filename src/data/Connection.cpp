@@ -56,6 +56,8 @@ void Connection::close()
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
+    m_busy.clear();
+    ++m_generation;
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -94,6 +96,43 @@ sqlite3_stmt *Connection::cached(const QString &sql)
     sqlite3_stmt *st = prepare(sql);
     m_cache.insert(sql, st);
     return st;
+}
+
+sqlite3_stmt *Connection::acquire(const QString &sql, bool &owned)
+{
+    auto it = m_cache.constFind(sql);
+    if (it != m_cache.cend() && !m_busy.contains(*it)) {
+        owned = false;
+        m_busy.insert(*it);
+        return *it;
+    }
+    QString tail;
+    sqlite3_stmt *st = prepare(sql, &tail);
+    if (!st)   // only blanks or a comment
+        throw DbError(u"空语句"_s, sql);
+    if (!tail.isEmpty()) {
+        sqlite3_finalize(st);
+        throw DbError(u"只能是一条语句"_s, sql);
+    }
+    if (it == m_cache.cend()) {
+        m_cache.insert(sql, st);
+        m_busy.insert(st);
+        owned = false;
+    } else {
+        owned = true;
+    }
+    return st;
+}
+
+void Connection::release(sqlite3_stmt *st, bool owned)
+{
+    if (owned) {
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    m_busy.remove(st);
 }
 
 int Connection::exec(const QString &sql)

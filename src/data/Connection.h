@@ -10,6 +10,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class Dataset;
+class Statement;
 
 // The one connection to the shop's encrypted database file (ADOC1). Every statement
 // runs on the user-interface thread, one at a time. A rejected statement throws DbError
@@ -40,6 +41,8 @@ public:
     qint64 lastInsertRowid() const;
     int changes() const;
 
+    // The engine's own handles, for this folder's code (Dataset, Statement) and the
+    // benchmarks' bare-engine side; everything else goes through Statement.
     // Prepared statements kept for the run, keyed by their text.
     sqlite3_stmt *cached(const QString &sql);
     // Prepares a statement the caller finalizes. Throws DbError.
@@ -67,9 +70,19 @@ public:
     static void bindValue(sqlite3_stmt *st, int index, const QVariant &v);
 
 private:
+    friend class Statement;
+    // The cached statement of the text for a Statement, or a fresh one of its own
+    // (owned) while the cached one is in use by another.
+    sqlite3_stmt *acquire(const QString &sql, bool &owned);
+    void release(sqlite3_stmt *st, bool owned);
+    // Changes whenever the connection closes: statements of an older generation are gone.
+    quint64 generation() const { return m_generation; }
+
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QSet<sqlite3_stmt *> m_busy;
+    quint64 m_generation = 0;
     int m_depth = 0;
     QSet<Dataset *> m_touched;
     QSet<Dataset *> m_pending;

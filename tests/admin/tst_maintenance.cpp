@@ -19,7 +19,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <sqlcipher/sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -231,10 +230,9 @@ private slots:
 
         // Still encrypted under the same password.
         db.dm()->closeAll();
-        sqlite3 *raw = nullptr;
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_NOTADB);
-        sqlite3_close(raw);
+        // Without a key the file does not read as a database.
+        Connection keyless;
+        QVERIFY_THROWS_EXCEPTION(DbError, keyless.open(db.path(), QByteArray()));
         Connection wrong;
         QVERIFY_THROWS_EXCEPTION(DbError, wrong.open(db.path(), QByteArrayLiteral("another1")));
         QVERIFY(Maintenance::isOurDatabase(db.path()));

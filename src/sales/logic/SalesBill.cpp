@@ -2,8 +2,9 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
+#include "data/Statement.h"
 #include "data/TDM1.h"
-#include <sqlcipher/sqlite3.h>
+#include "stock/logic/StockRules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,62 +85,20 @@ void appendRow(Connection &c, Dataset *ds, const QString &table, const QList<QPa
         marks << u"?"_s;
     }
     const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, cols.join(u','), marks.join(u','));
-    sqlite3_stmt *st = c.cached(sql);
+    Statement in(c, sql);
     for (int i = 0; i < values.size(); ++i)
-        Connection::bindValue(st, i + 1, values[i].second);
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        sqlite3_reset(st);
-        c.fail(sql);
-    }
-    sqlite3_reset(st);
+        in.bind(i + 1, values[i].second);
+    in.run();
 }
 
-void stepDone(Connection &c, sqlite3_stmt *st, const QString &sql)
+// A sale takes the quantity out at the goods' unit cost; goods no longer under the line's
+// key come back in "未知" with the line's cost and a negative stock.
+void postStock(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantityOut,
+               const Decimal &cost)
 {
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        sqlite3_reset(st);
-        c.fail(sql);
-    }
-    sqlite3_reset(st);
-}
-
-// The value-at-cost update of one goods row by its key: the quantity moves, the value
-// follows at the unchanged unit cost. A key no goods row has is created in "未知".
-void postStock(Connection &c, const QString &txm, const QString &ppgg, const QString &dw,
-               const Decimal &quantityOut, const Decimal &cost)
-{
-    static const QString find = u"SELECT rowid, kcsl, kcjg FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s;
-    static const QString update = u"UPDATE sp SET kcsl=?, kcje=? WHERE rowid=?"_s;
-    static const QString insert = u"INSERT INTO sp (lb, txm, ppgg, dw, kcjg, kcsl, kcje) VALUES ('未知',?,?,?,?,?,?)"_s;
-    sqlite3_stmt *st = c.cached(find);
-    Connection::bindValue(st, 1, txm);
-    Connection::bindValue(st, 2, ppgg);
-    Connection::bindValue(st, 3, dw);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        const qint64 rowid = sqlite3_column_int64(st, 0);
-        const Decimal kcsl = Dataset::toDecimal(Connection::columnValue(st, 1)) - quantityOut;
-        const Decimal kcjg = Dataset::toDecimal(Connection::columnValue(st, 2));
-        sqlite3_reset(st);
-        sqlite3_stmt *up = c.cached(update);
-        Connection::bindValue(up, 1, dec(kcsl));
-        Connection::bindValue(up, 2, dec((kcjg * kcsl).round2()));
-        sqlite3_bind_int64(up, 3, rowid);
-        stepDone(c, up, update);
-        return;
-    }
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE)
-        c.fail(find);
     const Decimal kcsl = -quantityOut;
-    sqlite3_stmt *in = c.cached(insert);
-    Connection::bindValue(in, 1, txm);
-    Connection::bindValue(in, 2, ppgg);
-    Connection::bindValue(in, 3, dw);
-    Connection::bindValue(in, 4, dec(cost));
-    Connection::bindValue(in, 5, dec(kcsl));
-    Connection::bindValue(in, 6, dec((cost * kcsl).round2()));
-    stepDone(c, in, insert);
+    StockRules::postByKey(dm, {txm, ppgg, dw}, {StockRules::Rule::AtCost, kcsl},
+                          {kcsl, cost, (cost * kcsl).round2()});
 }
 
 QStringList goodsKeySql(const QString &txm, const QString &ppgg, const QString &dw)
@@ -418,7 +377,7 @@ void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const De
                        {u"cbje"_s, dec(Dataset::toDecimal(lines->valueAt(r, fCbje)))},
                        {u"maoli"_s, dec(Dataset::toDecimal(lines->valueAt(r, fMaoli)))},
                        {u"hybm"_s, h.hybm}, {u"hymc"_s, h.hymc}, {u"jsr"_s, h.jsr}, {u"bz"_s, h.bz}});
-            postStock(c, txm, ppgg, dw, sl, cbjg);
+            postStock(dm, txm, ppgg, dw, sl, cbjg);
             lastTxm = txm;
             lastPpgg = ppgg;
             lastDw = dw;
