@@ -9,9 +9,12 @@
 #include "data/TDM1.h"
 #include "util/Decimal.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sys/resource.h>
 #include <sqlcipher/sqlite3.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -20,43 +23,87 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Wall time and the process's CPU time (user + system) of one run, in milliseconds. On a
+// shared machine the CPU time is what the work itself costs.
+struct Run {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+Run timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    const double c0 = cpuMs();
+    t.start();
+    work();
+    return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
+}
+
 struct Stats {
-    double cold = 0;
-    std::vector<double> warm;
-    double median() const
+    Run cold;
+    std::vector<Run> warm;
+    static double median(std::vector<double> v)
     {
-        std::vector<double> v = warm;
         std::sort(v.begin(), v.end());
-        return v.empty() ? cold : v[v.size() / 2];
+        return v[v.size() / 2];
     }
-    double worst() const
+    double medianWall() const
     {
-        double w = cold;
-        for (double x : warm)
-            w = std::max(w, x);
+        std::vector<double> v;
+        for (const Run &r : warm)
+            v.push_back(r.wall);
+        return v.empty() ? cold.wall : median(v);
+    }
+    double medianCpu() const
+    {
+        std::vector<double> v;
+        for (const Run &r : warm)
+            v.push_back(r.cpu);
+        return v.empty() ? cold.cpu : median(v);
+    }
+    double worstWall() const
+    {
+        double w = cold.wall;
+        for (const Run &r : warm)
+            w = std::max(w, r.wall);
         return w;
     }
-    void add(double ms, bool first)
+    void add(const Run &r, bool first)
     {
         if (first)
-            cold = ms;
+            cold = r;
         else
-            warm.push_back(ms);
+            warm.push_back(r);
     }
 };
 
 void print(const char *what, const Stats &s, const char *target)
 {
-    std::printf("%-44s cold %8.1f ms  warm median %8.1f ms  worst %8.1f ms  %s\n", what, s.cold, s.median(),
-                s.worst(), target);
+    std::printf("%-46s cold %7.0f ms (cpu %6.0f)  warm median %7.0f ms (cpu %6.0f)  worst %7.0f ms  %s\n", what,
+                s.cold.wall, s.cold.cpu, s.medianWall(), s.medianCpu(), s.worstWall(), target);
 }
 
-double timed(const std::function<void()> &work)
+void ratio(const char *what, const Stats &a, const Stats &raw)
 {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
+    std::printf("  ratio %-10s wall: cold %.2f, warm median %.2f, worst %.2f; cpu: cold %.2f, warm median %.2f "
+                "(target <= 2)\n",
+                what, a.cold.wall / raw.cold.wall, a.medianWall() / raw.medianWall(), a.worstWall() / raw.worstWall(),
+                a.cold.cpu / raw.cold.cpu, a.medianCpu() / raw.medianCpu());
+}
+
+// Resets the peak resident size, so that the next reading of VmHWM covers one phase.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // The goods rows as the sheets hold them: texts and numbers.
@@ -71,7 +118,7 @@ std::vector<GoodsRow> goodsRows(int n)
     rows.reserve(n);
     for (int i = 0; i < n; ++i)
         rows.push_back({u"床上用品"_s, QString::number(6901234000000LL + i), u"纯棉四件套 %1"_s.arg(i), u"套"_s,
-                        100 + i % 50, 198 + i % 70, double(i % 20), 100 + i % 50, double((i % 20) * (100 + i % 50))});
+                        100.0 + i % 50, 198.0 + i % 70, double(i % 20), 100.0 + i % 50, double((i % 20) * (100 + i % 50))});
     return rows;
 }
 
@@ -177,70 +224,18 @@ void rawGoods(TDM1 &dm, const std::vector<GoodsRow> &rows, const std::vector<QBy
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+QByteArray loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0) : QByteArray("?");
+}
 } // namespace
 
-int main(int argc, char **argv)
+void writeWorkbooks(const QDir &dir, int n, int members)
 {
-    QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"ODVData1.mdb"_s);
-    SampleData::Sizes sizes;
-    sizes.goods = 1000;
-    sizes.members = 10;
-    SampleData::createFile(path, sizes);
-    TDM1 dm(path);
-
-    const int n = 10000;
     const std::vector<GoodsRow> rows = goodsRows(n);
-    std::vector<QByteArray> texts;
-    for (const GoodsRow &r : rows)
-        texts.insert(texts.end(), {r.lb.toUtf8(), r.txm.toUtf8(), r.ppgg.toUtf8(), r.dw.toUtf8()});
-    const QString xls = dir.filePath(u"goods.xls"_s);
-    const QString xlsx = dir.filePath(u"goods.xlsx"_s);
-    writeXlsGoods(xls, rows);
-    writeXlsx(xlsx, GoodsTitles, n, [&](int i) { return goodsCells(rows[size_t(i)]); });
-    const qint64 base = dm.ADOC1.scalar(u"SELECT max(id) FROM sp"_s).toLongLong();
-    auto clear = [&] { dm.ADOC1.exec(u"DELETE FROM sp WHERE id>"_s + QString::number(base)); };
-
-    // Alternate the three so that none gains from a warmer cache or a smaller table.
-    Stats raw, fromXls, fromXlsx;
-    bool ok = true;
-    for (int round = 0; round < rounds; ++round) {
-        const bool first = round == 0;
-        raw.add(timed([&] { rawGoods(dm, rows, texts); }), first);
-        clear();
-        fromXls.add(timed([&] { ok = DataImport::run(dm, u"sp"_s, xls).ok && ok; }), first);
-        clear();
-        fromXlsx.add(timed([&] { ok = DataImport::run(dm, u"sp"_s, xlsx).ok && ok; }), first);
-        clear();
-    }
-    std::printf("10,000 goods, %d rounds\n", rounds);
-    print("raw engine: prepared inserts, one transaction", raw, "");
-    print("import from .xls", fromXls, "(target < 2000 ms)");
-    print("import from .xlsx", fromXlsx, "(target < 3000 ms)");
-    std::printf("  ratio .xls/raw:  cold %.2f  warm median %.2f  worst %.2f (target <= 2)\n", fromXls.cold / raw.cold,
-                fromXls.median() / raw.median(), fromXls.worst() / raw.worst());
-    std::printf("  ratio .xlsx/raw: cold %.2f  warm median %.2f  worst %.2f (target <= 2)\n",
-                fromXlsx.cold / raw.cold, fromXlsx.median() / raw.median(), fromXlsx.worst() / raw.worst());
-
-    // 100,000 members against 100,000, half of the cards already there.
-    const int members = 100000;
-    {
-        sqlite3 *db = dm.ADOC1.handle();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO kh (bm, mc, zjf, yb) VALUES (?, ?, 0, '未知')", -1, &st, nullptr);
-        for (int i = 0; i < members; ++i) {
-            const QByteArray bm = QByteArray::number(1000000 + i), mc = QByteArray("会员") + bm;
-            sqlite3_bind_text(st, 1, bm.constData(), int(bm.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, mc.constData(), int(mc.size()), SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    writeXlsGoods(dir.filePath(u"goods.xls"_s), rows);
+    writeXlsx(dir.filePath(u"goods.xlsx"_s), GoodsTitles, n, [&](int i) { return goodsCells(rows[size_t(i)]); });
     const QStringList kh = DataImport::titles(u"kh"_s);
     const QString membersFile = dir.filePath(u"members.xlsx"_s);
     writeXlsx(membersFile, kh, members, [&](int i) {
@@ -259,9 +254,86 @@ int main(int argc, char **argv)
         r[13] = u"可用"_s;
         return r;
     });
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = 10000;
+    const int members = 100000;
+    if (argc > 2 && qstrcmp(argv[1], "--write") == 0) {
+        writeWorkbooks(QDir(QString::fromLocal8Bit(argv[2])), n, members);
+        return 0;
+    }
+    const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
+    // A second argument keeps the workbooks in that folder (to look at them afterwards).
+    QTemporaryDir temp;
+    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path());
+    const QString path = dir.filePath(u"ODVData1.mdb"_s);
+    QFile::remove(path);
+    SampleData::Sizes sizes;
+    sizes.goods = 1000;
+    sizes.members = 10;
+    SampleData::createFile(path, sizes);
+    TDM1 dm(path);
+
+    const std::vector<GoodsRow> rows = goodsRows(n);
+    std::vector<QByteArray> texts;
+    for (const GoodsRow &r : rows)
+        texts.insert(texts.end(), {r.lb.toUtf8(), r.txm.toUtf8(), r.ppgg.toUtf8(), r.dw.toUtf8()});
+    const QString xls = dir.filePath(u"goods.xls"_s);
+    const QString xlsx = dir.filePath(u"goods.xlsx"_s);
+    const QString membersFile = dir.filePath(u"members.xlsx"_s);
+    // The workbooks are written by a child process, so that what writing them costs in
+    // memory does not count in this one's.
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {u"--write"_s, dir.path()});
+    writer.waitForFinished(-1);
+    const qint64 base = dm.ADOC1.scalar(u"SELECT max(id) FROM sp"_s).toLongLong();
+    auto clear = [&] { dm.ADOC1.exec(u"DELETE FROM sp WHERE id>"_s + QString::number(base)); };
+
+    // Alternate the three so that none gains from a warmer cache or a smaller table.
+    Stats raw, fromXls, fromXlsx;
+    bool ok = true;
+    resetPeak();
+    for (int round = 0; round < rounds; ++round) {
+        const bool first = round == 0;
+        raw.add(timed([&] { rawGoods(dm, rows, texts); }), first);
+        clear();
+        fromXls.add(timed([&] { ok = DataImport::run(dm, u"sp"_s, xls).ok && ok; }), first);
+        clear();
+        fromXlsx.add(timed([&] { ok = DataImport::run(dm, u"sp"_s, xlsx).ok && ok; }), first);
+        clear();
+    }
+    const long goodsPeak = Bench::statusKb("VmHWM");
+    std::printf("10,000 goods, %d rounds (machine load %s)\n", rounds, loadAverage().constData());
+    print("raw engine: prepared inserts, one transaction", raw, "");
+    print("import from .xls", fromXls, "(target < 2000 ms)");
+    print("import from .xlsx", fromXlsx, "(target < 3000 ms)");
+    ratio(".xls/raw", fromXls, raw);
+    ratio(".xlsx/raw", fromXlsx, raw);
+    std::printf("  peak resident during the goods imports: %ld kB\n", goodsPeak);
+
+    // 100,000 members against 100,000, half of the cards already there.
+    {
+        sqlite3 *db = dm.ADOC1.handle();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO kh (bm, mc, zjf, yb) VALUES (?, ?, 0, '未知')", -1, &st, nullptr);
+        for (int i = 0; i < members; ++i) {
+            const QByteArray bm = QByteArray::number(1000000 + i), mc = QByteArray("会员") + bm;
+            sqlite3_bind_text(st, 1, bm.constData(), int(bm.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, mc.constData(), int(mc.size()), SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
     const qint64 khBase = dm.ADOC1.scalar(u"SELECT max(id) FROM kh"_s).toLongLong();
     Stats memberImport;
     int added = 0;
+    resetPeak();
     for (int round = 0; round < std::min(rounds, 3); ++round) {
         memberImport.add(timed([&] {
                              const DataImport::Outcome o = DataImport::run(dm, u"kh"_s, membersFile);
@@ -273,8 +345,8 @@ int main(int argc, char **argv)
     }
     std::printf("100,000 members against 100,000 (%d new)\n", added);
     print("import from .xlsx", memberImport, "(target < 10000 ms)");
-    std::printf("whole process: peak resident %ld kB, resident now %ld kB\n", Bench::statusKb("VmHWM"),
-                Bench::statusKb("VmRSS"));
+    std::printf("  peak resident during the member imports: %ld kB; resident now %ld kB\n",
+                Bench::statusKb("VmHWM"), Bench::statusKb("VmRSS"));
     if (!ok)
         std::printf("AN IMPORT FAILED\n");
     return ok ? 0 : 1;

@@ -27,6 +27,48 @@ QString numberText(double v)
     return s;
 }
 
+namespace {
+// True when the text is already how numberText writes its number: optional minus, digits
+// without a leading zero, an optional fraction without a trailing zero, at most fifteen
+// significant digits. Most numbers in a sheet are, and then no conversion is needed.
+bool canonicalNumber(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-')
+        ++i;
+    const qsizetype start = i;
+    int digits = 0;
+    bool leadingZeros = true;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        if (t[i] != u'0')
+            leadingZeros = false;
+        if (!leadingZeros)
+            ++digits;
+        ++i;
+    }
+    const qsizetype whole = i - start;
+    if (whole == 0 || (whole > 1 && t[start] == u'0'))
+        return false;
+    if (i < t.size()) {
+        if (t[i] != u'.' || i + 1 == t.size())
+            return false;
+        ++i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            if (t[i] != u'0')
+                leadingZeros = false;
+            if (!leadingZeros)
+                ++digits;
+            ++i;
+        }
+        if (i < t.size() || t.back() == u'0')
+            return false;
+    }
+    if (t == u"-0")
+        return false;
+    return digits <= 15;
+}
+} // namespace
+
 Format detect(const QString &path)
 {
     QFile f(path);
@@ -184,8 +226,46 @@ public:
         return data;
     }
 
+    zip_t *handle() const { return m_zip; }
+
 private:
     zip_t *m_zip = nullptr;
+};
+
+// One member of the package read as it is inflated, so that a large sheet is never held
+// whole in memory.
+class ZipEntryDevice : public QIODevice {
+public:
+    ZipEntryDevice(const XlsxFile &zip, const QString &name)
+    {
+        m_file = zip_fopen(zip.handle(), name.toUtf8().constData(), 0);
+        if (!m_file)
+            throw SpreadsheetError(u"工作簿缺少“%1”"_s.arg(name));
+        open(QIODevice::ReadOnly);
+    }
+    ~ZipEntryDevice() override
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (got < 0) {
+            m_failed = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *m_file = nullptr;
+    bool m_failed = false;
 };
 
 void checkXml(const QXmlStreamReader &xml, const QString &part)
@@ -314,13 +394,17 @@ QStringList sharedStrings(const XlsxFile &zip, const QString &path)
     QStringList out;
     if (path.isEmpty() || !zip.has(path))
         return out;
-    QXmlStreamReader xml(zip.entry(path));
+    ZipEntryDevice entry(zip, path);
+    QXmlStreamReader xml(&entry);
+    xml.setNamespaceProcessing(false);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"si")
             out << inlineText(xml);
     }
     checkXml(xml, path);
+    if (entry.failed())
+        throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(path));
     return out;
 }
 
@@ -397,7 +481,9 @@ void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow
     const QStringList strings = sharedStrings(zip, rels.value(u"type:sharedStrings"_s));
     const QList<Shown> styles = cellStyles(zip, rels.value(u"type:styles"_s));
 
-    QXmlStreamReader xml(zip.entry(sheetPath));
+    ZipEntryDevice entry(zip, sheetPath);
+    QXmlStreamReader xml(&entry);
+    xml.setNamespaceProcessing(false);
     QList<SheetCell> cells;
     int rowIndex = -1;
     while (!xml.atEnd()) {
@@ -468,13 +554,17 @@ void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow
                     else
                         cell = {SheetCell::DateTime, dt.toString(u"yyyy-MM-dd hh:mm:ss"_s)};
                 } else {
-                    bool ok = false;
-                    const double v = raw.toDouble(&ok);
-                    if (!ok)
-                        throw SpreadsheetError(u"工作簿已损坏（数值“%1”）"_s.arg(raw));
                     const Shown shown = styles.value(style, Shown::Plain);
-                    cell = shown == Shown::Plain ? SheetCell{SheetCell::Number, numberText(v)}
-                                                 : serialCell(v, shown, date1904);
+                    if (shown == Shown::Plain && canonicalNumber(raw)) {
+                        cell = {SheetCell::Number, raw};
+                    } else {
+                        bool ok = false;
+                        const double v = raw.toDouble(&ok);
+                        if (!ok)
+                            throw SpreadsheetError(u"工作簿已损坏（数值“%1”）"_s.arg(raw));
+                        cell = shown == Shown::Plain ? SheetCell{SheetCell::Number, numberText(v)}
+                                                     : serialCell(v, shown, date1904);
+                    }
                 }
                 if (cell.kind == SheetCell::Text && cell.text.isEmpty())
                     cell.kind = SheetCell::Empty;
@@ -487,7 +577,7 @@ void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow
             onRow(rowIndex, cells);
     }
     checkXml(xml, sheetPath);
-    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+    if (entry.failed() || xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
         throw SpreadsheetError(u"工作簿不完整"_s);
 }
 

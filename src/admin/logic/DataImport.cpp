@@ -1,7 +1,7 @@
 #include "DataImport.h"
 #include "data/Connection.h"
 #include "data/SpreadsheetReader.h"
-#include "data/Sql.h"
+#include "data/Statement.h"
 #include "data/TDM1.h"
 #include "masterdata/logic/Birthday.h"
 #include "util/Decimal.h"
@@ -128,8 +128,9 @@ private:
         const QString key = keyColumn(m_table);
         if (key.isEmpty())
             return;
-        for (const QVariantList &r : m_dm.ADOC1.rows(u"SELECT "_s + key + u" FROM "_s + m_table)) {
-            const QString k = r.value(0).toString();
+        Statement sel(m_dm.ADOC1, u"SELECT "_s + key + u" FROM "_s + m_table);
+        while (sel.next()) {
+            const QString k = sel.text(0);
             if (!k.isEmpty())
                 m_keys.insert(k);
         }
@@ -161,7 +162,9 @@ private:
         for (int i = 0; i < m_map.size(); ++i)
             if (m_map[i].column == keyColumn(m_table))
                 m_keyAt = i;
-        m_insertHead = u"INSERT INTO "_s + m_table + u" ("_s + cols.join(u","_s) + u") VALUES ("_s;
+        const QStringList marks(cols.size(), u"?"_s);
+        m_insert.emplace(m_dm.ADOC1, u"INSERT INTO "_s + m_table + u" ("_s + cols.join(u","_s) + u") VALUES ("_s
+                                         + marks.join(u","_s) + u")"_s);
         m_values.resize(cols.size());
     }
 
@@ -276,16 +279,9 @@ private:
 
     void insertRow()
     {
-        QStringList literals;
-        for (const QVariant &v : std::as_const(m_values)) {
-            if (v.isNull())
-                literals << u"NULL"_s;
-            else if (v.typeId() == qMetaTypeId<Decimal>())
-                literals << Sql::num(v.value<Decimal>());
-            else
-                literals << Sql::q(v.toString());
-        }
-        m_dm.ADOC1.exec(m_insertHead + literals.join(u","_s) + u')');
+        for (int i = 0; i < m_values.size(); ++i)
+            m_insert->bind(i + 1, m_values[i]);
+        m_insert->run();
     }
 
     TDM1 &m_dm;
@@ -295,7 +291,7 @@ private:
     int m_keyAt = -1;
     QSet<QString> m_keys;     // keys already in the table or read from the sheet
     QStringList m_texts;
-    QString m_insertHead;
+    std::optional<Statement> m_insert;
     QVariantList m_values;    // the row to insert, by the statement's columns
     int m_added = 0;
     int m_skipped = 0;
