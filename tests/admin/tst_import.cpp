@@ -227,6 +227,7 @@ private slots:
     {
         TestDb db;
         db.exec(u"INSERT INTO kh (bm, mc) VALUES ('0075', '老会员')"_s);
+        db.exec(u"INSERT INTO dj (dj, zk) VALUES ('金卡', 0.8)"_s);
         const QString path = db.dir() + u"/kh.xls"_s;
         const QStringList t = DataImport::titles(u"kh"_s);
         auto member = [&](const QVariant &bm, const QString &yb, const QVariant &csrq, const QVariant &kkrq) {
@@ -237,6 +238,7 @@ private slots:
             r[t.indexOf(u"生日类型"_s)] = yb;
             r[t.indexOf(u"生日日期"_s)] = csrq;
             r[t.indexOf(u"开卡日期"_s)] = kkrq;
+            r[t.indexOf(u"会员等级"_s)] = bm == u"0076"_s ? u"金卡"_s : u"无此等级"_s;   // no discount given
             return r;
         };
         Workbooks::writeXls(path, {titles(t),
@@ -247,12 +249,15 @@ private slots:
         DataImport::Outcome r = DataImport::run(*db.dm(), u"kh"_s, path);
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(r.added, 3);
-        const auto rows = db.dm()->ADOC1.rows(u"SELECT bm, csrq, bz, kkrq, zjf FROM kh WHERE bm>'0075' ORDER BY bm"_s);
+        const auto rows =
+            db.dm()->ADOC1.rows(u"SELECT bm, csrq, bz, kkrq, zjf, zk FROM kh WHERE bm>'0075' ORDER BY bm"_s);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0][1].toString(), u"1985-06-18"_s);
         QCOMPARE(rows[0][2].toString(), TTransDate::lunarKey(QDate(1985, 6, 18)));
         QCOMPARE(rows[0][3].toString(), u"2014-01-01"_s);
         QCOMPARE(Dataset::toText(rows[0][4]), u"100"_s);
+        QCOMPARE(Dataset::toText(rows[0][5]), u"0.8"_s);   // the level's discount
+        QCOMPARE(Dataset::toText(rows[1][5]), u"1"_s);     // full price, not free
         QCOMPARE(rows[1][1].toString(), u"1990-02-30"_s);
         QCOMPARE(rows[1][2].toString(), u"0230"_s);
         QCOMPARE(rows[1][3].toString(), u"2014-01-02"_s);

@@ -125,6 +125,12 @@ public:
 private:
     void loadKeys()
     {
+        if (m_table == u"kh") {
+            Statement levels(m_dm.ADOC1, u"SELECT dj, zk FROM dj"_s);
+            while (levels.next())
+                if (!m_levelDiscount.contains(levels.text(0)))
+                    m_levelDiscount.insert(levels.text(0), levels.dec(1));
+        }
         const QString key = keyColumn(m_table);
         if (key.isEmpty())
             return;
@@ -213,7 +219,7 @@ private:
                 break;
             case Column::Number: {
                 if (t.isEmpty()) {
-                    m_values[i] = QVariant::fromValue(Decimal());
+                    m_values[i] = QVariant::fromValue(emptyNumber(c));
                     break;
                 }
                 bool ok = false;
@@ -277,6 +283,18 @@ private:
         m_values[bzAt] = *Birthday::storedKey(kind, csrq);
     }
 
+    // What an empty number cell stores: 0, but a member without a discount pays the
+    // discount of the level (full price, 1, when the level is unknown), never nothing.
+    Decimal emptyNumber(const Column &c) const
+    {
+        if (m_table != u"kh" || c.column != u"zk")
+            return Decimal();
+        for (int i = 0; i < m_map.size(); ++i)
+            if (m_map[i].column == u"dj")
+                return m_levelDiscount.value(m_texts[i], Decimal(1));
+        return Decimal(1);
+    }
+
     void insertRow()
     {
         for (int i = 0; i < m_values.size(); ++i)
@@ -290,6 +308,7 @@ private:
     QList<int> m_index;       // sheet column of each mapped column
     int m_keyAt = -1;
     QSet<QString> m_keys;     // keys already in the table or read from the sheet
+    QHash<QString, Decimal> m_levelDiscount;   // member level -> its discount
     QStringList m_texts;
     std::optional<Statement> m_insert;
     QVariantList m_values;    // the row to insert, by the statement's columns

@@ -13,7 +13,9 @@ class TDM1;
 // (a text in a number column, an impossible date) leaves the table exactly as it was.
 // Texts are kept as typed (trimmed, as the entry dialogs keep them; a code "0075" stays
 // "0075", a barcode typed as a number reads without ".0"); dates become "yyyy-mm-dd";
-// an empty number cell stores 0. Rows with nothing in the mapped columns are skipped.
+// an empty number cell stores 0, but an empty member discount the discount of the member's
+// level (1, full price, when the level is unknown). Rows with nothing in the mapped
+// columns are skipped.
 // Suppliers and members are skipped when their key (名称, 会员卡号) is blank, already in
 // the table, or repeats an earlier row of the same sheet; goods and gifts are all added.
 // A member with a lunar or solar birthday gets the lunar key kh.bz that the birthday
