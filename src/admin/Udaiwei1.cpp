@@ -74,13 +74,29 @@ TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setEscapeButton(BitBtn2);
-}
 
-QList<QPair<QLineEdit *, QString>> TFdanwei1::boxes() const
-{
-    return {{Edit1, u"mczc"_s}, {Edit2, u"mcdy"_s}, {Edit3, u"lxr"_s},    {Edit4, u"dh"_s},
-            {Edit5, u"cz"_s},   {Edit6, u"dz"_s},   {Edit7, u"bz1"_s},    {Edit8, u"bz2"_s},
-            {Edit9, u"dybz1"_s}, {Edit10, u"dybz2"_s}, {Edit11, u"dybz3"_s}, {Edit12, u"dybz4"_s}};
+    const QList<QPair<QLineEdit *, QString>> boxes = {
+        {Edit1, u"mczc"_s}, {Edit2, u"mcdy"_s}, {Edit3, u"lxr"_s},    {Edit4, u"dh"_s},
+        {Edit5, u"cz"_s},   {Edit6, u"dz"_s},   {Edit7, u"bz1"_s},    {Edit8, u"bz2"_s},
+        {Edit9, u"dybz1"_s}, {Edit10, u"dybz2"_s}, {Edit11, u"dybz3"_s}, {Edit12, u"dybz4"_s}};
+    for (const auto &[box, column] : boxes)
+        m_map.text(column, box, FieldMap::AsTyped);
+    // The print mode: an unknown value shows "不打印"; nothing checked saves it too.
+    m_map.custom(
+        u"dy"_s,
+        [this](const QString &dy) {
+            RB3->setChecked(true);
+            for (const auto &[rb, value] : modes())
+                if (value == dy)
+                    rb->setChecked(true);
+        },
+        [this]() -> std::optional<QVariant> {
+            QString dy = u"不打印"_s;
+            for (const auto &[rb, value] : modes())
+                if (rb->isChecked())
+                    dy = value;
+            return dy;
+        });
 }
 
 QList<QPair<QRadioButton *, QString>> TFdanwei1::modes() const
@@ -103,13 +119,7 @@ void TFdanwei1::FormShow()
     else
         d->open();
     d->first();
-    for (const auto &[box, column] : boxes())
-        box->setText(d->text(column));
-    RB3->setChecked(true);
-    const QString dy = d->text(u"dy"_s);
-    for (const auto &[rb, value] : modes())
-        if (value == dy)
-            rb->setChecked(true);
+    m_map.fill(*d);
     Edit1->setFocus();
 }
 
@@ -129,13 +139,7 @@ void TFdanwei1::BitBtn1Click()
     if (!d->isOpen())
         d->open();
     d->edit();
-    for (const auto &[box, column] : boxes())
-        d->setField(column, box->text());
-    QString dy = u"不打印"_s;
-    for (const auto &[rb, value] : modes())
-        if (rb->isChecked())
-            dy = value;
-    d->setField(u"dy"_s, dy);
+    m_map.write(*d);
     d->post();
     accept();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/FieldMap.h"
 #include "ui/Form.h"
 
 class QGroupBox;
@@ -30,6 +31,6 @@ protected:
 private:
     void FormShow();
     void BitBtn1Click();
-    QList<QPair<QLineEdit *, QString>> boxes() const;   // each box and its column
     QList<QPair<QRadioButton *, QString>> modes() const; // each button and its value of dy
+    FieldMap m_map;   // the boxes as typed, and the print mode dy
 };

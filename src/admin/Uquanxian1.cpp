@@ -1,9 +1,7 @@
 #include "Uquanxian1.h"
 #include "AdminUi.h"
-#include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Schema.h"
-#include "data/Sql.h"
+#include "admin/logic/Operators.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
 #include <QCheckBox>
@@ -31,9 +29,9 @@ TFquanxian1::TFquanxian1(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
     GroupBox1 = new QGroupBox(u"选择权限"_s, this);
     GroupBox1->setObjectName(u"GroupBox1"_s);
     auto *grid = new QGridLayout(GroupBox1);
-    const QStringList names = Schema::permissionNames();
-    for (int i = 0; i < names.size(); ++i) {
-        auto *cb = new QCheckBox(names[i], GroupBox1);
+    const QList<Session::Right> rights = Session::allRights();
+    for (int i = 0; i < rights.size(); ++i) {
+        auto *cb = new QCheckBox(Session::rightName(rights[i]), GroupBox1);
         cb->setObjectName(u"CB%1"_s.arg(i + 1));
         if (i >= 7)   // the two rights of the stock window
             cb->setStyleSheet(u"color: red"_s);
@@ -89,12 +87,9 @@ void TFquanxian1::ComboBox1Change()
         return;
     }
     const QString op = ComboBox1->currentText();
-    Dataset *q = DM1->AQquanxian1;
-    for (QCheckBox *cb : std::as_const(CB)) {
-        q->reopen(u"select yh from quanxian where (yh=(select yhmc from yhsz where yhmc="_s + Sql::q(op)
-                  + u"))and(qx="_s + Sql::q(cb->text()) + u")"_s);
-        cb->setChecked(!q->isEmpty());
-    }
+    const QList<Session::Right> rights = Session::allRights();
+    for (int i = 0; i < CB.size(); ++i)
+        CB[i]->setChecked(Operators::holds(*DM1, op, rights[i]));
 }
 
 void TFquanxian1::tickAll(bool on)
@@ -112,18 +107,16 @@ void TFquanxian1::BitBtn1Click()
         ComboBox1->setFocus();
         return;
     }
-    if (op.trimmed() == QString::fromUtf16(Schema::AdminName)) {
+    if (op.trimmed() == Session::administratorName()) {
         Msg::warning(u"不可更改系统管理员权限！"_s);
         ComboBox1->setFocus();
         return;
     }
-    Connection &c = DM1->ADOC1;
-    Transaction tx(c);
-    c.exec(u"delete * from quanxian where yh="_s + Sql::q(op));
-    for (QCheckBox *cb : std::as_const(CB))
-        if (cb->isChecked())
-            c.exec(u"insert into quanxian (yh,qx) values("_s + Sql::q(op) + u","_s + Sql::q(cb->text().trimmed())
-                   + u")"_s);
-    tx.commit();
+    QList<Session::Right> ticked;
+    const QList<Session::Right> rights = Session::allRights();
+    for (int i = 0; i < CB.size(); ++i)
+        if (CB[i]->isChecked())
+            ticked << rights[i];
+    Operators::grant(*DM1, op, ticked);
     Msg::info(u"权限设置成功！"_s);
 }

@@ -2,10 +2,8 @@
 #include "AdminUi.h"
 #include "Uquanxian1.h"
 #include "Utjyh1.h"
-#include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Schema.h"
-#include "data/Sql.h"
+#include "admin/logic/Operators.h"
 #include "data/TDM1.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
@@ -83,21 +81,13 @@ void TFyhsz1::BitBtn3Click()
         return;
     }
     const QString name = q->text(u"yhmc"_s);
-    if (name == QString::fromUtf16(Schema::AdminName)) {
+    if (name == Session::administratorName()) {
         Msg::warning(u"不可删除“系统管理员”！"_s);
         return;
     }
     if (!Msg::confirm(u"确实要删除此操作员吗？"_s))
         return;
-    // The operator and its permissions go together or not at all.
-    Transaction tx(DM1->ADOC1);
-    Dataset *rights = DM1->AQquanxian1;
-    rights->clearSql();
-    rights->addSql(u"delete from quanxian"_s);
-    rights->addSql(u"where yh="_s + Sql::q(name));
-    rights->execSql();
-    q->deleteCurrent();
-    tx.commit();
+    Operators::removeCurrent(*DM1);
 }
 
 void TFyhsz1::BitBtn4Click()

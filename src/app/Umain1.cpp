@@ -1,5 +1,6 @@
 #include "Umain1.h"
 #include "admin/Ubeifen1.h"
+#include "admin/logic/Session.h"
 #include "ui/Modal.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
@@ -22,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -68,114 +70,97 @@ TFmain1::~TFmain1()
         Fmain1 = nullptr;
 }
 
+namespace {
+using R = Session::Right;
+struct MenuDef {
+    QMenu *TFmain1::*menu;
+    const char16_t *name;
+    const char16_t *caption;
+};
+struct ItemDef {
+    QAction *TFmain1::*item;
+    const char16_t *name;
+    const char16_t *caption;             // none: a separator
+    QMenu *TFmain1::*parent;             // none: on the menu bar itself
+    std::optional<R> right;              // the right that enables it; none: always enabled
+};
+
+const MenuDef Menus[] = {
+    {&TFmain1::N1, u"N1", u"系统"},       {&TFmain1::N2, u"N2", u"资料"},
+    {&TFmain1::N3, u"N3", u"业务"},       {&TFmain1::N4, u"N4", u"查询统计"},
+    {&TFmain1::N7, u"N7", u"财务"},       {&TFmain1::N8, u"N8", u"帮助"},
+};
+
+const ItemDef Items[] = {
+    {&TFmain1::N101, u"N101", u"店铺信息", &TFmain1::N1, R::SystemSettings},
+    {&TFmain1::N102, u"N102", u"操作员与权限", &TFmain1::N1, R::SystemSettings},
+    {&TFmain1::N103, u"N103", nullptr, &TFmain1::N1, {}},
+    {&TFmain1::N104, u"N104", u"清空数据库", &TFmain1::N1, R::SystemSettings},
+    {&TFmain1::N105, u"N105", u"备份数据库", &TFmain1::N1, {}},
+    {&TFmain1::N106, u"N106", u"恢复数据库", &TFmain1::N1, {}},
+    {&TFmain1::N107, u"N107", u"压缩数据库", &TFmain1::N1, {}},
+    {&TFmain1::N108, u"N108", nullptr, &TFmain1::N1, {}},
+    {&TFmain1::N109, u"N109", u"暂时离开系统", &TFmain1::N1, {}},
+    {&TFmain1::N110, u"N110", u"更改我的密码", &TFmain1::N1, {}},
+    {&TFmain1::N111, u"N111", u"退出", &TFmain1::N1, {}},
+    {&TFmain1::N201, u"N201", u"商品资料", &TFmain1::N2, R::BasicData},
+    {&TFmain1::N202, u"N202", u"厂商资料", &TFmain1::N2, R::BasicData},
+    {&TFmain1::N203, u"N203", u"会员资料", &TFmain1::N2, R::Members},
+    {&TFmain1::N204, u"N204", u"员工资料", &TFmain1::N2, R::BasicData},
+    {&TFmain1::N205, u"N205", nullptr, &TFmain1::N2, {}},
+    {&TFmain1::N206, u"N206", u"赠品资料", &TFmain1::N2, R::Members},
+    {&TFmain1::N301, u"N301", u"采购", &TFmain1::N3, R::Purchases},
+    {&TFmain1::N302, u"N302", u"销售", &TFmain1::N3, R::Sales},
+    {&TFmain1::N303, u"N303", u"其他入库", &TFmain1::N3, R::OtherStock},
+    {&TFmain1::N304, u"N304", u"其他出库", &TFmain1::N3, R::OtherStock},
+    {&TFmain1::N305, u"N305", nullptr, &TFmain1::N3, {}},
+    {&TFmain1::N306, u"N306", u"积分兑换赠品", &TFmain1::N3, R::Members},
+    {&TFmain1::N401, u"N401", u"销售单据", &TFmain1::N4, R::Sales},
+    {&TFmain1::N402, u"N402", u"销售明细", &TFmain1::N4, R::Sales},
+    {&TFmain1::N403, u"N403", u"销售统计", &TFmain1::N4, R::Sales},
+    {&TFmain1::N404, u"N404", u"员工提成", &TFmain1::N4, R::Sales},
+    {&TFmain1::N405, u"N405", nullptr, &TFmain1::N4, {}},
+    {&TFmain1::N406, u"N406", u"采购统计", &TFmain1::N4, R::Purchases},
+    {&TFmain1::N407, u"N407", u"商品当前库存", &TFmain1::N4, {}},
+    {&TFmain1::N701, u"N701", u"本店欠款（采购应付）", &TFmain1::N7, R::Finance},
+    {&TFmain1::N702, u"N702", u"顾客欠款（销售应收）", &TFmain1::N7, R::Finance},
+    {&TFmain1::N704, u"N704", u"本店还款（采购付款）", &TFmain1::N7, R::Finance},
+    {&TFmain1::N705, u"N705", u"顾客还款（销售收款）", &TFmain1::N7, R::Finance},
+    {&TFmain1::N706, u"N706", nullptr, &TFmain1::N7, {}},
+    {&TFmain1::N707, u"N707", u"其他费用（收入支出）", &TFmain1::N7, R::Finance},
+    {&TFmain1::N801, u"N801", u"计算器", &TFmain1::N8, {}},
+    {&TFmain1::N802, u"N802", u"金额大小写转换", &TFmain1::N8, {}},
+    {&TFmain1::N803, u"N803", nullptr, &TFmain1::N8, {}},
+    {&TFmain1::N804, u"N804", u"操作说明", &TFmain1::N8, {}},
+    {&TFmain1::N805, u"N805", u"常见问题", &TFmain1::N8, {}},
+    {&TFmain1::N806, u"N806", u"显示业务导航图", &TFmain1::N8, {}},
+    {&TFmain1::N807, u"N807", nullptr, &TFmain1::N8, {}},
+    {&TFmain1::N809, u"N809", u"访问Ordavin官方站", &TFmain1::N8, {}},
+    {&TFmain1::N810, u"N810", u"关于本软件", &TFmain1::N8, {}},
+    {&TFmain1::N10, u"N10", u"退出本软件", nullptr, {}},
+};
+} // namespace
+
 void TFmain1::buildMenus()
 {
     menuBar()->setObjectName(u"MainMenu1"_s);
-    N1 = menuBar()->addMenu(u"系统"_s);
-    N1->setObjectName(u"N1"_s);
-    N101 = N1->addAction(u"店铺信息"_s);
-    N101->setObjectName(u"N101"_s);
-    N102 = N1->addAction(u"操作员与权限"_s);
-    N102->setObjectName(u"N102"_s);
-    N103 = N1->addSeparator();
-    N103->setObjectName(u"N103"_s);
-    N104 = N1->addAction(u"清空数据库"_s);
-    N104->setObjectName(u"N104"_s);
-    N105 = N1->addAction(u"备份数据库"_s);
-    N105->setObjectName(u"N105"_s);
-    N106 = N1->addAction(u"恢复数据库"_s);
-    N106->setObjectName(u"N106"_s);
-    N107 = N1->addAction(u"压缩数据库"_s);
-    N107->setObjectName(u"N107"_s);
-    N108 = N1->addSeparator();
-    N108->setObjectName(u"N108"_s);
-    N109 = N1->addAction(u"暂时离开系统"_s);
-    N109->setObjectName(u"N109"_s);
-    N110 = N1->addAction(u"更改我的密码"_s);
-    N110->setObjectName(u"N110"_s);
-    N111 = N1->addAction(u"退出"_s);
-    N111->setObjectName(u"N111"_s);
-    N2 = menuBar()->addMenu(u"资料"_s);
-    N2->setObjectName(u"N2"_s);
-    N201 = N2->addAction(u"商品资料"_s);
-    N201->setObjectName(u"N201"_s);
-    N202 = N2->addAction(u"厂商资料"_s);
-    N202->setObjectName(u"N202"_s);
-    N203 = N2->addAction(u"会员资料"_s);
-    N203->setObjectName(u"N203"_s);
-    N204 = N2->addAction(u"员工资料"_s);
-    N204->setObjectName(u"N204"_s);
-    N205 = N2->addSeparator();
-    N205->setObjectName(u"N205"_s);
-    N206 = N2->addAction(u"赠品资料"_s);
-    N206->setObjectName(u"N206"_s);
-    N3 = menuBar()->addMenu(u"业务"_s);
-    N3->setObjectName(u"N3"_s);
-    N301 = N3->addAction(u"采购"_s);
-    N301->setObjectName(u"N301"_s);
-    N302 = N3->addAction(u"销售"_s);
-    N302->setObjectName(u"N302"_s);
-    N303 = N3->addAction(u"其他入库"_s);
-    N303->setObjectName(u"N303"_s);
-    N304 = N3->addAction(u"其他出库"_s);
-    N304->setObjectName(u"N304"_s);
-    N305 = N3->addSeparator();
-    N305->setObjectName(u"N305"_s);
-    N306 = N3->addAction(u"积分兑换赠品"_s);
-    N306->setObjectName(u"N306"_s);
-    N4 = menuBar()->addMenu(u"查询统计"_s);
-    N4->setObjectName(u"N4"_s);
-    N401 = N4->addAction(u"销售单据"_s);
-    N401->setObjectName(u"N401"_s);
-    N402 = N4->addAction(u"销售明细"_s);
-    N402->setObjectName(u"N402"_s);
-    N403 = N4->addAction(u"销售统计"_s);
-    N403->setObjectName(u"N403"_s);
-    N404 = N4->addAction(u"员工提成"_s);
-    N404->setObjectName(u"N404"_s);
-    N405 = N4->addSeparator();
-    N405->setObjectName(u"N405"_s);
-    N406 = N4->addAction(u"采购统计"_s);
-    N406->setObjectName(u"N406"_s);
-    N407 = N4->addAction(u"商品当前库存"_s);
-    N407->setObjectName(u"N407"_s);
-    N7 = menuBar()->addMenu(u"财务"_s);
-    N7->setObjectName(u"N7"_s);
-    N701 = N7->addAction(u"本店欠款（采购应付）"_s);
-    N701->setObjectName(u"N701"_s);
-    N702 = N7->addAction(u"顾客欠款（销售应收）"_s);
-    N702->setObjectName(u"N702"_s);
-    N704 = N7->addAction(u"本店还款（采购付款）"_s);
-    N704->setObjectName(u"N704"_s);
-    N705 = N7->addAction(u"顾客还款（销售收款）"_s);
-    N705->setObjectName(u"N705"_s);
-    N706 = N7->addSeparator();
-    N706->setObjectName(u"N706"_s);
-    N707 = N7->addAction(u"其他费用（收入支出）"_s);
-    N707->setObjectName(u"N707"_s);
-    N8 = menuBar()->addMenu(u"帮助"_s);
-    N8->setObjectName(u"N8"_s);
-    N801 = N8->addAction(u"计算器"_s);
-    N801->setObjectName(u"N801"_s);
-    N802 = N8->addAction(u"金额大小写转换"_s);
-    N802->setObjectName(u"N802"_s);
-    N803 = N8->addSeparator();
-    N803->setObjectName(u"N803"_s);
-    N804 = N8->addAction(u"操作说明"_s);
-    N804->setObjectName(u"N804"_s);
-    N805 = N8->addAction(u"常见问题"_s);
-    N805->setObjectName(u"N805"_s);
-    N806 = N8->addAction(u"显示业务导航图"_s);
-    N806->setObjectName(u"N806"_s);
+    for (const MenuDef &m : Menus) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf16(m.caption));
+        menu->setObjectName(QString::fromUtf16(m.name));
+        this->*m.menu = menu;
+    }
+    for (const ItemDef &d : Items) {
+        QAction *a = nullptr;
+        if (!d.parent)
+            a = menuBar()->addAction(QString::fromUtf16(d.caption));
+        else if (!d.caption)
+            a = (this->*d.parent)->addSeparator();
+        else
+            a = (this->*d.parent)->addAction(QString::fromUtf16(d.caption));
+        a->setObjectName(QString::fromUtf16(d.name));
+        this->*d.item = a;
+    }
     N806->setCheckable(true);   // ticked while the navigation chart is open
-    N807 = N8->addSeparator();
-    N807->setObjectName(u"N807"_s);
-    N809 = N8->addAction(u"访问Ordavin官方站"_s);
-    N809->setObjectName(u"N809"_s);
-    N810 = N8->addAction(u"关于本软件"_s);
-    N810->setObjectName(u"N810"_s);
-    N10 = menuBar()->addAction(u"退出本软件"_s);
-    N10->setObjectName(u"N10"_s);
     connect(N111, &QAction::triggered, this, &QWidget::close);
     connect(N10, &QAction::triggered, this, &QWidget::close);
 }
@@ -257,8 +242,6 @@ void TFmain1::bindItem(QAction *item, std::function<void()> open)
     });
 }
 
-QString TFmain1::operatorName() const { return STyhm->text(); }
-
 void TFmain1::refreshCaption()
 {
     try {
@@ -294,41 +277,24 @@ void TFmain1::showEvent(QShowEvent *e)
 
 void TFmain1::FormShow()
 {
-    STyhm->setText(DM1->AQyhsz1->isOpen() ? DM1->AQyhsz1->text(u"yhmc"_s) : QString());
-    StatusPanels[0]->setText(u"操作员："_s + STyhm->text());
+    // The session starts with the operator the login left in AQyhsz1, read once per run.
+    Session &session = Session::current();
+    session.start(*DM1, DM1->AQyhsz1->isOpen() ? DM1->AQyhsz1->text(u"yhmc"_s) : QString());
+    STyhm->setText(session.operatorName());
+    StatusPanels[0]->setText(u"操作员："_s + session.operatorName());
     applyPermissions();
     birthdayCheck();
 }
 
 void TFmain1::applyPermissions()
 {
-    struct Right {
-        const char16_t *name;
-        QList<QAction *> items;
-    };
-    const QList<Right> rights = {
-        {u"系统设置", {N101, N102, N104}},
-        {u"基本资料", {N201, N202, N204}},
-        {u"会员管理", {N203, N206, N306}},
-        {u"采购管理", {N301, N406}},
-        {u"销售管理", {N302, N401, N402, N403, N404}},
-        {u"其他出入库", {N303, N304}},
-        {u"财务管理", {N701, N702, N704, N705, N707}},
-    };
-    Dataset *q = DM1->AQquanxian1;
-    auto granted = [&](const QString &right) {
-        q->close();
-        q->setSql(u"select * from quanxian where yh="_s + Sql::q(STyhm->text()) + u"and qx="_s + Sql::q(right));
-        q->open();
-        return q->recordCount() > 0;
-    };
-    for (const Right &r : rights) {
-        bool on = granted(QString::fromUtf16(r.name));
-        for (QAction *a : r.items)
-            a->setEnabled(on);
-    }
-    STkcsc->setText(granted(u"库存归零"_s) ? u"归零"_s : u"不归零"_s);
-    STkcjg->setText(granted(u"显示库存价格"_s) ? u"显示价格"_s : u"不显价格"_s);
+    const Session &session = Session::current();
+    for (const ItemDef &d : Items)
+        if (d.right)
+            (this->*d.item)->setEnabled(session.has(*d.right));
+    // Shown for whoever looks at the frame; windows ask the session.
+    STkcsc->setText(session.mayZeroStock() ? u"归零"_s : u"不归零"_s);
+    STkcjg->setText(session.showsStockPrices() ? u"显示价格"_s : u"不显价格"_s);
 }
 
 QStringList TFmain1::birthdayKeys(const QDate &today)

@@ -85,15 +85,16 @@ public:
     QToolButton *SpeedButton6 = nullptr;
     QMdiArea *MdiArea = nullptr;
     QList<QLabel *> StatusPanels;     // the four panels of StatusBar1
+    // Hidden: what the session holds, for whoever looks at the frame (windows ask Session).
     QLabel *STyhm = nullptr;          // the operator's name
     QLabel *STkcsc = nullptr;         // "归零" / "不归零"
     QLabel *STkcjg = nullptr;         // "显示价格" / "不显价格"
     QTimer *Timer1 = nullptr;
 
-    QString operatorName() const;
     // The caption from the shop information (refreshed after the shop dialog closes).
     void refreshCaption();
-    // Runs the show-time setup now (the operator, the permissions, the birthday check).
+    // Runs the show-time setup now: starts the session with the operator the login left in
+    // AQyhsz1, gates the menus by its rights, runs the birthday check.
     void FormShow();
     // Reopens AQkh1 on the members whose lunar birthday key is that of today or one of
     // the next four days; when there are any, opens the birthday reminder. Answers

@@ -15,6 +15,7 @@
 #include "admin/Utjyh1.h"
 #include "admin/Uyasuo1.h"
 #include "admin/Uyhsz1.h"
+#include "admin/logic/Session.h"
 #include "sales/Utjxsd1.h"
 #include "ui/Modal.h"
 #include <QLabel>
@@ -39,13 +40,13 @@ void TFmain1::bindWindows()
     bindItem(N107, [this] { TFyasuo1 d(this); Modal::run(&d); });
     bindItem(N109, [this] {
         TFlikai1 d(this);
-        d.Edit1->setText(STyhm->text());
+        d.Edit1->setText(Session::current().operatorName());
         d.Edit2->clear();
         Modal::run(&d);
     });
     bindItem(N110, [this] {
         TFtjyh1 d(this);
-        d.prepare(TFtjyh1::MyPasswordMode, STyhm->text());
+        d.prepare(TFtjyh1::MyPasswordMode, Session::current().operatorName());
         Modal::run(&d);
     });
     bindItem(N201, [] { TFsp1::openWindow(); });

@@ -116,7 +116,7 @@ void LookupList::N1Click()
     std::unique_ptr<LookupEntry> dlg(makeDialog());
     dlg->setWindowTitle(m_kind.modifyCaption);
     dlg->setMode(u"修改"_s);
-    dlg->Edit1->setText(m_ds->text(m_kind.column));
+    dlg->fieldMap().fill(*m_ds);
     Modal::run(dlg.get());
 }
 
@@ -142,6 +142,8 @@ LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(
     Label1 = labelOf(Edit1);
     Label1->setObjectName(u"Label1"_s);
     onEnter(Edit1, [this] { BitBtn1->click(); });
+    // The kinds one dialog saves (target()) share this column.
+    fieldMap().text(kind.column, Edit1);
 }
 
 void LookupEntry::showEvent(QShowEvent *e)
@@ -168,14 +170,14 @@ void LookupEntry::save()
             return;
         }
         ds->append();
-        ds->setField(k.column, text);
+        fieldMap().write(*ds);
         ds->post();
         Edit1->clear();
         Edit1->setFocus();
         return;
     }
     ds->edit();
-    ds->setField(k.column, text);
+    fieldMap().write(*ds);
     ds->post();
     accept();
 }

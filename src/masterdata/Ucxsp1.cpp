@@ -1,6 +1,6 @@
 #include "Ucxsp1.h"
 #include "StockChoice.h"
-#include "app/Umain1.h"
+#include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "ui/Conditions.h"
@@ -55,7 +55,7 @@ void TFcxsp1::query()
             m_list->setPanelText(2, quantity);
             m_list->setPanelText(4, value);
             // Stock values stay hidden from operators who may not see prices.
-            if (!(Fmain1 && Fmain1->STkcjg->text() == u"显示价格"_s))
+            if (!Session::current().showsStockPrices())
                 m_list->setPanelText(4, QString());
         }
     } else {

@@ -65,6 +65,7 @@ TFtjdj1::TFtjdj1(QWidget *parent) : LookupEntry(parent, TFdj1::kind())
     fields()->addWidget(new QLabel(u"格式：八折写成0.8"_s, this), fields()->rowCount(), 1);
     onEnter(Edit1, [this] { Edit2->setFocus(); });
     onEnter(Edit2, [this] { BitBtn1->click(); });
+    fieldMap().number(u"zk"_s, Edit2);
 }
 
 void TFtjdj1::showEvent(QShowEvent *e)
@@ -103,8 +104,7 @@ void TFtjdj1::save()
     }
     Dataset *q = DM1->AQdj1;
     q->append();
-    q->setField(u"dj"_s, level);
-    q->setField(u"zk"_s, Edit2->text());
+    fieldMap().write(*q);
     q->post();
     Edit1->clear();
     Edit2->setText(u"1"_s);

@@ -54,12 +54,7 @@ void TFghs1::SB55Click()
     TFtjghs1 dlg(this);
     dlg.setWindowTitle(u"修改厂商资料"_s);
     dlg.setMode(u"修改"_s);
-    const QList<QLineEdit *> e = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4, dlg.Edit5,
-                                  dlg.Edit6, dlg.Edit7, dlg.Edit8, dlg.Edit9};
-    const QStringList columns = {u"mc"_s, u"lxr"_s, u"lxdh"_s, u"lxdz"_s, u"lxcz"_s,
-                                 u"yb"_s, u"yhmc"_s, u"yhzh"_s, u"bz"_s};
-    for (int i = 0; i < e.size(); ++i)
-        e[i]->setText(q->text(columns[i]));
+    dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }
 

@@ -3,7 +3,7 @@
 #include "Ucxkh1.h"
 #include "Utjkh1.h"
 #include "admin/Udr1.h"
-#include "app/Umain1.h"
+#include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "logic/Birthday.h"
@@ -29,7 +29,6 @@ QPointer<TFkh1> Fkh1;
 namespace {
 const QString Usable = u"可用"_s;
 const QString Unusable = u"不可用"_s;
-const QString Admin = u"系统管理员"_s;
 } // namespace
 
 TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->AQkh1, DM1->DSkh1, parent)
@@ -71,7 +70,7 @@ void TFkh1::SB44Click() { TFtjkh1::addMembers(this); }
 
 void TFkh1::SB55Click()
 {
-    if (!Fmain1 || Fmain1->operatorName() != Admin) {
+    if (!Session::current().isAdministrator()) {
         Msg::warning(u"对不起，你无权修改会员资料！"_s);
         return;
     }
@@ -81,21 +80,7 @@ void TFkh1::SB55Click()
     TFtjkh1 dlg(this);
     dlg.setWindowTitle(u"修改会员资料"_s);
     dlg.setMode(u"修改"_s);
-    dlg.bm->setText(q->text(u"bm"_s));
-    dlg.mc->setText(q->text(u"mc"_s));
-    dlg.xb->setCurrentText(q->text(u"xb"_s));
-    const QString csrq = q->text(u"csrq"_s);
-    dlg.csrq1->setText(csrq.mid(0, 4));
-    dlg.csrq2->setText(csrq.mid(5, 2));
-    dlg.csrq3->setText(csrq.mid(8, 2));
-    dlg.zj->setText(q->text(u"zj"_s));
-    dlg.yb->setCurrentText(q->text(u"yb"_s));
-    dlg.lxdh->setText(q->text(u"lxdh"_s));
-    dlg.lxdz->setText(q->text(u"lxdz"_s));
-    dlg.dj->setText(q->text(u"dj"_s));
-    dlg.zk->setText(q->text(u"zk"_s));
-    dlg.zjf->setText(q->text(u"zjf"_s));
-    dlg.zxf->setText(q->text(u"zxf"_s));
+    dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }
 

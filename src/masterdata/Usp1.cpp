@@ -137,12 +137,7 @@ void TFsp1::SB55Click()
     auto dlg = std::make_unique<TFtjsp1>(this);
     dlg->setWindowTitle(u"修改商品资料"_s);
     dlg->setMode(u"修改"_s);
-    Dataset *sp = dataset();
-    const QStringList columns{u"lb"_s, u"ppgg"_s, u"txm"_s, u"dw"_s, u"jj"_s, u"xj"_s, u"slt"_s,
-                              u"jet"_s, u"kcsl"_s, u"kcjg"_s, u"jfjs"_s, u"ms"_s, u"bz"_s};
-    const QList<QLineEdit *> edits = dlg->edits();
-    for (int i = 0; i < columns.size(); ++i)
-        edits[i]->setText(sp->text(columns[i]));
+    dlg->fieldMap().fill(*dataset());
     Modal::run(dlg.get());
 }
 

@@ -12,12 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// The columns of Edit1 … Edit9, in that order.
-const QStringList Columns = {u"mc"_s, u"lxr"_s, u"lxdh"_s, u"lxdz"_s, u"lxcz"_s,
-                             u"yb"_s, u"yhmc"_s, u"yhzh"_s, u"bz"_s};
-} // namespace
-
 TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
 {
     Edit1 = addEdit(u"名称"_s, u"Edit1"_s);
@@ -34,6 +28,16 @@ TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
     Edit9->setMinimumWidth(260);
     fields()->addWidget(new QLabel(u"带＊为必填项"_s, this), fields()->rowCount(), 1);
     onEnter(Edit9, [this] { BitBtn1->click(); });
+    fieldMap()
+        .text(u"mc"_s, Edit1)
+        .text(u"lxr"_s, Edit2)
+        .text(u"lxdh"_s, Edit3)
+        .text(u"lxdz"_s, Edit4)
+        .text(u"lxcz"_s, Edit5)
+        .text(u"yb"_s, Edit6)
+        .text(u"yhmc"_s, Edit7)
+        .text(u"yhzh"_s, Edit8)
+        .text(u"bz"_s, Edit9);
 }
 
 void TFtjghs1::addSuppliers(QWidget *parent)
@@ -70,10 +74,8 @@ void TFtjghs1::save()
     } else {
         q->edit();
     }
-    const QList<QLineEdit *> e = edits();
     try {
-        for (int i = 0; i < e.size(); ++i)
-            q->setField(Columns[i], e[i]->text().trimmed());
+        fieldMap().write(*q);
         q->post();
     } catch (...) {
         q->cancel();
@@ -83,7 +85,7 @@ void TFtjghs1::save()
         accept();
         return;
     }
-    for (QLineEdit *ed : e)
+    for (QLineEdit *ed : edits())
         ed->clear();
     Edit1->setFocus();
 }

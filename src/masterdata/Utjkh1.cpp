@@ -121,6 +121,26 @@ TFtjkh1::TFtjkh1(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
     onDoubleClick(dj, [this] { pickLevel(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickLevel(); }); });
 
+    // The birthday is shown in three edits; it is saved with its lunar key (writeRow).
+    fieldMap()
+        .text(u"bm"_s, bm)
+        .text(u"mc"_s, mc)
+        .combo(u"xb"_s, xb)
+        .custom(u"csrq"_s,
+                [this](const QString &csrq) {
+                    csrq1->setText(csrq.mid(0, 4));
+                    csrq2->setText(csrq.mid(5, 2));
+                    csrq3->setText(csrq.mid(8, 2));
+                })
+        .text(u"zj"_s, zj)
+        .combo(u"yb"_s, yb)
+        .text(u"lxdh"_s, lxdh)
+        .text(u"lxdz"_s, lxdz)
+        .text(u"dj"_s, dj)
+        .number(u"zk"_s, zk)
+        .number(u"zjf"_s, zjf)
+        .number(u"zxf"_s, zxf);
+
     // The level list writes into dj and zk of the dialog that is open.
     Selection::setReceiver(u"tjkh"_s, this);
 }
@@ -215,17 +235,7 @@ void TFtjkh1::writeRow(bool adding)
     else
         q->edit();
     try {
-        q->setField(u"bm"_s, bm->text().trimmed());
-        q->setField(u"mc"_s, mc->text().trimmed());
-        q->setField(u"xb"_s, xb->currentText().trimmed());
-        q->setField(u"zj"_s, zj->text().trimmed());
-        q->setField(u"yb"_s, kind);
-        q->setField(u"lxdh"_s, lxdh->text().trimmed());
-        q->setField(u"lxdz"_s, lxdz->text().trimmed());
-        q->setField(u"dj"_s, dj->text().trimmed());
-        q->setField(u"zjf"_s, zjf->text());
-        q->setField(u"zxf"_s, zxf->text());
-        q->setField(u"zk"_s, zk->text());
+        fieldMap().write(*q);
         if (dated) {
             q->setField(u"csrq"_s, csrq);
             q->setField(u"bz"_s, bz);

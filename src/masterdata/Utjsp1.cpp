@@ -76,6 +76,21 @@ TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
     CodeField::keepNone(Edit3);   // a goods without a code carries "无"
     connect(Edit13, &QLineEdit::textChanged, Image1, &GoodsPicture::load);
 
+    fieldMap()
+        .text(u"lb"_s, Edit1)
+        .text(u"ppgg"_s, Edit2)
+        .text(u"txm"_s, Edit3)
+        .text(u"dw"_s, Edit4)
+        .number(u"jj"_s, Edit5)
+        .number(u"xj"_s, Edit6)
+        .number(u"slt"_s, Edit7)
+        .number(u"jet"_s, Edit8)
+        .number(u"kcsl"_s, Edit9)
+        .number(u"kcjg"_s, Edit10)
+        .number(u"jfjs"_s, Edit11)
+        .text(u"ms"_s, Edit12)
+        .text(u"bz"_s, Edit13);
+
     // The category and unit lists write into this dialog while it is open.
     Selection::setReceiver(u"tjsp"_s, this);
 }
@@ -162,23 +177,11 @@ void TFtjsp1::save()
     } else {
         sp->edit();
     }
-    sp->setField(u"lb"_s, lb);
-    sp->setField(u"ppgg"_s, ppgg);
-    sp->setField(u"txm"_s, txm);
-    sp->setField(u"dw"_s, dw);
-    sp->setField(u"jj"_s, Edit5->text());
-    sp->setField(u"xj"_s, Edit6->text());
-    sp->setField(u"slt"_s, Edit7->text());
-    sp->setField(u"jet"_s, Edit8->text());
-    sp->setField(u"kcsl"_s, Edit9->text());
-    sp->setField(u"kcjg"_s, Edit10->text());
-    sp->setField(u"kcje"_s, QVariant::fromValue((Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2()));
-    sp->setField(u"jfjs"_s, Edit11->text());
-    sp->setField(u"ms"_s, Edit12->text().trimmed());
-    sp->setField(u"bz"_s, Edit13->text().trimmed());
-    if (isAdd())
-        sp->setField(u"ztbj"_s, u"打折"_s);
     try {
+        fieldMap().write(*sp);
+        sp->setField(u"kcje"_s, QVariant::fromValue((Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2()));
+        if (isAdd())
+            sp->setField(u"ztbj"_s, u"打折"_s);
         sp->post();
     } catch (...) {
         // Nothing half-written stays in the shared dataset.

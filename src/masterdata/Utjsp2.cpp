@@ -63,6 +63,14 @@ TFtjsp2::TFtjsp2(QWidget *parent) : Form(parent, u"TFtjsp2"_s)
     b->addStretch(1);
     v->addLayout(b);
 
+    m_map.text(u"lb"_s, lb)
+        .text(u"ppgg"_s, ppgg)
+        .text(u"txm"_s, txm)
+        .text(u"dw"_s, dw)
+        .number(u"xj"_s, xj)
+        .number(u"kcsl"_s, kcsl)
+        .text(u"bz"_s, bz);
+
     connect(bz, &QLineEdit::textChanged, Image1, &GoodsPicture::load);
     connect(BB1, &QPushButton::clicked, this, [this] { guarded([this] { BB1Click(); }); });
     connect(BB2, &QPushButton::clicked, this, [this] { guarded([this] { BB2Click(); }); });
@@ -84,14 +92,7 @@ void TFtjsp2::showRowOf(const QString &mode)
 
 void TFtjsp2::showRow()
 {
-    Dataset *ds = dataset();
-    lb->setText(ds->text(u"lb"_s));
-    ppgg->setText(ds->text(u"ppgg"_s));
-    txm->setText(ds->text(u"txm"_s));
-    dw->setText(ds->text(u"dw"_s));
-    xj->setText(ds->text(u"xj"_s));
-    kcsl->setText(ds->text(u"kcsl"_s));
-    bz->setText(ds->text(u"bz"_s));
+    m_map.fill(*dataset());
 }
 
 void TFtjsp2::BB1Click()

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/FieldMap.h"
 #include "ui/Form.h"
 
 class Dataset;
@@ -43,4 +44,5 @@ private:
     void BB2Click();
     void BB3Click();
     void BB4Click();
+    FieldMap m_map;   // read-only: filled from the row, never written
 };

@@ -37,6 +37,16 @@ TFtjyg1::TFtjyg1(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
     setTabOrder(Edit1, ComboBox1);
     setTabOrder(ComboBox1, Edit2);
     onEnter(Edit8, [this] { BitBtn1->click(); });
+    fieldMap()
+        .text(u"xm"_s, Edit1)
+        .combo(u"xb"_s, ComboBox1)
+        .text(u"zw"_s, Edit2)
+        .text(u"bm"_s, Edit3)
+        .text(u"dh"_s, Edit4)
+        .text(u"dz"_s, Edit5)
+        .number(u"jbgz"_s, Edit6)
+        .text(u"sfz"_s, Edit7)
+        .text(u"bz"_s, Edit8);
 }
 
 void TFtjyg1::addEmployees(QWidget *parent)
@@ -84,15 +94,7 @@ void TFtjyg1::save()
         q->edit();
     }
     try {
-        q->setField(u"xm"_s, name);
-        q->setField(u"xb"_s, ComboBox1->currentText().trimmed());
-        q->setField(u"zw"_s, Edit2->text().trimmed());
-        q->setField(u"bm"_s, Edit3->text().trimmed());
-        q->setField(u"dh"_s, Edit4->text().trimmed());
-        q->setField(u"dz"_s, Edit5->text().trimmed());
-        q->setField(u"jbgz"_s, Edit6->text());
-        q->setField(u"sfz"_s, Edit7->text().trimmed());
-        q->setField(u"bz"_s, Edit8->text().trimmed());
+        fieldMap().write(*q);
         q->post();
     } catch (...) {
         q->cancel();

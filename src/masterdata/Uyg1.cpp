@@ -45,15 +45,7 @@ void TFyg1::SB77Click()
     TFtjyg1 dlg(this);
     dlg.setWindowTitle(u"修改员工资料"_s);
     dlg.setMode(u"修改"_s);
-    dlg.Edit1->setText(q->text(u"xm"_s));
-    dlg.ComboBox1->setCurrentText(q->text(u"xb"_s));
-    dlg.Edit2->setText(q->text(u"zw"_s));
-    dlg.Edit3->setText(q->text(u"bm"_s));
-    dlg.Edit4->setText(q->text(u"dh"_s));
-    dlg.Edit5->setText(q->text(u"dz"_s));
-    dlg.Edit6->setText(q->text(u"jbgz"_s));
-    dlg.Edit7->setText(q->text(u"sfz"_s));
-    dlg.Edit8->setText(q->text(u"bz"_s));
+    dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }
 

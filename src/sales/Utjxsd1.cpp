@@ -2,7 +2,7 @@
 #include "Uxgxsmx1.h"
 #include "Uxzxs1.h"
 #include "Uzhaoling1.h"
-#include "app/Umain1.h"
+#include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/TDM1.h"
@@ -426,7 +426,7 @@ SalesBill::Header TFtjxsd1::header() const
     SalesBill::Header h;
     h.dh = dh->text();
     h.rq = DateTimePicker1->date();
-    h.zhidan = Fmain1 ? Fmain1->operatorName() : QString();
+    h.zhidan = Session::current().operatorName();
     h.jsr = jsr->text();
     h.hybm = hybm->text();
     h.hymc = hymc->text();

@@ -1,6 +1,6 @@
 #include "Uzhaoling1.h"
 #include "Utjxsd1.h"
-#include "app/Umain1.h"
+#include "admin/logic/Session.h"
 #include "data/TDM1.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/SalesBill.h"
@@ -192,7 +192,7 @@ SalesPrint::Bill TFzhaoling1::printValues() const
     b.zhaoling = b.zhifu - b.yse;
     b.bcjf = bcjf->text();
     b.zjf = zjf->text();
-    b.operatorName = Fmain1 ? Fmain1->operatorName() : QString();
+    b.operatorName = Session::current().operatorName();
     b.printedAt = QDateTime::currentDateTime();
     return b;
 }

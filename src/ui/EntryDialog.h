@@ -1,4 +1,5 @@
 #pragma once
+#include "FieldMap.h"
 #include "Form.h"
 
 class QGridLayout;
@@ -17,6 +18,7 @@ class QPushButton;
 //         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
 //         Edit9 = addNumber(u"期初欠款"_s, u"Edit9"_s);          // number edit
 //         onEnter(Edit9, [this] { BitBtn1->click(); });          // last field saves
+//         fieldMap().text(u"mc"_s, Edit1).number(u"qcqk"_s, Edit9);   // see FieldMap.h
 //     }
 //     void TFtjghs1::save()                                       // BitBtn1, guarded
 //     {
@@ -24,9 +26,12 @@ class QPushButton;
 //             return;
 //         roundNumbers();           // more than two decimals -> "0.00" (where the window asks)
 //         …
-//         if (isAdd()) { … append and post … } else { … edit and post; accept(); }
+//         if (isAdd()) q->append(); else q->edit();
+//         fieldMap().write(*q);
+//         q->post();                …  (add: empty the edits; modify: accept())
 //     }
 // The opener: dlg.setWindowTitle(u"新增供货商资料"_s); dlg.setMode(u"新增"_s); Modal::run(&dlg);
+// For "修改" it also fills the dialog from the list's row: dlg.fieldMap().fill(*dataset());
 class EntryDialog : public Form {
     Q_OBJECT
 public:
@@ -39,6 +44,9 @@ public:
     void setMode(const QString &mode);
     QString mode() const;
     bool isAdd() const;
+
+    // The dialog's fields and their columns (filled for "修改", written on save).
+    FieldMap &fieldMap() { return m_map; }
 
     // Blank number edits become "0"; the first that holds no number (or a minus where
     // none may be typed) is refused with a warning naming its label and gets the focus.
@@ -77,6 +85,7 @@ private:
         bool allowMinus;
     };
     QList<NumberField> m_numbers;
+    FieldMap m_map;
     QGridLayout *m_fields = nullptr;
     QHBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttons = nullptr;

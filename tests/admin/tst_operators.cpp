@@ -4,6 +4,7 @@
 #include "admin/Uquanxian1.h"
 #include "admin/Utjyh1.h"
 #include "admin/Uyhsz1.h"
+#include "admin/logic/Session.h"
 #include "app/Umain1.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
@@ -321,7 +322,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver driver;
         TFmain1 main;
-        main.STyhm->setText(Clerk);
+        Session::current().set(Clerk, {});
         driver.drivers.push_back([&](QDialog *d) {
             auto *w = qobject_cast<TFtjyh1 *>(d);
             QCOMPARE(w->windowTitle(), u"更改我的密码"_s);

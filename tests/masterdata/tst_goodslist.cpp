@@ -1,5 +1,6 @@
 #include "GoodsFixture.h"
 #include "TestMain.h"
+#include "admin/logic/Session.h"
 #include "app/Umain1.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/Ucxsp1.h"
@@ -298,8 +299,8 @@ private slots:
         QFETCH(QString, right);
         QFETCH(QString, value);
         ListFx fx;
-        TFmain1 main;
-        main.STkcjg->setText(right);
+        Session::current().set(u"店员"_s, right == u"显示价格"_s ? QList{Session::Right::StockPrices}
+                                                               : QList<Session::Right>{});
         StockView view;
         TFcxsp1 q;
         q.ST1->setText(u"kc"_s);

@@ -1,5 +1,6 @@
 #include "PartiesFixture.h"
 #include "TestMain.h"
+#include "admin/logic/Session.h"
 #include "app/Umain1.h"
 #include "data/Sql.h"
 #include "masterdata/Ucxkh1.h"
@@ -55,7 +56,7 @@ struct ListFx : PartiesFx {
                 u"('8001','张三','男','金卡',0.9,100,20.5,'阳历','2012-09-17','ID1','139','北区','2001-01-01','可用','0802'),"
                 u"('8002','李''四','女','金卡',0.9,0,0,'阴历','1990-02-30','','','','2002-02-02','不可用','0230')"_s);
         main = std::make_unique<TFmain1>();
-        main->STyhm->setText(op);
+        Session::current().set(op, {});
     }
 };
 } // namespace

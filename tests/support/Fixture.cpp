@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "admin/logic/Session.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/TDM1.h"
@@ -30,12 +31,14 @@ TestDb::TestDb()
     QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     AppPaths::setBaseDir(m_dir.path());
     m_dm = std::make_unique<TDM1>(path());
+    Session::current().clear();   // a fresh file: nobody logged in yet
 }
 
 TestDb::~TestDb()
 {
     m_dm.reset();
     AppPaths::setBaseDir({});
+    Session::current().clear();
 }
 
 QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }

@@ -13,7 +13,8 @@ class QDialog;
 class TDM1;
 
 // A fresh database made exactly like the delivered one, in a temporary folder that also
-// serves as the program's folder, with the data module open on it.
+// serves as the program's folder, with the data module open on it. Nobody is logged in
+// (the session is cleared when it is made and when it goes).
 class TestDb {
 public:
     TestDb();

@@ -1,0 +1,48 @@
+#include "Operators.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Operators {
+
+void grant(TDM1 &dm, const QString &op, const QList<Session::Right> &rights)
+{
+    Connection &c = dm.ADOC1;
+    Transaction tx(c);
+    c.exec(u"delete from quanxian where yh="_s + Sql::q(op));
+    for (Session::Right r : Session::allRights())
+        if (rights.contains(r))
+            c.exec(u"insert into quanxian (yh,qx) values("_s + Sql::q(op) + u","_s + Sql::q(Session::rightName(r))
+                   + u")"_s);
+    tx.commit();
+}
+
+bool holds(TDM1 &dm, const QString &op, Session::Right right)
+{
+    Dataset *q = dm.AQquanxian1;
+    q->reopen(u"select yh from quanxian where (yh=(select yhmc from yhsz where yhmc="_s + Sql::q(op)
+              + u"))and(qx="_s + Sql::q(Session::rightName(right)) + u")"_s);
+    return !q->isEmpty();
+}
+
+bool removeCurrent(TDM1 &dm)
+{
+    Dataset *q = dm.AQyhsz1;
+    const QString name = q->text(u"yhmc"_s);
+    if (name == Session::administratorName())
+        return false;
+    Transaction tx(dm.ADOC1);
+    Dataset *rights = dm.AQquanxian1;
+    rights->clearSql();
+    rights->addSql(u"delete from quanxian"_s);
+    rights->addSql(u"where yh="_s + Sql::q(name));
+    rights->execSql();
+    q->deleteCurrent();
+    tx.commit();
+    return true;
+}
+
+} // namespace Operators
