@@ -2,6 +2,9 @@
 #include "data/DbError.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -14,5 +17,15 @@ TDM1 *openDataModule()
         Msg::error(u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s, u"错误"_s);
         return nullptr;
     }
+}
+
+void waitUntil(const QElapsedTimer &shown, int ms)
+{
+    const qint64 left = ms - shown.elapsed();
+    if (left <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 } // namespace Startup

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +22,6 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     QElapsedTimer shown;
     shown.start();
-    QThread::msleep(1000);
 
     // The task-bar title. (Not the display name: that would be appended to every caption.)
     QApplication::setApplicationName(u"Ordavin软件家纺床品版"_s);
@@ -44,8 +42,7 @@ int main(int argc, char **argv)
     }
     createStartForms();
 
-    while (shown.elapsed() < 1000)
-        QThread::msleep(10);
+    Startup::waitUntil(shown, 1000);   // the splash shows for at least a second
     splash->hide();
     delete splash;
 

@@ -132,6 +132,22 @@ private slots:
         QCOMPARE(msgs.shown[0].text, u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s);
         AppPaths::setBaseDir({});
     }
+
+    // The splash's second passes with the event loop running (it keeps painting).
+    void splashWaitRunsTheEventLoop()
+    {
+        QElapsedTimer shown;
+        shown.start();
+        bool ran = false;
+        QTimer::singleShot(10, [&ran] { ran = true; });
+        Startup::waitUntil(shown, 200);
+        QVERIFY(ran);
+        QVERIFY(shown.elapsed() >= 200);
+        QElapsedTimer again;
+        again.start();
+        Startup::waitUntil(shown, 100);   // already past: no wait
+        QVERIFY(again.elapsed() < 100);
+    }
 };
 
 // A statement the engine rejects inside a handler: the engine's message in a box, the
