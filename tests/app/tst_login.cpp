@@ -27,6 +27,8 @@ class LoginTest : public QObject {
     }
 
 private slots:
+    void cleanup() { AppPaths::setBaseDir({}); }
+
     void fillsTheOperatorList()
     {
         TestDb db;

@@ -51,6 +51,8 @@ const char *Gated = "N101 N102 N104 N201 N202 N204 N203 N206 N306 N301 N406 N302
 class Main1Test : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { TFmain1::openBirthdayReminder = nullptr; }
+
     void captionFromTheShop()
     {
         MainFixture f;
@@ -197,10 +199,16 @@ private slots:
         QCOMPARE(TFmain1::clockText(t),
                  u"现在时刻：2014年01月11日 "_s + QLocale().dayName(6) + u" 09时05分07秒"_s);
         QCOMPARE(TFmain1::clockText(QDateTime(QDate(2014, 12, 1), QTime(23, 59, 0))).right(9), u"23时59分00秒"_s);
+        // Each tick of the one-second timer writes the time of that tick.
         MainFixture f;
-        const QString before = f.w->StatusPanels[1]->text();
-        QVERIFY(before.startsWith(u"现在时刻："_s));
-        QTRY_VERIFY_WITH_TIMEOUT(f.w->StatusPanels[1]->text() != before, 2500);
+        QVERIFY(f.w->Timer1->isActive());
+        QCOMPARE(f.w->Timer1->interval(), 1000);
+        f.w->StatusPanels[1]->clear();
+        const QDateTime before = QDateTime::currentDateTime();
+        QVERIFY(QMetaObject::invokeMethod(f.w->Timer1, "timeout"));
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString shown = f.w->StatusPanels[1]->text();
+        QVERIFY2(shown == TFmain1::clockText(before) || shown == TFmain1::clockText(after), qPrintable(shown));
     }
 
     // The keys of the coming solar days: 2012-09-15 is the 30th of the 7th lunar month,

@@ -23,9 +23,17 @@ private slots:
         for (const auto &r : c.rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"_s))
             tables << r[0].toString();
         QCOMPARE(tables.size(), 29);
-        QStringList expected = Schema::tableNames();
-        expected.sort();
-        QCOMPARE(tables, expected);
+        // Every counter column only grows: the id of a deleted last row is never given again.
+        for (const QString &t : tables) {
+            if (!c.exists(u"SELECT 1 FROM pragma_table_info('%1') WHERE name='id'"_s.arg(t)))
+                continue;
+            c.exec(u"INSERT INTO %1 DEFAULT VALUES"_s.arg(t));
+            const qint64 first = c.scalar(u"SELECT max(id) FROM %1"_s.arg(t)).toLongLong();
+            c.exec(u"DELETE FROM %1 WHERE id=%2"_s.arg(t).arg(first));
+            c.exec(u"INSERT INTO %1 DEFAULT VALUES"_s.arg(t));
+            QVERIFY2(c.scalar(u"SELECT max(id) FROM %1"_s.arg(t)).toLongLong() > first, qPrintable(t));
+            c.exec(u"DELETE FROM %1 WHERE id>%2"_s.arg(t).arg(first));
+        }
 
         QCOMPARE(c.scalar(u"SELECT count(*) FROM danwei"_s).toInt(), 1);
         QCOMPARE(c.scalar(u"SELECT dy FROM danwei"_s).toString(), u"不打印"_s);

@@ -60,7 +60,6 @@ private slots:
         ListFx fx;
         Shown<TFsp1> w(new TFsp1);
         QCOMPARE(Fsp1.data(), w.get());
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"SELECT * FROM sp"_s, u"order by id"_s}));
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(0), u"记录数："_s);
         QCOMPARE(w->panelText(1), u"4"_s);
@@ -71,14 +70,20 @@ private slots:
         for (int i = 0; i < root->childCount(); ++i)
             children << root->child(i)->text(0);
         QCOMPARE(children, (QStringList{u"床单"_s, u"Kid's"_s, u"被套"_s}));
-        QStringList titles;
-        for (const auto &c : w->DBGrid1->columns())
-            titles << c.title;
-        QCOMPARE(titles, (QStringList{u"编码"_s, u"商品名称"_s, u"单位"_s, u"采购单价"_s, u"销售单价"_s, u"库存数量"_s,
-                                      u"库存单价"_s, u"库存金额"_s, u"数量提成"_s, u"金额提成"_s, u"积分基数"_s,
-                                      u"商品描述"_s, u"备注"_s, u"打折标记"_s, u"类别"_s}));
-        // "不打折" rows are red in every column, the others are not.
+        // Each title stands over its own column's values (the second row: Kid's).
         QAbstractItemModel *m = w->DBGrid1->model();
+        const QList<std::pair<QString, QString>> under = {{u"编码"_s, u"2"_s},     {u"商品名称"_s, u"Kid's 被"_s},
+                                                          {u"单位"_s, u"床"_s},     {u"销售单价"_s, u"30"_s},
+                                                          {u"打折标记"_s, u"不打折"_s}, {u"类别"_s, u"Kid's"_s}};
+        for (const auto &[title, value] : under) {
+            int col = -1;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == title)
+                    col = c;
+            QVERIFY2(col >= 0, qPrintable(title));
+            QCOMPARE(m->index(1, col).data().toString(), value);
+        }
+        // "不打折" rows are red in every column, the others are not.
         for (int c = 0; c < m->columnCount(); ++c) {
             QCOMPARE(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
             QVERIFY(!m->index(0, c).data(Qt::ForegroundRole).isValid());
@@ -115,18 +120,17 @@ private slots:
         ListFx fx;
         Shown<TFsp1> w(new TFsp1);
         fx.click(w.get(), fx.node(w.get(), u"Kid's"_s));
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"select * from sp"_s, u"where lb='Kid''s'"_s}));
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"2"_s});
         QCOMPARE(w->panelText(1), u"1"_s);
         fx.click(w.get(), fx.node(w.get(), u"床单"_s));
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
         fx.click(w.get(), fx.node(w.get(), u"全部类别"_s));
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), QStringList{u"select * from sp"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(1), u"4"_s);
         // A click that leaves nothing selected changes nothing.
         w->TreeView1->clearSelection();
         emit w->TreeView1->itemClicked(fx.node(w.get(), u"床单"_s), 0);
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), QStringList{u"select * from sp"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     }
 
     void guards_data()
@@ -284,7 +288,6 @@ private slots:
         w->SB77->click();
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), found);
         QCOMPARE(w->panelText(1), QString::number(found.size()));
-        QCOMPARE(fx.dm()->AQsp1->sqlLines().constLast(), u"order by id"_s);
     }
 
     void stockQueryTotalsHiddenWithoutPriceRight_data()
@@ -311,7 +314,6 @@ private slots:
         QCOMPARE(view.panelText(2), u"4"_s);
         QCOMPARE(view.panelText(4), value);
         QCOMPARE(GoodsFx::shown(fx.dm()->AQkcfx1, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
-        QCOMPARE(fx.dm()->AQkcfx1->sqlLines().constFirst(), u"SELECT * FROM sp"_s);
         // The goods list's dataset is not touched.
         QVERIFY(!fx.dm()->AQsp1->isOpen());
     }

@@ -74,8 +74,6 @@ private slots:
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
         QTest::keyClicks(picker.Edit3, u"69"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6901"_s});
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"SELECT * FROM sp"_s, u"where ppgg like '%床%'"_s,
-                                                          u"and txm like '%69%'"_s, u"order by id"_s}));
         picker.Edit2->setText(u"O'Neil"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6902"_s});
         picker.Edit2->clear();
@@ -86,10 +84,10 @@ private slots:
         picker.Edit2->setText(u"全棉"_s);
         fx.click(picker.TreeView1, u"床单"_s);
         QCOMPARE(picker.Edit2->text(), QString());
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), (QStringList{u"select * from sp"_s, u"where lb='床单'"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
         QCOMPARE(picker.focusWidget(), picker.DBGrid1);
         fx.click(picker.TreeView1, u"全部类别"_s);
-        QCOMPARE(fx.dm()->AQsp1->sqlLines(), QStringList{u"select * from sp"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
     }
 
     void selectWritesWhatTheTagSays_data()

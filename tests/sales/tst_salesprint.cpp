@@ -58,6 +58,8 @@ QString decodeGbk(const QByteArray &b)
 class SalesPrintTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { Printers::setTestOutput({}); }
+
     void plainTextReceipt()
     {
         SalesPrint::Shop shop{u"示例家纺床品专卖"_s, {}, {}, u"谢谢惠顾"_s, u"欢迎再来"_s, u"并口小票"_s};
