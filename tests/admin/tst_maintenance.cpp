@@ -264,24 +264,24 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QStringList>("emptied");
-        QTest::addColumn<QString>("reopenedSql");   // one of the group's datasets afterwards
+        QTest::addColumn<QString>("reopened");   // one of the group's datasets and its table
         QTest::newRow("basic") << u"CB1"_s << QStringList{u"ghs"_s, u"yg"_s, u"sp"_s, u"lb"_s, u"dw"_s}
-                               << u"AQyhsz1:SELECT * from yhsz"_s;
-        QTest::newRow("members") << u"CB0"_s << QStringList{u"zp"_s, u"duihuan"_s} << u"AQkh1:SELECT * from kh"_s;
-        QTest::newRow("purchases") << u"CB2"_s << QStringList{u"cgfx"_s, u"cgtj1"_s} << u"AQcgtj1:SELECT * from cgtj1"_s;
+                               << u"AQyhsz1:yhsz"_s;
+        QTest::newRow("members") << u"CB0"_s << QStringList{u"zp"_s, u"duihuan"_s} << u"AQkh1:kh"_s;
+        QTest::newRow("purchases") << u"CB2"_s << QStringList{u"cgfx"_s, u"cgtj1"_s} << u"AQcgtj1:cgtj1"_s;
         QTest::newRow("sales") << u"CB3"_s << QStringList{u"xsglz"_s, u"xsglc"_s, u"xsfx"_s, u"xstj1"_s, u"xstj2"_s}
-                               << u"AQxsz1:SELECT * from xsglz"_s;
+                               << u"AQxsz1:xsglz"_s;
         QTest::newRow("stock") << u"CB4"_s << QStringList{u"rklx"_s, u"cklx"_s, u"rkfx"_s, u"ckfx"_s}
-                               << u"AQsp1:SELECT *from sp"_s;
+                               << u"AQsp1:sp"_s;
         QTest::newRow("finance") << u"CB5"_s
                                  << QStringList{u"yffx"_s, u"ysfx"_s, u"fkfx"_s, u"skfx"_s, u"szxm"_s, u"szfx"_s}
-                                 << u"AQszfx1:SELECT * from szfx"_s;
+                                 << u"AQszfx1:szfx"_s;
     }
     void clearGroups()
     {
         QFETCH(QString, box);
         QFETCH(QStringList, emptied);
-        QFETCH(QString, reopenedSql);
+        QFETCH(QString, reopened);
         TestDb db;
         const QStringList tables = Schema::tableNames();
         // Named rows where the clearing keeps some: a row without a name would stay too.
@@ -325,10 +325,13 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc='系统管理员'"_s).toInt(), 1);
         if (box == u"CB4"_s)
             QCOMPARE(db.scalar(u"SELECT kcsl||'/'||kcje FROM sp"_s).toString(), u"0.0/0.0"_s);
-        const QStringList ds = reopenedSql.split(u':');
+        // The group's dataset shows what is stored now.
+        const QStringList ds = reopened.split(u':');
         Dataset *d = db.dm()->dataset(ds[0]);
         QVERIFY(d->isOpen());
-        QCOMPARE(d->sqlText(), ds[1]);
+        QCOMPARE(d->recordCount(), count(db, ds[1]));
+        if (box == u"CB4"_s)
+            QCOMPARE(d->text(u"kcsl"_s), u"0"_s);
     }
 
     void clearingIsAllOrNothingPerGroup()

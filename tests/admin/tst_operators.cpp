@@ -81,7 +81,7 @@ private slots:
         TFyhsz1 list;
         list.show();
         QCOMPARE(list.windowTitle(), u"操作员设置"_s);
-        QCOMPARE(db.dm()->AQyhsz1->sqlText(), u"SELECT * FROM yhsz"_s);
+        QCOMPARE(list.DBGrid1->model()->rowCount(), 1);   // every operator: the administrator
         driver.drivers.push_back([&](QDialog *d) {
             auto *w = qobject_cast<TFtjyh1 *>(d);
             QVERIFY(w);

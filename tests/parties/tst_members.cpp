@@ -304,10 +304,12 @@ private slots:
         QCOMPARE(w->windowTitle(), u"会员资料"_s);
         QCOMPARE(PartiesFx::shown(w->dataset(), u"bm"_s), (QStringList{u"0"_s, u"8001"_s, u"8002"_s}));
         QCOMPARE(w->panelText(1), u"3"_s);
-        QCOMPARE(w->DBGrid1->columns().size(), 15);
-        QCOMPARE(w->DBGrid1->columns().last().title, u"阴历生日（自动）"_s);
-        // The unusable card is drawn in red.
+        // The last column shows the lunar birthday key kept in bz.
         QAbstractItemModel *m = w->DBGrid1->model();
+        const int last = m->columnCount() - 1;
+        QCOMPARE(m->headerData(last, Qt::Horizontal).toString(), u"阴历生日（自动）"_s);
+        QCOMPARE(m->index(1, last).data().toString(), u"0802"_s);
+        // The unusable card is drawn in red.
         QVERIFY(!m->data(m->index(1, 0), Qt::ForegroundRole).isValid());
         QCOMPARE(m->data(m->index(2, 3), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     }
