@@ -44,6 +44,13 @@ TFtjzp1::TFtjzp1(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
             Edit4->setFocus();
     });
     onEnter(Edit6, [this] { BitBtn1->click(); });
+    fieldMap()
+        .text(u"ppgg"_s, Edit1)
+        .text(u"txm"_s, Edit2)
+        .text(u"dw"_s, Edit3)
+        .number(u"sl"_s, Edit4)
+        .number(u"jg"_s, Edit5)
+        .number(u"jfjs"_s, Edit6);
     // The unit list writes into this dialog while it is open.
     Selection::setReceiver(u"tjzp"_s, this);
 }
@@ -57,16 +64,6 @@ void TFtjzp1::addGifts(QWidget *parent)
     for (QLineEdit *e : {dlg.Edit4, dlg.Edit5, dlg.Edit6})
         e->setText(u"0"_s);
     Modal::run(&dlg);
-}
-
-void TFtjzp1::fillFrom(Dataset *zp)
-{
-    Edit1->setText(zp->text(u"ppgg"_s));
-    Edit2->setText(zp->text(u"txm"_s));
-    Edit3->setText(zp->text(u"dw"_s));
-    Edit4->setText(zp->text(u"sl"_s));
-    Edit5->setText(zp->text(u"jg"_s));
-    Edit6->setText(zp->text(u"jfjs"_s));
 }
 
 void TFtjzp1::showEvent(QShowEvent *e)
@@ -117,12 +114,7 @@ void TFtjzp1::save()
             zp->edit();
         }
         try {
-            zp->setField(u"ppgg"_s, ppgg);
-            zp->setField(u"txm"_s, txm);
-            zp->setField(u"dw"_s, dw);
-            zp->setField(u"sl"_s, Edit4->text());
-            zp->setField(u"jg"_s, Edit5->text());
-            zp->setField(u"jfjs"_s, Edit6->text());
+            fieldMap().write(*zp);
             zp->setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(Edit5->text())).round2()));
             zp->post();
         } catch (...) {

@@ -1,7 +1,6 @@
 #pragma once
 #include "ui/EntryDialog.h"
 
-class Dataset;
 class QLineEdit;
 class QToolButton;
 
@@ -12,8 +11,6 @@ public:
     explicit TFtjzp1(QWidget *parent = nullptr);
     // The add dialog as the gift list's "新增" and the gift picker's "新增" open it.
     static void addGifts(QWidget *parent);
-    // "修改": the edits from the dataset's current row.
-    void fillFrom(Dataset *zp);
 
     QLineEdit *Edit1 = nullptr;   // 赠品名称 ppgg
     QLineEdit *Edit2 = nullptr;   // 赠品编码 txm

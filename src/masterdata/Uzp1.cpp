@@ -106,7 +106,7 @@ void TFzp1::SB55Click()
     TFtjzp1 dlg(this);
     dlg.setWindowTitle(u"修改赠品资料"_s);
     dlg.setMode(u"修改"_s);
-    dlg.fillFrom(dataset());
+    dlg.fieldMap().fill(*dataset());
     Modal::run(&dlg);
 }
 
