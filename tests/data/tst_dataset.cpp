@@ -24,9 +24,14 @@ private slots:
             tables << r[0].toString();
         QCOMPARE(tables.size(), 29);
         // Every counter column only grows: the id of a deleted last row is never given again.
+        int withCounter = 0;
         for (const QString &t : tables) {
-            if (!c.exists(u"SELECT 1 FROM pragma_table_info('%1') WHERE name='id'"_s.arg(t)))
+            bool counted = false;
+            for (const auto &col : c.rows(u"PRAGMA table_info(%1)"_s.arg(t)))
+                counted = counted || col.value(1).toString() == u"id"_s;
+            if (!counted)
                 continue;
+            ++withCounter;
             c.exec(u"INSERT INTO %1 DEFAULT VALUES"_s.arg(t));
             const qint64 first = c.scalar(u"SELECT max(id) FROM %1"_s.arg(t)).toLongLong();
             c.exec(u"DELETE FROM %1 WHERE id=%2"_s.arg(t).arg(first));
@@ -34,6 +39,7 @@ private slots:
             QVERIFY2(c.scalar(u"SELECT max(id) FROM %1"_s.arg(t)).toLongLong() > first, qPrintable(t));
             c.exec(u"DELETE FROM %1 WHERE id>%2"_s.arg(t).arg(first));
         }
+        QVERIFY(withCounter >= 20);
 
         QCOMPARE(c.scalar(u"SELECT count(*) FROM danwei"_s).toInt(), 1);
         QCOMPARE(c.scalar(u"SELECT dy FROM danwei"_s).toString(), u"不打印"_s);
