@@ -40,11 +40,65 @@ QString withRowid(const QString &sql)
     return sql.left(m.capturedEnd()) + u" rowid AS __rid__, "_s + sql.mid(m.capturedEnd());
 }
 
-bool groupsRows(const QString &sql)
+// Whether the statement folds or combines rows at its outer level (DISTINCT, GROUP BY,
+// UNION, INTERSECT, EXCEPT): a result row is then no longer one row of the table. Read
+// word by word, stepping over literals, quoted names, comments and parenthesised parts,
+// so a searched text such as 'union' or a subquery of the condition changes nothing.
+bool foldsRows(QStringView sql)
 {
-    static const QRegularExpression re(u"\\b(distinct|group\\s+by|union|intersect|except)\\b"_s,
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
+    const qsizetype n = sql.size();
+    int depth = 0;
+    bool afterGroup = false;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = sql[i];
+        if (ch == u'\'' || ch == u'"' || ch == u'`' || ch == u'[') {
+            const QChar close = ch == u'[' ? u']' : ch;
+            for (++i; i < n; ++i) {
+                if (sql[i] == close) {
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        ++i;   // a doubled quote stays inside
+                        continue;
+                    }
+                    break;
+                }
+            }
+            ++i;
+            afterGroup = false;
+            continue;
+        }
+        if (ch == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (ch == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (isWordChar(ch)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            if (depth == 0) {
+                const QStringView w = sql.sliced(start, i - start);
+                auto is = [&w](QStringView k) { return w.compare(k, Qt::CaseInsensitive) == 0; };
+                if (is(u"distinct") || is(u"union") || is(u"intersect") || is(u"except") || (afterGroup && is(u"by")))
+                    return true;
+                afterGroup = is(u"group");
+            }
+            continue;
+        }
+        if (ch == u'(')
+            ++depth;
+        else if (ch == u')' && depth > 0)
+            --depth;
+        if (!ch.isSpace())
+            afterGroup = false;
+        ++i;
+    }
+    return false;
 }
 
 int compareValues(const QVariant &a, const QVariant &b)
@@ -134,7 +188,7 @@ void Dataset::runOpen()
     StmtGuard pg{plain};
     int n = sqlite3_column_count(plain);
     QString table;
-    bool oneTable = n > 0 && !groupsRows(sql);
+    bool oneTable = n > 0 && !foldsRows(sql);
     for (int c = 0; c < n; ++c) {
         FieldInfo f;
         f.name = QString::fromUtf8(sqlite3_column_name(plain, c));
@@ -170,7 +224,11 @@ void Dataset::runOpen()
                 withId = nullptr;   // e.g. an ambiguous rowid in a join: stays read-only
             }
         }
-        if (withId && sqlite3_column_count(withId) == n + 1) {
+        // The added row identity must itself be the table's: the engine says where each
+        // result column comes from.
+        const char *ridTable = withId ? sqlite3_column_table_name(withId, 0) : nullptr;
+        if (withId && sqlite3_column_count(withId) == n + 1 && ridTable
+            && table.compare(QString::fromUtf8(ridTable), Qt::CaseInsensitive) == 0) {
             st = withId;
             first = 1;
             m_table = table;
@@ -605,20 +663,21 @@ void Dataset::post()
     const QString quotedTable = u'"' + m_table + u'"';
     if (m_state == Insert) {
         // The statement depends only on which columns are set: keep one per set.
-        quint64 mask = 0;
+        // One flag per column: given (a table column with a value) or not.
+        QByteArray given(fieldCount(), '\0');
         int idCol = -1;
         for (int c = 0; c < fieldCount(); ++c) {
             const FieldInfo &f = m_fields[size_t(c)];
             if (f.origin.size() == 2 && f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
                 idCol = c;
-            if (!f.origin.isEmpty() && !m_buffer[c].isNull() && c < 64)
-                mask |= quint64(1) << c;
+            if (!f.origin.isEmpty() && !m_buffer[c].isNull())
+                given[c] = 1;
         }
-        QString &sql = m_insertSql[mask];
+        QString &sql = m_insertSql[given];
         if (sql.isEmpty()) {
             QStringList cols, marks;
-            for (int c = 0; c < fieldCount() && c < 64; ++c) {
-                if (mask & (quint64(1) << c)) {
+            for (int c = 0; c < fieldCount(); ++c) {
+                if (given[c]) {
                     cols << u'"' + m_fields[size_t(c)].origin + u'"';
                     marks << u"?"_s;
                 }
@@ -636,7 +695,7 @@ void Dataset::post()
             const char *p = enc.constData();
             for (int c = 0, i = 1; c < fieldCount(); ++c) {
                 char tag = *p++;
-                bool bound = c < 64 && (mask & (quint64(1) << c));
+                const bool bound = given[c];
                 switch (tag) {
                 case TInt: case TDec: {
                     qint64 v;
@@ -672,7 +731,7 @@ void Dataset::post()
         m_conn->noteWrite(this);
         sqlite3_clear_bindings(st);
         qint64 rid = m_conn->lastInsertRowid();
-        if (idCol >= 0 && !(mask & (quint64(1) << idCol))) {
+        if (idCol >= 0 && !given[idCol]) {
             // The counter the engine gave goes into the placeholder of the encoded row.
             char *p = enc.data();
             for (int c = 0; c < idCol; ++c) {

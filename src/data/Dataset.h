@@ -25,7 +25,8 @@ public:
 
     Connection *connection() const { return m_conn; }
 
-    // Statement (idiom 1 and 2): the lines joined by line breaks.
+    // The statement, kept as lines (a window adds its conditions one line at a time) and
+    // run as the lines joined by line breaks.
     void clearSql() { m_sql.clear(); }
     void addSql(const QString &line) { m_sql << line; }
     void setSql(const QStringList &lines) { m_sql = lines; }
@@ -36,13 +37,14 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_state != Inactive; }
-    // Idiom 1: close, replace the statement, open; bound views repaint once.
+    // Close, replace the statement, open: how a window shows another selection. Bound
+    // views repaint once.
     void reopen(const QStringList &lines);
     void reopen(const QString &text) { reopen(QStringList{text}); }
     // Reopens the same statement and stays on the same row where it still exists.
     void refresh();
-    // Idiom 2: close, replace the statement and execute it without opening.
-    // Returns the number of rows changed.
+    // Close, replace the statement and run it as a change (update, delete, insert)
+    // without opening a result. Returns the number of rows changed.
     int execSql(const QString &text);
     int execSql();
 
@@ -64,6 +66,8 @@ public:
     int fieldIndex(const QString &name) const;   // -1 when the result has no such column
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     QString tableName() const { return m_table; }
+    // Editable when each result row is one row of one table: every column comes from that
+    // table (as the engine reports) and no join, grouping, DISTINCT or compound mixes rows.
     bool isEditable() const { return !m_table.isEmpty(); }
 
     // Navigation; the current row is -1 when the result is empty.
@@ -97,7 +101,8 @@ public:
     static QString toText(const QVariant &v);
     static Decimal toDecimal(const QVariant &v);
 
-    // Editing (idioms 4, 5, 6).
+    // Editing the current row (edit, setField…, post) or a new one (append, setField…,
+    // post); cancel drops the buffer, deleteCurrent removes the row from the table.
     State state() const { return m_state; }
     void append();
     void edit();
@@ -169,7 +174,7 @@ private:
     State m_state = Inactive;
     QVariantList m_buffer;      // edit buffer in Edit and Insert states
     QString m_sort;
-    QHash<quint64, QString> m_insertSql;   // insert statement by the set of columns given
+    QHash<QByteArray, QString> m_insertSql;   // insert statement by the columns given (a flag each)
     int m_disabled = 0;
     mutable bool m_pendingReset = false;
 };

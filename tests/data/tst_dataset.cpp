@@ -182,6 +182,81 @@ private slots:
         QVERIFY(q->isEditable());
     }
 
+    // Whether a result can be edited follows what its rows are, never the text searched for.
+    void editabilityFollowsTheResult_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("a searched 'union'") << u"select * from kh where mc like '%union%'"_s << true;
+        QTest::newRow("a searched 'except' and 'group by'")
+            << u"select bm, mc from kh where bz='except' or mc='group by' or lxdz like '%distinct%' or bm='7'"_s << true;
+        QTest::newRow("a quoted name and a comment")
+            << u"select \"bm\", [mc] from kh -- union\n where bm<>'' /* except */"_s << true;
+        QTest::newRow("a grouping subquery in the condition")
+            << u"select * from kh where dj in (select dj from dj group by dj)"_s << true;
+        QTest::newRow("union") << u"select bm, mc from kh union select bm, mc from kh"_s << false;
+        QTest::newRow("except") << u"select bm from kh except select dj from dj"_s << false;
+        QTest::newRow("join on one table's columns") << u"select kh.bm, kh.mc from kh join dj on kh.dj=dj.dj"_s << false;
+        QTest::newRow("group by") << u"select dj from kh group by dj"_s << false;
+        QTest::newRow("aggregate") << u"select max(zjf) from kh"_s << false;
+        QTest::newRow("computed column") << u"select bm, zjf+1 from kh"_s << false;
+        QTest::newRow("distinct") << u"SELECT DISTINCT dj FROM kh"_s << false;
+    }
+    void editabilityFollowsTheResult()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, editable);
+        TestDb db;
+        db.exec(u"INSERT INTO kh (bm, mc, dj) VALUES ('7', 'union', '无卡顾客')"_s);
+        Dataset *q = db.dm()->AQkh1;
+        q->reopen(sql);
+        QCOMPARE(q->isEditable(), editable);
+        if (!editable) {
+            QVERIFY_THROWS_EXCEPTION(DbError, q->edit());
+            return;
+        }
+        QVERIFY(!q->isEmpty());
+        q->setField(u"mc"_s, u"改"_s);
+        q->post();
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM kh WHERE mc='改'"_s).toInt(), 1);
+    }
+
+    // A result wider than any fixed mask: every column is written and read back.
+    void wideRowsRoundTrip()
+    {
+        TestDb db;
+        QStringList cols;
+        for (int c = 0; c < 70; ++c)
+            cols << u"c%1 TEXT"_s.arg(c);
+        db.exec(u"CREATE TABLE wide (id INTEGER PRIMARY KEY AUTOINCREMENT, "_s + cols.join(u',') + u")"_s);
+        Dataset q(&db.dm()->ADOC1, u"AQwide"_s);
+        q.reopen(u"SELECT * FROM wide"_s);
+        QCOMPARE(q.fieldCount(), 71);
+        q.append();
+        for (int c = 0; c < 70; c += 2)   // every other column, so the set given is no prefix
+            q.setField(u"c%1"_s.arg(c), u"v%1"_s.arg(c));
+        q.post();
+        QCOMPARE(q.text(u"id"_s), u"1"_s);
+        q.append();
+        q.setField(u"c69"_s, u"only the last"_s);
+        q.post();
+        q.first();
+        q.setField(u"c67"_s, u"changed"_s);
+        q.post();
+        q.refresh();
+        QCOMPARE(q.recordCount(), 2);
+        q.first();
+        for (int c = 0; c < 70; ++c) {
+            const QString want = c == 67 ? u"changed"_s : c % 2 == 0 ? u"v%1"_s.arg(c) : QString();
+            QCOMPARE(q.text(u"c%1"_s.arg(c)), want);
+        }
+        q.next();
+        QCOMPARE(q.text(u"c69"_s), u"only the last"_s);
+        QCOMPARE(q.text(u"c68"_s), QString());
+        QCOMPARE(db.scalar(u"SELECT c68 || c66 || c67 FROM wide WHERE id=1"_s).toString(), u"v68v66changed"_s);
+        QVERIFY(db.scalar(u"SELECT c68 FROM wide WHERE id=2"_s).isNull());
+    }
+
     void rejectedStatementCarriesTheEngineMessage()
     {
         TestDb db;
@@ -193,7 +268,7 @@ private slots:
             QVERIFY(e.message().contains(u"nosuchtable"_s));
         }
         QVERIFY(!q->isOpen());
-        // Jet's "delete * from" is understood.
+        // The older form "delete * from" runs as a plain delete.
         db.exec(u"INSERT INTO lb (lb) VALUES ('x')"_s);
         QCOMPARE(db.dm()->AQlb1->execSql(u"delete * from lb where lb='x'"_s), 1);
     }
