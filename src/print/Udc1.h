@@ -10,7 +10,8 @@ class DbGrid;
 // so that codes such as the card number 0075 keep their leading zeros; values are
 // trimmed; a hidden grid column stays an empty spreadsheet column. The dataset's current
 // row does not move. The window keeps processing events (a progress bar shows on long
-// lists). "数据导出失败！" when the file cannot be written.
+// lists). "数据导出失败！" when the file cannot be written or the list is reopened
+// meanwhile; no file is left behind then. The sheet itself is written by XlsxWriter.
 //
 // The caller checks that the grid's dataset is open (exportList does that).
 // Returns the file written, empty on failure.

@@ -149,6 +149,8 @@ private slots:
         QVERIFY(ExportGrid(f.grid).isEmpty());
         QCOMPARE(msgs.texts(), QStringList{u"数据导出失败！"_s});
         QCOMPARE(shell.requests.size(), 1);
+        // The abandoned sheet leaves nothing behind: only the first export is there.
+        QCOMPARE(QDir(f.db.dir() + u"/数据导出"_s).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 };
 
