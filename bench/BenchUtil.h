@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 // Small helpers shared by the benchmark programs.
 namespace Bench {
@@ -37,4 +38,27 @@ inline void report(const char *what, double ms, const char *target = "")
 {
     std::printf("%-58s %10.2f ms  %s\n", what, ms, target);
 }
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+inline double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// Runs in order: the first is the cold one (nothing cached yet), the rest warm.
+inline void reportRuns(const char *what, const std::vector<double> &runs, const char *target = "")
+{
+    if (runs.empty())
+        return;
+    const std::vector<double> warm(runs.begin() + 1, runs.end());
+    std::printf("%-58s cold %8.2f  warm median %8.2f  worst %8.2f ms  %s\n", what, runs.front(), median(warm),
+                worst(runs), target);
+}
+
+// The whole process's resident memory (the engine's page cache included), in megabytes.
+inline double rssMb() { return statusKb("VmRSS") / 1024.0; }
+inline double peakRssMb() { return statusKb("VmHWM") / 1024.0; }
 } // namespace Bench

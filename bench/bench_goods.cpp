@@ -132,13 +132,15 @@ int main(int argc, char **argv)
         steps.append({picker.Edit3, code.left(i)});
     for (int i = name.size() - 1; i >= 0; --i)
         steps.append({picker.Edit2, name.left(i)});
-    Time worst;
-    std::vector<double> walls, cpus;
+    // The first round is the cold one: the engine's page cache is empty at its first
+    // search, as after a start.
     for (int round = 0; round < 2; ++round) {
+        Time worst;
+        std::vector<double> walls, cpus;
         for (const Step &s : steps) {
             Time t = timed(&picker, [&] { s.edit->setText(s.text); });
-            if (round == 0)
-                continue;   // the first round warms the engine's page cache
+            if (round == 0 && walls.empty())
+                report("goods picker: first keystroke of the session (cold)", t, "(target < 100 ms)");
             worst = worse(worst, t);
             walls.push_back(t.wall);
             cpus.push_back(t.cpu);
@@ -147,18 +149,19 @@ int main(int argc, char **argv)
                             picker.Edit2->text().toUtf8().constData(), picker.Edit3->text().toUtf8().constData(),
                             t.wall, t.cpu, dm.AQsp1->fetchedCount());
         }
+        std::printf("goods picker, %s round: %zu keystrokes: median %.2f ms wall / %.2f ms CPU\n",
+                    round ? "warm" : "cold", walls.size(), Bench::median(walls), Bench::median(cpus));
+        report(round ? "goods picker: one keystroke, slowest (warm)" : "goods picker: one keystroke, slowest (cold)",
+               worst, "(target < 100 ms)");
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    std::printf("goods picker: %zu keystrokes: median %.2f ms wall / %.2f ms CPU\n", walls.size(),
-                walls[walls.size() / 2], cpus[cpus.size() / 2]);
-    report("goods picker: one keystroke, slowest", worst, "(target < 100 ms)");
     Time pickClick;
     for (const QString &c : {u"床单"_s, u"被套"_s, u"全部类别"_s})
         pickClick = worse(pickClick, timed(&picker, [&] { clickNode(picker.TreeView1, c); }));
     report("goods picker: category click, worst of 3", pickClick);
     report("goods picker: scroll to the bottom of the rows read",
            timed(&picker, [&] { picker.DBGrid1->scrollToBottom(); }));
+    std::printf("process memory before reading all rows: %.1f MB resident (target < 100 MB)\n", Bench::rssMb());
     report("goods picker: reading all 200,000 rows (recordCount)", timed(&picker, [&] { dm.AQsp1->recordCount(); }));
+    std::printf("process memory: %.1f MB resident, peak %.1f MB\n", Bench::rssMb(), Bench::peakRssMb());
     return 0;
 }

@@ -58,9 +58,9 @@ int main(int argc, char **argv)
             {picker.Edit1, u"1"_s}, {picker.Edit1, u"15"_s}, {picker.Edit1, u"153"_s}, {picker.Edit1, u"1534"_s},
             {picker.Edit1, u"15342"_s}, {picker.Edit1, QString()}, {picker.Edit2, u"张"_s}, {picker.Edit2, u"张伟"_s},
         };
-        std::vector<double> best(size_t(keys.size()), 1e300);
+        std::vector<std::vector<double>> runs(size_t(keys.size()));
         std::vector<int> rows(size_t(keys.size()));
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 9; ++run) {
             {
                 const QSignalBlocker b1(picker.Edit1), b2(picker.Edit2);
                 picker.Edit1->clear();
@@ -71,15 +71,15 @@ int main(int argc, char **argv)
                 t.start();
                 keys[i].edit->setText(keys[i].text);   // textChanged -> cha -> reopen
                 QApplication::processEvents();          // the grid repaints
-                best[size_t(i)] = std::min(best[size_t(i)], t.nsecsElapsed() / 1e6);
-                rows[size_t(i)] = dm.AQkh1->recordCount();
+                runs[size_t(i)].push_back(t.nsecsElapsed() / 1e6);
+                rows[size_t(i)] = dm.AQkh1->resultCount();
             }
         }
         for (int i = 0; i < keys.size(); ++i) {
             const QString what = u"picker keystroke %1 \"%2\" (%3 rows)"_s
                                      .arg(keys[i].edit == picker.Edit1 ? u"card"_s : u"name"_s, keys[i].text)
                                      .arg(rows[size_t(i)]);
-            Bench::report(what.toUtf8().constData(), best[size_t(i)], "(target < 100 ms)");
+            Bench::reportRuns(what.toUtf8().constData(), runs[size_t(i)], "(target < 100 ms)");
         }
         picker.close();
     }
@@ -112,6 +112,8 @@ int main(int argc, char **argv)
         list->close();
         QApplication::processEvents();
     }
+    std::printf("process memory: %.1f MB resident, peak %.1f MB (target < 100 MB)\n", Bench::rssMb(),
+                Bench::peakRssMb());
     Msg::setHook({});
     return 0;
 }

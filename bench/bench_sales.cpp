@@ -95,6 +95,8 @@ int main(int argc, char **argv)
                 perKey.push_back(k.nsecsElapsed() / 1e6);
             }
             w->SB1->click();
+            app.processEvents();   // the bill's grid and totals repaint
+            w->repaint();
             perScan.push_back(t.nsecsElapsed() / 1e6);
             scanCpu.push_back(cpuMs() - cpu0);
         }
@@ -105,6 +107,8 @@ int main(int argc, char **argv)
             t.start();
             w->txm->setText(codes[(i * 7) % codes.size()]);
             w->SB1->click();
+            app.processEvents();
+            w->repaint();
             whole.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(dm.AQxsc1->recordCount())),
@@ -254,16 +258,15 @@ int main(int argc, char **argv)
     for (sqlite3_stmt *st : {insHeader, insDetail, findGoods, updGoods, insDebt, findMember, updMember, marks})
         sqlite3_finalize(st);
 
-    const double r = *std::min_element(raw.begin(), raw.end());
-    const double v = *std::min_element(viaRules.begin(), viaRules.end());
-    const double rc = *std::min_element(rawCpu.begin(), rawCpu.end());
-    const double vc = *std::min_element(viaRulesCpu.begin(), viaRulesCpu.end());
-    Bench::report("raw: checkout statements of a 50-line bill, one transaction", r);
-    Bench::report("checkout posting of a 50-line bill (best of 15)", v);
-    std::printf("  ratio posting/raw: %.2f (target <= 2.0)\n", v / r);
-    Bench::report("  CPU time: raw, best of 15", rc);
-    Bench::report("  CPU time: posting, best of 15", vc);
-    std::printf("  CPU ratio posting/raw: %.2f; medians %.2f / %.2f ms\n", vc / rc, median(viaRulesCpu), median(rawCpu));
+    Bench::reportRuns("raw: checkout statements of a 50-line bill, one transaction", raw);
+    Bench::reportRuns("checkout posting of a 50-line bill", viaRules);
+    std::printf("  ratio posting/raw: median %.2f, worst %.2f (target <= 2.0)\n", median(viaRules) / median(raw),
+                Bench::worst(viaRules) / Bench::worst(raw));
+    Bench::reportRuns("  CPU time: raw", rawCpu);
+    Bench::reportRuns("  CPU time: posting", viaRulesCpu);
+    std::printf("  CPU ratio posting/raw: median %.2f\n", median(viaRulesCpu) / median(rawCpu));
+    std::printf("process memory: %.1f MB resident, peak %.1f MB (target < 100 MB)\n", Bench::rssMb(),
+                Bench::peakRssMb());
     std::printf("  check: %s sales detail rows, %s receivables\n",
                 qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
                 qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM ysfx"_s).toString()));

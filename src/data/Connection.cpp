@@ -2,7 +2,9 @@
 #include "Dataset.h"
 #include "Sql.h"
 #include "util/Decimal.h"
+#include <QFile>
 #include <QFileInfo>
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -14,7 +16,63 @@ struct StmtGuard {
 };
 } // namespace
 
+Connection::Connection() = default;
 Connection::~Connection() { close(); }
+
+struct Connection::Snapshot {
+    sqlite3 *db = nullptr;
+    int users = 0;      // results still reading from it
+    qint64 state = -1;  // the writing connection's state when its read transaction began
+    ~Snapshot() { sqlite3_close_v2(db); }
+};
+
+namespace {
+// How many snapshots may be open at once; past that, results read through the writing
+// connection itself.
+constexpr size_t MaxSnapshots = 4;
+
+// The key the engine derives from a password and the file's salt (its first 16 bytes),
+// as a raw key: a connection keyed with it skips the costly derivation. Empty when the
+// file has no salt yet.
+QByteArray derivedKey(const QString &path, const QByteArray &password)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(16);
+    if (salt.size() != 16)
+        return {};
+    unsigned char key[32];
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                               reinterpret_cast<const unsigned char *>(salt.constData()), 16, 64000,
+                               int(sizeof key), key) != 1)
+        return {};
+    return "x'" + QByteArray(reinterpret_cast<const char *>(key), sizeof key).toHex().toUpper() + "'";
+}
+
+bool readsSchema(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return ok;
+}
+} // namespace
+
+sqlite3 *Connection::connect(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    // Every statement runs on the user-interface thread: no per-call locking.
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"无法打开数据库"_s;
+        sqlite3_close(db);
+        throw DbError(msg);
+    }
+    return db;
+}
 
 void Connection::open(const QString &path, const QByteArray &key, bool create)
 {
@@ -22,26 +80,31 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
     if (!create && !QFileInfo(path).isFile())
         throw DbError(u"数据库文件不存在：%1"_s.arg(path));
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"无法打开数据库"_s;
-        sqlite3_close(db);
-        throw DbError(msg);
-    }
-    m_db = db;
+    m_db = connect(path, flags);
     m_path = path;
     try {
-        if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
-            fail();
+        // The raw key spares the derivation; a file it does not open (a wrong password, a
+        // file that is not ours, other key settings) is keyed with the password as given.
+        m_password = key;
+        m_snapshotKey = derivedKey(path, key);
+        bool keyed = !m_snapshotKey.isEmpty()
+                     && sqlite3_key(m_db, m_snapshotKey.constData(), int(m_snapshotKey.size())) == SQLITE_OK
+                     && readsSchema(m_db);
+        if (!keyed) {
+            // A new file has no salt yet: its snapshots derive the key once it has one.
+            m_snapshotKey = create ? QByteArray() : key;
+            sqlite3_close(m_db);
+            m_db = connect(path, flags);
+            if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+                fail();
+        }
         // Reading the schema proves the key: a wrong key or a file that is not ours fails here.
         scalar(u"SELECT count(*) FROM sqlite_master"_s);
         exec(u"PRAGMA journal_mode=WAL"_s);
         exec(u"PRAGMA synchronous=NORMAL"_s);
         exec(u"PRAGMA foreign_keys=OFF"_s);
-        // Searches scan whole tables (like '%…%'); a cache that holds them spares
-        // decrypting every page again on each keystroke.
-        exec(u"PRAGMA cache_size=-65536"_s);
+        // Whole-table reads go through the snapshots; this one looks rows up and writes.
+        exec(u"PRAGMA cache_size=-8192"_s);
         sqlite3_busy_timeout(m_db, 3000);
     } catch (...) {
         close();
@@ -49,10 +112,82 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
     }
 }
 
+Connection::Snapshot *Connection::openSnapshot()
+{
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return nullptr;
+    const qint64 state = sqlite3_total_changes(m_db) + m_execWrites;
+    for (const auto &s : m_snapshots) {
+        if (s->users > 0 && s->state == state) {
+            ++s->users;
+            return s.get();
+        }
+    }
+    // An idle one starts its read transaction at the next statement it steps.
+    Snapshot *idle = nullptr;
+    for (const auto &s : m_snapshots)
+        if (s->users == 0 && (!idle || s->state == state))
+            idle = s.get();
+    if (!idle && m_snapshots.size() < MaxSnapshots) {
+        if (m_snapshotKey.isEmpty())
+            m_snapshotKey = derivedKey(m_path, m_password);   // a file this connection created
+        auto s = std::make_unique<Snapshot>();
+        auto keyed = [&s, this](const QByteArray &key) {
+            try {
+                s->db = connect(m_path, SQLITE_OPEN_READONLY);
+            } catch (const DbError &) {
+                return false;
+            }
+            if (sqlite3_key(s->db, key.constData(), int(key.size())) == SQLITE_OK && readsSchema(s->db))
+                return true;
+            sqlite3_close(std::exchange(s->db, nullptr));
+            return false;
+        };
+        if (m_snapshotKey.isEmpty() || !keyed(m_snapshotKey)) {
+            if (m_snapshotKey == m_password || !keyed(m_password))
+                return nullptr;
+            m_snapshotKey = m_password;
+        }
+        sqlite3_exec(s->db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+        idle = s.get();
+        m_snapshots.push_back(std::move(s));
+    }
+    if (!idle)
+        return nullptr;
+    idle->state = state;
+    idle->users = 1;
+    return idle;
+}
+
+void Connection::releaseSnapshot(Snapshot *s)
+{
+    if (!s || s->users <= 0)
+        return;
+    if (--s->users > 0)
+        return;
+    // Its read transaction has ended. Keep the pages of the last one used; the others
+    // give theirs back.
+    for (const auto &o : m_snapshots)
+        if (o.get() != s && o->users == 0)
+            sqlite3_db_release_memory(o->db);
+}
+
+sqlite3_stmt *Connection::prepareOn(Snapshot *s, const QString &sql)
+{
+    if (!s)
+        return prepare(sql);
+    QByteArray utf8 = Sql::translate(sql).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(s->db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(s->db)), sql);
+    return st;
+}
+
 void Connection::close()
 {
     for (Dataset *ds : std::exchange(m_pending, {}))
         ds->dropPending();
+    m_snapshots.clear();
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
@@ -63,6 +198,8 @@ void Connection::close()
     m_db = nullptr;
     m_depth = 0;
     m_touched.clear();
+    m_password.clear();
+    m_snapshotKey.clear();
 }
 
 void Connection::fail(const QString &sql) const
@@ -147,6 +284,8 @@ int Connection::exec(const QString &sql)
             break;
         StmtGuard g{st};
         int rc;
+        if (!sqlite3_stmt_readonly(st))
+            ++m_execWrites;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE)
             fail(rest);
@@ -304,8 +443,17 @@ void Connection::notePending(Dataset *ds, bool pending)
 
 void Connection::flushPending()
 {
-    while (!m_pending.isEmpty())
-        (*m_pending.begin())->fetchAll();
+    for (;;) {
+        Dataset *next = nullptr;
+        for (Dataset *ds : std::as_const(m_pending))
+            if (!ds->m_snapshot) {
+                next = ds;
+                break;
+            }
+        if (!next)
+            return;
+        next->fetchAll();
+    }
 }
 
 Transaction::~Transaction()

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,7 +19,7 @@ class Statement;
 // with the engine's message.
 class Connection {
 public:
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -47,6 +49,16 @@ public:
     sqlite3_stmt *cached(const QString &sql);
     // Prepares a statement the caller finalizes. Throws DbError.
     sqlite3_stmt *prepare(const QString &sql, QString *tail = nullptr);
+
+    // Where a result is read lazily from. With no transaction open it is a read-only
+    // connection to the same file whose read transaction keeps the state the result was
+    // opened on, so writes here never wait for the rows nobody has read. Results opened
+    // at the same state share one. nullptr: read through this connection (inside a
+    // transaction, where the work not yet committed must be seen).
+    struct Snapshot;
+    Snapshot *openSnapshot();
+    void releaseSnapshot(Snapshot *s);
+    sqlite3_stmt *prepareOn(Snapshot *s, const QString &sql);
     [[noreturn]] void fail(const QString &sql = {}) const;
 
     // Transactions nest through savepoints; see Transaction.
@@ -57,9 +69,10 @@ public:
     // A dataset that wrote inside a transaction is refreshed when that work is rolled back.
     void noteWrite(Dataset *ds);
     void forget(Dataset *ds);
-    // Datasets still reading their result lazily. Every write (exec, a dataset's post or
-    // delete, a transaction) first lets them read the rest, so what a dataset holds is
-    // always the result as it stood when it was opened.
+    // Datasets still reading their result lazily. Those reading through this connection
+    // itself read the rest before every write (exec, a dataset's post or delete, a
+    // transaction); those reading from a snapshot need nothing. Either way what a dataset
+    // holds is the result as it stood when it was opened.
     void notePending(Dataset *ds, bool pending);
     void flushPending();
 
@@ -78,8 +91,13 @@ private:
     // Changes whenever the connection closes: statements of an older generation are gone.
     quint64 generation() const { return m_generation; }
 
+    static sqlite3 *connect(const QString &path, int flags);
     sqlite3 *m_db = nullptr;
     QString m_path;
+    QByteArray m_password;
+    QByteArray m_snapshotKey;   // the file's derived key (the password when it cannot be had)
+    std::vector<std::unique_ptr<Snapshot>> m_snapshots;
+    qint64 m_execWrites = 0;   // changing statements run through exec (also those changing no row)
     QHash<QString, sqlite3_stmt *> m_cache;
     QSet<sqlite3_stmt *> m_busy;
     quint64 m_generation = 0;

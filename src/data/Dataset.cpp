@@ -40,6 +40,37 @@ QString withRowid(const QString &sql)
     return sql.left(m.capturedEnd()) + u" rowid AS __rid__, "_s + sql.mid(m.capturedEnd());
 }
 
+// Where the statement's own ordering starts ("order by" outside brackets and quotes),
+// or -1; -1 too when a limit follows it, since then the ordering decides the rows.
+qsizetype orderClauseAt(const QString &sql)
+{
+    static const QRegularExpression orderBy(u"order\\s+by\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(u"\\b(limit|offset)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = -1;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == u'\'' || ch == u'"' || ch == u'[' || ch == u'`') {
+            quote = ch == u'[' ? QChar(u']') : ch;
+        } else if (ch == u'(') {
+            ++depth;
+        } else if (ch == u')') {
+            --depth;
+        } else if (depth == 0 && (ch == u'o' || ch == u'O') && (i == 0 || !sql[i - 1].isLetterOrNumber())
+                   && orderBy.match(sql, i, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption).hasMatch()) {
+            at = i;
+        }
+    }
+    if (at >= 0 && limit.match(sql, at).hasMatch())
+        return -1;
+    return at;
+}
+
 // Whether the statement folds or combines rows at its outer level (DISTINCT, GROUP BY,
 // UNION, INTERSECT, EXCEPT): a result row is then no longer one row of the table. Read
 // word by word, stepping over literals, quoted names, comments and parenthesised parts,
@@ -168,21 +199,29 @@ void Dataset::open()
 {
     if (isOpen())
         return;
-    runOpen();
+    runOpen(sqlText());
 }
 
-void Dataset::runOpen()
+void Dataset::runOpen(const QString &sql)
 {
-    const QString sql = sqlText();
     dropPending();
     m_insertSql.clear();
     m_rows.clear();
     m_fields.clear();
     m_table.clear();
     m_sort.clear();
+    m_sortedSql.clear();
+    m_removedUnread = 0;
     m_buffer.clear();
 
-    sqlite3_stmt *plain = m_conn->prepare(sql);
+    // The snapshot is taken before anything is prepared on it, so a failure gives it back.
+    Connection::Snapshot *snap = m_conn->openSnapshot();
+    struct SnapGuard {
+        Connection *c;
+        Connection::Snapshot *s;
+        ~SnapGuard() { c->releaseSnapshot(s); }
+    } sg{m_conn, snap};
+    sqlite3_stmt *plain = m_conn->prepareOn(snap, sql);
     if (!plain)
         throw DbError(u"%1：没有查询语句"_s.arg(objectName()), sql);
     StmtGuard pg{plain};
@@ -219,7 +258,7 @@ void Dataset::runOpen()
         QString rewritten = withRowid(sql);
         if (!rewritten.isEmpty()) {
             try {
-                withId = m_conn->prepare(rewritten);
+                withId = m_conn->prepareOn(snap, rewritten);
             } catch (const DbError &) {
                 withId = nullptr;   // e.g. an ambiguous rowid in a join: stays read-only
             }
@@ -240,6 +279,7 @@ void Dataset::runOpen()
         pg.st = nullptr;
     m_pending = st;
     m_pendingFirst = first;
+    m_snapshot = std::exchange(sg.s, nullptr);
     m_conn->notePending(this, true);
     try {
         fetchRows(FetchBatch, false);
@@ -297,7 +337,7 @@ void Dataset::fetchRows(size_t upto, bool notify) const
     if (rc != SQLITE_ROW) {
         const QString sql = sqlText();
         if (rc != SQLITE_DONE) {
-            QString msg = QString::fromUtf8(sqlite3_errmsg(m_conn->handle()));
+            QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
             dropPending();
             throw DbError(msg, sql);
         }
@@ -320,6 +360,7 @@ void Dataset::dropPending() const
         return;
     sqlite3_finalize(m_pending);
     m_pending = nullptr;
+    m_conn->releaseSnapshot(std::exchange(m_snapshot, nullptr));
     m_conn->notePending(const_cast<Dataset *>(this), false);
 }
 
@@ -334,6 +375,7 @@ void Dataset::close()
     m_table.clear();
     m_buffer.clear();
     m_sort.clear();
+    m_sortedSql.clear();
     m_cur = -1;
     m_eof = m_bof = true;
     setState(Inactive);
@@ -361,12 +403,17 @@ void Dataset::refresh()
     qint64 rid = currentRowid();
     int cur = m_cur;
     QString sort = m_sort;
+    QString sortedSql = m_sortedSql;
     disableControls();
     try {
         m_state = Inactive;
-        runOpen();
-        if (!sort.isEmpty())
+        runOpen(sortedSql.isEmpty() ? sqlText() : sortedSql);
+        if (!sortedSql.isEmpty()) {
+            m_sort = sort;
+            m_sortedSql = sortedSql;
+        } else if (!sort.isEmpty()) {
             sortBy(sort);
+        }
         if (!(rid && gotoRowid(rid)) && !m_rows.empty())
             setCurrentIndex(std::min(cur, recordCount() - 1));
     } catch (...) {
@@ -624,6 +671,8 @@ void Dataset::setState(State s)
 void Dataset::append()
 {
     requireEditable();
+    // The new row goes after the whole result: read the rest of this one first.
+    fetchAll();
     m_conn->flushPending();
     if (m_state == Edit || m_state == Insert)
         post();
@@ -824,6 +873,8 @@ void Dataset::deleteCurrent()
     }
     sqlite3_reset(st);
     m_conn->noteWrite(this);
+    if (m_pending)
+        ++m_removedUnread;   // the engine still counts it in the result being read
     int row = m_cur;
     m_rows.erase(m_rows.begin() + row);
     m_cur = m_rows.empty() ? -1 : std::min(row, recordCount() - 1);
@@ -838,19 +889,50 @@ void Dataset::deleteCurrent()
 void Dataset::sortBy(const QString &sortText)
 {
     requireOpen("sort");
-    fetchAll();
     if (m_state == Edit || m_state == Insert)
         post();
     struct Key { int col; bool desc; };
     std::vector<Key> keys;
+    QStringList terms;
     for (const QString &part : sortText.split(u',', Qt::SkipEmptyParts)) {
         QStringList w = part.simplified().split(u' ');
         int col = fieldIndex(w.value(0));
         if (col < 0)
             throw DbError(u"%1：找不到排序字段“%2”"_s.arg(objectName(), w.value(0)));
         keys.push_back({col, w.value(1).compare(u"DESC"_s, Qt::CaseInsensitive) == 0});
+        terms << u'"' + m_fields[size_t(col)].name + (keys.back().desc ? u"\" DESC"_s : u"\" ASC"_s);
     }
     qint64 rid = currentRowid();
+
+    // A one-table statement: the engine sorts (through an index where there is one) and
+    // the rows are read on demand. Ties keep the statement's own order.
+    const QString sql = sqlText();
+    const qsizetype order = orderClauseAt(sql);
+    if (!m_table.isEmpty() && (order >= 0 || !sql.contains(u"limit"_s, Qt::CaseInsensitive))) {
+        const QString ownOrder = order >= 0 ? sql.mid(order).section(QRegularExpression(u"\\s+"_s), 2).trimmed()
+                                            : u"rowid"_s;
+        const QString sorted = (order >= 0 ? sql.left(order) : sql) + u"\nORDER BY "_s + terms.join(u", "_s)
+                               + (ownOrder.isEmpty() ? QString() : u", "_s + ownOrder);
+        disableControls();
+        try {
+            runOpen(sorted);
+            m_sort = sortText;
+            m_sortedSql = sorted;
+            for (size_t r = 0; r < m_rows.size(); ++r)
+                if (m_rows[r].rowid == rid) {
+                    setCurrentIndex(int(r));
+                    break;
+                }
+            emitReset();
+        } catch (...) {
+            enableControls();
+            throw;
+        }
+        enableControls();
+        return;
+    }
+
+    fetchAll();
     std::vector<std::pair<QVariantList, size_t>> items;
     items.reserve(m_rows.size());
     for (size_t r = 0; r < m_rows.size(); ++r) {
@@ -879,6 +961,21 @@ void Dataset::sortBy(const QString &sortText)
     if (m_cur < 0 && !m_rows.empty())
         m_cur = 0;
     emitReset();
+}
+
+int Dataset::resultCount() const
+{
+    if (!m_pending)
+        return int(m_rows.size());
+    // The result without its ordering: the engine counts through an index where it can.
+    const QString sql = sqlText();
+    const qsizetype order = orderClauseAt(sql);
+    sqlite3_stmt *st = m_conn->prepareOn(m_snapshot, u"SELECT count(*) FROM ("_s
+                                                         + (order >= 0 ? sql.left(order) : sql) + u"\n)"_s);
+    StmtGuard g{st};
+    if (sqlite3_step(st) != SQLITE_ROW)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))), sql);
+    return int(sqlite3_column_int64(st, 0)) - m_removedUnread;
 }
 
 void Dataset::enableControls()

@@ -1,4 +1,5 @@
 #pragma once
+#include "Connection.h"
 #include "util/Decimal.h"
 #include <QByteArray>
 #include <QHash>
@@ -54,6 +55,9 @@ public:
     // record count, last, sort, locate, any edit, any write on the connection) reads the
     // rest first. So a search over a large table answers at once.
     int recordCount() const { fetchAll(); return int(m_rows.size()); }
+    // The same number without reading the rest: a result still being read is counted by
+    // the engine (the statement without its ordering, on the state it was opened on).
+    int resultCount() const;
     bool isEmpty() const { return m_rows.empty(); }
     int fetchedCount() const { return int(m_rows.size()); }
     bool canFetchMore() const { return m_pending != nullptr; }
@@ -112,8 +116,10 @@ public:
     void cancel();
     void deleteCurrent();
 
-    // In-memory sort of the open result ("kcsl ASC", "mc DESC", or several joined by
-    // commas); the next reopen drops it.
+    // Sort of the open result ("kcsl ASC", "mc DESC", or several joined by commas); the
+    // next reopen drops it, a refresh keeps it. A one-table statement is run again with
+    // that order and read on demand (the current row stays when it is among the rows
+    // read); any other result is sorted in memory, keeping the current row.
     void sortBy(const QString &sortText);
     QString sortText() const { return m_sort; }
 
@@ -145,7 +151,7 @@ private:
 
     void requireOpen(const char *what) const;
     void requireEditable() const;
-    void runOpen();
+    void runOpen(const QString &sql);
     QVariant decode(const Row &row, int col) const;
     QVariantList decodeAll(const Row &row) const;
     QByteArray encode(const QVariantList &values) const;
@@ -167,6 +173,7 @@ private:
 
     mutable std::vector<Row> m_rows;
     mutable sqlite3_stmt *m_pending = nullptr;   // the statement still to be read on
+    mutable Connection::Snapshot *m_snapshot = nullptr;   // where it reads from
     mutable int m_pendingFirst = 0;              // 1 when its first column is the rowid
     int m_cur = -1;
     bool m_eof = true;
@@ -174,6 +181,8 @@ private:
     State m_state = Inactive;
     QVariantList m_buffer;      // edit buffer in Edit and Insert states
     QString m_sort;
+    QString m_sortedSql;        // the statement run for a sort by the engine
+    int m_removedUnread = 0;    // rows deleted here while the result was still being read
     QHash<QByteArray, QString> m_insertSql;   // insert statement by the columns given (a flag each)
     int m_disabled = 0;
     mutable bool m_pendingReset = false;

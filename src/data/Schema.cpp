@@ -64,9 +64,9 @@ const TableDef tables[] = {
 // their list is read without an order clause, in the order they were added.
 const char16_t *const indexes[] = {
     u"sp(txm, ppgg, dw)", u"sp(lb)", u"sp(ppgg)",
-    u"kh(bm)", u"kh(bz)", u"kh(mc)",
+    u"kh(bm, mc)", u"kh(bz)", u"kh(mc)",
     u"zp(txm, ppgg, dw)",
-    u"xsglz(dh)", u"xsglz(kdrq)", u"xsglz(rq)",
+    u"xsglz(dh)", u"xsglz(kdrq)", u"xsglz(rq)", u"xsglz(shbj)",
     u"xsglc(dh, bj)", u"xsglc(bj)",
     u"xsfx(dh)", u"xsfx(rq)",
     u"cgfx(rq)", u"rkfx(rq)", u"ckfx(rq)", u"duihuan(rq)",
@@ -98,13 +98,18 @@ void createTables(Connection &c)
     Transaction tx(c);
     for (const auto &t : tables)
         c.exec(u"CREATE TABLE %1 (%2)"_s.arg(QString::fromUtf16(t.name), QString::fromUtf16(t.columns)));
+    createIndexes(c);
+    tx.commit();
+}
+
+void createIndexes(Connection &c)
+{
     for (const char16_t *ix : indexes) {
         QString def = QString::fromUtf16(ix);
         QString name = u"ix_"_s + def;
         name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
-        c.exec(u"CREATE INDEX %1 ON %2"_s.arg(name, def));
+        c.exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2"_s.arg(name, def));
     }
-    tx.commit();
 }
 
 void insertDeliveredRows(Connection &c)

@@ -146,13 +146,8 @@ void ListWindow::setPanelText(int i, const QString &text)
 
 int ListWindow::countOf(Dataset *ds)
 {
-    if (!ds->isOpen())
-        return 0;
-    // A result still being read is counted by the engine, not by reading it all: the
-    // statement is the same and nothing was written since it was opened.
-    if (ds->canFetchMore())
-        return ds->connection()->scalar(u"SELECT count(*) FROM ("_s + ds->sqlText() + u"\n)"_s).toInt();
-    return ds->recordCount();
+    // A result still being read is counted by the engine, not by reading it all.
+    return ds->isOpen() ? ds->resultCount() : 0;
 }
 
 void ListWindow::showCount(int panel) { setPanelText(panel, QString::number(countOf(m_ds))); }

@@ -77,10 +77,13 @@ private slots:
         other->reopen(u"SELECT * FROM lb order by id"_s);
         QVERIFY(q->canFetchMore() && other->canFetchMore());
 
-        // A write through the connection lets every half-read result finish first.
+        // A write through the connection reads nothing of the half-read results, and they
+        // still read on to the result as opened.
         db.exec(u"INSERT INTO lb (lb) VALUES ('late')"_s);
-        QVERIFY(!q->canFetchMore() && !other->canFetchMore());
+        QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);
+        QCOMPARE(other->fetchedCount(), Dataset::FetchBatch);
         QCOMPARE(q->recordCount(), Rows);
+        QCOMPARE(other->recordCount(), Rows);
 
         // An append reads the rest first and lands at the end.
         q->reopen(u"SELECT * FROM lb order by id"_s);
@@ -104,6 +107,136 @@ private slots:
         QVERIFY(q->canFetchMore());
         db.dm()->closeAll();
         QVERIFY(!q->isOpen());
+    }
+
+    // Writes by others while a result is half read: updates, deletes and inserts of rows
+    // not read yet stay out of it, also in its count.
+    void othersWritesStayOutOfAHalfReadResult()
+    {
+        TestDb db;
+        fill(db);
+        Dataset *q = db.dm()->AQlb1;
+        q->reopen(u"SELECT * FROM lb order by id"_s);
+        const int lb = q->fieldIndex(u"lb"_s);
+        db.exec(u"UPDATE lb SET lb='changed' WHERE id=900"_s);
+        db.exec(u"DELETE FROM lb WHERE id=901"_s);
+        db.exec(u"INSERT INTO lb (lb) VALUES ('late')"_s);
+        {
+            Transaction t(db.dm()->ADOC1);
+            db.exec(u"DELETE FROM lb WHERE id>500"_s);
+            t.commit();
+        }
+        QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);
+        QCOMPARE(q->resultCount(), Rows);
+        QCOMPARE(Dataset::toText(q->valueAt(899, lb)), u"c900"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(900, lb)), u"c901"_s);
+        QCOMPARE(q->recordCount(), Rows);
+        // A new result sees the writes.
+        q->reopen(u"SELECT * FROM lb order by id"_s);
+        QCOMPARE(q->recordCount(), 500);
+
+        // Many results opened between writes, more than are read apart: all still read
+        // what they were opened on.
+        std::vector<Dataset *> sets{db.dm()->AQlb1, db.dm()->AQdw1, db.dm()->AQrklx1, db.dm()->AQcklx1,
+                                    db.dm()->AQszxm1, db.dm()->AQyg1};
+        for (size_t i = 0; i < sets.size(); ++i) {
+            sets[i]->reopen(u"SELECT * FROM lb order by id"_s);
+            db.exec(u"DELETE FROM lb WHERE id=(SELECT max(id) FROM lb)"_s);
+        }
+        for (size_t i = 0; i < sets.size(); ++i)
+            QCOMPARE(sets[i]->recordCount(), 500 - int(i));
+    }
+
+    // A half-read result's own edits: the row changed and the row deleted are written and
+    // shown, the count follows, and reading on gives the rest as opened.
+    void ownEditsThenReadingOn()
+    {
+        TestDb db;
+        fill(db);
+        Dataset *q = db.dm()->AQlb1;
+        q->reopen(u"SELECT * FROM lb order by id"_s);
+        q->edit();
+        q->setField(u"lb"_s, u"first"_s);
+        q->post();
+        q->setCurrentIndex(1);
+        q->deleteCurrent();
+        db.exec(u"UPDATE lb SET lb='other' WHERE id=1000"_s);
+        QVERIFY(q->canFetchMore());
+        QCOMPARE(q->resultCount(), Rows - 1);
+        QCOMPARE(q->recordCount(), Rows - 1);
+        QCOMPARE(Dataset::toText(q->valueAt(0, q->fieldIndex(u"lb"_s))), u"first"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(1, q->fieldIndex(u"lb"_s))), u"c3"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(Rows - 2, q->fieldIndex(u"lb"_s))), u"c1000"_s);
+        QCOMPARE(db.scalar(u"SELECT lb FROM lb WHERE id=1"_s).toString(), u"first"_s);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toInt(), Rows - 1);
+
+        // Rolled back: the dataset that wrote shows what is stored; another half-read one
+        // keeps its result.
+        Dataset *other = db.dm()->AQdw1;
+        q->reopen(u"SELECT * FROM lb order by id"_s);
+        other->reopen(u"SELECT * FROM lb order by id"_s);
+        {
+            Transaction t(db.dm()->ADOC1);
+            q->edit();
+            q->setField(u"lb"_s, u"undone"_s);
+            q->post();
+            db.exec(u"DELETE FROM lb"_s);
+        }
+        QCOMPARE(q->text(u"lb"_s), u"first"_s);
+        QCOMPARE(q->recordCount(), Rows - 1);
+        QCOMPARE(other->recordCount(), Rows - 1);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toInt(), Rows - 1);
+    }
+
+    // Inside a transaction a result sees the work not yet committed, and a later write
+    // there still finds it complete.
+    void resultsInsideATransaction()
+    {
+        TestDb db;
+        fill(db);
+        Dataset *q = db.dm()->AQlb1;
+        Transaction t(db.dm()->ADOC1);
+        db.exec(u"INSERT INTO lb (lb) VALUES ('pending')"_s);
+        q->reopen(u"SELECT * FROM lb order by id"_s);
+        QVERIFY(q->canFetchMore());
+        QCOMPARE(q->resultCount(), Rows + 1);
+        db.exec(u"DELETE FROM lb WHERE id>10"_s);
+        QCOMPARE(q->recordCount(), Rows + 1);
+        t.commit();
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toInt(), 10);
+    }
+
+    // The title sort of a one-table result runs in the engine and reads on demand; other
+    // results sort in memory. Both order alike, ties in the statement's own order.
+    void sortsLargeResultsInTheEngine()
+    {
+        TestDb db;
+        fill(db);
+        db.exec(u"UPDATE lb SET lb='same' WHERE id % 2 = 0"_s);
+        Dataset *q = db.dm()->AQlb1;
+        q->reopen(u"SELECT * FROM lb order by id desc"_s);
+        q->setCurrentIndex(4);   // id 996
+        const qint64 current = q->currentRowid();
+        q->sortBy(u"lb DESC"_s);
+        QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);
+        const int id = q->fieldIndex(u"id"_s), lb = q->fieldIndex(u"lb"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(0, lb)), u"same"_s);
+        QCOMPARE(q->currentRowid(), current);   // among the rows read: it stays current
+        QCOMPARE(q->valueAt(0, id).toLongLong(), 1000);   // ties keep "order by id desc"
+        QCOMPARE(q->valueAt(1, id).toLongLong(), 998);
+        QCOMPARE(q->resultCount(), Rows);
+        QCOMPARE(q->recordCount(), Rows);
+        QCOMPARE(Dataset::toText(q->valueAt(Rows / 2, lb)), u"c999"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(Rows - 1, lb)), u"c1"_s);
+        q->refresh();
+        QCOMPARE(q->sortText(), u"lb DESC"_s);
+        QCOMPARE(q->valueAt(0, id).toLongLong(), 1000);
+
+        // A grouped result sorts in memory, the same way.
+        q->reopen(u"SELECT lb, count(*) AS n FROM lb group by lb"_s);
+        q->sortBy(u"n DESC"_s);
+        QCOMPARE(q->text(u"lb"_s), u"same"_s);
+        QCOMPARE(q->recordCount(), Rows / 2 + 1);
     }
 };
 

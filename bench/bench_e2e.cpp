@@ -1,0 +1,301 @@
+// The real windows, offscreen, on a large shop: what the user does with the goods list,
+// the member list, the counter, the goods picker beside it and the held-bill picker.
+// Every session is a fresh process (an empty page cache, as after a start); the first
+// time a thing is done in a session is its cold figure, the second its warm figure.
+// Prints medians and the worst of all sessions against the goals, and the whole
+// process's memory (resident set, including the engine's page cache).
+//
+// Usage: bench_e2e [goods=200000] [members=100000] [bills=200000] [sessions=9] [file]
+// The file (default /tmp/odv-e2e/ODVData1.mdb) is made once with these sizes and reused.
+#include "BenchUtil.h"
+#include "SampleData.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "masterdata/Ukh1.h"
+#include "masterdata/Usp1.h"
+#include "masterdata/Usp3.h"
+#include "sales/Utjxsd1.h"
+#include "sales/Uxzxs1.h"
+#include "ui/Application.h"
+#include "ui/DbGrid.h"
+#include "ui/Msg.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <cstdio>
+#include <ctime>
+#include <sqlcipher/sqlite3.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// One thing the user does: its key in a session's output, its line in the table, its goal.
+struct Item {
+    const char *key;
+    const char *what;
+    double goalMs;   // 0: no time goal
+    const char *memKey = nullptr;   // the growth of the resident set it causes
+};
+
+const Item items[] = {
+    {"list", "open the goods list (count + first paint)", 120},
+    {"members", "open the member list (count + first paint)", 120},
+    {"counter", "open the counter while both lists are open", 50, "counterMem"},
+    {"pick", "pick the first row of the unfiltered goods picker", 20, "pickMem"},
+    {"sort", "sort the goods list by the name title", 200, "sortMem"},
+    {"sortNoIndex", "  the same by the stock title (no index)", 200, "sortNoIndexMem"},
+    {"search", "long search in the goods picker", 100},
+    {"held", "open the held-bill picker", 10},
+};
+
+// CPU time of this thread: the program's own work, apart from waiting on a busy machine.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Time {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs the work and lets every window paint what it changed.
+Time timed(const std::function<void()> &work)
+{
+    const double c0 = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    work();
+    QCoreApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
+}
+
+double rssMb() { return Bench::statusKb("VmRSS") / 1024.0; }
+
+void closeNow(QWidget *w)
+{
+    if (w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void clickTitle(DbGrid *grid, const QString &field)
+{
+    const int c = grid->columnOf(field);
+    if (c < 0)
+        std::printf("# no column %s\n", qPrintable(field));
+    else
+        emit grid->horizontalHeader()->sectionClicked(c);
+}
+
+// One session; prints "key phase value" lines for the parent.
+int session(const QString &path)
+{
+    TDM1 dm(path);
+    Msg::setHook([](const Msg::Shown &s) {
+        std::printf("# unexpected message: %s\n", qPrintable(s.text));
+        return QMessageBox::Ok;
+    });
+    auto out = [](const char *key, int phase, double v) { std::printf("%s %d %.3f\n", key, phase, v); };
+    auto outTime = [](const char *key, int phase, Time t) {
+        std::printf("%s %d %.3f\n%s.cpu %d %.3f\n", key, phase, t.wall, key, phase, t.cpu);
+    };
+    std::printf("startRss 0 %.1f\n", rssMb());
+
+    for (int phase = 0; phase < 2; ++phase) {
+        // The goods list and the member list, as a shop has them open all day.
+        if (phase == 1) {
+            closeNow(Ftjxsd1);
+            closeNow(Fsp1);
+            closeNow(Fkh1);
+        }
+        outTime("list", phase, timed([] { TFsp1::openWindow(); }));
+        outTime("members", phase, timed([] { TFkh1::openWindow(); }));
+        double before = rssMb();
+        outTime("counter", phase, timed([] { TFtjxsd1::openWindow(); }));
+        out("counterMem", phase, rssMb() - before);
+        out("rssListsCounter", phase, rssMb());
+
+        // The sort of the list by a title with an index behind it, and by one without.
+        before = rssMb();
+        outTime("sort", phase, timed([] { clickTitle(Fsp1->DBGrid1, u"ppgg"_s); }));
+        out("sortMem", phase, rssMb() - before);
+        before = rssMb();
+        outTime("sortNoIndex", phase, timed([] { clickTitle(Fsp1->DBGrid1, u"kcsl"_s); }));
+        out("sortNoIndexMem", phase, rssMb() - before);
+
+        // The goods picker beside the counter: all goods, the first row picked.
+        closeNow(Fsp3);
+        TFsp3::openWindow();
+        QCoreApplication::processEvents();
+        Fsp3->DBGrid1->setCurrentIndex(Fsp3->DBGrid1->model()->index(0, 0));
+        before = rssMb();
+        outTime("pick", phase, timed([] { Fsp3->xuan->click(); }));
+        out("pickMem", phase, rssMb() - before);
+
+        // A long name typed at once: few rows match, so the whole catalogue is searched.
+        const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
+        outTime("search", phase, timed([&] { Fsp3->Edit2->setText(name); }));
+        Fsp3->Edit2->clear();
+
+        // The counter's held-bill picker.
+        outTime("held", phase, timed([] {
+            TFxzxs1 picker(Ftjxsd1);
+            picker.show();
+            QCoreApplication::processEvents();
+            picker.repaint();
+            picker.close();
+        }));
+        out("rssEnd", phase, rssMb());
+    }
+    std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
+    Msg::setHook({});
+    closeNow(Fsp3);
+    closeNow(Ftjxsd1);
+    closeNow(Fsp1);
+    closeNow(Fkh1);
+    return 0;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// Bills for the held-bill picker: all audited but a few held ones.
+void addBills(const QString &path, int bills)
+{
+    TDM1 dm(path);
+    Connection &c = dm.ADOC1;
+    int have = c.scalar(u"SELECT count(*) FROM xsglz"_s).toInt();
+    if (have >= bills)
+        return;
+    Transaction tx(c);
+    sqlite3_stmt *st = c.prepare(u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
+                                 u"VALUES (?,?,'系统管理员',?,'王五','100001','会员',1,'',2,199,?)"_s);
+    const QDate start = QDate::currentDate().addDays(-2000);
+    for (int i = have; i < bills; ++i) {
+        const QDate d = start.addDays(i / 100);
+        const QString day = d.toString(u"yyyy-MM-dd"_s);
+        Connection::bindValue(st, 1, u"XS%1%2"_s.arg(d.toString(u"yyyyMMdd"_s)).arg(i % 100 + 1, 4, 10, QChar(u'0')));
+        Connection::bindValue(st, 2, day);
+        Connection::bindValue(st, 3, day);
+        Connection::bindValue(st, 4, i % 10000 == 0 ? u"未审核"_s : u"已审核"_s);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            c.fail();
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    tx.commit();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--session") == 0) {
+        // The platform's notices would only clutter the figures.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+            if (type >= QtCriticalMsg)
+                std::fprintf(stderr, "%s\n", qPrintable(msg));
+        });
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit() + "/odv-e2e-runtime");
+        QDir().mkpath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        Application app(argc, argv);
+        return session(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int members = argc > 2 ? std::atoi(argv[2]) : 100000;
+    const int bills = argc > 3 ? std::atoi(argv[3]) : 200000;
+    const int sessions = argc > 4 ? std::atoi(argv[4]) : 9;
+    const QString path = argc > 5 ? QString::fromLocal8Bit(argv[5]) : u"/tmp/odv-e2e/ODVData1.mdb"_s;
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QElapsedTimer t;
+        t.start();
+        SampleData::Sizes sizes;
+        sizes.goods = goods;
+        sizes.members = members;
+        SampleData::createFile(path, sizes);
+        std::printf("sample file made in %.1f s: %s\n", t.elapsed() / 1000.0, qPrintable(path));
+    }
+    addBills(path, bills);
+    std::printf("%s: %d goods, %d members, %d bills; %d sessions\n", qPrintable(path), goods, members, bills,
+                sessions);
+
+    // key -> phase -> values over the sessions
+    QMap<QString, std::vector<double>> cold, warm;
+    for (int s = 0; s < sessions; ++s) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {u"--session"_s, path});
+        p.waitForFinished(600000);
+        if (p.exitCode() != 0) {
+            std::printf("session %d failed (exit %d)\n", s + 1, p.exitCode());
+            return 1;
+        }
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            if (line.startsWith('#')) {
+                std::printf("%s\n", line.constData());
+                continue;
+            }
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() != 3)
+                continue;
+            (f[1] == "0" ? cold : warm)[QString::fromLatin1(f[0])].push_back(f[2].toDouble());
+        }
+    }
+
+    std::printf("\n%-52s %21s %21s  %s\n", "", "cold: median / worst", "warm: median / worst", "goal");
+    for (const Item &it : items) {
+        const auto &c = cold[QString::fromLatin1(it.key)];
+        const auto &w = warm[QString::fromLatin1(it.key)];
+        const bool met = it.goalMs <= 0 || worst(c) < it.goalMs && worst(w) < it.goalMs;
+        std::printf("%-52s %9.1f / %6.1f ms %9.1f / %6.1f ms  < %.0f ms %s\n", it.what, median(c), worst(c), median(w),
+                    worst(w), it.goalMs, met ? "met" : (median(c) < it.goalMs && median(w) < it.goalMs
+                                                          ? "median met" : "NOT MET"));
+        const auto &cc = cold[QString::fromLatin1(it.key) + u".cpu"_s];
+        const auto &wc = warm[QString::fromLatin1(it.key) + u".cpu"_s];
+        std::printf("%-52s %9.1f / %6.1f ms %9.1f / %6.1f ms\n", "  CPU time of this thread", median(cc), worst(cc),
+                    median(wc), worst(wc));
+        if (it.memKey) {
+            const auto &mc = cold[QString::fromLatin1(it.memKey)];
+            const auto &mw = warm[QString::fromLatin1(it.memKey)];
+            std::printf("%-52s %9.1f / %6.1f MB %9.1f / %6.1f MB\n", "  growth of the resident set", median(mc),
+                        worst(mc), median(mw), worst(mw));
+        }
+    }
+    auto mem = [&](const char *what, const char *key, bool both, const char *goal) {
+        const auto &c = cold[QString::fromLatin1(key)];
+        const auto &w = warm[QString::fromLatin1(key)];
+        if (both)
+            std::printf("%-52s %9.1f / %6.1f MB %9.1f / %6.1f MB  %s\n", what, median(c), worst(c), median(w),
+                        worst(w), goal);
+        else
+            std::printf("%-52s %9.1f / %6.1f MB %21s  %s\n", what, median(c), worst(c), "", goal);
+    };
+    mem("process memory at start (resident)", "startRss", false, "");
+    mem("process memory after the lists and the counter", "rssListsCounter", true, "< 100 MB");
+    mem("process memory at the end of the session", "rssEnd", true, "< 100 MB");
+    mem("process memory, peak of the session", "peakRss", false, "< 100 MB");
+    return 0;
+}
