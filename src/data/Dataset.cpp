@@ -481,7 +481,8 @@ bool Dataset::locate(const QString &field, const QString &value)
     int col = fieldIndex(field);
     if (col < 0)
         return false;
-    for (int r = 0; r < recordCount(); ++r) {
+    // Reads on only as far as the row found.
+    for (int r = 0; size_t(r) < m_rows.size() || (m_pending && (fetchMore(), size_t(r) < m_rows.size())); ++r) {
         if (toText(valueAt(r, col)) == value) {
             setCurrentIndex(r);
             return true;
@@ -497,7 +498,7 @@ qint64 Dataset::currentRowid() const
 
 bool Dataset::gotoRowid(qint64 rowid)
 {
-    for (int r = 0; r < recordCount(); ++r) {
+    for (int r = 0; size_t(r) < m_rows.size() || (m_pending && (fetchMore(), size_t(r) < m_rows.size())); ++r) {
         if (m_rows[size_t(r)].rowid == rowid) {
             setCurrentIndex(r);
             return true;
@@ -877,7 +878,7 @@ void Dataset::deleteCurrent()
         ++m_removedUnread;   // the engine still counts it in the result being read
     int row = m_cur;
     m_rows.erase(m_rows.begin() + row);
-    m_cur = m_rows.empty() ? -1 : std::min(row, recordCount() - 1);
+    m_cur = m_rows.empty() ? -1 : std::min(row, int(m_rows.size()) - 1);
     if (!m_disabled) {
         emit rowRemoved(row);
         emit currentChanged(m_cur);

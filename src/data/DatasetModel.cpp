@@ -15,7 +15,7 @@ DatasetModel::DatasetModel(Dataset *ds, QObject *parent) : QAbstractTableModel(p
             return;
         }
         beginInsertRows({}, row, row);
-        m_rows = m_ds->recordCount();
+        m_rows = m_ds->fetchedCount();
         endInsertRows();
     });
     connect(ds, &Dataset::rowRemoved, this, [this](int row) {
@@ -24,7 +24,7 @@ DatasetModel::DatasetModel(Dataset *ds, QObject *parent) : QAbstractTableModel(p
             return;
         }
         beginRemoveRows({}, row, row);
-        m_rows = m_ds->recordCount();
+        m_rows = m_ds->fetchedCount();
         endRemoveRows();
     });
     connect(ds, &Dataset::rowsFetched, this, [this](int first, int last) {

@@ -32,13 +32,13 @@ public:
     void inserted(int row)
     {
         beginInsertRows({}, row, row);
-        m_rows = m_grid->dataset()->recordCount();
+        m_rows = m_grid->dataset()->fetchedCount();
         endInsertRows();
     }
     void removed(int row)
     {
         beginRemoveRows({}, row, row);
-        m_rows = m_grid->dataset()->recordCount();
+        m_rows = m_grid->dataset()->fetchedCount();
         endRemoveRows();
     }
     void fetched(int first, int last)
