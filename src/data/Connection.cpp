@@ -23,6 +23,7 @@ struct Connection::Snapshot {
     sqlite3 *db = nullptr;
     int users = 0;      // results still reading from it
     qint64 state = -1;  // the writing connection's state when its read transaction began
+    quint64 used = 0;   // when it was last handed out: the latest still holds its pages
     ~Snapshot() { sqlite3_close_v2(db); }
 };
 
@@ -123,10 +124,11 @@ Connection::Snapshot *Connection::openSnapshot()
             return s.get();
         }
     }
-    // An idle one starts its read transaction at the next statement it steps.
+    // An idle one starts its read transaction at the next statement it steps; the one
+    // used last still has its pages.
     Snapshot *idle = nullptr;
     for (const auto &s : m_snapshots)
-        if (s->users == 0 && (!idle || s->state == state))
+        if (s->users == 0 && (!idle || s->used > idle->used))
             idle = s.get();
     if (!idle && m_snapshots.size() < MaxSnapshots) {
         if (m_snapshotKey.isEmpty())
@@ -148,7 +150,9 @@ Connection::Snapshot *Connection::openSnapshot()
                 return nullptr;
             m_snapshotKey = m_password;
         }
-        sqlite3_exec(s->db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+        // The one in use holds a searched table, so a search as you type decrypts each
+        // page once; the others give their pages back (below).
+        sqlite3_exec(s->db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         idle = s.get();
         m_snapshots.push_back(std::move(s));
     }
@@ -156,6 +160,12 @@ Connection::Snapshot *Connection::openSnapshot()
         return nullptr;
     idle->state = state;
     idle->users = 1;
+    static quint64 handedOut = 0;
+    idle->used = ++handedOut;
+    // Only the snapshot read last keeps its pages: the others give theirs back.
+    for (const auto &o : m_snapshots)
+        if (o.get() != idle)
+            sqlite3_db_release_memory(o->db);
     return idle;
 }
 
@@ -163,13 +173,7 @@ void Connection::releaseSnapshot(Snapshot *s)
 {
     if (!s || s->users <= 0)
         return;
-    if (--s->users > 0)
-        return;
-    // Its read transaction has ended. Keep the pages of the last one used; the others
-    // give theirs back.
-    for (const auto &o : m_snapshots)
-        if (o.get() != s && o->users == 0)
-            sqlite3_db_release_memory(o->db);
+    --s->users;   // at none, its read transaction has ended
 }
 
 sqlite3_stmt *Connection::prepareOn(Snapshot *s, const QString &sql)
