@@ -211,7 +211,6 @@ void Dataset::runOpen(const QString &sql)
     m_table.clear();
     m_sort.clear();
     m_sortedSql.clear();
-    m_removedUnread = 0;
     m_buffer.clear();
 
     // The snapshot is taken before anything is prepared on it, so a failure gives it back.
@@ -857,6 +856,8 @@ void Dataset::cancel()
 void Dataset::deleteCurrent()
 {
     requireEditable();
+    // The list then shows and counts whole what is left: read the rest of this result.
+    fetchAll();
     m_conn->flushPending();
     if (m_state == Insert) {
         cancel();
@@ -874,8 +875,6 @@ void Dataset::deleteCurrent()
     }
     sqlite3_reset(st);
     m_conn->noteWrite(this);
-    if (m_pending)
-        ++m_removedUnread;   // the engine still counts it in the result being read
     int row = m_cur;
     m_rows.erase(m_rows.begin() + row);
     m_cur = m_rows.empty() ? -1 : std::min(row, int(m_rows.size()) - 1);
@@ -976,7 +975,7 @@ int Dataset::resultCount() const
     StmtGuard g{st};
     if (sqlite3_step(st) != SQLITE_ROW)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))), sql);
-    return int(sqlite3_column_int64(st, 0)) - m_removedUnread;
+    return int(sqlite3_column_int64(st, 0));
 }
 
 void Dataset::enableControls()

@@ -182,7 +182,6 @@ private:
     QVariantList m_buffer;      // edit buffer in Edit and Insert states
     QString m_sort;
     QString m_sortedSql;        // the statement run for a sort by the engine
-    int m_removedUnread = 0;    // rows deleted here while the result was still being read
     QHash<QByteArray, QString> m_insertSql;   // insert statement by the columns given (a flag each)
     int m_disabled = 0;
     mutable bool m_pendingReset = false;

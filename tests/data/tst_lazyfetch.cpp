@@ -147,8 +147,8 @@ private slots:
             QCOMPARE(sets[i]->recordCount(), 500 - int(i));
     }
 
-    // A half-read result's own edits: the row changed and the row deleted are written and
-    // shown, the count follows, and reading on gives the rest as opened.
+    // A half-read result's own edit is written and shown, and reading on gives the rest
+    // as opened; its own delete reads the rest first.
     void ownEditsThenReadingOn()
     {
         TestDb db;
@@ -158,11 +158,12 @@ private slots:
         q->edit();
         q->setField(u"lb"_s, u"first"_s);
         q->post();
+        db.exec(u"UPDATE lb SET lb='other' WHERE id=1000"_s);
+        QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);
+        QCOMPARE(q->resultCount(), Rows);
         q->setCurrentIndex(1);
         q->deleteCurrent();
-        db.exec(u"UPDATE lb SET lb='other' WHERE id=1000"_s);
-        QVERIFY(q->canFetchMore());
-        QCOMPARE(q->resultCount(), Rows - 1);
+        QVERIFY(!q->canFetchMore());
         QCOMPARE(q->recordCount(), Rows - 1);
         QCOMPARE(Dataset::toText(q->valueAt(0, q->fieldIndex(u"lb"_s))), u"first"_s);
         QCOMPARE(Dataset::toText(q->valueAt(1, q->fieldIndex(u"lb"_s))), u"c3"_s);
