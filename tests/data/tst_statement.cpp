@@ -111,7 +111,7 @@ private slots:
         q->reopen(u"SELECT * FROM lb ORDER BY id"_s);
         QVERIFY(q->canFetchMore());
         Statement(db.dm()->ADOC1, u"UPDATE lb SET lb='x'"_s).run();
-        QVERIFY(!q->canFetchMore());
+        QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);   // the write read nothing of it
         QCOMPARE(q->recordCount(), 600);
         QCOMPARE(Dataset::toText(q->valueAt(599, q->fieldIndex(u"lb"_s))), u"c600"_s);
     }
