@@ -295,6 +295,18 @@ void Dataset::runOpen(const QString &sql)
     emitReset();
 }
 
+// A stored value beyond the amounts' range ends the reading with its error: the rows
+// after it are never taken for the whole result.
+int64_t Dataset::readDecimal(sqlite3_stmt *st, int col) const
+{
+    try {
+        return Decimal::fromDouble(sqlite3_column_double(st, col)).raw();
+    } catch (...) {
+        dropPending();
+        throw;
+    }
+}
+
 void Dataset::fetchRows(size_t upto, bool notify) const
 {
     if (!m_pending || m_rows.size() >= upto)
@@ -316,7 +328,7 @@ void Dataset::fetchRows(size_t upto, bool notify) const
                 putInt(buf, TInt, sqlite3_column_int64(st, c));
                 break;
             case SQLITE_FLOAT:
-                putInt(buf, TDec, Decimal::fromDouble(sqlite3_column_double(st, c)).raw());
+                putInt(buf, TDec, readDecimal(st, c));
                 break;
             case SQLITE_TEXT:
                 putBytes(buf, TText, reinterpret_cast<const char *>(sqlite3_column_text(st, c)),

@@ -168,6 +168,7 @@ private:
     // Reads on until the result holds `upto` rows or is complete; emits rowsFetched
     // unless it is the open's first batch.
     void fetchRows(size_t upto, bool notify = true) const;
+    int64_t readDecimal(sqlite3_stmt *st, int col) const;
     // Finalizes the unfinished statement (close, reopen, the connection closing).
     void dropPending() const;
 

@@ -165,6 +165,17 @@ void TFtjsp1::save()
         Edit4->setFocus();
         return;
     }
+    // The opening stock's value: one beyond the amounts' range is refused here, before
+    // the row is touched.
+    Decimal kcje;
+    try {
+        kcje = (Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2();
+    } catch (const DecimalError &) {
+        Msg::warning(u"库存数量与库存单价之积超出允许的范围，请重新输入！"_s);
+        Edit9->setFocus();
+        Edit9->selectAll();
+        return;
+    }
     Dataset *sp = DM1->AQsp1;
     if (isAdd()) {
         if (DM1->ADOC1.exists(u"select ppgg,txm,dw from sp where ppgg=%1 and txm=%2 and dw=%3"_s
@@ -179,7 +190,7 @@ void TFtjsp1::save()
     }
     try {
         fieldMap().write(*sp);
-        sp->setField(u"kcje"_s, QVariant::fromValue((Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2()));
+        sp->setField(u"kcje"_s, QVariant::fromValue(kcje));
         if (isAdd())
             sp->setField(u"ztbj"_s, u"打折"_s);
         sp->post();

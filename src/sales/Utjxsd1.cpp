@@ -288,6 +288,7 @@ void TFtjxsd1::build()
     on(hybm, &QLineEdit::textChanged, &TFtjxsd1::hybmChange);
     on(txm, &QLineEdit::textChanged, &TFtjxsd1::txmChange);
     txm->installEventFilter(this);
+    hybm->installEventFilter(this);
 }
 
 void TFtjxsd1::bindKeys()
@@ -307,7 +308,7 @@ void TFtjxsd1::bindKeys()
         if (jsr->text().trimmed().isEmpty())
             SpeedButton1->click();
         else
-            hybm->setFocus();
+            focusCard();
     });
     m_keys.onEnter(hybm, [this, toTxm] {
         if (hybm->text().trimmed().isEmpty())
@@ -351,7 +352,23 @@ bool TFtjxsd1::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Form::guarded([this] { txmEnter(); });
     }
+    if (watched == hybm && event->type() == QEvent::FocusIn)
+        selectWalkInCard();
     return ChildWindow::eventFilter(watched, event);
+}
+
+// The walk-in card "0" is a placeholder: selected whenever the cashier arrives at the
+// field, the card typed replaces it instead of being appended to it.
+void TFtjxsd1::selectWalkInCard()
+{
+    if (hybm->text() == SalesBill::WalkInCard)
+        hybm->selectAll();
+}
+
+void TFtjxsd1::focusCard()
+{
+    hybm->setFocus();
+    selectWalkInCard();
 }
 
 // ---------------------------------------------------------------- state
@@ -670,7 +687,7 @@ void TFtjxsd1::afterCheckout(Mode m)
     if (!nextBillNumber())
         return;
     resetForNextBill();
-    hybm->setFocus();
+    focusCard();
 }
 
 void TFtjxsd1::BB4Click()

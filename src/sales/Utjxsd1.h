@@ -107,6 +107,8 @@ private:
     void hybmChange();
     void txmChange();
     bool txmEnter();
+    void selectWalkInCard();
+    void focusCard();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

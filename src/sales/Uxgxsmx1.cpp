@@ -139,8 +139,13 @@ void TFxgxsmx1::showAmount()
     bool okS = false, okP = false;
     const Decimal q = Decimal::parse(sl->text(), &okS);
     const Decimal p = Decimal::parse(jg->text(), &okP);
-    if (okS && okP)
+    if (!okS || !okP)
+        return;
+    try {
         je->setText(SalesBill::lineAmount(q, p).format2());
+    } catch (const DecimalError &) {
+        je->setText(u"-"_s);   // too large to show; the save refuses it
+    }
 }
 
 void TFxgxsmx1::BitBtn1Click()
@@ -148,14 +153,24 @@ void TFxgxsmx1::BitBtn1Click()
     if (sl->text() == u"-"_s)
         sl->setText(u"0"_s);
     // Text that is not a number (pasted, "1.2.3") is refused before anything is written.
-    for (QLineEdit *e : {sl, jg, je}) {
+    for (QLineEdit *e : {sl, jg}) {
         if (!Decimal::isNumber(e->text())) {
-            Msg::warning(u"“%1”不是有效的数字！"_s.arg(e->text()));
-            if (e != je)
-                e->setFocus();
+            Msg::warning(Decimal::isOutOfRange(e->text()) ? Decimal::rangeMessage()
+                                                           : u"“%1”不是有效的数字！"_s.arg(e->text()));
+            e->setFocus();
             return;
         }
     }
+    // The amount, and the bill's totals with it, must stay within range: refused before
+    // anything is written.
+    Decimal amount;
+    try {
+        amount = SalesBill::lineAmount(Decimal::fromString(sl->text()), Decimal::fromString(jg->text()));
+    } catch (const DecimalError &) {
+        refuseTooLarge();
+        return;
+    }
+    je->setText(amount.format2());
     roundTwo(sl);
     roundTwo(jg);
     roundTwo(je);
@@ -165,8 +180,21 @@ void TFxgxsmx1::BitBtn1Click()
         sl->setFocus();
         return;
     }
-    SalesBill::changeLine(*DM1, q, Decimal::fromString(jg->text()), Decimal::fromString(je->text()),
-                          m_entry->dj->text());
+    try {
+        SalesBill::changeLine(*DM1, q, Decimal::fromString(jg->text()), Decimal::fromString(je->text()),
+                              m_entry->dj->text());
+    } catch (const DecimalError &) {
+        refuseTooLarge();
+        return;
+    }
     m_entry->recomputeTotals();
     accept();
+}
+
+void TFxgxsmx1::refuseTooLarge()
+{
+    Msg::warning(u"数量或单价过大，金额超出允许的范围，请重新输入！"_s);
+    QLineEdit *typed = ST1->text() == u"xgsl"_s ? sl : jg;
+    typed->setFocus();
+    typed->selectAll();
 }

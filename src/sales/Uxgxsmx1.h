@@ -34,6 +34,7 @@ private:
     void slChange();
     void jgChange();
     void showAmount();
+    void refuseTooLarge();
     void BitBtn1Click();
     TFtjxsd1 *m_entry;
 };

@@ -147,11 +147,23 @@ void TFzhaoling1::zhifuChange()
     }
     bool ok = false;
     const Decimal paid = Decimal::parse(t, &ok);
-    if (ok)
+    if (!ok)
+        return;
+    try {
         showChange((paid - value(yse)).format1());
+    } catch (const DecimalError &) {
+        showChange(u"-"_s);   // too large to show; the save refuses it
+    }
 }
 
-void TFzhaoling1::yseChange() { showChange((value(zhifu) - value(yse)).toString()); }
+void TFzhaoling1::yseChange()
+{
+    try {
+        showChange((value(zhifu) - value(yse)).toString());
+    } catch (const DecimalError &) {
+        showChange(u"-"_s);
+    }
+}
 
 void TFzhaoling1::zhifuExit()
 {
@@ -215,7 +227,7 @@ void TFzhaoling1::BitBtn1Click()
         zhifu->setText(u"0"_s);
     t = zhifu->text();
     if (!Decimal::isNumber(t)) {
-        Msg::warning(u"“%1”不是有效的数字！"_s.arg(t));
+        Msg::warning(Decimal::isOutOfRange(t) ? Decimal::rangeMessage() : u"“%1”不是有效的数字！"_s.arg(t));
         zhifu->setFocus();
         return;
     }
@@ -224,6 +236,15 @@ void TFzhaoling1::BitBtn1Click()
         zhifu->setText(Decimal::fromString(t).round1Even().toFixed(1));
     const Decimal due = value(yse);
     const Decimal paid = Decimal::fromString(zhifu->text());
+    // The change (and a debt) is paid minus due: it must be a value we can hold.
+    try {
+        (void)(paid - due);
+    } catch (const DecimalError &) {
+        Msg::warning(u"顾客支付过大，超出允许的范围，请重新输入！"_s);
+        zhifu->setFocus();
+        zhifu->selectAll();
+        return;
+    }
 
     // 2 - 4. The checks and questions, in this order.
     if (due.isZero() && !paid.isZero()) {

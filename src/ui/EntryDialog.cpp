@@ -93,7 +93,9 @@ bool EntryDialog::checkNumbers()
         bool ok = false;
         Decimal d = Decimal::parse(f.edit->text(), &ok);
         QString why;
-        if (!ok)
+        if (!ok && Decimal::isOutOfRange(f.edit->text()))
+            why = u"“%1”超出允许的范围，请重新输入！"_s.arg(f.caption);
+        else if (!ok)
             why = u"“%1”不是有效的数字，请重新输入！"_s.arg(f.caption);
         else if (d.isNegative() && !f.allowMinus)
             why = u"“%1”不可为负数，请重新输入！"_s.arg(f.caption);

@@ -19,21 +19,35 @@ __int128 divRound(__int128 n, __int128 d, bool halfEven)
 int64_t checked(__int128 v)
 {
     if (v > INT64_MAX || v < INT64_MIN)
-        throw DecimalError(u"数值超出范围"_s);
+        Decimal::throwOutOfRange();
     return int64_t(v);
 }
 } // namespace
 
+QString Decimal::rangeMessage() { return u"数值超出允许的范围（绝对值须小于922337203685477）！"_s; }
+
+void Decimal::throwOutOfRange() { throw DecimalError(rangeMessage()); }
+
+Decimal Decimal::fromInt(int64_t v) { return fromRaw(checked(__int128(v) * Scale)); }
+
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
-        return {};
-    return fromRaw(int64_t(std::llround(v * Scale)));
+        throwOutOfRange();
+    // Whole part and fraction apart: scaling the whole value would lose the last digits of
+    // large amounts (and could not tell where the range ends).
+    double whole;
+    const double frac = std::modf(v, &whole);
+    if (std::fabs(whole) > 922337203685477.0)
+        throwOutOfRange();
+    return fromRaw(checked(__int128(int64_t(whole)) * Scale + std::llround(frac * Scale)));
 }
 
-Decimal Decimal::parse(QStringView text, bool *ok)
+Decimal Decimal::parse(QStringView text, bool *ok, bool *outOfRange)
 {
     *ok = false;
+    if (outOfRange)
+        *outOfRange = false;
     QStringView t = text.trimmed();
     qsizetype i = 0, n = t.size();
     bool neg = false;
@@ -43,8 +57,10 @@ Decimal Decimal::parse(QStringView text, bool *ok)
     __int128 frac = 0;          // first five decimals, the fifth decides the rounding
     bool sticky = false;        // any non-zero digit beyond the fifth
     while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
-        intPart = intPart * 10 + (t[i].unicode() - '0');
-        if (intPart > (__int128(1) << 100)) return {};
+        // Past this the value is out of range whatever follows; keep reading the digits
+        // only to tell a long number from text that is not one.
+        if (intPart <= (__int128(1) << 100))
+            intPart = intPart * 10 + (t[i].unicode() - '0');
         ++intDigits; ++i;
     }
     if (i < n && t[i] == u'.') {
@@ -66,15 +82,21 @@ Decimal Decimal::parse(QStringView text, bool *ok)
     if (fifth > 5 || (fifth == 5 && (sticky || (four & 1)))) ++four;
     __int128 raw = intPart * Scale + four;
     if (neg) raw = -raw;
-    if (raw > INT64_MAX || raw < INT64_MIN) return {};
+    if (raw > INT64_MAX || raw < INT64_MIN) {
+        if (outOfRange)
+            *outOfRange = true;
+        return {};
+    }
     *ok = true;
     return fromRaw(int64_t(raw));
 }
 
 Decimal Decimal::fromString(QStringView text)
 {
-    bool ok;
-    Decimal d = parse(text, &ok);
+    bool ok, out;
+    Decimal d = parse(text, &ok, &out);
+    if (out)
+        throwOutOfRange();
     if (!ok)
         throw DecimalError(u"“%1”不是有效的数字！"_s.arg(text.toString()));
     return d;
@@ -87,10 +109,18 @@ bool Decimal::isNumber(QStringView text)
     return ok;
 }
 
-Decimal Decimal::round2() const { return fromRaw(int64_t(divRound(m_raw, 100, true) * 100)); }
-Decimal Decimal::round1() const { return fromRaw(int64_t(divRound(m_raw, 1000, false) * 1000)); }
-Decimal Decimal::round1Even() const { return fromRaw(int64_t(divRound(m_raw, 1000, true) * 1000)); }
-Decimal Decimal::round0() const { return fromRaw(int64_t(divRound(m_raw, Scale, false) * Scale)); }
+bool Decimal::isOutOfRange(QStringView text)
+{
+    bool ok, out;
+    parse(text, &ok, &out);
+    return out;
+}
+
+// Rounding at the very ends of the range can step past them.
+Decimal Decimal::round2() const { return fromRaw(checked(divRound(m_raw, 100, true) * 100)); }
+Decimal Decimal::round1() const { return fromRaw(checked(divRound(m_raw, 1000, false) * 1000)); }
+Decimal Decimal::round1Even() const { return fromRaw(checked(divRound(m_raw, 1000, true) * 1000)); }
+Decimal Decimal::round0() const { return fromRaw(checked(divRound(m_raw, Scale, false) * Scale)); }
 
 Decimal Decimal::operator*(Decimal o) const
 {

@@ -6,7 +6,8 @@
 
 // Signed fixed point with four decimals (int64 scaled by 10^4): the shop's amounts,
 // prices, quantities and points. Sums are exact; products and quotients round to four
-// decimals half to even.
+// decimals half to even. Nothing wraps around: every operation whose result lies beyond
+// ±922337203685477.5807 throws DecimalError, as does reading such a stored value.
 class Decimal {
 public:
     static constexpr int64_t Scale = 10000;
@@ -14,16 +15,25 @@ public:
     constexpr Decimal() = default;
     constexpr Decimal(int v) : m_raw(int64_t(v) * Scale) {}
     static constexpr Decimal fromRaw(int64_t raw) { Decimal d; d.m_raw = raw; return d; }
-    static Decimal fromInt(int64_t v) { return fromRaw(v * Scale); }
-    // A stored REAL: rounded to the nearest four-decimal value.
+    static Decimal fromInt(int64_t v);
+    static constexpr Decimal max() { return fromRaw(INT64_MAX); }
+    static constexpr Decimal min() { return fromRaw(INT64_MIN); }
+    // A stored REAL: rounded to the nearest four-decimal value. Throws when it lies
+    // outside the range (or is not finite).
     static Decimal fromDouble(double v);
     // Parses "12", "-3.5", "+0.25", ".5", "5." (surrounding blanks allowed). Anything
     // else ("", "-", "1-2", "1.2.3", "abc", "1e3") is refused: ok = false, result 0.
-    // More than four decimals round half to even.
-    static Decimal parse(QStringView text, bool *ok);
+    // More than four decimals round half to even. A number beyond the range is refused
+    // too; outOfRange tells it apart from text that is no number at all.
+    static Decimal parse(QStringView text, bool *ok, bool *outOfRange = nullptr);
     // Like parse, but refuses with an exception carrying a readable message.
     static Decimal fromString(QStringView text);
     static bool isNumber(QStringView text);
+    // True for a well-formed number too large to hold ("9999999999999999").
+    static bool isOutOfRange(QStringView text);
+    // The message of every range failure.
+    static QString rangeMessage();
+    [[noreturn]] static void throwOutOfRange();
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }
@@ -38,7 +48,7 @@ public:
     Decimal round1Even() const;
     // Whole number, half away from zero.
     Decimal round0() const;
-    Decimal abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+    Decimal abs() const { return m_raw < 0 ? -*this : *this; }
 
     // Shortest text: "12.3", "0", "-5", "0.0005".
     QString toString() const;
@@ -47,13 +57,30 @@ public:
     QString format2() const { return round2().toFixed(2); }   // "0.00"
     QString format1() const { return round1().toFixed(1); }   // "0.0"
 
-    Decimal operator-() const { return fromRaw(-m_raw); }
-    Decimal operator+(Decimal o) const { return fromRaw(m_raw + o.m_raw); }
-    Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
+    Decimal operator-() const
+    {
+        if (m_raw == INT64_MIN)
+            throwOutOfRange();
+        return fromRaw(-m_raw);
+    }
+    Decimal operator+(Decimal o) const
+    {
+        int64_t r;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+            throwOutOfRange();
+        return fromRaw(r);
+    }
+    Decimal operator-(Decimal o) const
+    {
+        int64_t r;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+            throwOutOfRange();
+        return fromRaw(r);
+    }
     Decimal operator*(Decimal o) const;
     Decimal operator/(Decimal o) const;   // throws on division by zero
-    Decimal &operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
-    Decimal &operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    Decimal &operator+=(Decimal o) { return *this = *this + o; }
+    Decimal &operator-=(Decimal o) { return *this = *this - o; }
     Decimal &operator*=(Decimal o) { return *this = *this * o; }
     auto operator<=>(const Decimal &) const = default;
     bool operator==(const Decimal &) const = default;

@@ -88,6 +88,111 @@ private slots:
         QCOMPARE(Decimal::fromDouble(11.685).toString(), u"11.685"_s);
         QCOMPARE(Decimal::fromDouble(0.1 + 0.2).toString(), u"0.3"_s);
     }
+
+    // Nothing wraps around: at the ends of the range every operation either gives the
+    // exact value or throws, as products and quotients always did. An empty result
+    // means the operation must throw.
+    void range_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("result");
+        const QString max = u"922337203685477.5807"_s, min = u"-922337203685477.5808"_s, tick = u"0.0001"_s;
+        QTest::newRow("max + 0") << u"+"_s << max << u"0"_s << max;
+        QTest::newRow("max + tick") << u"+"_s << max << tick << QString();
+        QTest::newRow("two sale lines") << u"+"_s << u"533280000000000"_s << u"533280000000000"_s << QString();
+        QTest::newRow("min + max") << u"+"_s << min << max << u"-0.0001"_s;
+        QTest::newRow("min - tick") << u"-"_s << min << tick << QString();
+        QTest::newRow("max - (-tick)") << u"-"_s << max << u"-0.0001"_s << QString();
+        QTest::newRow("0 - max") << u"-"_s << u"0"_s << max << u"-922337203685477.5807"_s;
+        QTest::newRow("max += tick") << u"+="_s << max << tick << QString();
+        QTest::newRow("min -= tick") << u"-="_s << min << tick << QString();
+        QTest::newRow("max -= max") << u"-="_s << max << max << u"0"_s;
+        QTest::newRow("-min") << u"neg"_s << min << QString() << QString();
+        QTest::newRow("-max") << u"neg"_s << max << QString() << u"-922337203685477.5807"_s;
+        QTest::newRow("abs(min)") << u"abs"_s << min << QString() << QString();
+        QTest::newRow("max * 1") << u"*"_s << max << u"1"_s << max;
+        QTest::newRow("max * 1.0001") << u"*"_s << max << u"1.0001"_s << QString();
+        QTest::newRow("max rounded whole") << u"round0"_s << max << QString() << QString();
+        QTest::newRow("max rounded 0.00") << u"round2"_s << max << QString() << u"922337203685477.58"_s;
+        QTest::newRow("fromInt past the range") << u"fromInt"_s << u"922337203685478"_s << QString() << QString();
+        QTest::newRow("fromInt at the range") << u"fromInt"_s << u"922337203685477"_s << QString() << u"922337203685477"_s;
+        // Stored REALs: a SUM over large lines, a value typed elsewhere.
+        QTest::newRow("stored 9.3e14") << u"fromDouble"_s << u"9.3e14"_s << QString() << QString();
+        QTest::newRow("stored -9.3e14") << u"fromDouble"_s << u"-9.3e14"_s << QString() << QString();
+        QTest::newRow("stored 9.2233720368547e14") << u"fromDouble"_s << u"922337203685470"_s << QString()
+                                                   << u"922337203685470"_s;
+        QTest::newRow("stored infinity") << u"fromDouble"_s << u"inf"_s << QString() << QString();
+    }
+    void range()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, result);
+        auto run = [&]() -> Decimal {
+            if (op == u"fromDouble"_s)
+                return Decimal::fromDouble(a.toDouble());
+            if (op == u"fromInt"_s)
+                return Decimal::fromInt(a.toLongLong());
+            Decimal x = Decimal::fromString(a);
+            const Decimal y = b.isEmpty() ? Decimal() : Decimal::fromString(b);
+            if (op == u"+"_s) return x + y;
+            if (op == u"-"_s) return x - y;
+            if (op == u"*"_s) return x * y;
+            if (op == u"+="_s) return x += y;
+            if (op == u"-="_s) return x -= y;
+            if (op == u"neg"_s) return -x;
+            if (op == u"abs"_s) return x.abs();
+            if (op == u"round0"_s) return x.round0();
+            if (op == u"round2"_s) return x.round2();
+            qFatal("unknown op");
+        };
+        if (result.isEmpty()) {
+            try {
+                const Decimal wrapped = run();
+                QFAIL(qPrintable(u"no error, gave "_s + wrapped.toString()));
+            } catch (const DecimalError &e) {
+                QCOMPARE(e.message(), Decimal::rangeMessage());
+            }
+        } else {
+            QCOMPARE(run().toString(), result);
+        }
+    }
+
+    // Typed text beyond the range is refused, and told apart from text that is no number.
+    void typedBeyondTheRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("outOfRange");
+        QTest::newRow("max") << u"922337203685477.5807"_s << true << false;
+        QTest::newRow("min") << u"-922337203685477.5808"_s << true << false;
+        QTest::newRow("max + tick") << u"922337203685477.5808"_s << false << true;
+        QTest::newRow("rounds past max") << u"922337203685477.58075"_s << false << true;
+        QTest::newRow("forty digits") << QString(40, u'9') << false << true;
+        QTest::newRow("forty digits and junk") << QString(40, u'9') + u"x"_s << false << false;
+    }
+    void typedBeyondTheRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(bool, outOfRange);
+        bool parsed = !ok, out = !outOfRange;
+        Decimal::parse(text, &parsed, &out);
+        QCOMPARE(parsed, ok);
+        QCOMPARE(out, outOfRange);
+        QCOMPARE(Decimal::isOutOfRange(text), outOfRange);
+        if (outOfRange) {
+            try {
+                Decimal::fromString(text);
+                QFAIL("accepted");
+            } catch (const DecimalError &e) {
+                QCOMPARE(e.message(), Decimal::rangeMessage());
+            }
+        }
+    }
 };
 
 ODV_TEST(DecimalTest)

@@ -101,6 +101,22 @@ void postStock(TDM1 &dm, const QString &txm, const QString &ppgg, const QString 
                           {kcsl, cost, (cost * kcsl).round2()});
 }
 
+// The bill's totals with one line as it will be (replacing row `skip`, or added when
+// skip is -1); throws DecimalError when they leave the range.
+void checkTotals(const Dataset &lines, int skip, Totals t)
+{
+    if (!lines.isOpen())
+        return;
+    const int sl = lines.fieldIndex(u"sl"_s), je = lines.fieldIndex(u"je"_s), jf = lines.fieldIndex(u"bcjf"_s);
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        if (r == skip)
+            continue;
+        t.quantity += Dataset::toDecimal(lines.valueAt(r, sl));
+        t.amount += Dataset::toDecimal(lines.valueAt(r, je));
+        t.points += Dataset::toDecimal(lines.valueAt(r, jf));
+    }
+}
+
 QStringList goodsKeySql(const QString &txm, const QString &ppgg, const QString &dw)
 {
     return {u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
@@ -230,6 +246,9 @@ void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &disc
 {
     Dataset *c = dm.AQxsc1;
     const Decimal jg = unitPrice(g.yjg, discount, g.zkbj);
+    const Decimal maoli = jg - g.cbjg;
+    const Decimal points = linePoints(jg, g.jfjs, memberLevel);
+    checkTotals(*c, -1, {Decimal(1), jg, points});
     c->append();
     c->setField(u"dh"_s, dh);
     c->setField(u"bj"_s, u"dz"_s);
@@ -243,10 +262,10 @@ void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &disc
     c->setField(u"jg"_s, dec(jg));
     c->setField(u"je"_s, dec(jg));
     c->setField(u"jfjs"_s, dec(g.jfjs));
-    c->setField(u"bcjf"_s, dec(linePoints(jg, g.jfjs, memberLevel)));
+    c->setField(u"bcjf"_s, dec(points));
     c->setField(u"cbjg"_s, dec(g.cbjg));
     c->setField(u"cbje"_s, dec(g.cbjg));
-    c->setField(u"maoli"_s, dec(jg - g.cbjg));
+    c->setField(u"maoli"_s, dec(maoli));
     c->post();
 }
 
@@ -283,14 +302,19 @@ void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const D
                 const QString &memberLevel)
 {
     Dataset *c = dm.AQxsc1;
+    // Every value the line and the bill will hold is worked out first: one beyond the
+    // amounts' range throws here, before the line is touched.
     const Decimal cbje = (c->dec(u"cbjg"_s) * quantity).round2();
+    const Decimal maoli = amount - cbje;
+    const Decimal points = linePoints(amount, c->dec(u"jfjs"_s), memberLevel);
+    checkTotals(*c, c->currentIndex(), {quantity, amount, points});
     c->edit();
     c->setField(u"sl"_s, dec(quantity));
     c->setField(u"jg"_s, dec(price));
     c->setField(u"je"_s, dec(amount));
     c->setField(u"cbje"_s, dec(cbje));
-    c->setField(u"maoli"_s, dec(amount - cbje));
-    c->setField(u"bcjf"_s, dec(linePoints(amount, c->dec(u"jfjs"_s), memberLevel)));
+    c->setField(u"maoli"_s, dec(maoli));
+    c->setField(u"bcjf"_s, dec(points));
     c->post();
 }
 

@@ -73,7 +73,8 @@ void appendLine(TDM1 &dm, const QString &dh, const Goods &goods, const Decimal &
 // Reprices every line for another member, in line order, all or nothing.
 void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel);
 // The line dialog's save: quantity, price and amount as typed, cost and margin and points
-// recomputed for the current line.
+// recomputed for the current line. Throws DecimalError, writing nothing, when the line or
+// the bill's totals would leave the amounts' range.
 void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
                 const QString &memberLevel);
 // New mode: the current line goes. Modify mode: it is marked "ds" and hidden until the
