@@ -2,13 +2,43 @@
 #include "data/DbError.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include "util/AppPaths.h"
+#include "util/DatabaseLock.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace Startup {
+namespace {
+std::unique_ptr<DatabaseLock> &heldLock()
+{
+    static std::unique_ptr<DatabaseLock> lock;
+    return lock;
+}
+} // namespace
+
+bool claimDatabase()
+{
+    auto lock = std::make_unique<DatabaseLock>(AppPaths::databasePath());
+    switch (lock->state()) {
+    case DatabaseLock::Held:
+        heldLock() = std::move(lock);
+        return true;
+    case DatabaseLock::Busy:
+        Msg::info(u"本软件已经在运行！"_s);
+        return false;
+    case DatabaseLock::Failed:
+        break;
+    }
+    Msg::error(u"无法锁定数据库文件（%1），软件无法运行！"_s.arg(lock->error()), u"错误"_s);
+    return false;
+}
+
+void releaseDatabase() { heldLock().reset(); }
+
 TDM1 *openDataModule()
 {
     try {

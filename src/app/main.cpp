@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
+    // A second copy on the same database stops here, before it opens or shows anything.
+    if (!Startup::claimDatabase())
+        return 0;
 
     auto *splash = new TFqd1;
     splash->show();

@@ -72,6 +72,8 @@ sqlite3 *Connection::connect(const QString &path, int flags)
         sqlite3_close(db);
         throw DbError(msg);
     }
+    // Before the first statement: a file another connection is busy with is waited for.
+    sqlite3_busy_timeout(db, 3000);
     return db;
 }
 
@@ -99,14 +101,16 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
             if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
                 fail();
         }
-        // Reading the schema proves the key: a wrong key or a file that is not ours fails here.
-        scalar(u"SELECT count(*) FROM sqlite_master"_s);
+        // Reading the schema proves the key: a wrong key or a file that is not ours fails
+        // here. The engine takes an empty file for an empty database; it is not ours either.
+        // Nothing has been written up to this point, so a refused file stays as it was.
+        if (scalar(u"SELECT count(*) FROM sqlite_master"_s).toLongLong() == 0 && !create)
+            throw DbError(u"不是有效的数据库文件：%1"_s.arg(path));
         exec(u"PRAGMA journal_mode=WAL"_s);
         exec(u"PRAGMA synchronous=NORMAL"_s);
         exec(u"PRAGMA foreign_keys=OFF"_s);
         // Whole-table reads go through the snapshots; this one looks rows up and writes.
         exec(u"PRAGMA cache_size=-8192"_s);
-        sqlite3_busy_timeout(m_db, 3000);
     } catch (...) {
         close();
         throw;

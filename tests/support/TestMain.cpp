@@ -11,6 +11,11 @@ std::vector<std::pair<const char *, Factory>> &registry()
     static std::vector<std::pair<const char *, Factory>> r;
     return r;
 }
+std::vector<std::pair<const char *, Child>> &children()
+{
+    static std::vector<std::pair<const char *, Child>> r;
+    return r;
+}
 } // namespace
 
 int registerTest(const char *name, Factory f)
@@ -19,12 +24,32 @@ int registerTest(const char *name, Factory f)
     return int(registry().size());
 }
 
+int registerChild(const char *name, Child f)
+{
+    children().emplace_back(name, std::move(f));
+    return int(children().size());
+}
+
+void startChild(QProcess &p, const char *name, const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("-child"), QString::fromLatin1(name)} + args);
+}
+
 int runAll(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Application app(argc, argv);
     // "-only Class" runs one class; other arguments go to Qt Test.
     QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("-child")) {
+        for (auto &[name, run] : children())
+            if (args[2] == QLatin1String(name))
+                return run(args.mid(3));
+        return 127;
+    }
     QString only;
     int ix = int(args.indexOf(QStringLiteral("-only")));
     if (ix >= 0 && ix + 1 < args.size()) {

@@ -7,6 +7,12 @@
 namespace TestMain {
 using Factory = std::function<QObject *()>;
 int registerTest(const char *name, Factory f);
+// A role the test program plays as a separate process (a second copy of the program):
+// `tst_<area> -child name args…` runs it instead of the tests and exits with its answer.
+using Child = std::function<int(const QStringList &args)>;
+int registerChild(const char *name, Child f);
+// Starts this test program as a child playing that role (not waiting for it).
+void startChild(QProcess &p, const char *name, const QStringList &args);
 int runAll(int argc, char **argv);
 } // namespace TestMain
 
