@@ -1,15 +1,20 @@
 #include "Application.h"
+#include "ComboEnter.h"
 #include "Fonts.h"
 #include "Msg.h"
 #include "data/DbError.h"
 #include "util/Decimal.h"
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setupLook();
+    installEventFilter(new ComboEnter(this));
 }
 
 void Application::setupLook()
@@ -19,6 +24,24 @@ void Application::setupLook()
     // The program's own dates read yyyy-MM-dd; the desktop's settings stay as they are.
     QLocale loc(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(loc);
+    loadQtTranslation();
+}
+
+bool Application::loadQtTranslation()
+{
+    // Qt's own texts (the standard buttons 是 / 否 / 确定 / 取消, the file and print dialogs,
+    // the preview) in Chinese, as every text of the program is.
+    static QPointer<QTranslator> qt;
+    if (qt)
+        return true;
+    auto *t = new QTranslator(qApp);
+    if (!t->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
 }
 
 void Application::reportCurrentException()

@@ -11,6 +11,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
     // Shows the message of the exception in flight (call from a catch block).
     static void reportCurrentException();
-    // Fonts and date format every window of the program uses.
+    // Fonts, date format and Qt's own Chinese texts every window of the program uses.
     static void setupLook();
+    // Installs Qt's Chinese translation once; false when the file is not installed.
+    static bool loadQtTranslation();
 };
