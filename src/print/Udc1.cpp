@@ -126,7 +126,8 @@ QString ExportGrid(DbGrid *grid)
         failed();
         return {};
     }
-    Shell::open(Shell::Document, path);
+    if (!Shell::open(Shell::Document, path))
+        Msg::info(u"本机没有可打开电子表格的程序，导出的文件保存在：\n%1"_s.arg(QDir::toNativeSeparators(path)));
     return path;
 }
 

@@ -28,7 +28,15 @@ bool NumberEdit::eventFilter(QObject *watched, QEvent *event)
     if (t.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || t.at(0).unicode() < 32)
         return false;   // navigation, Enter, Backspace, shortcuts
     QChar c = t.at(0);
-    if (c.isDigit() && c.unicode() < 128)
+    const bool digit = c.isDigit() && c.unicode() < 128;
+    // A lone "0" is what an emptied edit shows, not a value typed: a digit or the minus
+    // replaces it wherever the caret stands ("-" then "2" gives -2, not 2 or 02).
+    if (m_edit->text() == QLatin1String("0") && !m_edit->hasSelectedText() && (digit || (c == u'-' && m_minus))) {
+        m_edit->selectAll();
+        m_edit->insert(QString(c));
+        return true;
+    }
+    if (digit)
         return false;
     const QString cur = m_edit->text();
     const QString selected = m_edit->selectedText();

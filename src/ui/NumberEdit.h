@@ -5,8 +5,9 @@ class QLineEdit;
 
 // Key filter of number edits: digits, one decimal point, backspace and, where negatives
 // are allowed, one leading minus. An emptied edit shows the empty text ("0" unless a
-// window says otherwise) when it loses the focus. Pasted text is not filtered here; the
-// save handlers refuse text that is not a number.
+// window says otherwise) when it loses the focus; a lone "0" gives way to the first digit
+// or minus typed. Pasted text is not filtered here; the save handlers refuse text that is
+// not a number.
 class NumberEdit : public QObject {
     Q_OBJECT
 public:

@@ -12,23 +12,19 @@ Hook &hook()
 }
 } // namespace
 
-void open(Kind kind, const QString &target)
+bool open(Kind kind, const QString &target)
 {
-    if (hook()) {
-        hook()(kind, target);
-        return;
-    }
+    if (hook())
+        return hook()(kind, target);
     switch (kind) {
     case Document:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
-        break;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
     case WebPage:
-        QDesktopServices::openUrl(QUrl(target));
-        break;
+        return QDesktopServices::openUrl(QUrl(target));
     case Program:
-        QProcess::startDetached(target, {});
-        break;
+        return QProcess::startDetached(target, {});
     }
+    return false;
 }
 
 void setHook(Hook h) { hook() = std::move(h); }

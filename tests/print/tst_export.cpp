@@ -78,6 +78,23 @@ private slots:
         QCOMPARE(s.columnStyles.value(4), textStyle);
     }
 
+    // A desktop with no program for spreadsheets: the operator is told where the file is.
+    void noProgramForTheFile()
+    {
+        ListFixture f;
+        ShellSpy shell;
+        shell.desktopCanOpen = false;
+        MsgSpy msgs;
+        f.ds()->reopen(u"SELECT * FROM kh"_s);
+        const QString path = ExportGrid(f.grid);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(shell.requests.size(), 1);
+        QCOMPARE(msgs.shown.size(), size_t(1));
+        QCOMPARE(msgs.shown.front().kind, Msg::Info);
+        QCOMPARE(msgs.shown.front().title, u"提示"_s);
+        QVERIFY2(msgs.last().endsWith(QDir::toNativeSeparators(path)), qPrintable(msgs.last()));
+    }
+
     void emptyListGivesTitlesOnly()
     {
         ListFixture f;

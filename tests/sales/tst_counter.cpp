@@ -15,6 +15,7 @@
 #include "ui/DbGrid.h"
 #include "ui/SearchPicker.h"
 #include <QStringDecoder>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +98,27 @@ struct Counter {
     }
     int gridRows() const { return w->DBGrid1->model()->rowCount(); }
 };
+
+// Lets the next real message box show and answers it: its standard buttons' texts go to
+// `seen` (in the order asked), then `answer` is clicked.
+void answerRealBox(QStringList &seen, QList<QMessageBox::StandardButton> read, QMessageBox::StandardButton answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, read, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        // The keyboard mnemonic Qt's translation adds ("是(&Y)") stays; the text is what counts.
+        static const QRegularExpression mnemonic(u"\\(&[A-Z]\\)$"_s);
+        for (QMessageBox::StandardButton b : read)
+            seen << (box->button(b) ? box->button(b)->text().remove(mnemonic) : u"<none>"_s);
+        box->button(answer)->click();
+        poll->deleteLater();
+        poll->stop();
+    });
+    poll->start();
+}
 } // namespace
 
 // The counter window driven by keys, as a cashier works.
@@ -597,6 +619,171 @@ private slots:
         c.key(Qt::Key_F12);
         QCOMPARE(c.val(u"SELECT sl||'|'||jg||'|'||je||'|'||cbje||'|'||bcjf FROM xsglc"_s), u"0.0|10.0|0.0|0.0|0.0"_s);
         QCOMPARE(c.w->E1->text(), u"0"_s);
+    }
+
+    // Amounts never wrap: a second line of 888.8 x 600000000000 would take the bill past
+    // the amounts' range (it used to settle as a refund of -778114407370955.2). It is
+    // refused with a message before anything is written; so is a quantity or a payment
+    // typed beyond the range. The bill as it stands checks out as a sale.
+    void amountsBeyondTheRangeAreRefused()
+    {
+        Counter c;
+        c.db.exec(u"UPDATE sp SET xj=888.8 WHERE txm='6902'"_s);
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6902"_s);
+        c.scan(u"6902"_s);
+        c.db.dm()->AQxsc1->first();
+        c.lineDialog(u"600000000000"_s);
+        c.key(Qt::Key_F11);
+        QCOMPARE(c.w->E2->text(), u"533280000000888.8"_s);
+        QVERIFY(c.msgs.shown.empty());
+
+        const QString before = SalesFx::snapshot(c.db);
+        for (const QString &typed : {u"600000000000"_s, u"9999999999999999"_s}) {
+            c.db.dm()->AQxsc1->last();
+            bool stayed = false;
+            c.modal.drivers.push_back([&](QDialog *d) {
+                auto *x = static_cast<TFxgxsmx1 *>(d);
+                x->sl->selectAll();
+                QTest::keyClicks(x->sl, typed);
+                QTest::keyClick(x->sl, Qt::Key_Return);
+                stayed = x->isVisible() && x->focusWidget() == x->sl;
+            });
+            c.key(Qt::Key_F11);
+            QVERIFY2(stayed, qPrintable(typed));
+        }
+        QCOMPARE(c.msgs.texts(), (QStringList{u"数量或单价过大，金额超出允许的范围，请重新输入！"_s, Decimal::rangeMessage()}));
+        QCOMPARE(SalesFx::snapshot(c.db), before);
+        QCOMPARE(c.w->E2->text(), u"533280000000888.8"_s);
+
+        c.msgs.clear();
+        c.modal.drivers.push_back([](QDialog *d) {
+            auto *z = static_cast<TFzhaoling1 *>(d);
+            z->CheckBox1->setChecked(false);
+            z->zhifu->selectAll();
+            QTest::keyClicks(z->zhifu, u"99999999999999999"_s);
+            QTest::keyClick(z->zhifu, Qt::Key_Return);
+            QVERIFY(z->isVisible());
+            z->SpeedButton1->click();   // 付清
+            z->BitBtn1->click();
+        });
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.msgs.texts(), QStringList{Decimal::rangeMessage()});
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglz WHERE hjje>533280000000000"_s), u"1"_s);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsfx WHERE je>0"_s), u"2"_s);
+        QCOMPARE(c.val(u"SELECT zxf>533280000000000 FROM kh WHERE bm='0'"_s), u"1"_s);
+        QCOMPARE(c.w->dh->text(), c.number(2));
+    }
+
+    // Qt's own texts are in Chinese: the counter's questions are answered with 确定 / 取消
+    // and 是 / 否, as their texts (［是］ / ［否］) say.
+    void questionBoxesSpeakChinese()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        QStringList seen;
+        Msg::setHook({});   // real boxes from here on
+        answerRealBox(seen, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel);
+        c.key(Qt::Key_F10);                    // 确定要删除此明细么？
+        QCOMPARE(seen, (QStringList{u"确定"_s, u"取消"_s}));
+        QCOMPARE(c.gridRows(), 1);             // cancelled: the line stays
+
+        seen.clear();
+        c.modal.drivers.push_back([&seen](QDialog *d) {
+            auto *z = static_cast<TFzhaoling1 *>(d);
+            z->CheckBox1->setChecked(false);
+            z->zhifu->selectAll();
+            QTest::keyClicks(z->zhifu, u"10"_s);
+            answerRealBox(seen, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No);
+            z->BitBtn1->click();               // paid short: 是 pays again, 否 owes
+        });
+        c.key(Qt::Key_F7);
+        c.msgs.install();
+        QCOMPARE(seen, (QStringList{u"是"_s, u"否"_s}));
+        QCOMPARE(c.val(u"SELECT qk FROM ysfx"_s), u"2.3"_s);
+    }
+
+    // The walk-in card "0" is selected when the cashier arrives at the card field, so the
+    // card typed replaces it: after Enter from the salesperson, and on the next bill.
+    void cardTypedReplacesTheWalkInZero()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        QCOMPARE(c.focus(), c.w->jsr);
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.focus(), c.w->hybm);
+        c.type(u"8001"_s);
+        QCOMPARE(c.w->hybm->text(), u"8001"_s);
+        QCOMPARE(c.w->hymc->text(), u"张三"_s);
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.focus(), c.w->txm);
+        c.scan(u"6901"_s);
+        c.checkout(u"20"_s);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.focus(), c.w->hybm);
+        QCOMPARE(c.w->hybm->text(), u"0"_s);
+        c.type(u"8001"_s);
+        QCOMPARE(c.w->hybm->text(), u"8001"_s);
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.focus(), c.w->txm);
+        QVERIFY(c.msgs.shown.empty());
+    }
+
+    // Backspace empties a number field to "0"; what is typed next replaces that "0", so a
+    // return typed as -2 is -2 (not a sale of 2, nor "02"). One helper serves every
+    // number field; the counter's three kinds are checked here.
+    void typedOverTheEmptiedZero_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("quantity -2") << u"quantity"_s << u"-2"_s << u"-2"_s;
+        QTest::newRow("quantity 2") << u"quantity"_s << u"2"_s << u"2"_s;
+        QTest::newRow("quantity 0.5") << u"quantity"_s << u"0.5"_s << u"0.5"_s;
+        QTest::newRow("price takes no minus") << u"price"_s << u"-2"_s << u"2"_s;
+        QTest::newRow("price 3.5") << u"price"_s << u"3.5"_s << u"3.5"_s;
+        QTest::newRow("payment -5") << u"payment"_s << u"-5"_s << u"-5"_s;
+        QTest::newRow("payment 20") << u"payment"_s << u"20"_s << u"20"_s;
+    }
+    void typedOverTheEmptiedZero()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6902"_s);
+        QString seen;
+        auto type = [&](QLineEdit *e) {
+            QTest::keyClick(e, Qt::Key_End);
+            while (!e->text().isEmpty() && e->text() != u"0"_s)
+                QTest::keyClick(e, Qt::Key_Backspace);
+            QCOMPARE(e->text(), u"0"_s);
+            QTest::keyClicks(e, typed);
+            seen = e->text();
+        };
+        if (field == u"payment"_s) {
+            c.modal.drivers.push_back([&](QDialog *d) {
+                auto *z = static_cast<TFzhaoling1 *>(d);
+                type(z->zhifu);
+                z->BitBtn3->click();
+            });
+            c.key(Qt::Key_F7);
+            QCOMPARE(seen, shown);
+            return;
+        }
+        c.modal.drivers.push_back([&](QDialog *d) {
+            auto *x = static_cast<TFxgxsmx1 *>(d);
+            QLineEdit *e = field == u"quantity"_s ? x->sl : x->jg;
+            QCOMPARE(x->focusWidget(), e);
+            type(e);
+            QTest::keyClick(e, Qt::Key_Return);
+        });
+        c.key(field == u"quantity"_s ? Qt::Key_F11 : Qt::Key_F12);
+        QCOMPARE(seen, shown);
+        QCOMPARE(c.val(u"SELECT %1 FROM xsglc"_s.arg(field == u"quantity"_s ? u"sl"_s : u"jg"_s)), shown);
     }
 };
 

@@ -45,7 +45,9 @@ QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }
 void TestDb::exec(const QString &sql) { m_dm->ADOC1.exec(sql); }
 QVariant TestDb::scalar(const QString &sql) { return m_dm->ADOC1.scalar(sql); }
 
-MsgSpy::MsgSpy()
+MsgSpy::MsgSpy() { install(); }
+
+void MsgSpy::install()
 {
     Msg::setHook([this](const Msg::Shown &s) {
         shown.push_back(s);
@@ -88,7 +90,10 @@ ModalDriver::~ModalDriver() { Modal::setHook({}); }
 
 ShellSpy::ShellSpy()
 {
-    Shell::setHook([this](Shell::Kind k, const QString &t) { requests.append({k, t}); });
+    Shell::setHook([this](Shell::Kind k, const QString &t) {
+        requests.append({k, t});
+        return desktopCanOpen;
+    });
 }
 
 ShellSpy::~ShellSpy() { Shell::setHook({}); }

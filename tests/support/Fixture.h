@@ -36,6 +36,8 @@ class MsgSpy {
 public:
     MsgSpy();
     ~MsgSpy();
+    // Takes the boxes over again after a test let real ones show (Msg::setHook({})).
+    void install();
     std::vector<Msg::Shown> shown;
     std::deque<QMessageBox::StandardButton> answers;
     QStringList texts() const;
@@ -59,4 +61,5 @@ public:
     ShellSpy();
     ~ShellSpy();
     QList<QPair<Shell::Kind, QString>> requests;
+    bool desktopCanOpen = true;   // false: as on a desktop with no program for the file
 };
