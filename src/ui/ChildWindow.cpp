@@ -12,6 +12,44 @@ QMdiArea *frameArea()
             return area;
     return nullptr;
 }
+
+// Each new window one title bar lower and to the right of the one opened before it.
+constexpr int CascadeStep = 24;
+const char *const NextPlace = "odvNextPlace";
+
+// A window larger than the area is made to fit where its minimum size allows.
+void fitInto(QMdiSubWindow *sub, const QSize &room)
+{
+    const QSize want = sub->size().boundedTo(room).expandedTo(sub->minimumSizeHint());
+    if (want != sub->size())
+        sub->resize(want);
+}
+
+// The frame moved wholly inside the area's visible part (its top-left corner kept in
+// view when the frame is larger than the area).
+void keepInside(QMdiSubWindow *sub)
+{
+    const QRect room = sub->mdiArea()->viewport()->rect();
+    QPoint p = sub->pos();
+    p.setX(std::max(0, std::min(p.x(), room.width() - sub->width())));
+    p.setY(std::max(0, std::min(p.y(), room.height() - sub->height())));
+    if (p != sub->pos())
+        sub->move(p);
+}
+
+// Cascade from the top-left; a window that would not fit at the next place starts the
+// cascade again at the top-left.
+void place(QMdiArea *area, QMdiSubWindow *sub)
+{
+    const QRect room = area->viewport()->rect();
+    fitInto(sub, room.size());
+    QPoint p = area->property(NextPlace).toPoint();
+    if (p.x() + sub->width() > room.width() || p.y() + sub->height() > room.height())
+        p = QPoint(0, 0);
+    sub->move(p);
+    keepInside(sub);
+    area->setProperty(NextPlace, sub->pos() + QPoint(CascadeStep, CascadeStep));
+}
 } // namespace
 
 ChildWindow::ChildWindow(const QString &name, const QString &caption, QWidget *parent) : QWidget(parent)
@@ -31,6 +69,7 @@ void ChildWindow::open()
         connect(this, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         sub->resize(size().expandedTo(minimumSizeHint()) + QSize(8, 30));
         sub->show();
+        place(area, sub);
         area->setActiveSubWindow(sub);
     } else {
         show();
@@ -78,9 +117,12 @@ bool ShowIfOpen(QWidget *ref)
         frame->show();
     ref->show();
     frame->raise();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (sub->mdiArea()) {
+            keepInside(sub);
+            sub->mdiArea()->setActiveSubWindow(sub);
+        }
+    } else
         frame->activateWindow();
     ref->setFocus();
     return true;

@@ -149,6 +149,40 @@ private slots:
         Fntoc1->close();
     }
 
+    // On a 1366 x 768 screen every child window opens wholly inside the main window's
+    // client area, cascading and starting again at the top-left when the next place would
+    // not fit; a window brought to the front is moved back into view.
+    void childWindowsStayInside()
+    {
+        MainFixture f;
+        f.w->setGeometry(0, 0, 1366, 768);
+        QCoreApplication::processEvents();
+        QMdiArea *area = f.w->MdiArea;
+        const QRect room = area->viewport()->rect();
+        QVERIFY2(room.width() > 1000 && room.height() > 500, qPrintable(u"%1x%2"_s.arg(room.width()).arg(room.height())));
+        QList<QPoint> places;
+        for (const char *item : {"N203", "N202", "N204", "N201", "N302", "N802"}) {
+            f.items(item).first()->trigger();
+            QMdiSubWindow *sub = area->activeSubWindow();
+            QVERIFY2(sub, item);
+            QVERIFY2(room.contains(sub->geometry()),
+                     qPrintable(u"%1 at %2,%3 size %4x%5"_s.arg(QLatin1String(item)).arg(sub->x()).arg(sub->y())
+                                    .arg(sub->width()).arg(sub->height())));
+            places << sub->pos();
+        }
+        QCOMPARE(places.first(), QPoint(0, 0));
+        QCOMPARE(places.at(1), QPoint(24, 24));   // one title bar further
+        QVERIFY(places.count(QPoint(0, 0)) >= 2);  // the cascade started again
+
+        // Pushed mostly out of view, then chosen again from the menu.
+        QMdiSubWindow *members = area->subWindowList().first();
+        members->move(room.width() - 40, room.height() - 20);
+        f.items("N203").first()->trigger();
+        QCOMPARE(area->activeSubWindow(), members);
+        QVERIFY(room.contains(members->geometry()));
+        area->closeAllSubWindows();
+    }
+
     void helpItemsAskTheDesktop()
     {
         MainFixture f(u"店员"_s);
