@@ -238,6 +238,45 @@ private slots:
         QVERIFY(Maintenance::isOurDatabase(db.path()));
     }
 
+    // Compaction, clearing and a restore of a good backup, over and over, with a list still
+    // reading its rows: every restore brings the backup back and leaves nothing behind.
+    void restoreAfterCompactionAndClearing()
+    {
+        TestDb db;
+        addGoods(db, 0, 600);
+        const QString bak = db.dir() + u"/good.bak"_s;
+        QVERIFY(Maintenance::backup(*db.dm(), bak));
+        for (int round = 0; round < 8; ++round) {
+            addGoods(db, 1000, 1100);
+            db.dm()->AQsp1->reopen(u"select * from sp"_s);
+            QVERIFY(Maintenance::compact(*db.dm(), 0));
+            db.dm()->AQsp1->reopen(u"select * from sp"_s);
+            for (int g = Maintenance::BasicData; g <= Maintenance::Finance; ++g)
+                Maintenance::clearGroup(*db.dm(), Maintenance::Group(g));
+            QCOMPARE(count(db, u"sp"_s), 0);
+            db.dm()->AQkh1->reopen(u"select * from kh"_s);
+            QVERIFY2(Maintenance::restore(*db.dm(), bak), qPrintable(u"round %1"_s.arg(round)));
+            QCOMPARE(count(db, u"sp"_s), 600);
+            QVERIFY(db.dm()->ATdanwei1->isOpen());
+            db.exec(u"INSERT INTO lb (lb) VALUES ('恢复后可写')"_s);
+            QVERIFY(leftovers(db.dir()).isEmpty());
+        }
+
+        // A connection still on the file (it would write on into a file moved away): the
+        // restore moves nothing and says so.
+        db.exec(u"DELETE FROM sp WHERE id>10"_s);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const QByteArray key = Schema::databaseKey();
+        sqlite3_key(other, key.constData(), int(key.size()));
+        QCOMPARE(sqlite3_exec(other, "INSERT INTO lb (lb) VALUES ('另一连接')", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(!Maintenance::restore(*db.dm(), bak));
+        QCOMPARE(count(db, u"sp"_s), 10);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM lb WHERE lb='另一连接'"_s).toInt(), 1);
+        QVERIFY(leftovers(db.dir()).isEmpty());
+        sqlite3_close(other);
+    }
+
     void compactionDeclinedOrFailing()
     {
         TestDb db;

@@ -85,19 +85,27 @@ bool checkFile(const QString &path)
 }
 
 // Everything in the write-ahead journal goes into the file, then the connection closes.
-// True when the file alone now holds all the data.
+// True when the file alone now holds all the data and nothing has it open any more: the
+// engine deletes the journal when the last connection to the file closes after a
+// complete checkpoint, so a journal still there means the file is not ours to move.
 bool closeConnection(TDM1 &dm, const QString &db)
 {
+    bool checkpointed = !dm.ADOC1.isOpen();
     if (dm.ADOC1.isOpen()) {
         try {
-            dm.ADOC1.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+            // A list still reading its rows would keep the checkpoint from the end.
+            dm.ADOC1.flushPending();
+            // One row: busy (0 when the checkpoint ran to the end), frames, frames done.
+            const QList<QVariantList> r = dm.ADOC1.rows(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+            checkpointed = !r.isEmpty() && r.first().value(0).toLongLong() == 0;
         } catch (const DbError &) {
-            // Closing checkpoints as well; what is left over is caught below.
+            checkpointed = false;
         }
     }
     dm.closeAll();
-    return QFileInfo(db + u"-wal"_s).size() == 0;
+    return checkpointed && !QFileInfo::exists(db + u"-wal"_s);
 }
+
 
 void openConnection(TDM1 &dm, const QString &db)
 {
@@ -152,14 +160,21 @@ bool restore(TDM1 &dm, const QString &source)
     }
     removeSidecars(candidate);
 
-    closeConnection(dm, db);
+    // The live file is moved only once it is complete on its own and closed: the whole
+    // journal checkpointed into it and no connection left on it. Otherwise nothing is
+    // replaced (the journal may hold data the file does not).
+    if (!closeConnection(dm, db)) {
+        removeWithSidecars(candidate);
+        openConnection(dm, db);
+        return false;
+    }
     QFile::remove(previous);
     if (!replaceFile(db, previous)) {
         removeWithSidecars(candidate);
         openConnection(dm, db);
         return false;
     }
-    // A journal left beside the old file must not be applied to the restored one.
+    // The index of the old file's journal must not be applied to the restored one.
     removeSidecars(db);
     bool ok = replaceFile(candidate, db);
     if (ok) {
