@@ -76,7 +76,7 @@ TFdyList::TFdyList(const QString &name, const Design &design, QObject *parent)
 
     ReportBand &foot = Report1->band(ReportBand::PageFooter).setHeight(FooterHeight);
     foot.setFont(Report::songti(9));
-    foot.pageNumber(u"RpSysData1"_s, {Width - 40, 0, 40, FooterHeight}, u"第 %1 页"_s);
+    foot.pageNumber(u"RpSysData1"_s, {Width - 40, 0, 40, FooterHeight}, u"（%1"_s);
 
     if (!design.totals.isEmpty()) {
         ReportBand &sum = Report1->band(ReportBand::Summary).setHeight(SummaryHeight);

@@ -129,7 +129,7 @@ private slots:
             const QStringList ls = PrintTest::lines(pages[p]);
             QCOMPARE(ls.first(), u"好梦家纺"_s + title);
             QCOMPARE(ls.at(1).split(u' '), headers);
-            QCOMPARE(QString(ls.last()).remove(u' '), u"第%1页"_s.arg(p + 1));
+            QCOMPARE(ls.last(), u"（%1"_s.arg(p + 1));   // the full-width parenthesis right before the number
             for (const QString &line : ls.mid(2, ls.size() - 3)) {
                 if (!line.startsWith(u"c1r"_s))
                     continue;
