@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     sizes.members = 10;
     SampleData::createFile(path, sizes);
     AppPaths::setBaseDir(dir.path());
-    Shell::setHook([](Shell::Kind, const QString &) {});
+    Shell::setHook([](Shell::Kind, const QString &) { return true; });
     TDM1 dm(path);
 
     const QStringList fields = {u"txm"_s, u"ppgg"_s, u"dw"_s, u"lb"_s, u"jj"_s, u"xj"_s, u"kcsl"_s, u"kcjg"_s,
