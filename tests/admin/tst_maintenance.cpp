@@ -265,16 +265,14 @@ private slots:
         // A connection still on the file (it would write on into a file moved away): the
         // restore moves nothing and says so.
         db.exec(u"DELETE FROM sp WHERE id>10"_s);
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        const QByteArray key = Schema::databaseKey();
-        sqlite3_key(other, key.constData(), int(key.size()));
-        QCOMPARE(sqlite3_exec(other, "INSERT INTO lb (lb) VALUES ('另一连接')", nullptr, nullptr, nullptr), SQLITE_OK);
+        Connection other;
+        other.open(db.path(), Schema::databaseKey());
+        other.exec(u"INSERT INTO lb (lb) VALUES ('另一连接')"_s);
         QVERIFY(!Maintenance::restore(*db.dm(), bak));
         QCOMPARE(count(db, u"sp"_s), 10);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM lb WHERE lb='另一连接'"_s).toInt(), 1);
         QVERIFY(leftovers(db.dir()).isEmpty());
-        sqlite3_close(other);
+        other.close();
     }
 
     void compactionDeclinedOrFailing()

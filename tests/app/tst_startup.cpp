@@ -12,7 +12,6 @@
 #include "util/AppPaths.h"
 #include <QCryptographicHash>
 #include <QProcess>
-#include <sqlcipher/sqlite3.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -173,34 +172,27 @@ private slots:
         TestDb db;
         const QString path = db.path();
         db.dm()->closeAll();
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        const QByteArray key = Schema::databaseKey();
-        QCOMPARE(sqlite3_key(other, key.constData(), int(key.size())), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                     "INSERT INTO lb (lb) VALUES ('held')", nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        // Without waiting, the file is refused as busy.
-        {
-            sqlite3 *probe = nullptr;
-            sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_key(probe, key.constData(), int(key.size()));
-            QCOMPARE(sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_BUSY);
-            sqlite3_close(probe);
-        }
-        std::thread release([other] {
+        auto other = std::make_unique<Connection>();
+        other->open(path, Schema::databaseKey());
+        other->exec(u"PRAGMA locking_mode=EXCLUSIVE"_s);
+        other->exec(u"BEGIN EXCLUSIVE; INSERT INTO lb (lb) VALUES ('held')"_s);
+        std::thread release([c = other.get()] {
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
+            c->exec(u"COMMIT"_s);
+            c->close();
         });
+        QElapsedTimer waited;
+        waited.start();
         Connection c;
         try {
-            c.open(path, key);
+            c.open(path, Schema::databaseKey());
         } catch (const DbError &e) {
             release.join();
             QFAIL(qPrintable(e.message()));
         }
+        const qint64 ms = waited.elapsed();
         release.join();
+        QVERIFY2(ms >= 300, qPrintable(QString::number(ms)));   // it did wait for the other
         QCOMPARE(c.scalar(u"SELECT count(*) FROM lb WHERE lb='held'"_s).toInt(), 1);
     }
 };
