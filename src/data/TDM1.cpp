@@ -47,6 +47,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
     // DataModuleCreate: open the connection, then the shop information.
     ADOC1.close();
     ADOC1.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
+    Schema::ensureIndexes(ADOC1);
     ATdanwei1->open();
     DM1 = this;
 }

@@ -5,6 +5,7 @@
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "masterdata/Ukh2.h"
 #include "masterdata/Usp3.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -358,7 +360,30 @@ bool TFtjxsd1::eventFilter(QObject *watched, QEvent *event)
 
 Mode TFtjxsd1::mode() const { return ST1->text() == ModifyMode ? Mode::Modify : Mode::New; }
 
-void TFtjxsd1::FormShow() { newClick(); }
+void TFtjxsd1::FormShow()
+{
+    if (QMdiSubWindow *sw = subWindow())
+        connect(sw, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+            if (!(was & Qt::WindowActive) && (now & Qt::WindowActive) && !m_closing)
+                Form::guarded([this] { ownLines(); });
+        });
+    newClick();
+}
+
+// The bill list and its viewer share the header and line datasets: they may have
+// reopened them on other bills, or closed them, while this window was in the back. The
+// window takes its own bill's lines back before it shows or saves anything.
+void TFtjxsd1::ownLines()
+{
+    if (dh->text().isEmpty())
+        return;
+    if (!DM1->AQxsz1->isOpen())
+        DM1->AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where kdrq="_s + Sql::q(today()), u"order by dh"_s});
+    if (SalesBill::showsBillLines(*DM1->AQxsc1, dh->text()))
+        return;
+    SalesBill::openBillLines(*DM1, dh->text());
+    recomputeTotals();
+}
 
 bool TFtjxsd1::tablesOpen()
 {
@@ -654,6 +679,7 @@ bool TFtjxsd1::checksBeforeSaving()
 
 void TFtjxsd1::BB5Click()
 {
+    ownLines();
     if (!checksBeforeSaving())
         return;
     const Mode m = mode();
@@ -675,6 +701,7 @@ void TFtjxsd1::afterCheckout(Mode m)
 
 void TFtjxsd1::BB4Click()
 {
+    ownLines();
     if (!checksBeforeSaving())
         return;
     const Mode m = mode();
