@@ -12,10 +12,10 @@ private slots:
     {
         TestDb db;
         auto has = [&] {
-            return db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ix_xsfx_txm_ppgg_dw'"_s).toInt();
+            return db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ix_xsfx_txm_ppgg_dw_'"_s).toInt();
         };
         QCOMPARE(has(), 1);
-        db.exec(u"DROP INDEX ix_xsfx_txm_ppgg_dw"_s);
+        db.exec(u"DROP INDEX ix_xsfx_txm_ppgg_dw_"_s);
         db.exec(u"INSERT INTO xsfx (dh,txm,ppgg,dw,sl,je) VALUES ('XS1','6901','枕套','个',1,12.5)"_s);
         QCOMPARE(has(), 0);
         TDM1 again(db.path());

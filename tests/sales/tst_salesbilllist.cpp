@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(s.db.dm()->AQxsc1->text(u"txm"_s), u"6902"_s);
         v->BB1->click();
         QCOMPARE(s.db.dm()->AQxsc1->text(u"txm"_s), u"6903"_s);
-        s.settle(u"45"_s);
+        s.settle(u"50"_s);
         QCOMPARE(s.val(u"SELECT group_concat(txm||'x'||sl) FROM xsfx"_s), u"6902x1.0"_s);
         QCOMPARE(s.val(u"SELECT kcsl FROM sp WHERE txm='6903'"_s), u"3"_s);
     }
@@ -261,13 +261,14 @@ private slots:
                 q->ComboBox1->setCurrentIndex(k.audit);
                 q->CheckBox1->setChecked(k.dated);
                 q->DateTimePicker1->setDate(QDate::currentDate());
+                q->Edit4->setFocus();
                 QTest::keyClick(q->Edit4, Qt::Key_Return);
             });
             l->SB77->click();
             QStringList found;
             for (int r = 0; r < z->recordCount(); ++r)
                 found << Dataset::toText(z->valueAt(r, z->fieldIndex(u"dh"_s)));
-            QCOMPARE(found, k.found);
+            QCOMPARE(found.join(u','), k.found.join(u','));
         }
         QCOMPARE(s.val(u"SELECT count(*) FROM xsfx"_s), u"0"_s);   // the table is still there
         QCOMPARE(l->panelText(3), u"12.5"_s);

@@ -11,6 +11,7 @@
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
 #include "ui/DbGrid.h"
+#include "ui/Sums.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -48,7 +49,7 @@ struct Shop {
               const QString &hybm, const QString &jsr)
     {
         db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr) VALUES "
-                u"('XS1',%1,%2,%3,'个',%4,1,%5,1,%4,%5-%4,%6,'某',%7)"_s
+                u"('XS1',%1,%2,%3,'个',%4,1,%5,1,%4,(%5)-(%4),%6,'某',%7)"_s
                     .arg(Sql::q(day(offset)), Sql::q(txm), Sql::q(ppgg), sl, je, Sql::q(hybm), Sql::q(jsr)));
     }
     // Runs the statistics dialog of the open statistics window.
@@ -64,6 +65,7 @@ struct Shop {
             q->Edit4->setText(party);
             q->DateTimePicker1->setDate(QDate::currentDate().addDays(-7));
             q->CheckBox1->setChecked(dated);
+            q->Edit3->setFocus();
             QTest::keyClick(q->Edit3, Qt::Key_Return);
         });
         Fxstj1->SB66->click();
@@ -156,7 +158,11 @@ private slots:
         TFxsfx1::openWindow();
         QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
         QCOMPARE(Fxsfx1->panelText(5), admin ? u"10"_s : QString());
-        s.modal.drivers.push_back([](QDialog *d) { QTest::keyClick(d->findChild<QLineEdit *>(u"Edit3"_s), Qt::Key_Return); });
+        s.modal.drivers.push_back([](QDialog *d) {
+            auto *e = d->findChild<QLineEdit *>(u"Edit3"_s);
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_Return);
+        });
         Fxsfx1->SB77->click();
         QCOMPARE(s.db.dm()->AQxsfx1->recordCount(), 7);
         QCOMPARE(Fxsfx1->panelText(2), u"15"_s);
@@ -209,7 +215,7 @@ private slots:
     {
         Shop s;
         s.db.exec(u"UPDATE sp SET slt=1, jet=0.05 WHERE txm='6901'"_s);
-        s.db.exec(u"UPDATE sp SET slt=NULL, jet=0.1 WHERE txm='6902'"_s);
+        s.db.exec(u"UPDATE sp SET slt=NULL, jet=0.1, dw='个' WHERE txm='6902'"_s);
         s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('6901','纯棉枕套','个',9,9)"_s);
         s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"10"_s, u"200"_s, u"0"_s, u"王五"_s);
         s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"4"_s, u"80"_s, u"0"_s, u"赵六"_s);

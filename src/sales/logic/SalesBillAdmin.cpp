@@ -44,7 +44,7 @@ Outcome unaudit(TDM1 &dm)
     Connection &c = dm.ADOC1;
     Dataset *lines = dm.AQxsc1;
     QString lastTxm, lastPpgg, lastDw;
-    {
+    try {
         Transaction tx(c);
         // The checkout added the amount due, the total rounded as the checkout shows it.
         k->edit();
@@ -74,6 +74,12 @@ Outcome unaudit(TDM1 &dm)
         z->setField(u"shbj"_s, SalesBill::NotAudited);
         z->post();
         tx.commit();
+    } catch (...) {
+        // An edit the engine refused leaves no change behind in the shared datasets either.
+        for (Dataset *ds : {z, k})
+            if (ds->state() == Dataset::Edit)
+                ds->cancel();
+        throw;
     }
     if (lines->recordCount() > 0)
         SalesBill::showStockOf(dm, lastTxm, lastPpgg, lastDw);
