@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     month.to = today;
     const LineFilter all;
     for (int g = 0; g < 3; ++g)
-        for (const LineFilter *f : {&month, &all}) {
+        for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
             Series s;
             for (int i = 0; i < 5; ++i)
                 s.ms.push_back(timed([&] {

@@ -26,21 +26,10 @@ QPointer<TFllxsd1> Fllxsd1;
 namespace {
 QLineEdit *field(QWidget *parent, const QString &name, const QRect &geo, const QString &hint = {})
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(geo);
-    e->setReadOnly(true);
-    e->setToolTip(hint);
-    return e;
+    return Build::placedEdit(parent, name, geo, true, hint);
 }
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geo)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geo);
-    return l;
-}
+using Build::placedLabel;
 } // namespace
 
 TFllxsd1::TFllxsd1(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u"浏览销售出库单"_s, parent)
@@ -64,29 +53,29 @@ TFllxsd1::TFllxsd1(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u"浏览销售�
     v->addWidget(Panel1);
     QWidget *p = Panel1;
 
-    StaticText4 = label(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
+    StaticText4 = placedLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
     jsr = field(p, u"jsr"_s, {56, 10, 100, 22});
     rq = field(p, u"rq"_s, {186, 10, 110, 22}, u"销售日期"_s);
     Shape1 = new QFrame(p);
     Shape1->setObjectName(u"Shape1"_s);
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setGeometry(308, 4, 400, 34);
-    shbj = label(p, u"shbj"_s, QString(), {314, 10, 60, 22});
+    shbj = placedLabel(p, u"shbj"_s, QString(), {314, 10, 60, 22});
     shbj->setFont(Fonts::heiti(16));
     dh = field(p, u"dh"_s, {380, 10, 130, 22});
     dh->setFrame(false);
-    ST1 = label(p, u"ST1"_s, u"浏览"_s, {516, 10, 40, 22});
-    Label1 = label(p, u"Label1"_s, u"销售出库单"_s, {600, 8, 100, 26});
+    ST1 = placedLabel(p, u"ST1"_s, u"浏览"_s, {516, 10, 40, 22});
+    Label1 = placedLabel(p, u"Label1"_s, u"销售出库单"_s, {600, 8, 100, 26});
     Label1->setFont(Fonts::heiti(16, true));
 
-    StaticText1 = label(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
+    StaticText1 = placedLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
     hybm = field(p, u"hybm"_s, {56, 44, 124, 22});
     hymc = field(p, u"hymc"_s, {186, 44, 100, 22}, u"会员姓名"_s);
     ztbj = field(p, u"ztbj"_s, {290, 44, 70, 22}, u"卡状态"_s);
     dj = field(p, u"dj"_s, {364, 44, 100, 22}, u"会员等级"_s);
     zk = field(p, u"zk"_s, {468, 44, 60, 22}, u"会员折扣"_s);
 
-    StaticText9 = label(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
+    StaticText9 = placedLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
     bz = field(p, u"bz"_s, {56, 76, 300, 22}, u"备注"_s);
     dhdz = field(p, u"dhdz"_s, {360, 76, 252, 22}, u"联系地址和联系方式"_s);
     bcjf = field(p, u"bcjf"_s, {616, 76, 90, 22}, u"本次积分"_s);

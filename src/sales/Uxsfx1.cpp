@@ -36,14 +36,7 @@ TFxsfx1::TFxsfx1(QWidget *parent) : ListWindow(u"TFxsfx1"_s, u"销售明细表"_
     });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-    Shape1 = new QFrame;
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFixedSize(14, 14);
-    Shape1->setStyleSheet(u"background: red; border: 1px solid black;"_s);
-    addToPanel(Shape1);
-    StaticText1 = new QLabel(u"数量＜0：销售退货"_s);
-    StaticText1->setObjectName(u"StaticText1"_s);
-    addToPanel(StaticText1);
+    StaticText1 = addLegend(Qt::red, u"Shape1"_s, u"数量＜0：销售退货"_s, u"StaticText1"_s, &Shape1);
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1->addColumn(u"rq"_s, u"日期"_s, 80, Qt::AlignCenter);

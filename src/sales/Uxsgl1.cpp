@@ -37,14 +37,7 @@ TFxsgl1::TFxsgl1(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    Shape2 = new QFrame;
-    Shape2->setObjectName(u"Shape2"_s);
-    Shape2->setFixedSize(14, 14);
-    Shape2->setStyleSheet(u"background: %1; border: 1px solid black;"_s.arg(Fonts::unaudited().name()));
-    addToPanel(Shape2);
-    StaticText5 = new QLabel(u"未审核单据"_s);
-    StaticText5->setObjectName(u"StaticText5"_s);
-    addToPanel(StaticText5);
+    StaticText5 = addLegend(Fonts::unaudited(), u"Shape2"_s, u"未审核单据"_s, u"StaticText5"_s, &Shape2);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;

@@ -35,14 +35,7 @@ StatisticsWindow::StatisticsWindow(const QString &name, const QString &caption, 
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-    Shape1 = new QFrame;
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFixedSize(14, 14);
-    Shape1->setStyleSheet(u"background: red; border: 1px solid black;"_s);
-    addToPanel(Shape1);
-    StaticText1 = new QLabel(legend);
-    StaticText1->setObjectName(u"StaticText1"_s);
-    addToPanel(StaticText1);
+    StaticText1 = addLegend(Qt::red, u"Shape1"_s, legend, u"StaticText1"_s, &Shape1);
     rq1 = new QLineEdit(this);
     rq1->setObjectName(u"rq1"_s);
     rq1->hide();

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "SalesFixture.h"
+#include "ShopFixture.h"
 #include "TestMain.h"
 #include "app/Umain1.h"
 #include "data/Dataset.h"
@@ -26,30 +27,15 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString Today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 
-// The main window after a login (the administrator unless told otherwise).
-struct Shop {
-    TestDb db;
-    MsgSpy msgs;
-    ModalDriver modal;
-    std::unique_ptr<TFmain1> main;
-
-    explicit Shop(const QString &user = QString::fromUtf16(Schema::AdminName))
-    {
-        SalesFx::seed(db);
-        db.exec(u"INSERT INTO yhsz (yhmc,yhmm) VALUES ('收银员','1')"_s);
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(user));
-        main = std::make_unique<TFmain1>();
-        main->show();
-        main->activateWindow();
-        QTest::qWaitForWindowActive(main.get());
-    }
+// The counter, the bill list and its viewer.
+struct Shop : ShopFixture {
+    using ShopFixture::ShopFixture;
     ~Shop()
     {
         for (QWidget *w : std::initializer_list<QWidget *>{Fllxsd1, Fxsgl1, Ftjxsd1})
             if (w)
                 w->close();
     }
-    QString val(const QString &sql) { return SalesFx::text(db, sql); }
     TFtjxsd1 *counter()
     {
         if (!Ftjxsd1)

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "SalesFixture.h"
+#include "ShopFixture.h"
 #include "TestMain.h"
 #include "app/Umain1.h"
 #include "data/Dataset.h"
@@ -24,20 +25,9 @@ using namespace Qt::StringLiterals;
 namespace {
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(u"yyyy-MM-dd"_s); }
 
-struct Shop {
-    TestDb db;
-    MsgSpy msgs;
-    ModalDriver modal;
-    std::unique_ptr<TFmain1> main;
-
-    explicit Shop(const QString &user = QString::fromUtf16(Schema::AdminName))
-    {
-        SalesFx::seed(db);
-        db.exec(u"INSERT INTO yhsz (yhmc,yhmm) VALUES ('收银员','1')"_s);
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(user));
-        main = std::make_unique<TFmain1>();
-        main->show();
-    }
+// The sales details, statistics and commission windows.
+struct Shop : ShopFixture {
+    using ShopFixture::ShopFixture;
     ~Shop()
     {
         for (QWidget *w : std::initializer_list<QWidget *>{Fxsfx1, Fxstj1, Fxstj2})
