@@ -1,5 +1,5 @@
 #include "Ullxsd1.h"
-#include "app/Umain1.h"
+#include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
@@ -271,7 +271,7 @@ void TFllxsd1::BB5Click()
     bool ok = false;
     b.yse = Decimal::parse(b.e2, &ok);
     b.bcjf = bcjf->text();
-    b.operatorName = Fmain1 ? Fmain1->operatorName() : QString();
+    b.operatorName = Session::current().operatorName();
     b.printedAt = QDateTime::currentDateTime();
     SalesPrintouts::previewBill(b, DM1->AQxsc1);
 }

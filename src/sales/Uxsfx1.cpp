@@ -1,5 +1,5 @@
 #include "Uxsfx1.h"
-#include "Operator.h"
+#include "admin/logic/Session.h"
 #include "Ucxxs1.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
@@ -80,7 +80,7 @@ void TFxsfx1::query(const QStringList &conditions)
         dataset()->reopen(QStringList{u"SELECT * FROM xsfx"_s} + conditions + QStringList{u"order by id"_s});
     }
     // Cost and margin are for the administrator's eyes only.
-    const bool admin = operatorIsAdministrator();
+    const bool admin = Session::current().isAdministrator();
     DBGrid1->setColumnVisible(u"cbje"_s, admin);
     DBGrid1->setColumnVisible(u"maoli"_s, admin);
     if (!admin) {

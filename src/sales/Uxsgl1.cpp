@@ -1,5 +1,5 @@
 #include "Uxsgl1.h"
-#include "Operator.h"
+#include "admin/logic/Session.h"
 #include "Ucxxsd1.h"
 #include "Ullxsd1.h"
 #include "data/Dataset.h"
@@ -116,7 +116,7 @@ void TFxsgl1::SB55Click()
 
 void TFxsgl1::SB66Click()
 {
-    if (!operatorIsAdministrator()) {
+    if (!Session::current().isAdministrator()) {
         Msg::warning(u"对不起，你无权删除销售单据！"_s);
         return;
     }

@@ -7,7 +7,7 @@
 #include "data/Dataset.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
-#include "sales/Operator.h"
+#include "admin/logic/Session.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -90,7 +90,7 @@ void StatisticsWindow::costsForOperator()
 {
     if (!m_src.costs)
         return;
-    const bool admin = operatorIsAdministrator();
+    const bool admin = Session::current().isAdministrator();
     DBGrid1->setColumnVisible(u"zcb"_s, admin);
     DBGrid1->setColumnVisible(u"zmaoli"_s, admin);
     if (!admin) {
