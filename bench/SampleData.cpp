@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +40,66 @@ struct Stmt : Statement {
 };
 } // namespace
 
+namespace {
+// Two years of settled sales bills up to today: headers, lines, detail rows, receivables
+// of short payments and some repayments, as the checkout and the repayment window write them.
+template <class Keys>
+void fillSales(Connection &c, QRandomGenerator &rnd, int rows, const Keys &keys,
+               const QList<QPair<QString, QString>> &cards, const QStringList &staff, const QDate &today)
+{
+    Stmt header(c, u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
+                   u"VALUES (?,?,'系统管理员',?,?,?,?,?,'',?,?,'已审核')"_s);
+    Stmt line(c, u"INSERT INTO xsglc (dh,bj,txm,ppgg,dw,zkbj,sl,yjg,zk,jg,je,jfjs,bcjf,cbjg,cbje,maoli) "
+                 u"VALUES (?,'yz',?,?,?,'打折',?,?,1,?,?,0.1,?,?,?,?)"_s);
+    Stmt detail(c, u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr,bz) "
+                   u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')"_s);
+    Stmt debt(c, u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr,bz) VALUES (?,?,?,?,?,?,?,'销售欠款')"_s);
+    Stmt repay(c, u"INSERT INTO skfx (shbj,rq,dh,hybm,hymc,je,jsr,bz) VALUES ('已审核',?,?,?,?,?,?,'')"_s);
+    const int days = 730;
+    int written = 0;
+    for (int d = days - 1; d >= 0; --d) {
+        const QDate date = today.addDays(-d);
+        const QString rq = date.toString(u"yyyy-MM-dd"_s);
+        const int target = int(qint64(rows) * (days - d) / days);
+        for (int seq = 1; written < target && seq <= 9999; ++seq) {
+            const QString dh = u"XS"_s + date.toString(u"yyyyMMdd"_s) + u"%1"_s.arg(seq, 4, 10, QChar(u'0'));
+            const bool member = !cards.isEmpty() && rnd.bounded(10) < 3;
+            const int who = member ? int(rnd.bounded(quint32(cards.size()))) : -1;
+            const QString bm = member ? cards[who].first : u"0"_s;
+            const QString mc = member ? cards[who].second : u"无卡顾客"_s;
+            const QString jsr = staff[int(rnd.bounded(quint32(staff.size())))];
+            const int n = std::min(1 + int(rnd.bounded(5)), target - written);
+            qint64 hjsl = 0, hjje = 0;
+            for (int i = 0; i < n; ++i) {
+                const auto &g = keys[size_t(rnd.bounded(quint32(keys.size())))];
+                const qint64 sl = rnd.bounded(20) == 0 ? -1 : 1 + qint64(rnd.bounded(3));
+                const qint64 je = sl * g.price, cbje = sl * g.cost;
+                hjsl += sl;
+                hjje += je;
+                line.text(1, dh).text(2, g.txm).text(3, g.ppgg).text(4, g.dw).num(5, double(sl))
+                    .num(6, g.price / 100.0).num(7, g.price / 100.0).num(8, je / 100.0)
+                    .num(9, member ? double(je / 10) / 100.0 : 0).num(10, g.cost / 100.0).num(11, cbje / 100.0)
+                    .num(12, (je - cbje) / 100.0).run();
+                detail.text(1, dh).text(2, rq).text(3, g.txm).text(4, g.ppgg).text(5, g.dw).num(6, double(sl))
+                    .num(7, g.price / 100.0).num(8, je / 100.0).num(9, g.cost / 100.0).num(10, cbje / 100.0)
+                    .num(11, (je - cbje) / 100.0).text(12, bm).text(13, mc).text(14, jsr).run();
+            }
+            written += n;
+            header.text(1, dh).text(2, rq).text(3, rq).text(4, jsr).text(5, bm).text(6, mc)
+                .num(7, member ? double(hjje / 10) / 100.0 : 0).num(8, double(hjsl)).num(9, hjje / 100.0).run();
+            // One bill in twenty is paid short; a third of those debts are repaid later.
+            if (hjje > 1000 && rnd.bounded(20) == 0) {
+                const qint64 qk = hjje / 5;
+                debt.text(1, rq).text(2, dh).text(3, rq).text(4, bm).text(5, mc).num(6, qk / 100.0).text(7, jsr).run();
+                if (rnd.bounded(3) == 0 && d > 0)
+                    repay.text(1, today.addDays(-d + 1).toString(u"yyyy-MM-dd"_s)).text(2, dh).text(3, bm).text(4, mc)
+                        .num(5, qk / 100.0).text(6, jsr).run();
+            }
+        }
+    }
+}
+} // namespace
+
 namespace SampleData {
 void fill(Connection &c, const Sizes &sz, quint32 seed)
 {
@@ -55,6 +117,12 @@ void fill(Connection &c, const Sizes &sz, quint32 seed)
         c.exec(u"INSERT INTO cklx (lx) VALUES ('%1')"_s.arg(QString::fromUtf16(x)));
     c.exec(u"INSERT INTO dj (dj,zk) VALUES ('普通会员',0.95),('银卡会员',0.9),('金卡会员',0.85)"_s);
 
+    struct GoodsKey {
+        QString txm, ppgg, dw;
+        qint64 price, cost;   // cents
+    };
+    std::vector<GoodsKey> keys;
+    keys.reserve(size_t(sz.goods));
     Stmt goods(c, u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje,slt,jet,jfjs,ms,bz,ztbj) "
                   u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
     for (int i = 0; i < sz.goods; ++i) {
@@ -63,9 +131,12 @@ void fill(Connection &c, const Sizes &sz, quint32 seed)
         double cost = money(1500, 90000);
         double price = std::round(cost * (1.3 + rnd.bounded(80) / 100.0));
         double qty = double(rnd.bounded(200)) - 10;
+        const QString name = pick(brands) + u' ' + pick(materials) + cat + u' ' + pick(sizesText) + u" #"_s + QString::number(i + 1);
+        const QString unit = pick(units);
+        keys.push_back({code, name, unit, qint64(price * 100), qint64(std::llround(cost * 100))});
         goods.text(1, code)
-            .text(2, pick(brands) + u' ' + pick(materials) + cat + u' ' + pick(sizesText) + u" #"_s + QString::number(i + 1))
-            .text(3, pick(units)).text(4, cat)
+            .text(2, name)
+            .text(3, unit).text(4, cat)
             .num(5, cost).num(6, price).num(7, qty).num(8, cost).num(9, std::round(qty * cost * 100) / 100)
             .num(10, rnd.bounded(5)).num(11, 0.01 * rnd.bounded(4)).num(12, 0.1)
             .text(13, u"舒适亲肤"_s).text(14, QString()).text(15, rnd.bounded(10) == 0 ? u"不打折"_s : u"打折"_s)
@@ -77,13 +148,15 @@ void fill(Connection &c, const Sizes &sz, quint32 seed)
     const QStringList levels = {u"普通会员"_s, u"银卡会员"_s, u"金卡会员"_s};
     const double discounts[] = {0.95, 0.9, 0.85};
     const QDate today = QDate::currentDate();
+    QList<QPair<QString, QString>> cards;
     for (int i = 0; i < sz.members; ++i) {
         int lv = int(rnd.bounded(3));
         int year = 1950 + int(rnd.bounded(55)), month = 1 + int(rnd.bounded(12)), day = 1 + int(rnd.bounded(29));
         // Sample birthdays are lunar dates, so the lunar key is their month and day.
         QString birthday = u"%1-%2-%3"_s.arg(year).arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
-        member.text(1, u"%1"_s.arg(100001 + i))
-            .text(2, pick(surnames) + pick(given))
+        cards.append({u"%1"_s.arg(100001 + i), pick(surnames) + pick(given)});
+        member.text(1, cards.last().first)
+            .text(2, cards.last().second)
             .text(3, rnd.bounded(3) == 0 ? u"男"_s : u"女"_s)
             .text(4, levels[lv]).num(5, discounts[lv]).num(6, rnd.bounded(3000)).num(7, rnd.bounded(200000) / 10.0)
             .text(8, u"阴历"_s).text(9, birthday).text(10, QString())
@@ -103,11 +176,17 @@ void fill(Connection &c, const Sizes &sz, quint32 seed)
             .text(7, u"工商银行"_s).text(8, u"6222%1"_s.arg(100000000 + i)).text(9, QString()).run();
 
     Stmt employee(c, u"INSERT INTO yg (xm,xb,zw,bm,dh,dz,jbgz,sfz,bz) VALUES (?,?,?,?,?,?,?,?,?)"_s);
+    QStringList staff;
     for (int i = 0; i < sz.employees; ++i)
-        employee.text(1, pick(surnames) + pick(given) + (i ? QString::number(i) : QString()))
+        staff << pick(surnames) + pick(given) + (i ? QString::number(i) : QString());
+    for (int i = 0; i < sz.employees; ++i)
+        employee.text(1, staff[i])
             .text(2, rnd.bounded(2) ? u"女"_s : u"男"_s).text(3, i == 0 ? u"店长"_s : u"营业员"_s)
             .text(4, u"门店"_s).text(5, u"139%1"_s.arg(10000000 + i)).text(6, pick(streets))
             .num(7, 3000 + rnd.bounded(3000)).text(8, QString()).text(9, QString()).run();
+
+    if (sz.salesRows > 0 && !keys.empty() && !staff.isEmpty())
+        fillSales(c, rnd, sz.salesRows, keys, cards, staff, today);
     tx.commit();
 }
 

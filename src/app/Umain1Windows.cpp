@@ -17,6 +17,10 @@
 #include "admin/Uyhsz1.h"
 #include "admin/logic/Session.h"
 #include "sales/Utjxsd1.h"
+#include "sales/Uxsfx1.h"
+#include "sales/Uxsgl1.h"
+#include "sales/Uxstj1.h"
+#include "sales/Uxstj2.h"
 #include "ui/Modal.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +59,10 @@ void TFmain1::bindWindows()
     bindItem(N204, [] { TFyg1::openWindow(); });
     bindItem(N206, [] { TFzp1::openWindow(); });
     bindItem(N302, [] { TFtjxsd1::openWindow(); });
+    bindItem(N401, [] { TFxsgl1::openWindow(); });
+    bindItem(N402, [] { TFxsfx1::openWindow(); });
+    bindItem(N403, [] { TFxstj1::openWindow(); });
+    bindItem(N404, [] { TFxstj2::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] { showSingle(Fntoc1); });

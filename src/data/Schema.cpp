@@ -68,7 +68,7 @@ const char16_t *const indexes[] = {
     u"zp(txm, ppgg, dw)",
     u"xsglz(dh)", u"xsglz(kdrq)", u"xsglz(rq)", u"xsglz(shbj)",
     u"xsglc(dh, bj)", u"xsglc(bj)",
-    u"xsfx(dh)", u"xsfx(rq)",
+    u"xsfx(dh)", u"xsfx(rq)", u"xsfx(txm, ppgg, dw)",
     u"cgfx(rq)", u"rkfx(rq)", u"ckfx(rq)", u"duihuan(rq)",
     u"ysfx(dh)", u"ysfx(kdrq)", u"ysfx(rq)", u"skfx(dh)", u"skfx(rq)",
     u"yffx(dh)", u"yffx(kdrq)", u"yffx(rq)", u"fkfx(dh)", u"fkfx(rq)",
@@ -98,18 +98,20 @@ void createTables(Connection &c)
     Transaction tx(c);
     for (const auto &t : tables)
         c.exec(u"CREATE TABLE %1 (%2)"_s.arg(QString::fromUtf16(t.name), QString::fromUtf16(t.columns)));
-    createIndexes(c);
+    ensureIndexes(c);
     tx.commit();
 }
 
-void createIndexes(Connection &c)
+void ensureIndexes(Connection &c)
 {
+    Transaction tx(c);
     for (const char16_t *ix : indexes) {
         QString def = QString::fromUtf16(ix);
         QString name = u"ix_"_s + def;
         name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
         c.exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2"_s.arg(name, def));
     }
+    tx.commit();
 }
 
 void insertDeliveredRows(Connection &c)

@@ -47,11 +47,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
     // DataModuleCreate: open the connection, then the shop information.
     ADOC1.close();
     ADOC1.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
-    {
-        Transaction tx(ADOC1);
-        Schema::createIndexes(ADOC1);
-        tx.commit();
-    }
+    Schema::ensureIndexes(ADOC1);
     ATdanwei1->open();
     DM1 = this;
 }

@@ -43,12 +43,7 @@ TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->A
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    Shape1 = new QFrame;
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFixedSize(14, 14);
-    Shape1->setStyleSheet(u"background: red; border: 1px solid black;"_s);
-    addToPanel(Shape1);
-    addToPanel(new QLabel(u"不可用会员"_s));
+    addLegend(Qt::red, u"Shape1"_s, u"不可用会员"_s, u"StaticText1"_s, &Shape1);
 
     PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::List);
     PartyColumns::redUnusable(DBGrid1);

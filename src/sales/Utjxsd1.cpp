@@ -5,6 +5,7 @@
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "masterdata/Ukh2.h"
 #include "masterdata/Usp3.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -53,25 +55,8 @@ private:
     QColor m_colour;
 };
 
-QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geo, bool readOnly,
-                    const QString &hint = {})
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(geo);
-    e->setReadOnly(readOnly);
-    if (!hint.isEmpty())
-        e->setToolTip(hint);
-    return e;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geo)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geo);
-    return l;
-}
+using Build::placedEdit;
+using Build::placedLabel;
 
 QToolButton *makeTool(QWidget *parent, const QString &name, const QString &text, const QRect &geo,
                       const QString &hint)
@@ -132,8 +117,8 @@ void TFtjxsd1::build()
     QWidget *p = Panel1;
 
     // Header row.
-    StaticText4 = makeLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
-    jsr = makeEdit(p, u"jsr"_s, {56, 10, 100, 22}, true);
+    StaticText4 = placedLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
+    jsr = placedEdit(p, u"jsr"_s, {56, 10, 100, 22}, true);
     SpeedButton1 = makeTool(p, u"SpeedButton1"_s, u"…"_s, {158, 10, 22, 22}, u"选择业务员"_s);
     DateTimePicker1 = new QDateEdit(QDate::currentDate(), p);
     DateTimePicker1->setObjectName(u"DateTimePicker1"_s);
@@ -145,31 +130,31 @@ void TFtjxsd1::build()
     Shape1->setObjectName(u"Shape1"_s);
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setGeometry(308, 4, 400, 34);
-    Label1 = makeLabel(p, u"Label1"_s, u"未审核"_s, {314, 10, 60, 22});
+    Label1 = placedLabel(p, u"Label1"_s, u"未审核"_s, {314, 10, 60, 22});
     Label1->setFont(Fonts::heiti(16));
     Label1->setStyleSheet(u"color: red"_s);
-    dh = makeEdit(p, u"dh"_s, {380, 10, 130, 22}, true);
+    dh = placedEdit(p, u"dh"_s, {380, 10, 130, 22}, true);
     dh->setFrame(false);
     dh->setStyleSheet(u"background: white"_s);
-    ST1 = makeLabel(p, u"ST1"_s, NewMode, {516, 10, 40, 22});
-    shbj = makeLabel(p, u"shbj"_s, u"销售出库单"_s, {600, 8, 100, 26});
+    ST1 = placedLabel(p, u"ST1"_s, NewMode, {516, 10, 40, 22});
+    shbj = placedLabel(p, u"shbj"_s, u"销售出库单"_s, {600, 8, 100, 26});
     shbj->setFont(Fonts::heiti(16, true));
 
     // Member row.
-    StaticText1 = makeLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
-    hybm = makeEdit(p, u"hybm"_s, {56, 44, 100, 22}, false);
+    StaticText1 = placedLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
+    hybm = placedEdit(p, u"hybm"_s, {56, 44, 100, 22}, false);
     SpeedButton2 = makeTool(p, u"SpeedButton2"_s, u"…"_s, {158, 44, 22, 22}, u"选择会员"_s);
-    hymc = makeEdit(p, u"hymc"_s, {186, 44, 100, 22}, true, u"会员姓名"_s);
-    ztbj = makeEdit(p, u"ztbj"_s, {290, 44, 70, 22}, true, u"卡状态"_s);
-    dj = makeEdit(p, u"dj"_s, {364, 44, 100, 22}, true, u"会员等级"_s);
-    zk = makeEdit(p, u"zk"_s, {468, 44, 60, 22}, true, u"会员折扣"_s);
-    zjf = makeEdit(p, u"zjf"_s, {532, 44, 80, 22}, true, u"原积分"_s);
+    hymc = placedEdit(p, u"hymc"_s, {186, 44, 100, 22}, true, u"会员姓名"_s);
+    ztbj = placedEdit(p, u"ztbj"_s, {290, 44, 70, 22}, true, u"卡状态"_s);
+    dj = placedEdit(p, u"dj"_s, {364, 44, 100, 22}, true, u"会员等级"_s);
+    zk = placedEdit(p, u"zk"_s, {468, 44, 60, 22}, true, u"会员折扣"_s);
+    zjf = placedEdit(p, u"zjf"_s, {532, 44, 80, 22}, true, u"原积分"_s);
 
     // Remark row.
-    StaticText9 = makeLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
-    bz = makeEdit(p, u"bz"_s, {56, 76, 300, 22}, false, u"备注"_s);
-    dhdz = makeEdit(p, u"dhdz"_s, {360, 76, 252, 22}, true, u"联系地址和联系方式"_s);
-    bcjf = makeEdit(p, u"bcjf"_s, {616, 76, 90, 22}, true, u"本次积分"_s);
+    StaticText9 = placedLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
+    bz = placedEdit(p, u"bz"_s, {56, 76, 300, 22}, false, u"备注"_s);
+    dhdz = placedEdit(p, u"dhdz"_s, {360, 76, 252, 22}, true, u"联系地址和联系方式"_s);
+    bcjf = placedEdit(p, u"bcjf"_s, {616, 76, 90, 22}, true, u"本次积分"_s);
 
     // The lines.
     DBGrid1 = new DbGrid(p, u"DBGrid1"_s);
@@ -207,26 +192,26 @@ void TFtjxsd1::build()
 
     // Bottom rows.
     QFont big = Fonts::songti(15);
-    StaticText5 = makeLabel(p, u"StaticText5"_s, u"总数量:"_s, {8, 452, 52, 22});
-    E1 = makeEdit(p, u"E1"_s, {60, 450, 90, 24}, true);
-    StaticText6 = makeLabel(p, u"StaticText6"_s, u"总金额:"_s, {160, 452, 52, 22});
-    E2 = makeEdit(p, u"E2"_s, {212, 450, 120, 24}, true);
+    StaticText5 = placedLabel(p, u"StaticText5"_s, u"总数量:"_s, {8, 452, 52, 22});
+    E1 = placedEdit(p, u"E1"_s, {60, 450, 90, 24}, true);
+    StaticText6 = placedLabel(p, u"StaticText6"_s, u"总金额:"_s, {160, 452, 52, 22});
+    E2 = placedEdit(p, u"E2"_s, {212, 450, 120, 24}, true);
     for (QLineEdit *e : {E1, E2}) {
         e->setFrame(false);
         e->setFont(big);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    StaticText11 = makeLabel(p, u"StaticText11"_s, u"编码"_s, {8, 488, 34, 22});
-    txm = makeEdit(p, u"txm"_s, {44, 486, 150, 26}, false);
+    StaticText11 = placedLabel(p, u"StaticText11"_s, u"编码"_s, {8, 488, 34, 22});
+    txm = placedEdit(p, u"txm"_s, {44, 486, 150, 26}, false);
     txm->setFont(big);
     SpeedButton3 = makeTool(p, u"SpeedButton3"_s, u"…"_s, {196, 488, 22, 22}, u"选择商品"_s);
-    StaticText10 = makeLabel(p, u"StaticText10"_s, u"品名"_s, {224, 488, 34, 22});
-    ppgg = makeEdit(p, u"ppgg"_s, {258, 486, 230, 26}, true);
+    StaticText10 = placedLabel(p, u"StaticText10"_s, u"品名"_s, {224, 488, 34, 22});
+    ppgg = placedEdit(p, u"ppgg"_s, {258, 486, 230, 26}, true);
     ppgg->setFont(big);
     ppgg->setFocusPolicy(Qt::NoFocus);
     for (auto [field, name] : {std::pair{&dw, u"dw"_s}, {&zkbj, u"zkbj"_s}, {&yjg, u"yjg"_s},
                                {&cbjg, u"cbjg"_s}, {&jfjs, u"jfjs"_s}}) {
-        *field = makeEdit(p, name, {0, 0, 10, 10}, true);
+        *field = placedEdit(p, name, {0, 0, 10, 10}, true);
         (*field)->hide();
     }
     SB1 = makeTool(p, u"SB1"_s, u"F9"_s, {494, 486, 52, 26}, u"增明细"_s);
@@ -375,7 +360,30 @@ void TFtjxsd1::focusCard()
 
 Mode TFtjxsd1::mode() const { return ST1->text() == ModifyMode ? Mode::Modify : Mode::New; }
 
-void TFtjxsd1::FormShow() { newClick(); }
+void TFtjxsd1::FormShow()
+{
+    if (QMdiSubWindow *sw = subWindow())
+        connect(sw, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+            if (!(was & Qt::WindowActive) && (now & Qt::WindowActive) && !m_closing)
+                Form::guarded([this] { ownLines(); });
+        });
+    newClick();
+}
+
+// The bill list and its viewer share the header and line datasets: they may have
+// reopened them on other bills, or closed them, while this window was in the back. The
+// window takes its own bill's lines back before it shows or saves anything.
+void TFtjxsd1::ownLines()
+{
+    if (dh->text().isEmpty())
+        return;
+    if (!DM1->AQxsz1->isOpen())
+        DM1->AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where kdrq="_s + Sql::q(today()), u"order by dh"_s});
+    if (SalesBill::showsBillLines(*DM1->AQxsc1, dh->text()))
+        return;
+    SalesBill::openBillLines(*DM1, dh->text());
+    recomputeTotals();
+}
 
 bool TFtjxsd1::tablesOpen()
 {
@@ -671,6 +679,7 @@ bool TFtjxsd1::checksBeforeSaving()
 
 void TFtjxsd1::BB5Click()
 {
+    ownLines();
     if (!checksBeforeSaving())
         return;
     const Mode m = mode();
@@ -692,6 +701,7 @@ void TFtjxsd1::afterCheckout(Mode m)
 
 void TFtjxsd1::BB4Click()
 {
+    ownLines();
     if (!checksBeforeSaving())
         return;
     const Mode m = mode();

@@ -120,6 +120,7 @@ private:
     void BB4Click();
     void BB5Click();
     void BB6Click();
+    void ownLines();
     bool tablesOpen();
     bool checksBeforeSaving();
     void changeLineDialog(const QString &caption, const QString &modeFlag);

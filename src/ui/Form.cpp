@@ -63,6 +63,25 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text)
     return l;
 }
 
+QLineEdit *placedEdit(QWidget *parent, const QString &name, const QRect &geo, bool readOnly, const QString &hint)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(geo);
+    e->setReadOnly(readOnly);
+    if (!hint.isEmpty())
+        e->setToolTip(hint);
+    return e;
+}
+
+QLabel *placedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geo)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geo);
+    return l;
+}
+
 QLineEdit *labelledEdit(QGridLayout *grid, int row, int col, const QString &caption, const QString &name)
 {
     auto *l = new QLabel(caption, grid->parentWidget());

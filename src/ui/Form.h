@@ -33,6 +33,9 @@ private:
 namespace Build {
 QLineEdit *edit(QWidget *parent, const QString &name, int width = 120);
 QLabel *label(QWidget *parent, const QString &name, const QString &text);
+// Controls at a fixed place (the bill windows' layouts).
+QLineEdit *placedEdit(QWidget *parent, const QString &name, const QRect &geo, bool readOnly, const QString &hint = {});
+QLabel *placedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geo);
 // A caption label and an edit in one row of a grid layout.
 QLineEdit *labelledEdit(QGridLayout *grid, int row, int col, const QString &caption, const QString &name);
 } // namespace Build

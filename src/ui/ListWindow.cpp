@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 #include "data/DatasetModel.h"
 #include <QAbstractButton>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +99,22 @@ void ListWindow::addToPanel(QWidget *w)
 {
     w->setParent(Panel1);
     m_tools->insertWidget(m_tools->count() - 1, w);
+}
+
+QLabel *ListWindow::addLegend(const QColor &colour, const QString &shapeName, const QString &text,
+                              const QString &textName, QFrame **shape)
+{
+    auto *square = new QFrame;
+    square->setObjectName(shapeName);
+    square->setFixedSize(14, 14);
+    square->setStyleSheet(u"background: %1; border: 1px solid black;"_s.arg(colour.name()));
+    addToPanel(square);
+    auto *label = new QLabel(text);
+    label->setObjectName(textName);
+    addToPanel(label);
+    if (shape)
+        *shape = square;
+    return label;
 }
 
 QAction *ListWindow::addPopupItem(const QString &name, const QString &caption, std::function<void()> handler)

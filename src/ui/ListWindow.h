@@ -10,6 +10,8 @@ class DbGrid;
 class QAbstractButton;
 class QHBoxLayout;
 class QAction;
+class QColor;
+class QFrame;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -74,6 +76,9 @@ protected:
                          QStyle::StandardPixmap icon);
     // Anything else on the toolbar panel (a legend), after the buttons so far.
     void addToPanel(QWidget *w);
+    // A legend: a small square of the row colour (shapeName) and its text (textName).
+    QLabel *addLegend(const QColor &colour, const QString &shapeName, const QString &text, const QString &textName,
+                      QFrame **shape = nullptr);
     // The row holding the grid; windows put a tree in front of it (insertWidget(0, …)).
     QHBoxLayout *body() const { return m_body; }
     // Status panels: their texts, and widths (0 stretches).

@@ -124,6 +124,11 @@ QStringList goodsKeySql(const QString &txm, const QString &ppgg, const QString &
 }
 } // namespace
 
+void showStockOf(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw)
+{
+    dm.AQkcfx1->reopen(goodsKeySql(txm, ppgg, dw));
+}
+
 // ---------------------------------------------------------------- numbers
 
 QString numberFor(const QDate &day, int sequence)
@@ -343,6 +348,23 @@ void openHeldLines(TDM1 &dm, const QString &dh)
                                   u"order by id"_s});
 }
 
+QStringList billLinesSql(const QString &dh)
+{
+    return {u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s, u"order by id"_s};
+}
+
+void openBillLines(TDM1 &dm, const QString &dh) { dm.AQxsc1->reopen(billLinesSql(dh)); }
+
+bool showsBillLines(const Dataset &lines, const QString &dh)
+{
+    if (!lines.isOpen())
+        return false;
+    const QStringList sql = lines.sqlLines();
+    // The counter's own statements: new lines, held lines, or both without the deleted.
+    return sql.size() >= 3 && sql[0] == u"SELECT * FROM xsglc"_s && sql[1] == u"where dh="_s + Sql::q(dh)
+        && (sql[2] == u"and bj='dz'"_s || sql[2] == u"and bj='yz'"_s || sql[2] == u"and bj<>'ds'"_s);
+}
+
 void settlePending(TDM1 &dm)
 {
     Transaction tx(dm.ADOC1);
@@ -380,6 +402,9 @@ void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const De
     QString lastTxm, lastPpgg, lastDw;
     {
         Transaction tx(c);
+        // The lines posted are the bill's own, read again by its number: another window
+        // (the bill viewer, an un-audit) may have reopened the shared line dataset.
+        openBillLines(dm, h.dh);
         writeHeader(dm, mode, h, today, Audited);
 
         // One sales detail row and one stock movement per line.
@@ -426,7 +451,7 @@ void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const De
     }
     // The stock view's dataset ends on the goods row posted last, as after any posting.
     if (lines->recordCount() > 0)
-        dm.AQkcfx1->reopen(goodsKeySql(lastTxm, lastPpgg, lastDw));
+        showStockOf(dm, lastTxm, lastPpgg, lastDw);
 }
 
 } // namespace SalesBill

@@ -86,6 +86,17 @@ void openNewLines(TDM1 &dm, const QString &dh);
 // Reopens AQxsc1 on the saved lines of a held bill ("yz").
 void openHeldLines(TDM1 &dm, const QString &dh);
 
+// Reopens AQxsc1 on every line of the bill as the counter shows it (all but the lines
+// deleted while modifying).
+void openBillLines(TDM1 &dm, const QString &dh);
+QStringList billLinesSql(const QString &dh);
+// True when the dataset shows the counter's lines of this bill (and not, say, the lines a
+// viewer opened on another bill).
+bool showsBillLines(const Dataset &lines, const QString &dh);
+
+// The stock view's dataset (AQkcfx1) on the goods row of a key, as after any posting.
+void showStockOf(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw);
+
 // Abandons what is not saved: unsaved lines ("dz") go, lines deleted while modifying
 // ("ds") come back. Run when the window closes and before it leaves a bill for another.
 void settlePending(TDM1 &dm);

@@ -1,0 +1,307 @@
+// Sales history on a large shop (200,000 goods, 1,000,000 sales detail rows over two
+// years): opening the sales detail list, the statistics by each grouping over a month and
+// over the whole history, the commission table, the drill-down, and the un-audit of a
+// 50-line bill against the same statements through the raw engine in one transaction.
+// Also checks that the totals over a million REAL amounts agree with an exact decimal sum.
+//
+//   bench_salesstats [salesRows=1000000] [goods=200000]
+// ODV_BENCH_DB=<file> keeps the generated database there and reuses it on the next run.
+#include "BenchUtil.h"
+#include "SampleData.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "sales/Uxsfx1.h"
+#include "sales/Uxstj1.h"
+#include "sales/Uxstj2.h"
+#include "sales/logic/SalesBill.h"
+#include "sales/logic/SalesBillAdmin.h"
+#include "ui/DbGrid.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include "ui/Sums.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <sqlcipher/sqlite3.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct Series {
+    std::vector<double> ms;
+    double cold() const { return ms.empty() ? 0 : ms.front(); }
+    double median() const
+    {
+        if (ms.size() < 2)
+            return cold();
+        std::vector<double> w(ms.begin() + 1, ms.end());
+        std::sort(w.begin(), w.end());
+        return w[w.size() / 2];
+    }
+    double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void line(const char *what, const Series &s, const char *target)
+{
+    std::printf("%-52s cold %8.1f  warm median %8.1f  worst %8.1f ms  %s\n", what, s.cold(), s.median(), s.worst(),
+                target);
+}
+
+void stepDone(Connection &c, sqlite3_stmt *st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE)
+        c.fail();
+    sqlite3_reset(st);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int goods = argc > 2 ? std::atoi(argv[2]) : 200000;
+    QTemporaryDir dir;
+    QString path = qEnvironmentVariable("ODV_BENCH_DB");
+    if (path.isEmpty())
+        path = dir.filePath(u"ODVData1.mdb"_s);
+    if (!QFileInfo::exists(path)) {
+        SampleData::Sizes sizes;
+        sizes.goods = goods;
+        sizes.members = 20000;
+        sizes.salesRows = rows;
+        const double ms = timed([&] { SampleData::createFile(path, sizes); });
+        std::printf("generated %s in %.1f s\n", qPrintable(path), ms / 1000);
+    }
+    Msg::setHook([](const Msg::Shown &s) {
+        if (s.text != u"统计完毕！"_s)
+            std::printf("unexpected message: %s\n", qPrintable(s.text));
+        return QMessageBox::Ok;
+    });
+    Modal::setHook([](QDialog *d) { d->reject(); });
+
+    Series opening;
+    TDM1 *dmp = nullptr;
+    opening.ms.push_back(timed([&] { dmp = new TDM1(path); }));
+    TDM1 &dm = *dmp;
+    Connection &c = dm.ADOC1;
+    std::printf("%s sales detail rows, %s goods, %s bills; opening the file (indexes checked) %.1f ms\n",
+                qPrintable(c.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
+                qPrintable(c.scalar(u"SELECT count(*) FROM sp"_s).toString()),
+                qPrintable(c.scalar(u"SELECT count(*) FROM xsglz"_s).toString()), opening.cold());
+    const QDate today = QDate::currentDate();
+
+    // ---- the sales detail list on today's rows
+    {
+        Series s;
+        for (int i = 0; i < 8; ++i) {
+            s.ms.push_back(timed([&] {
+                TFxsfx1::openWindow();
+                app.processEvents();
+            }));
+            if (i == 0)
+                std::printf("  today: %d rows, total %s\n", ListWindow::countOf(dm.AQxsfx1), qPrintable(Fxsfx1->panelText(4)));
+            Fxsfx1->close();
+            app.processEvents();
+        }
+        line("open the sales detail list (today)", s, "(target < 100 ms)");
+    }
+
+    // ---- statistics, each grouping, one month and the whole history
+    TFxstj1::openWindow();
+    app.processEvents();
+    const char *names[] = {"no grouping", "by member", "by handler"};
+    LineFilter month;
+    month.dated = true;
+    month.from = today.addMonths(-1);
+    month.to = today;
+    const LineFilter all;
+    for (int g = 0; g < 3; ++g)
+        for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
+            Series s;
+            for (int i = 0; i < 5; ++i)
+                s.ms.push_back(timed([&] {
+                    Fxstj1->compute(*f, Grouping(g));
+                    app.processEvents();
+                }));
+            const QByteArray what = QByteArray("statistics, ") + names[g] + (f == &month ? ", one month" : ", whole history");
+            line(what.constData(), s, f == &month ? "(target < 300 ms)" : "(target < 2000 ms)");
+            std::printf("    %d rows, amount %s\n", dm.AQxstj1->recordCount(), qPrintable(Fxstj1->panelText(3)));
+        }
+
+    // ---- exact sums: a million REAL amounts against an exact decimal sum
+    {
+        Fxstj1->compute(all, Grouping::None);
+        qint64 exact = 0;   // in ten-thousandths
+        sqlite3_stmt *st = c.prepare(u"SELECT je FROM xsfx"_s);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            exact += Decimal::fromDouble(sqlite3_column_double(st, 0)).raw();
+        sqlite3_finalize(st);
+        const QString exactText = Decimal::fromRaw(exact).toString();
+        const QString sql = Sums::over(u"xsfx"_s, {u"je"_s}, {}).value(0);
+        std::printf("sum of je: exact %s, engine sum() %s, statistics total %s: %s\n", qPrintable(exactText),
+                    qPrintable(sql), qPrintable(Fxstj1->panelText(3)),
+                    Decimal::fromString(sql).round2() == Decimal::fromRaw(exact).round2()
+                            && Decimal::fromString(Fxstj1->panelText(3)).round2() == Decimal::fromRaw(exact).round2()
+                        ? "agree to the cent"
+                        : "DISAGREE");
+    }
+
+    // ---- drill-down from statistics by member over a month
+    {
+        Fxstj1->compute(month, Grouping::Party);
+        Series s;
+        const int n = std::min(dm.AQxstj1->recordCount(), 12);
+        for (int i = 0; i < n; ++i) {
+            dm.AQxstj1->setCurrentIndex(i * (dm.AQxstj1->recordCount() / n));
+            s.ms.push_back(timed([&] {
+                Fxstj1->SB77->click();
+                app.processEvents();
+            }));
+        }
+        line("drill-down (statistics by member, one month)", s, "(target < 100 ms)");
+        Fxsfx1->close();
+        app.processEvents();
+    }
+    Fxstj1->close();
+    app.processEvents();
+
+    // ---- the commission table
+    TFxstj2::openWindow();
+    app.processEvents();
+    for (bool dated : {true, false}) {
+        Fxstj2->CheckBox1->setChecked(dated);
+        Fxstj2->DateTimePicker1->setDate(today.addMonths(-1));
+        Fxstj2->DateTimePicker2->setDate(today);
+        Series s;
+        for (int i = 0; i < 5; ++i)
+            s.ms.push_back(timed([&] {
+                Fxstj2->BB1->click();
+                app.processEvents();
+            }));
+        line(dated ? "commission, one month" : "commission, whole history", s,
+             dated ? "(target < 300 ms)" : "(target < 3000 ms)");
+        std::printf("    %d handlers, total %s\n", dm.AQxstj2->recordCount(), qPrintable(Fxstj2->panelText(4)));
+    }
+    Fxstj2->close();
+    app.processEvents();
+
+    // ---- un-audit of a 50-line bill, against the raw engine
+    const QString card = c.scalar(u"SELECT bm FROM kh WHERE ztbj='可用' ORDER BY id"_s).toString();
+    QStringList codes;
+    for (const QVariantList &r : c.rows(u"SELECT txm FROM sp WHERE id % 3001 = 1 ORDER BY id LIMIT 50"_s))
+        codes << r.value(0).toString();
+    const QString dh = SalesBill::numberFor(today, 9990);
+    const SalesBill::Member m = SalesBill::lookupMember(dm, card);
+    SalesBill::openNewLines(dm, dh);
+    for (const QString &code : codes)
+        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, code), m.zk, m.dj);
+    SalesBill::Header h;
+    h.dh = dh;
+    h.rq = today;
+    h.zhidan = u"系统管理员"_s;
+    h.jsr = u"王五"_s;
+    h.hybm = m.bm;
+    h.hymc = m.mc;
+    const SalesBill::Totals t = SalesBill::totals(*dm.AQxsc1);
+    h.bcjf = t.points;
+    h.hjsl = t.quantity;
+    h.hjje = t.amount;
+    SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
+    auto onBill = [&] { dm.AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
+    auto settleAgain = [&] {
+        onBill();
+        SalesBill::checkout(dm, SalesBill::Mode::Modify, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
+    };
+
+    sqlite3_stmt *findMember = c.prepare(u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
+    sqlite3_stmt *updMember = c.prepare(u"UPDATE kh SET zjf=?, zxf=? WHERE rowid=?"_s);
+    sqlite3_stmt *lines = c.prepare(u"SELECT txm, ppgg, dw, sl, cbjg FROM xsglc WHERE dh=?"_s);
+    sqlite3_stmt *findGoods = c.prepare(u"SELECT rowid, kcsl, kcjg FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
+    sqlite3_stmt *updGoods = c.prepare(u"UPDATE sp SET kcsl=?, kcje=? WHERE rowid=?"_s);
+    sqlite3_stmt *delDetail = c.prepare(u"DELETE FROM xsfx WHERE dh=?"_s);
+    sqlite3_stmt *delDebt = c.prepare(u"DELETE FROM ysfx WHERE dh=?"_s);
+    sqlite3_stmt *repaid = c.prepare(u"SELECT 1 FROM skfx WHERE dh=?"_s);
+    sqlite3_stmt *updHeader = c.prepare(u"UPDATE xsglz SET shbj='未审核' WHERE dh=?"_s);
+    auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
+    Series viaRules, raw;
+    for (int run = 0; run < 9; ++run) {
+        onBill();
+        viaRules.ms.push_back(timed([&] { SalesBillAdmin::unaudit(dm); }));
+        settleAgain();
+        raw.ms.push_back(timed([&] {
+            c.exec(u"BEGIN IMMEDIATE"_s);
+            Connection::bindValue(repaid, 1, dh);
+            sqlite3_step(repaid);
+            sqlite3_reset(repaid);
+            Connection::bindValue(findMember, 1, h.hybm);
+            Connection::bindValue(findMember, 2, h.hymc);
+            if (sqlite3_step(findMember) == SQLITE_ROW) {
+                const qint64 rid = sqlite3_column_int64(findMember, 0);
+                const Decimal zjf = Dataset::toDecimal(Connection::columnValue(findMember, 1)) - h.bcjf;
+                const Decimal zxf = Dataset::toDecimal(Connection::columnValue(findMember, 2)) - h.hjje.round1();
+                sqlite3_reset(findMember);
+                Connection::bindValue(updMember, 1, dec(zjf));
+                Connection::bindValue(updMember, 2, dec(zxf));
+                sqlite3_bind_int64(updMember, 3, rid);
+                stepDone(c, updMember);
+            } else {
+                sqlite3_reset(findMember);
+            }
+            Connection::bindValue(lines, 1, dh);
+            while (sqlite3_step(lines) == SQLITE_ROW) {
+                for (int i = 0; i < 3; ++i)
+                    Connection::bindValue(findGoods, i + 1, Connection::columnValue(lines, i));
+                const Decimal sl = Dataset::toDecimal(Connection::columnValue(lines, 3));
+                if (sqlite3_step(findGoods) == SQLITE_ROW) {
+                    const qint64 rid = sqlite3_column_int64(findGoods, 0);
+                    const Decimal kcsl = Dataset::toDecimal(Connection::columnValue(findGoods, 1)) + sl;
+                    const Decimal kcjg = Dataset::toDecimal(Connection::columnValue(findGoods, 2));
+                    sqlite3_reset(findGoods);
+                    Connection::bindValue(updGoods, 1, dec(kcsl));
+                    Connection::bindValue(updGoods, 2, dec((kcjg * kcsl).round2()));
+                    sqlite3_bind_int64(updGoods, 3, rid);
+                    stepDone(c, updGoods);
+                } else {
+                    sqlite3_reset(findGoods);
+                }
+            }
+            sqlite3_reset(lines);
+            Connection::bindValue(delDetail, 1, dh);
+            stepDone(c, delDetail);
+            Connection::bindValue(delDebt, 1, dh);
+            stepDone(c, delDebt);
+            Connection::bindValue(updHeader, 1, dh);
+            stepDone(c, updHeader);
+            c.exec(u"COMMIT"_s);
+        }));
+        settleAgain();
+    }
+    for (sqlite3_stmt *st : {findMember, updMember, lines, findGoods, updGoods, delDetail, delDebt, repaid, updHeader})
+        sqlite3_finalize(st);
+    line("raw engine: un-audit statements, 50 lines, one tx", raw, "");
+    line("un-audit of a 50-line bill", viaRules, "(target < 100 ms)");
+    std::printf("  ratio un-audit/raw: median %.2f, best %.2f (target <= 2.0)\n", viaRules.median() / raw.median(),
+                *std::min_element(viaRules.ms.begin(), viaRules.ms.end()) / *std::min_element(raw.ms.begin(), raw.ms.end()));
+    std::printf("whole process: resident %ld kB now, peak %ld kB\n", Bench::statusKb("VmRSS"), Bench::statusKb("VmHWM"));
+    Msg::setHook({});
+    Modal::setHook({});
+    delete dmp;
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "Uxstj2.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "print/Udc1.h"
+#include "print/Udyxstj2.h"
+#include "sales/logic/Commission.h"
+#include "ui/ControlsOff.h"
+#include "ui/DatePair.h"
+#include "ui/DbGrid.h"
+#include "ui/Msg.h"
+#include "ui/Sums.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QPointer<TFxstj2> Fxstj2;
+
+namespace {
+const QString NotComputed = u"数据表未打开，请先统计！"_s;
+}
+
+TFxstj2::TFxstj2(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_s, DM1->AQxstj2, DM1->DSxstj2, parent)
+{
+    CheckBox1 = new QCheckBox(u"日期范围"_s);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    addToPanel(CheckBox1);
+    DateTimePicker1 = DatePair::picker(nullptr, u"DateTimePicker1"_s);
+    addToPanel(DateTimePicker1);
+    DateTimePicker2 = DatePair::picker(nullptr, u"DateTimePicker2"_s);
+    addToPanel(DateTimePicker2);
+    DatePair::keepInOrder(DateTimePicker1, DateTimePicker2);
+    addToPanel(new QLabel(u"员工"_s));
+    Edit1 = new QLineEdit;
+    Edit1->setObjectName(u"Edit1"_s);
+    addToPanel(Edit1);
+    BB1 = addTool(u"BB1"_s, u"统计"_s, [this] { BB1Click(); }, QStyle::SP_FileDialogContentsView);
+    BB2 = addTool(u"BB2"_s, u"打印"_s, [this] { BB2Click(); });
+    BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
+    BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
+
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->addColumn(u"yuangong"_s, u"员工"_s, 305);
+    DBGrid1->addColumn(u"sltc"_s, u"销售提成额"_s, 150, right);
+    DBGrid1->addColumn(u"jetc"_s, u"金额提成额"_s, 150, right);
+    DBGrid1->addColumn(u"ztc"_s, u"总提成额"_s, 150, right);
+    DBGrid1->setRedRows([](Dataset *ds, int row) {
+        return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"ztc"_s))).isNegative();
+    });
+    setStatusPanels({u"总计"_s, QString(), u"0.00"_s, u"0.00"_s, u"0.00"_s, QString()}, {63, 255, 151, 151, 151, 50});
+    setCloseButton(BB4);
+    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
+                       static_cast<QWidget *>(DateTimePicker2), static_cast<QWidget *>(Edit1)})
+        keys.onEnter(w, [this] { focusNextChild(); });
+}
+
+void TFxstj2::openWindow() { showSingle(Fxstj2); }
+
+void TFxstj2::FormShow()
+{
+    Edit1->clear();
+    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
+    CheckBox1->setChecked(false);
+    for (int i : {2, 3, 4})
+        setPanelText(i, u"0.00"_s);
+    Edit1->setFocus();
+}
+
+void TFxstj2::BB1Click()
+{
+    {
+        ControlsOff off(dataset());
+        dataset()->close();
+        dataset()->reopen(Commission::statement(Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(),
+                                                DateTimePicker2->date()));
+        const QList<Decimal> sums = Sums::ofRows(*dataset(), {u"sltc"_s, u"jetc"_s, u"ztc"_s});
+        for (int i = 0; i < 3; ++i)
+            setPanelText(2 + i, sums[i].toString());
+    }
+    Msg::info(u"统计完毕！"_s);
+}
+
+void TFxstj2::BB2Click()
+{
+    createListLayouts();
+    printList(Fdyxstj2, {.dataset = dataset(), .totals = {panelText(2), panelText(3), panelText(4)},
+                         .notOpenText = NotComputed, .emptyText = u"没有数据可打印，请先统计！"_s});
+}

@@ -1,0 +1,136 @@
+#include "LineQuery.h"
+#include "Conditions.h"
+#include "DatePair.h"
+#include "Form.h"
+#include "data/Sql.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+QStringList LineFilter::conditions(const LineSource &src) const
+{
+    Conditions c;
+    c.like(src.partyColumn, party).like(u"txm"_s, code).like(u"ppgg"_s, name).like(u"jsr"_s, employee);
+    if (type == 1)
+        c.raw(u"sl>0"_s);
+    else if (type == 2)
+        c.raw(u"sl<0"_s);
+    if (dated)
+        c.dateRange(u"rq"_s, from, to);
+    return c.lines();
+}
+
+namespace LineStatistics {
+namespace {
+QString groupColumn(const LineSource &src, Grouping g)
+{
+    return g == Grouping::Party ? src.partyColumn : g == Grouping::Employee ? u"jsr"_s : QString();
+}
+} // namespace
+
+QStringList statement(const LineSource &src, const LineFilter &f, Grouping g)
+{
+    const QString group = groupColumn(src, g);
+    QString select = u"select "_s;
+    if (!group.isEmpty())
+        select += group + u" as fenzu,"_s;
+    select += u"txm,ppgg,dw,sum(sl)as zsl,sum(je)as zje"_s;
+    if (src.costs)
+        select += u",sum(cbje)as zcb,sum(maoli)as zmaoli"_s;
+    select += u" from "_s + src.table;
+    QStringList lines{select};
+    lines += f.conditions(src);
+    if (group.isEmpty())
+        lines << u"group by txm,ppgg,dw"_s << u"order by txm"_s;
+    else
+        lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by "_s + group;
+    return lines;
+}
+
+QStringList drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,
+                            const QString &ppgg, const QString &dw, const QString &fenzu)
+{
+    Conditions c;
+    c.equals(u"ppgg"_s, ppgg).equals(u"txm"_s, txm).equals(u"dw"_s, dw);
+    const QString group = groupColumn(src, g);
+    if (!group.isEmpty())
+        c.equals(group, fenzu);
+    QStringList lines = c.lines();
+    // The filter of the run, its "where" turned into "and".
+    const QStringList filter = f.conditions(src);
+    for (const QString &l : filter)
+        lines << (l.startsWith(u"where "_s) ? u"and "_s + l.mid(6) : l);
+    return lines;
+}
+} // namespace LineStatistics
+
+LineQueryDialog::LineQueryDialog(QWidget *parent, const QString &name, const LineSource &src, const QString &caption,
+                                 bool comboToParty)
+    : QueryDialog(parent, name, caption), m_src(src)
+{
+    QGridLayout *g = fields();
+    CheckBox1 = new QCheckBox(u"日期从"_s, this);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
+    DateTimePicker2 = DatePair::picker(this, u"DateTimePicker2"_s);
+    DatePair::keepInOrder(DateTimePicker1, DateTimePicker2);
+    auto *h = new QHBoxLayout;
+    h->addWidget(DateTimePicker1);
+    h->addWidget(new QLabel(u"至"_s, this));
+    h->addWidget(DateTimePicker2);
+    g->addWidget(CheckBox1, 0, 0, Qt::AlignRight);
+    g->addLayout(h, 0, 1);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->addItems({u"全部"_s, src.inCaption, u"退货"_s});
+    g->addWidget(new QLabel(u"类型"_s, this), 1, 0, Qt::AlignRight);
+    g->addWidget(ComboBox1, 1, 1);
+    Edit4 = Build::labelledEdit(g, 2, 0, src.partyCaption, u"Edit4"_s);
+    Edit1 = Build::labelledEdit(g, 3, 0, u"编码"_s, u"Edit1"_s);
+    Edit2 = Build::labelledEdit(g, 4, 0, u"商品名称"_s, u"Edit2"_s);
+    Edit3 = Build::labelledEdit(g, 5, 0, u"员工"_s, u"Edit3"_s);
+
+    QWidget *order[] = {CheckBox1, DateTimePicker1, DateTimePicker2, ComboBox1, Edit4, Edit1, Edit2, Edit3};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
+                       static_cast<QWidget *>(DateTimePicker2), static_cast<QWidget *>(Edit4),
+                       static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2)})
+        onEnter(w, [this] { focusNextChild(); });
+    onEnter(ComboBox1, [this, comboToParty] { (comboToParty ? Edit4 : Edit1)->setFocus(); });
+    onEnter(Edit3, [this] { BitBtn1->click(); });
+}
+
+void LineQueryDialog::showEvent(QShowEvent *e)
+{
+    QueryDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    for (QLineEdit *ed : {Edit1, Edit2, Edit3, Edit4})
+        ed->clear();
+    CheckBox1->setChecked(false);
+    ComboBox1->setCurrentIndex(0);
+    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
+    Edit4->setFocus();
+}
+
+LineFilter LineQueryDialog::filter() const
+{
+    LineFilter f;
+    f.party = Edit4->text();
+    f.code = Edit1->text();
+    f.name = Edit2->text();
+    f.employee = Edit3->text();
+    f.type = ComboBox1->currentIndex();
+    f.dated = CheckBox1->isChecked();
+    f.from = DateTimePicker1->date();
+    f.to = DateTimePicker2->date();
+    return f;
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "LineQuery.h"
+#include "ListWindow.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class TFdyList;
+
+// The statistics windows over detail rows (sales, purchases): totals per goods key,
+// optionally per party or handler, computed through their statistics dialog, and the
+// drill-down "明细" into the detail list with exactly the rows a statistics row counted.
+//
+//     TFxstj1::TFxstj1() : StatisticsWindow(u"TFxstj1"_s, u"销售统计表"_s, DM1->AQxstj1, DM1->DSxstj1,
+//                                            salesLines(), u"数量＜0：销售退货"_s) {}
+//     void TFxstj1::openDialog() { TFcxxstj1 d(this); Modal::run(&d); }
+//     void TFxstj1::drill(const QStringList &c) { TFxsfx1::openWindow(); Fxsfx1->query(c); }
+class StatisticsWindow : public ListWindow {
+    Q_OBJECT
+public:
+    StatisticsWindow(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
+                     const LineSource &src, const QString &legend, QWidget *parent = nullptr);
+
+    QToolButton *SB66 = nullptr;   // 统计
+    QToolButton *SB77 = nullptr;   // 明细
+    QToolButton *SB88 = nullptr;   // 打印
+    QToolButton *SB99 = nullptr;   // 导出
+    QToolButton *SB100 = nullptr;  // 关闭
+    QFrame *Shape1 = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QLineEdit *rq1 = nullptr;      // the date range of the last statistics, empty when none
+    QLineEdit *rq2 = nullptr;
+
+    const LineSource &source() const { return m_src; }
+    Grouping grouping() const { return m_grouping; }
+
+    // The dialog's grouping choice: the statistics close, the totals clear, and the
+    // grouping column shows (with its title) or hides.
+    void setGrouping(Grouping g);
+    // The dialog's date box: the range into rq1 and rq2, or both emptied.
+    void setDates(bool on, const QDate &from, const QDate &to);
+    // Opens the statistics and sums the result's rows into the status bar.
+    void compute(const LineFilter &filter, Grouping g);
+    // The totals panels back to their empty state.
+    void clearTotals();
+
+protected:
+    void FormShow() override;
+    // The statistics dialog, run modally.
+    virtual void openDialog() = 0;
+    // Opens the detail list on the rows of the conditions.
+    virtual void drill(const QStringList &conditions) = 0;
+    virtual TFdyList *printLayout() const = 0;
+
+private:
+    void SB66Click();
+    void SB77Click();
+    void SB88Click();
+    void costsForOperator();
+
+    LineSource m_src;
+    LineFilter m_filter;
+    Grouping m_grouping = Grouping::None;
+};
+
+// The statistics dialog ("按条件统计"): the filters of the detail query and the grouping
+// radio buttons RB1 (none), RB2 (by party), RB3 (by handler); BitBtn1 "统计".
+class StatisticsDialog : public LineQueryDialog {
+    Q_OBJECT
+public:
+    StatisticsDialog(StatisticsWindow *window, const QString &name);
+
+    QRadioButton *RB1 = nullptr;
+    QRadioButton *RB2 = nullptr;
+    QRadioButton *RB3 = nullptr;
+
+    Grouping grouping() const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void query() override;
+
+private:
+    void datesChanged();
+    StatisticsWindow *m_window;
+};

@@ -1,0 +1,38 @@
+#include "Sums.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Sums {
+QStringList over(const QString &table, const QStringList &columns, const QStringList &conditions)
+{
+    QStringList sums;
+    for (const QString &c : columns)
+        sums << u"sum("_s + c + u')';
+    const QStringList lines = QStringList{u"SELECT "_s + sums.join(u',') + u" FROM "_s + table} + conditions;
+    const QList<QVariantList> rows = DM1->ADOC1.rows(lines.join(u'\n'));
+    QStringList out;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant v = rows.isEmpty() ? QVariant() : rows.first().value(i);
+        out << (v.isNull() ? u"0"_s : Dataset::toDecimal(v).toString());
+    }
+    return out;
+}
+
+QList<Decimal> ofRows(const Dataset &ds, const QStringList &fields)
+{
+    QList<Decimal> out(fields.size());
+    if (!ds.isOpen())
+        return out;
+    QList<int> cols;
+    for (const QString &f : fields)
+        cols << ds.fieldIndex(f);
+    const int n = ds.recordCount();
+    for (int r = 0; r < n; ++r)
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i] >= 0)
+                out[i] += Dataset::toDecimal(ds.valueAt(r, cols[i]));
+    return out;
+}
+} // namespace Sums

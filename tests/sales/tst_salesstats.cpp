@@ -1,0 +1,238 @@
+#include "Fixture.h"
+#include "SalesFixture.h"
+#include "ShopFixture.h"
+#include "TestMain.h"
+#include "app/Umain1.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "sales/Ucxxs1.h"
+#include "sales/Uxsfx1.h"
+#include "sales/Uxstj1.h"
+#include "sales/Uxstj2.h"
+#include "ui/DbGrid.h"
+#include "ui/Sums.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString day(int offset) { return QDate::currentDate().addDays(offset).toString(u"yyyy-MM-dd"_s); }
+
+// The sales details, statistics and commission windows.
+struct Shop : ShopFixture {
+    using ShopFixture::ShopFixture;
+    ~Shop()
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{Fxsfx1, Fxstj1, Fxstj2})
+            if (w)
+                w->close();
+    }
+    // A sales detail row: date offset, code, name, quantity, amount, member, salesperson.
+    void sale(int offset, const QString &txm, const QString &ppgg, const QString &sl, const QString &je,
+              const QString &hybm, const QString &jsr)
+    {
+        db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr) VALUES "
+                u"('XS1',%1,%2,%3,'个',%4,1,%5,1,%4,(%5)-(%4),%6,'某',%7)"_s
+                    .arg(Sql::q(day(offset)), Sql::q(txm), Sql::q(ppgg), sl, je, Sql::q(hybm), Sql::q(jsr)));
+    }
+    // Runs the statistics dialog of the open statistics window.
+    void statistics(int grouping, int type = 0, bool dated = false, const QString &party = {})
+    {
+        modal.drivers.push_back([=](QDialog *d) {
+            auto *q = qobject_cast<TFcxxstj1 *>(d);
+            QVERIFY(q);
+            QCOMPARE(q->focusWidget(), q->RB1);
+            QRadioButton *rb[] = {q->RB1, q->RB2, q->RB3};
+            rb[grouping]->setChecked(true);
+            q->ComboBox1->setCurrentIndex(type);
+            q->Edit4->setText(party);
+            q->DateTimePicker1->setDate(QDate::currentDate().addDays(-7));
+            q->CheckBox1->setChecked(dated);
+            q->Edit3->setFocus();
+            QTest::keyClick(q->Edit3, Qt::Key_Return);
+        });
+        Fxstj1->SB66->click();
+    }
+};
+
+void seedSales(Shop &s)
+{
+    s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"2"_s, u"20"_s, u"8001"_s, u"王五"_s);
+    s.sale(-3, u"6901"_s, u"纯棉枕套"_s, u"1"_s, u"10.05"_s, u"8001"_s, u"赵六"_s);
+    s.sale(-30, u"6901"_s, u"纯棉枕套"_s, u"4"_s, u"40"_s, u"8001"_s, u"王五"_s);   // outside the last week
+    s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"-1"_s, u"-10"_s, u"8001"_s, u"王五"_s);   // a return
+    s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"3"_s, u"30.3"_s, u"8002"_s, u"王五"_s);
+    s.sale(0, u"7'01"_s, u"O'Neil 枕"_s, u"5"_s, u"55.55"_s, u"88'01"_s, u"O'Hara"_s);
+    s.sale(0, u"6902"_s, u"蚕丝被"_s, u"1"_s, u"50"_s, QString(), u"王五"_s);       // no card at all
+}
+} // namespace
+
+class SalesStatisticsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every statistics row, whatever grouping, type, dates and filter, drills down to
+    // exactly the detail rows it counted: their totals are the row's.
+    void drillDownListsWhatTheRowCounted_data()
+    {
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("ungrouped") << 0 << 0 << false << QString() << 3;
+        QTest::newRow("by member") << 1 << 0 << false << QString() << 4;
+        QTest::newRow("by member, last week") << 1 << 0 << true << QString() << 4;
+        QTest::newRow("by handler, returns") << 2 << 2 << false << QString() << 1;
+        QTest::newRow("by handler, sales") << 2 << 1 << false << QString() << 4;
+        QTest::newRow("member with a quote") << 1 << 0 << false << u"8'0"_s << 1;
+    }
+    void drillDownListsWhatTheRowCounted()
+    {
+        QFETCH(int, grouping);
+        QFETCH(int, type);
+        QFETCH(bool, dated);
+        QFETCH(QString, party);
+        QFETCH(int, rows);
+        Shop s;
+        seedSales(s);
+        s.main->N403->trigger();
+        QVERIFY(Fxstj1);
+        s.statistics(grouping, type, dated, party);
+        QCOMPARE(s.msgs.last(), u"统计完毕！"_s);
+        Dataset *t = s.db.dm()->AQxstj1;
+        QCOMPARE(t->recordCount(), rows);
+        QCOMPARE(Fxstj1->DBGrid1->isColumnHidden(Fxstj1->DBGrid1->columnOf(u"fenzu"_s)), grouping == 0);
+        if (grouping)
+            QCOMPARE(Fxstj1->DBGrid1->columns().value(Fxstj1->DBGrid1->columnOf(u"fenzu"_s)).title,
+                     grouping == 1 ? u"会员卡号"_s : u"经办人"_s);
+        Decimal total;
+        for (int r = 0; r < rows; ++r) {
+            t->setCurrentIndex(r);
+            const QString zsl = t->text(u"zsl"_s), zje = t->text(u"zje"_s), zcb = t->text(u"zcb"_s);
+            total += t->dec(u"zje"_s);
+            Fxstj1->SB77->click();
+            QVERIFY(Fxsfx1);
+            QCOMPARE(Fxsfx1->panelText(2), zsl);
+            QCOMPARE(Fxsfx1->panelText(4), zje);
+            QCOMPARE(Fxsfx1->panelText(5), zcb);
+            const QList<Decimal> back = Sums::ofRows(*s.db.dm()->AQxsfx1, {u"sl"_s});
+            QCOMPARE(back[0].toString(), zsl);
+        }
+        QCOMPARE(Fxstj1->panelText(3), total.toString());
+    }
+
+    // Someone other than the administrator never sees cost or margin: the detail list on
+    // opening, after a query and after a drill-down, and the statistics.
+    void costsOnlyForTheAdministrator_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("administrator") << QString::fromUtf16(Schema::AdminName);
+        QTest::newRow("cashier") << u"收银员"_s;
+    }
+    void costsOnlyForTheAdministrator()
+    {
+        QFETCH(QString, user);
+        const bool admin = user == QString::fromUtf16(Schema::AdminName);
+        Shop s(user);
+        seedSales(s);
+        auto costsShown = [&](DbGrid *g, const QString &a, const QString &b) {
+            return !g->isColumnHidden(g->columnOf(a)) && !g->isColumnHidden(g->columnOf(b));
+        };
+        TFxsfx1::openWindow();
+        QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        QCOMPARE(Fxsfx1->panelText(5), admin ? u"10"_s : QString());
+        s.modal.drivers.push_back([](QDialog *d) {
+            auto *e = d->findChild<QLineEdit *>(u"Edit3"_s);
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_Return);
+        });
+        Fxsfx1->SB77->click();
+        QCOMPARE(s.db.dm()->AQxsfx1->recordCount(), 7);
+        QCOMPARE(Fxsfx1->panelText(2), u"15"_s);
+        QCOMPARE(Fxsfx1->panelText(6), admin ? u"180.9"_s : QString());
+        QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+
+        TFxstj1::openWindow();
+        QCOMPARE(costsShown(Fxstj1->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
+        s.statistics(0);
+        QCOMPARE(costsShown(Fxstj1->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
+        QCOMPARE(Fxstj1->panelText(4), admin ? u"15"_s : QString());
+        QCOMPARE(Fxstj1->panelText(5), admin ? u"180.9"_s : QString());
+        Fxsfx1->DBGrid1->setColumnVisible(u"cbje"_s, true);
+        Fxstj1->SB77->click();
+        QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        QCOMPARE(Fxsfx1->panelText(5).isEmpty(), !admin);
+    }
+
+    // The dialog closes the last statistics (their totals stay); another grouping clears
+    // the totals; the guards say "请先统计".
+    void dialogAndGuards()
+    {
+        Shop s;
+        seedSales(s);
+        TFxstj1::openWindow();
+        QCOMPARE(Fxstj1->panelText(2), QString());
+        for (QToolButton *b : {Fxstj1->SB77, Fxstj1->SB88, Fxstj1->SB99}) {
+            s.msgs.clear();
+            b->click();
+            QCOMPARE(s.msgs.texts(), QStringList{u"数据表未打开，请先统计！"_s});
+        }
+        s.statistics(0);
+        QCOMPARE(Fxstj1->panelText(2), u"15"_s);
+        s.modal.drivers.push_back([](QDialog *) {});   // closed without computing
+        Fxstj1->SB66->click();
+        QVERIFY(!s.db.dm()->AQxstj1->isOpen());
+        QCOMPARE(Fxstj1->panelText(2), u"15"_s);
+        s.modal.drivers.push_back([](QDialog *d) { d->findChild<QRadioButton *>(u"RB3"_s)->setChecked(true); });
+        Fxstj1->SB66->click();
+        QCOMPARE(Fxstj1->panelText(2), QString());
+        QVERIFY(!Fxstj1->DBGrid1->isColumnHidden(Fxstj1->DBGrid1->columnOf(u"fenzu"_s)));
+        QTest::keyClick(Fxstj1, Qt::Key_Escape);
+        QTRY_VERIFY(!Fxstj1);
+    }
+
+    // Commission per handler: quantity × slt + amount × jet; returns reduce it; a key two
+    // goods rows share counts once (the first row's factors); a blank factor is 0; a sale
+    // whose key has no goods row earns nothing.
+    void commission()
+    {
+        Shop s;
+        s.db.exec(u"UPDATE sp SET slt=1, jet=0.05 WHERE txm='6901'"_s);
+        s.db.exec(u"UPDATE sp SET slt=NULL, jet=0.1, dw='个' WHERE txm='6902'"_s);
+        s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('6901','纯棉枕套','个',9,9)"_s);
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"10"_s, u"200"_s, u"0"_s, u"王五"_s);
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"4"_s, u"80"_s, u"0"_s, u"赵六"_s);
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"-1"_s, u"-20"_s, u"0"_s, u"赵六"_s);
+        s.sale(0, u"6902"_s, u"蚕丝被"_s, u"1"_s, u"50"_s, u"0"_s, u"赵六"_s);
+        s.sale(0, u"9999"_s, u"无此商品"_s, u"1"_s, u"50"_s, u"0"_s, u"钱七"_s);
+        s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"1"_s, u"20"_s, u"0"_s, u"王五"_s);
+        s.main->N404->trigger();
+        QVERIFY(Fxstj2);
+        QCOMPARE(Fxstj2->panelText(2), u"0.00"_s);
+        Fxstj2->CheckBox1->setChecked(true);
+        Fxstj2->BB1->click();
+        QCOMPARE(s.msgs.last(), u"统计完毕！"_s);
+        Dataset *c = s.db.dm()->AQxstj2;
+        QStringList rows;
+        for (int r = 0; r < c->recordCount(); ++r) {
+            c->setCurrentIndex(r);
+            rows << c->text(u"yuangong"_s) + u' ' + c->text(u"sltc"_s) + u'/' + c->text(u"jetc"_s) + u'/' + c->text(u"ztc"_s);
+        }
+        QCOMPARE(rows, (QStringList{u"王五 10/10/20"_s, u"赵六 3/8/11"_s}));
+        QCOMPARE(Fxstj2->panelText(4), u"31"_s);
+        Fxstj2->Edit1->setText(u"'; drop table xsfx; --"_s);
+        Fxstj2->BB1->click();
+        QCOMPARE(c->recordCount(), 0);
+        QCOMPARE(SalesFx::text(s.db, u"SELECT count(*) FROM xsfx"_s), u"6"_s);
+    }
+};
+
+ODV_TEST(SalesStatisticsTest)
+#include "tst_salesstats.moc"
