@@ -93,8 +93,11 @@ bool closeConnection(TDM1 &dm, const QString &db)
     bool checkpointed = !dm.ADOC1.isOpen();
     if (dm.ADOC1.isOpen()) {
         try {
-            // A list still reading its rows would keep the checkpoint from the end.
+            // A list still reading its rows would keep the checkpoint from the end: close
+            // every list first (those reading from their own snapshot let it go).
             dm.ADOC1.flushPending();
+            for (Dataset *d : dm.datasets())
+                d->close();
             // One row: busy (0 when the checkpoint ran to the end), frames, frames done.
             const QList<QVariantList> r = dm.ADOC1.rows(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
             checkpointed = !r.isEmpty() && r.first().value(0).toLongLong() == 0;
