@@ -12,11 +12,11 @@ namespace Workbooks {
 namespace {
 const char *Writer = R"(
 import datetime, json, sys, xlwt
-spec = json.load(sys.stdin)
+job = json.load(sys.stdin)
 book = xlwt.Workbook(encoding="utf-8")
-sheet = book.add_sheet(spec["sheet"])
+sheet = book.add_sheet(job["sheet"])
 dated = xlwt.easyxf(num_format_str="yyyy-mm-dd")
-for r, row in enumerate(spec["rows"]):
+for r, row in enumerate(job["rows"]):
     for c, v in enumerate(row):
         if v is None:
             continue
@@ -24,7 +24,7 @@ for r, row in enumerate(spec["rows"]):
             sheet.write(r, c, datetime.date.fromisoformat(v["date"]), dated)
         else:
             sheet.write(r, c, v)
-book.save(spec["path"])
+book.save(job["path"])
 )";
 
 void runPython(const QStringList &args, const QByteArray &input)
@@ -56,8 +56,8 @@ void writeXls(const QString &path, const QList<QVariantList> &rows, const QStrin
         }
         jrows << jr;
     }
-    const QJsonObject spec{{u"path"_s, path}, {u"sheet"_s, sheet}, {u"rows"_s, jrows}};
-    runPython({u"-c"_s, QString::fromUtf8(Writer)}, QJsonDocument(spec).toJson(QJsonDocument::Compact));
+    const QJsonObject job{{u"path"_s, path}, {u"sheet"_s, sheet}, {u"rows"_s, jrows}};
+    runPython({u"-c"_s, QString::fromUtf8(Writer)}, QJsonDocument(job).toJson(QJsonDocument::Compact));
 }
 
 void writeTemplates(const QString &dir)
