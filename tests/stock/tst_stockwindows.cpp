@@ -304,6 +304,9 @@ private slots:
             auto *c = qobject_cast<TFxgkcfx2 *>(d);
             QVERIFY(c);
             QCOMPARE(c->Edit3->text(), u"箱"_s);
+            c->BitBtn1->click();
+            type(c->Edit5, u"6903"_s);   // the same goods in the same unit
+            c->BitBtn1->click();
             type(c->Edit5, u"6913"_s);
             QCOMPARE(c->Edit7->text(), u"条"_s);
             enter(c->Edit5);
@@ -313,7 +316,9 @@ private slots:
             QCOMPARE(c->Edit10->text(), u"24.00"_s);
             enter(c->Edit9);
         });
+        f.msgs.clear();
         v->SB66->click();
+        QCOMPARE(f.msgs.texts(), (QStringList{u"换算商品不可为空！"_s, u"计量单位相同，不可转换！"_s}));
         QVERIFY(Fkcfx1);
         QCOMPARE(f.stock(u"6903"_s, u"箱"_s), u"3/48.00/144.00"_s);
         QCOMPARE(f.stock(u"6913"_s, u"条"_s), u"24/4.00/96.00"_s);

@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "data/Statement.h"
 #include "data/TDM1.h"
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using StockRules::GoodsKey;
@@ -264,12 +265,26 @@ int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress
     goods->disableControls();
     try {
         allOrNothing(dm, {}, [&] {
-            Statement up(dm.ADOC1, u"UPDATE sp SET kcsl=0, kcje=0 WHERE rowid=?"_s);
-            for (int r = 0; r < n; ++r) {
-                goods->setCurrentIndex(r);
-                up.bind(1, goods->currentRowid()).run();
-                if (progress && (r % 1000 == 999 || r + 1 == n))
-                    progress(r + 1, n);
+            // Rows go by rowid in batches, one statement per batch.
+            constexpr int Batch = 250;
+            auto statement = [&dm](int n) {
+                QStringList marks(n, u"?"_s);
+                return u"UPDATE sp SET kcsl=0, kcje=0 WHERE rowid IN (%1)"_s.arg(marks.join(u','));
+            };
+            Statement full(dm.ADOC1, statement(Batch));
+            for (int from = 0; from < n; from += Batch) {
+                const int size = std::min(Batch, n - from);
+                std::optional<Statement> rest;
+                Statement *up = &full;
+                if (size < Batch)
+                    up = &rest.emplace(dm.ADOC1, statement(size));
+                for (int i = 0; i < size; ++i) {
+                    goods->setCurrentIndex(from + i);
+                    up->bind(i + 1, goods->currentRowid());
+                }
+                up->run();
+                if (progress)
+                    progress(from + size, n);
             }
             return 0;
         });
