@@ -7,6 +7,9 @@
 #include "data/TDM1.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/LookupList.h"
+#include "print/ReportItem.h"
+#include "print/Udycgfx1.h"
+#include "print/Udyzp1.h"
 #include "stock/Ucgfx1.h"
 #include "stock/Uckfx1.h"
 #include "stock/Ucxcg1.h"
@@ -194,6 +197,12 @@ private slots:
         QCOMPARE(l->panelText(4), u"37.02"_s);
         QCOMPARE(f.val(u"SELECT shbj||jg||'/'||je FROM cgfx"_s), u"已审核12.34/37.02"_s);
 
+        // Print: the list's rows and totals under "采购明细表" (the preview is closed unseen).
+        l->SB88->click();
+        QVERIFY(Fdycgfx1->QRLdw->text().endsWith(u"采购明细表"_s));
+        QCOMPARE(Fdycgfx1->e1->text(), u"3"_s);
+        QCOMPARE(Fdycgfx1->e2->text(), u"37.02"_s);
+
         // The query: returns only (none), then everything from the supplier.
         f.modal.drivers.push_back([](QDialog *d) {
             auto *q = qobject_cast<TFcxcg1 *>(d);
@@ -340,6 +349,11 @@ private slots:
                  u"0.0/4.5/0.0,0.0/48.0/0.0,0.0/4.0/0.0"_s);
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
         QCOMPARE(v->panelText(2), u"0"_s);
+
+        // Print without prices: the goods stock list with the sales price.
+        v->N11->trigger();
+        QVERIFY(Fdyzp1->QRLdw->text().endsWith(u"商品库存表"_s));
+        QCOMPARE(Fdyzp1->e1->text(), u"0"_s);
 
         // Esc closes the view.
         QTest::keyClick(v, Qt::Key_Escape);
