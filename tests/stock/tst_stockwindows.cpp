@@ -271,6 +271,11 @@ private slots:
         Fckfx1->SB44->click();
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
         QCOMPARE(Fckfx1->panelText(4), u"48"_s);
+        // Deleting an audited row leaves its posting in stock.
+        Fckfx1->N2->trigger();
+        QCOMPARE(f.val(u"SELECT count(*) FROM ckfx"_s), u"0"_s);
+        QCOMPARE(Fckfx1->panelText(2), u"0"_s);
+        QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
     }
 
     // The stock view: totals, a category, zeroing it, restock and conversion.
