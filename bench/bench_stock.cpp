@@ -18,6 +18,7 @@
 #include "stock/logic/StockPostings.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
+#include "ui/Sums.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -72,8 +73,10 @@ int main(int argc, char **argv)
     const int purchases = argc > 2 ? std::atoi(argv[2]) : 200000;
     const int movements = purchases / 10;
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"ODVData1.mdb"_s);
-    {
+    // ODV_BENCH_FILE names a sample file to keep between runs (made when missing).
+    const QString kept = qEnvironmentVariable("ODV_BENCH_FILE");
+    const QString path = kept.isEmpty() ? dir.filePath(u"ODVData1.mdb"_s) : kept;
+    if (!QFile::exists(path)) {
         QElapsedTimer t;
         t.start();
         SampleData::Sizes sizes;
@@ -97,37 +100,54 @@ int main(int argc, char **argv)
 
     // ---- the stock view: totals and the first screen
     {
-        std::vector<double> open;
+        std::vector<double> open, openCpu;
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
+            const double cpu0 = cpuMs();
             TFkcfx1::openWindow();
             settle(Fkcfx1);
             open.push_back(ms(t));
+            openCpu.push_back(cpuMs() - cpu0);
             if (i + 1 < Runs)
                 closeWindow(Fkcfx1);
         }
         Bench::reportRuns("stock view opens (totals + first screen)", open, "(target < 300 ms)");
+        Bench::reportRuns("  CPU time of the opening", openCpu);
+        std::vector<double> sums;
+        for (int i = 0; i < Runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            Sums::over(u"sp"_s, {u"kcsl"_s, u"kcje"_s}, {});
+            sums.push_back(ms(t));
+        }
+        Bench::reportRuns("  part: the totals query over all goods", sums);
         std::printf("  totals: %s / %s\n", qPrintable(Fkcfx1->panelText(2)), qPrintable(Fkcfx1->panelText(4)));
 
         // Category clicks: "全部类别" and each category in turn.
         TFkcfx1 *v = Fkcfx1;
         QTreeWidgetItem *root = v->TreeView1->topLevelItem(0);
-        std::vector<double> all, one;
+        std::vector<double> all, one, allCpu, oneCpu;
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
+            double cpu0 = cpuMs();
             emit v->TreeView1->nodeClicked(root);
             settle(v);
             all.push_back(ms(t));
+            allCpu.push_back(cpuMs() - cpu0);
             QTreeWidgetItem *node = root->child(i % root->childCount());
             t.restart();
+            cpu0 = cpuMs();
             emit v->TreeView1->nodeClicked(node);
             settle(v);
             one.push_back(ms(t));
+            oneCpu.push_back(cpuMs() - cpu0);
         }
         Bench::reportRuns("\"全部类别\" click (all rows, totals)", all, "(target < 1 s)");
         Bench::reportRuns("one category click (its rows, totals)", one, "(target < 200 ms)");
+        Bench::reportRuns("  CPU time: \"全部类别\"", allCpu);
+        Bench::reportRuns("  CPU time: one category", oneCpu);
         std::printf("  last category: %d rows shown first, totals %s / %s\n", v->dataset()->fetchedCount(),
                     qPrintable(v->panelText(2)), qPrintable(v->panelText(4)));
     }

@@ -5,6 +5,7 @@
 #include "data/Statement.h"
 #include "data/TDM1.h"
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using StockRules::GoodsKey;
@@ -262,13 +263,21 @@ int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress
 {
     const int n = goods->recordCount();
     const int at = goods->currentIndex();
+    std::vector<qint64> rowids;
+    rowids.reserve(size_t(n));
     goods->disableControls();
     try {
+        for (int r = 0; r < n; ++r) {
+            goods->setCurrentIndex(r);
+            rowids.push_back(goods->currentRowid());
+        }
+        // Back on the row the operator was on, so the reread below stays near the top.
+        goods->setCurrentIndex(at);
         allOrNothing(dm, {}, [&] {
             // Rows go by rowid in batches, one statement per batch.
             constexpr int Batch = 250;
-            auto statement = [&dm](int n) {
-                QStringList marks(n, u"?"_s);
+            auto statement = [](int size) {
+                QStringList marks(size, u"?"_s);
                 return u"UPDATE sp SET kcsl=0, kcje=0 WHERE rowid IN (%1)"_s.arg(marks.join(u','));
             };
             Statement full(dm.ADOC1, statement(Batch));
@@ -278,10 +287,8 @@ int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress
                 Statement *up = &full;
                 if (size < Batch)
                     up = &rest.emplace(dm.ADOC1, statement(size));
-                for (int i = 0; i < size; ++i) {
-                    goods->setCurrentIndex(from + i);
-                    up->bind(i + 1, goods->currentRowid());
-                }
+                for (int i = 0; i < size; ++i)
+                    up->bind(i + 1, rowids[size_t(from + i)]);
                 up->run();
                 if (progress)
                     progress(from + size, n);
@@ -289,8 +296,6 @@ int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress
             return 0;
         });
         goods->refresh();
-        if (at >= 0 && at < goods->fetchedCount())
-            goods->setCurrentIndex(at);
     } catch (...) {
         goods->enableControls();
         throw;
