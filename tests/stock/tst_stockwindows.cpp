@@ -219,6 +219,34 @@ private slots:
         QTRY_VERIFY(!Fcgfx1);
     }
 
+    // A posting that fails halfway (the goods row refuses the update) leaves neither the
+    // purchase row nor the goods row changed; the dialog keeps what was typed.
+    void failedPostingWritesNothing()
+    {
+        StockFx f;
+        f.db.exec(u"CREATE TRIGGER no_stock BEFORE UPDATE OF kcsl ON sp BEGIN SELECT RAISE(ABORT, 'stock locked'); END"_s);
+        f.main->N301->trigger();
+        QString code;
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<TFtjcg1 *>(d);
+            e->Edit1->setText(u"甲厂"_s);
+            e->Edit2->setText(u"王五"_s);
+            type(e->Edit4, u"6901"_s);
+            type(e->Edit8, u"5"_s);
+            e->BitBtn1->click();
+            code = e->Edit4->text();
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        Fcgfx1->SB44->click();
+        QCOMPARE(f.msgs.shown.size(), size_t(1));
+        QCOMPARE(f.msgs.shown[0].kind, Msg::Error);
+        QVERIFY(f.msgs.last().contains(u"stock locked"_s));
+        QCOMPARE(code, u"6901"_s);
+        QCOMPARE(f.val(u"SELECT count(*) FROM cgfx"_s), u"0"_s);
+        QCOMPARE(Fcgfx1->DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
+    }
+
     // Stock-in at cost through its type list; stock-out beyond the stock.
     void stockInAndOut()
     {
