@@ -5,6 +5,7 @@
 #include "ui/Conditions.h"
 #include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 
 using namespace Qt::StringLiterals;

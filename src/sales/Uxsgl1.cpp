@@ -16,6 +16,7 @@
 #include "ui/Sums.h"
 #include <QDate>
 #include <QAction>
+#include <QDate>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
