@@ -4,6 +4,7 @@
 #include "data/TDM1.h"
 #include "ui/Conditions.h"
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 
 using namespace Qt::StringLiterals;

@@ -15,6 +15,7 @@
 #include "ui/Msg.h"
 #include "ui/Sums.h"
 #include <QAction>
+#include <QDate>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
