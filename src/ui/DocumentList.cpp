@@ -1,0 +1,186 @@
+#include "DocumentList.h"
+#include "ControlsOff.h"
+#include "Conditions.h"
+#include "DbGrid.h"
+#include "Fonts.h"
+#include "Msg.h"
+#include "Sums.h"
+#include "data/Dataset.h"
+#include "print/ListLayout.h"
+#include "print/Udc1.h"
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString NotAudited = u"未审核"_s;
+
+// A column's own background under the row colours: an un-audited row keeps its green.
+class ColumnTint : public QStyledItemDelegate {
+public:
+    ColumnTint(const QColor &c, QObject *parent) : QStyledItemDelegate(parent), m_colour(c) {}
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!index.data(Qt::BackgroundRole).isValid())
+            p->fillRect(option.rect, m_colour);
+        QStyledItemDelegate::paint(p, option, index);
+    }
+
+private:
+    QColor m_colour;
+};
+} // namespace
+
+DocumentList::DocumentList(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
+                           const DocumentSpec &spec, QWidget *parent)
+    : ListWindow(name, caption, dataset, source, parent), m_spec(spec)
+{
+    if (m_spec.audited) {
+        SB33 = addTool(u"SB33"_s, u"反审"_s, [this] { SB33Click(); });
+        SB33->setToolTip(u"取消审核"_s);
+    }
+    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
+    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
+    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
+    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
+    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
+    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+
+    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    if (m_spec.audited)
+        N3 = addPopupItem(u"N3"_s, u"反审核"_s, [this] { SB33->click(); });
+
+    DBGrid1->setAuditColouring(m_spec.audited);
+    setCloseButton(SB100);
+    setModifyButton(SB55);
+}
+
+QStringList DocumentList::openingConditions() const
+{
+    if (!m_spec.today)
+        return {};
+    return Conditions().equals(m_spec.dateColumn, Conditions::date(QDate::currentDate())).lines();
+}
+
+void DocumentList::FormShow() { query(openingConditions()); }
+
+void DocumentList::query(const QStringList &conditions)
+{
+    ControlsOff off(dataset());
+    showTotals(Sums::over(m_spec.table, m_spec.sums, conditions));
+    dataset()->reopen(QStringList{u"SELECT * FROM "_s + m_spec.table} + conditions + QStringList{m_spec.order});
+}
+
+void DocumentList::showTotals(const QStringList &texts)
+{
+    for (int i = 0; i < m_spec.sumPanels.size() && i < texts.size(); ++i)
+        setPanelText(m_spec.sumPanels[i], texts[i]);
+}
+
+QStringList DocumentList::totals() const
+{
+    QStringList out;
+    for (int p : m_spec.sumPanels)
+        out << panelText(p);
+    return out;
+}
+
+QList<Decimal> DocumentList::rowTotals() const { return Sums::ofRows(*dataset(), m_spec.sums); }
+
+void DocumentList::sumRows()
+{
+    QStringList texts;
+    for (const Decimal &d : rowTotals())
+        texts << d.toString();
+    showTotals(texts);
+}
+
+void DocumentList::SB33Click()
+{
+    if (!guardData(u"没有数据可反审，请先查询！"_s))
+        return;
+    if (dataset()->text(u"shbj"_s) == NotAudited) {
+        Msg::warning(u"数据已经反审！"_s);
+        return;
+    }
+    if (!Msg::confirm(u"确定要反审么？"_s))
+        return;
+    unauditRow();
+}
+
+void DocumentList::SB55Click()
+{
+    if (!guardData(u"没有数据可修改，请先查询！"_s))
+        return;
+    if (m_spec.audited && dataset()->text(u"shbj"_s) != NotAudited) {
+        Msg::warning(u"审核数据不可修改，请先反审！"_s);
+        return;
+    }
+    modifyRow();
+}
+
+void DocumentList::SB66Click()
+{
+    if (!guardData(u"没有数据可删除，请先查询！"_s))
+        return;
+    if (!Msg::confirm(u"确定要删除么？"_s))
+        return;
+    ControlsOff off(dataset());
+    dataset()->deleteCurrent();
+    sumRows();
+}
+
+ListPrint DocumentList::printJob() const
+{
+    ListPrint job;
+    job.dataset = dataset();
+    job.totals = totals();
+    return job;
+}
+
+void DocumentList::SB88Click()
+{
+    const ListPrint job = printJob();
+    if (!guardOpen())
+        return;
+    if (dataset()->isEmpty()) {
+        Msg::warning(job.emptyText);
+        return;
+    }
+    createListLayouts();
+    if (TFdyList *layout = printLayout())
+        printList(layout, job);
+}
+
+void DocumentList::SB99Click() { exportList(DBGrid1); }
+
+void DocumentList::setTotalsBar(const QStringList &texts, const QList<int> &widths)
+{
+    setStatusPanels(texts, widths);
+    StatusPanels[0]->setAlignment(Qt::AlignCenter);
+    for (int p : m_spec.sumPanels)
+        if (p < StatusPanels.size())
+            StatusPanels[p]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void DocumentList::redWhen(const QString &field, std::function<bool(const Decimal &)> rule)
+{
+    DBGrid1->setRedRows([field, rule = std::move(rule)](Dataset *ds, int row) {
+        const int col = ds->fieldIndex(field);
+        return col >= 0 && rule(Dataset::toDecimal(ds->valueAt(row, col)));
+    });
+}
+
+void DocumentList::tintColumns(const QStringList &fields, const QColor &colour)
+{
+    auto *tint = new ColumnTint(colour, DBGrid1);
+    for (const QString &f : fields)
+        if (int c = DBGrid1->columnOf(f); c >= 0)
+            DBGrid1->setItemDelegateForColumn(c, tint);
+}

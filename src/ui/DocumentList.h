@@ -1,0 +1,119 @@
+#pragma once
+#include "ListWindow.h"
+#include "util/Decimal.h"
+#include <QColor>
+#include <functional>
+
+class QAction;
+class QToolButton;
+class TFdyList;
+struct ListPrint;
+
+// What makes one document list different from the next: its table, the totals of its
+// status bar, the rows it opens on, and whether its rows are audited.
+struct DocumentSpec {
+    QString table;                 // "cgfx"
+    // The summed columns ("sl", "je"; a sum query also takes an expression such as
+    // "se-ze") and the status panel each total goes into.
+    QStringList sums;
+    QList<int> sumPanels;
+    // Opening shows the rows of today's date in dateColumn; false: every row.
+    bool today = true;
+    QString dateColumn = QStringLiteral("rq");
+    QString order = QStringLiteral("order by id");
+    // Rows carry the audit flag shbj: the button SB33 "反审" and the popup item N3
+    // "反审核", un-audited rows light green, audited rows refused by "修改".
+    bool audited = true;
+};
+
+// The document lists (purchases, stock-in and stock-out, points exchange, debts,
+// repayments, income and expense) on one pattern. The toolbar, left to right:
+// SB33 "反审" (audited lists), SB44 "新增", SB55 "修改", SB66 "删除", SB77 "查询",
+// SB88 "打印", SB99 "导出", SB100 "关闭"; Esc closes, a double click modifies, the popup
+// menu holds N2 "删除" and N3 "反审核". Opening shows today's rows (or all) with their
+// totals from a sum query; a delete totals the loaded rows again.
+//
+// How a list uses it:
+//     TFcgfx1::TFcgfx1() : DocumentList(u"TFcgfx1"_s, u"采购入库"_s, DM1->AQcgfx1, DM1->DScgfx1,
+//                                       {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}})
+//     {
+//         addLegend(Qt::red, u"Shape2"_s, u"数量＜0：采购退货"_s, u"StaticText1"_s);
+//         DBGrid1->addColumn(…);   tintColumns({u"sl"_s, u"je"_s});
+//         redWhen(u"sl"_s, [](const Decimal &v) { return !(v > Decimal()); });
+//         setTotalsBar({u"总计"_s, {}, u"0"_s, {}, u"0"_s, {}, u"默认显示当天数据"_s}, {63, 474, 71, 71, 91, 50, 0});
+//     }
+//     void addRow() override;         // the entry dialog, "新增"
+//     void modifyRow() override;      // the entry dialog, "修改" (the guards ran)
+//     void unauditRow() override;     // reverse the posting and mark "未审核", one transaction
+//     void openQuery() override;      // the query dialog (a DocumentQuery)
+//     TFdyList *printLayout() const override;
+// Every toolbar handler runs guarded and can be replaced (SB33Click … are virtual).
+class DocumentList : public ListWindow {
+    Q_OBJECT
+public:
+    DocumentList(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
+                 const DocumentSpec &spec, QWidget *parent = nullptr);
+
+    const DocumentSpec &spec() const { return m_spec; }
+
+    QToolButton *SB33 = nullptr;   // audited lists only
+    QToolButton *SB44 = nullptr;
+    QToolButton *SB55 = nullptr;
+    QToolButton *SB66 = nullptr;
+    QToolButton *SB77 = nullptr;
+    QToolButton *SB88 = nullptr;
+    QToolButton *SB99 = nullptr;
+    QToolButton *SB100 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;         // audited lists only
+
+    // The totals of the rows the conditions select (a sum query) into their panels, then
+    // those rows in the list's order, the grid repainting once.
+    void query(const QStringList &conditions);
+    // Today's rows ("where rq='yyyy-mm-dd'"), or none for a list that opens on all rows.
+    QStringList openingConditions() const;
+    // The totals of the loaded rows, walked from the first (after a save or a delete).
+    void sumRows();
+    // The totals as texts into their panels.
+    void showTotals(const QStringList &texts);
+    QStringList totals() const;
+
+protected:
+    // ---- what each list fills in
+    virtual void addRow() = 0;
+    // The current row into the entry dialog ("修改"); the guards have passed.
+    virtual void modifyRow() = 0;
+    // Reverses the current row's posting and marks it "未审核", all in one transaction;
+    // the guards and the confirmation have passed.
+    virtual void unauditRow() {}
+    virtual void openQuery() = 0;
+    // The layout "打印" fills (nullptr: the list prints nothing) and the print job: the
+    // dataset, the totals as the status bar shows them, the title.
+    virtual TFdyList *printLayout() const { return nullptr; }
+    virtual ListPrint printJob() const;
+    // The loaded rows' totals, by default the sums' columns walked row by row; a list whose
+    // sums include an expression computes it here.
+    virtual QList<Decimal> rowTotals() const;
+
+    // ---- the toolbar
+    virtual void SB33Click();   // guards, "数据已经反审！", "确定要反审么？", unauditRow()
+    virtual void SB44Click() { addRow(); }
+    virtual void SB55Click();   // guards, audited rows refused, modifyRow()
+    virtual void SB66Click();   // guards, "确定要删除么？", delete, totals walked
+    virtual void SB77Click() { openQuery(); }
+    virtual void SB88Click();   // printLayout() with printJob()
+    virtual void SB99Click();   // the grid export
+
+    void FormShow() override;
+
+    // ---- building helpers
+    // The status bar: panel 0 centred, the total panels right-aligned.
+    void setTotalsBar(const QStringList &texts, const QList<int> &widths);
+    // Rows drawn in red text when the rule holds for the field's value.
+    void redWhen(const QString &field, std::function<bool(const Decimal &)> rule);
+    // The columns of these fields on a light cyan background (un-audited rows stay green).
+    void tintColumns(const QStringList &fields, const QColor &colour = QColor(222, 255, 254));
+
+private:
+    DocumentSpec m_spec;
+};
