@@ -1,33 +1,19 @@
 #pragma once
-#include "ui/QueryDialog.h"
-#include <functional>
+#include "ui/DocumentListQuery.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
+class QLabel;
+class QLineEdit;
 
 // "按条件查询" of the repayment lists: dates, audit state, counterparty and employee. The
 // counterparty is the member's card or name (target "skfx") or the supplier ("fkfx").
-class TFcxfkfx1 : public QueryDialog {
+class TFcxfkfx1 : public DocumentListQuery {
     Q_OBJECT
 public:
-    using Run = std::function<void(const QStringList &conditions)>;
-    TFcxfkfx1(QWidget *parent, const QString &target, Run run);
+    TFcxfkfx1(DocumentList *list, const QString &target);
 
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
     QLabel *st1 = nullptr;   // the target
 
-    QStringList conditions() const;
-
-protected:
-    void query() override;
-    void showEvent(QShowEvent *e) override;
-
-private:
-    Run m_run;
+    QStringList conditions() const override;
 };
