@@ -260,6 +260,19 @@ private slots:
         debts->SB44->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT dh||ghs||qk||bz FROM yffx"_s), dh + u"供货乙88.8O'Brien"_s);
         QCOMPARE(debts->panelText(2), u"88.8"_s);
+        db.exec(u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk) VALUES ('2025-01-01','YF202501010001','2025-01-01','供货甲',10)"_s);
+        for (const auto &[typed, rows] : QList<QPair<QString, int>>{{u"乙"_s, 1}, {QString(), 2}, {u"'"_s, 0}}) {
+            modal.drivers.push_back([typed](QDialog *d) {
+                auto *q = static_cast<TFcxyffx1 *>(d);
+                QCOMPARE(q->ST1->text(), u"yffx"_s);
+                q->Edit1->setText(typed);
+                q->BitBtn1->click();
+            });
+            debts->SB77->click();
+            QCOMPARE(debts->dataset()->recordCount(), rows);
+        }
+        QCOMPARE(debts->panelText(2), u"0"_s);
+        db.exec(u"DELETE FROM yffx WHERE ghs='供货甲'"_s);
 
         TFfkfx1 *pays = openList(Ffkfx1);
         QCOMPARE(pays->windowTitle(), u"本店还款（采购付款）"_s);
