@@ -88,6 +88,7 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
             remark->setFocus();
     });
     onEnter(remark, [this] { BitBtn1->click(); });
+    onEnter(DateTimePicker1, [this] { focusNextChild(); });
 
     DateTimePicker1->setDate(QDate::currentDate());
     setFixedSize(sizeHint().expandedTo(QSize(392, 308)));

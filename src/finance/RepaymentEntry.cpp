@@ -86,6 +86,7 @@ RepaymentEntry::RepaymentEntry(const DebtView &view, QWidget *parent)
             Edit6->setFocus();
     });
     onEnter(Edit6, [this] { BitBtn1->click(); });
+    onEnter(DateTimePicker1, [this] { focusNextChild(); });
 
     DateTimePicker1->setDate(QDate::currentDate());
     setFixedSize(sizeHint().expandedTo(QSize(392, 313)));

@@ -64,6 +64,7 @@ TFtjszfx1::TFtjszfx1(QWidget *parent) : EntryDialog(parent, u"TFtjszfx1"_s)
             Edit3->setFocus();
     });
     onEnter(Edit4, [this] { BitBtn1->click(); });
+    onEnter(DateTimePicker1, [this] { focusNextChild(); });
     DateTimePicker1->setDate(QDate::currentDate());
     setFixedSize(sizeHint().expandedTo(QSize(392, 283)));
 }

@@ -172,6 +172,9 @@ private slots:
         QCOMPARE(dlg.dh->text(), pre + u"0010"_s);
         dlg.show();
         QCOMPARE(dlg.focusWidget(), dlg.Edit1);
+        dlg.DateTimePicker1->setFocus();
+        QTest::keyClick(dlg.DateTimePicker1, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
         QTest::keyClicks(dlg.Edit1, u"800"_s);
         QCOMPARE(dlg.Edit4->text(), QString());
         QTest::keyClicks(dlg.Edit1, u"1"_s);
