@@ -197,7 +197,7 @@ int main(int argc, char **argv)
     }
 
     // ---- saving a repayment with its posting, against the raw engine
-    const int Runs = 41;
+    const int Runs = 201;
     Connection &c = dm.ADOC1;
     QStringList owing;
     for (const QVariantList &r : c.rows(u"SELECT dh FROM ysfx WHERE qk > 100 ORDER BY id DESC LIMIT %1"_s.arg(Runs * 2)))
@@ -205,23 +205,22 @@ int main(int argc, char **argv)
     const QDate today = QDate::currentDate();
     dm.AQskfx1->reopen(QStringList{u"SELECT * FROM skfx"_s, u"where rq='"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s,
                                    u"order by id"_s});
-    std::vector<double> viaRules, raw;
-    for (int i = 0; i < Runs; ++i) {
-        const Debts::Repayment r{today, owing[i], {u"100001"_s, u"张丽"_s}, Decimal(1), u"李四"_s, u"bench"_s};
-        QElapsedTimer t;
-        t.start();
-        Debts::saveRepayment(dm, Debts::Receivables, Debts::Mode::New, r);
-        viaRules.push_back(t.nsecsElapsed() / 1e6);
-    }
     sqlite3_stmt *ins = c.prepare(u"INSERT INTO skfx (shbj,rq,hybm,hymc,dh,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s);
     sqlite3_stmt *find = c.prepare(u"SELECT rowid, qk FROM ysfx WHERE dh=?"_s);
     sqlite3_stmt *upd = c.prepare(u"UPDATE ysfx SET qk=? WHERE rowid=?"_s);
     const QString rq = today.toString(u"yyyy-MM-dd"_s);
+    // The two take turns, so that a busy machine weighs on both alike.
+    std::vector<double> viaRules, raw;
     for (int i = 0; i < Runs; ++i) {
-        const QVariantList values{u"已审核"_s, rq, u"100001"_s, u"张丽"_s, owing[Runs + i],
-                                  QVariant::fromValue(Decimal(1)), u"李四"_s, u"bench"_s};
+        const Debts::Repayment r{today, owing[2 * i], {u"100001"_s, u"张丽"_s}, Decimal(1), u"李四"_s, u"bench"_s};
         QElapsedTimer t;
         t.start();
+        Debts::saveRepayment(dm, Debts::Receivables, Debts::Mode::New, r);
+        viaRules.push_back(t.nsecsElapsed() / 1e6);
+
+        const QVariantList values{u"已审核"_s, rq, u"100001"_s, u"张丽"_s, owing[2 * i + 1],
+                                  QVariant::fromValue(Decimal(1)), u"李四"_s, u"bench"_s};
+        t.restart();
         c.exec(u"BEGIN"_s);
         bindAll(ins, values);
         step(c, ins);
