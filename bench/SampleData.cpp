@@ -1,7 +1,9 @@
 #include "SampleData.h"
 #include "data/Connection.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "stock/logic/StockRules.h"
 #include <QDate>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -187,6 +189,75 @@ void fill(Connection &c, const Sizes &sz, quint32 seed)
 
     if (sz.salesRows > 0 && !keys.empty() && !staff.isEmpty())
         fillSales(c, rnd, sz.salesRows, keys, cards, staff, today);
+    tx.commit();
+}
+
+void fillStockDocuments(Connection &c, int purchaseRows, int movementRows, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    struct Goods {
+        qint64 rowid;
+        QString txm, ppgg, dw;
+        Decimal jj;
+    };
+    std::vector<Goods> goods;
+    for (const QVariantList &r : c.rows(u"SELECT rowid, txm, ppgg, dw, jj FROM sp ORDER BY id"_s))
+        goods.push_back({r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toString(),
+                         Dataset::toDecimal(r[4])});
+    QStringList suppliers, staff;
+    for (const QVariantList &r : c.rows(u"SELECT mc FROM ghs ORDER BY id"_s))
+        suppliers << r[0].toString();
+    for (const QVariantList &r : c.rows(u"SELECT xm FROM yg ORDER BY id"_s))
+        staff << r[0].toString();
+    if (goods.empty() || suppliers.isEmpty() || staff.isEmpty())
+        return;
+    auto pick = [&rnd](const QStringList &l) { return l.at(int(rnd.bounded(quint32(l.size())))); };
+    const QDate today = QDate::currentDate();
+    const QStringList inKinds = {u"盘盈"_s, u"赠送"_s, u"退货入库"_s}, outKinds = {u"盘亏"_s, u"损耗"_s, u"自用"_s};
+
+    Transaction tx(c);
+    Stmt purchase(c, u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,'')"_s);
+    Stmt move(c, u"INSERT INTO rkfx (shbj,rq,lx,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,'')"_s);
+    Stmt moveOut(c, u"INSERT INTO ckfx (shbj,rq,lx,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,'')"_s);
+    Statement read(c, u"SELECT kcsl, kcjg, kcje FROM sp WHERE rowid=?"_s);
+    Statement write(c, u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
+    auto post = [&](const Goods &g, const StockRules::Movement &m) {
+        read.bind(1, g.rowid);
+        read.next();
+        const StockRules::Stock before{read.dec(0), read.dec(1), read.dec(2)};
+        read.reset();
+        const StockRules::Stock after = StockRules::apply(before, m);
+        write.bind(1, after.kcsl).bind(2, after.kcjg).bind(3, after.kcje).bind(4, g.rowid).run();
+    };
+    const int total = purchaseRows + movementRows;
+    for (int i = 0; i < total; ++i) {
+        // Spread over two years, the newest last; the last rows are today's.
+        const QDate day = today.addDays(-qint64(729 - (qint64(i) * 730) / std::max(total, 1)));
+        const Goods &g = goods[size_t(rnd.bounded(quint32(goods.size())))];
+        const bool unaudited = day == today && rnd.bounded(5) == 0;
+        const QString shbj = unaudited ? u"未审核"_s : u"已审核"_s;
+        const Decimal sl = Decimal::fromString(QString::number(1 + rnd.bounded(20)));
+        const Decimal jg = g.jj.round2();
+        if (i % std::max(1, total / std::max(movementRows, 1)) != 0 || movementRows == 0) {
+            const bool ret = rnd.bounded(25) == 0;
+            const Decimal q = ret ? -sl : sl;
+            const Decimal je = (jg * q).round2();
+            purchase.text(1, shbj).text(2, day.toString(u"yyyy-MM-dd"_s)).text(3, pick(suppliers)).text(4, pick(staff));
+            purchase.text(5, g.txm).text(6, g.ppgg).text(7, g.dw);
+            purchase.bind(8, jg).bind(9, q).bind(10, je).run();
+            if (!unaudited)
+                post(g, {StockRules::Rule::AverageCost, q, je, jg});
+        } else {
+            const bool in = rnd.bounded(2) == 0;
+            Stmt &s = in ? move : moveOut;
+            const Decimal je = (jg * sl).round2();
+            s.text(1, shbj).text(2, day.toString(u"yyyy-MM-dd"_s)).text(3, pick(in ? inKinds : outKinds)).text(4, pick(staff));
+            s.text(5, g.txm).text(6, g.ppgg).text(7, g.dw);
+            s.bind(8, jg).bind(9, sl).bind(10, je).run();
+            if (!unaudited)
+                post(g, {StockRules::Rule::AtCost, in ? sl : -sl});
+        }
+    }
     tx.commit();
 }
 

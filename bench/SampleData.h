@@ -17,6 +17,10 @@ struct Sizes {
     int salesRows = 0;
 };
 void fill(Connection &c, const Sizes &sizes, quint32 seed = 20261212);
+// Purchases (cgfx) and other stock-in and stock-out (rkfx, ckfx) over the two years up to
+// today, on the goods, suppliers and employees already filled, each audited and posted to
+// its goods row by the stock rules; a few of today's rows are left un-audited.
+void fillStockDocuments(Connection &c, int purchaseRows, int movementRows, quint32 seed = 20261213);
 // A new database file with the delivered rows and the sample data.
 void createFile(const QString &path, const Sizes &sizes, quint32 seed = 20261212);
 } // namespace SampleData

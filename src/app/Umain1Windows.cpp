@@ -26,6 +26,10 @@
 #include "sales/Uxsgl1.h"
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
+#include "stock/Ucgfx1.h"
+#include "stock/Uckfx1.h"
+#include "stock/Ukcfx1.h"
+#include "stock/Urkfx1.h"
 #include "ui/Modal.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +72,10 @@ void TFmain1::bindWindows()
     bindItem(N402, [] { TFxsfx1::openWindow(); });
     bindItem(N403, [] { TFxstj1::openWindow(); });
     bindItem(N404, [] { TFxstj2::openWindow(); });
+    bindItem(N301, [] { TFcgfx1::openWindow(); });
+    bindItem(N303, [] { TFrkfx1::openWindow(); });
+    bindItem(N304, [] { TFckfx1::openWindow(); });
+    bindItem(N407, [] { TFkcfx1::openWindow(); });
     bindItem(N701, [] { TFyffx1::openWindow(); });
     bindItem(N702, [] { TFysfx1::openWindow(); });
     bindItem(N704, [] { TFfkfx1::openWindow(); });
