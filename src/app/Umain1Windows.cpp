@@ -16,6 +16,11 @@
 #include "admin/Uyasuo1.h"
 #include "admin/Uyhsz1.h"
 #include "admin/logic/Session.h"
+#include "finance/Ufkfx1.h"
+#include "finance/Uskfx1.h"
+#include "finance/Uszfx1.h"
+#include "finance/Uyffx1.h"
+#include "finance/Uysfx1.h"
 #include "sales/Utjxsd1.h"
 #include "sales/Uxsfx1.h"
 #include "sales/Uxsgl1.h"
@@ -71,6 +76,11 @@ void TFmain1::bindWindows()
     bindItem(N303, [] { TFrkfx1::openWindow(); });
     bindItem(N304, [] { TFckfx1::openWindow(); });
     bindItem(N407, [] { TFkcfx1::openWindow(); });
+    bindItem(N701, [] { TFyffx1::openWindow(); });
+    bindItem(N702, [] { TFysfx1::openWindow(); });
+    bindItem(N704, [] { TFfkfx1::openWindow(); });
+    bindItem(N705, [] { TFskfx1::openWindow(); });
+    bindItem(N707, [] { TFszfx1::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] { showSingle(Fntoc1); });
