@@ -21,6 +21,7 @@
 #include "sales/Uxsgl1.h"
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
+#include "stock/Uduihuan1.h"
 #include "ui/Modal.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ void TFmain1::bindWindows()
     bindItem(N204, [] { TFyg1::openWindow(); });
     bindItem(N206, [] { TFzp1::openWindow(); });
     bindItem(N302, [] { TFtjxsd1::openWindow(); });
+    bindItem(N306, [] { TFduihuan1::openWindow(); });
     bindItem(N401, [] { TFxsgl1::openWindow(); });
     bindItem(N402, [] { TFxsfx1::openWindow(); });
     bindItem(N403, [] { TFxstj1::openWindow(); });
