@@ -157,6 +157,26 @@ private slots:
         QCOMPARE(dlg.Edit11->text(), u"30"_s);
     }
 
+    // No stock check: a gift with 1 in stock exchanged three times in a row stands at -2,
+    // valued at its unit price; the points shown fall with each save.
+    void giftStockGoesNegative()
+    {
+        ExchangeFx fx;
+        AddDialog d(fx);
+        TFtjdui1 &dlg = d.dlg;
+        dlg.Edit1->setText(u"8001"_s);
+        dlg.Edit3->setText(u"李四"_s);
+        for (int i = 0; i < 3; ++i) {
+            d.scan(u"B2"_s);
+            dlg.Edit8->setText(u"1"_s);
+            dlg.BitBtn1->click();
+        }
+        QVERIFY(fx.msgs.shown.empty());
+        QCOMPARE(dlg.Edit11->text(), u"40"_s);
+        QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-2.0|-6.0"_s);
+        QCOMPARE(fx.val(u"SELECT count(*) FROM duihuan"_s), u"3"_s);
+    }
+
     // Modifying opens on the row without looking its gift up again, the member's points as
     // they are now; saving posts it again and closes.
     void modifyPostsAgainAndCloses()

@@ -123,6 +123,14 @@ private slots:
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"10"_s);
         QCOMPARE(fx.dm()->AQduihuan1->text(u"shbj"_s), u"已审核"_s);
 
+        // The gift deleted meanwhile comes back at price 0 with what the exchange took.
+        fx.db.exec(u"DELETE FROM zp WHERE txm='B2'"_s);
+        w->SB33->click();
+        QCOMPARE(fx.val(u"SELECT sl||'|'||jg||'|'||je||'|'||jfjs FROM zp WHERE txm='B2'"_s), u"1.0|0.0|0.0|20.0"_s);
+        QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
+        fx.modal.drivers.push_back([&](QDialog *d) { qobject_cast<TFtjdui1 *>(d)->BitBtn1->click(); });
+        w->SB55->click();
+
         fx.db.exec(u"DELETE FROM kh WHERE bm='O''1'"_s);
         const QString before = fx.snapshot();
         fx.msgs.clear();

@@ -24,17 +24,6 @@ private slots:
         QCOMPARE(fx.dm()->AQduihuan1->recordCount(), 1);
     }
 
-    // No stock check: a gift with 1 in stock given three times stands at −2, valued −2 × 3.
-    void stockMayGoNegative()
-    {
-        ExchangeFx fx;
-        fx.openExchanges();
-        for (int i = 0; i < 3; ++i)
-            PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"B2"_s, u"1"_s), Mode::Add);
-        QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-2.0|-6.0"_s);
-        QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"40"_s);
-    }
-
     // Un-audit gives both back exactly; a second one is refused and changes nothing.
     void unauditGivesBack()
     {
