@@ -21,7 +21,11 @@
 #include "sales/Uxsgl1.h"
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
+#include "stock/Ucgfx1.h"
+#include "stock/Uckfx1.h"
 #include "stock/Uduihuan1.h"
+#include "stock/Ukcfx1.h"
+#include "stock/Urkfx1.h"
 #include "ui/Modal.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +69,10 @@ void TFmain1::bindWindows()
     bindItem(N402, [] { TFxsfx1::openWindow(); });
     bindItem(N403, [] { TFxstj1::openWindow(); });
     bindItem(N404, [] { TFxstj2::openWindow(); });
+    bindItem(N301, [] { TFcgfx1::openWindow(); });
+    bindItem(N303, [] { TFrkfx1::openWindow(); });
+    bindItem(N304, [] { TFckfx1::openWindow(); });
+    bindItem(N407, [] { TFkcfx1::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] { showSingle(Fntoc1); });

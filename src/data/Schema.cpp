@@ -70,6 +70,7 @@ const char16_t *const indexes[] = {
     u"xsglc(dh, bj)", u"xsglc(bj)",
     u"xsfx(dh)", u"xsfx(rq)", u"xsfx(txm, ppgg, dw)",
     u"cgfx(rq)", u"rkfx(rq)", u"ckfx(rq)", u"duihuan(rq)",
+    u"cgfx(txm, ppgg, dw)", u"rkfx(txm, ppgg, dw)", u"ckfx(txm, ppgg, dw)",
     u"ysfx(dh)", u"ysfx(kdrq)", u"ysfx(rq)", u"skfx(dh)", u"skfx(rq)",
     u"yffx(dh)", u"yffx(kdrq)", u"yffx(rq)", u"fkfx(dh)", u"fkfx(rq)",
     u"szfx(rq)", u"quanxian(yh)",

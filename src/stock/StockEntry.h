@@ -1,0 +1,71 @@
+#pragma once
+#include "stock/logic/StockPostings.h"
+#include "ui/EntryDialog.h"
+
+class DocumentList;
+class QDateEdit;
+class QLabel;
+class QToolButton;
+
+// The entry dialog of one stock document line (purchase, other stock-in, other
+// stock-out): date, supplier or type, handler, goods by code (scanned, typed or picked),
+// price, quantity, the amount they make, remark. "新增" saves a line, clears the goods
+// fields and stays open for the next with date, supplier and handler kept; "修改" saves
+// the list's current row and closes. Every save posts at once, in one transaction.
+class StockEntry : public EntryDialog {
+    Q_OBJECT
+public:
+    // What differs between the three dialogs.
+    struct Setup {
+        StockPostings::Kind kind;
+        QString name;          // "TFtjcg1"
+        QString tag;           // "tjcg": the pickers' selection tag
+        QString party;         // "厂商" / "入库类型" / "出库类型"
+        QString partyHint;     // "选择厂商" / "选择类型"
+        QString partyEmpty;    // "厂商不可为空！"
+        QString what;          // "采购" / "入库" / "出库": the price, quantity and amount labels
+        bool returns = false;  // a negative quantity may be typed ("数量＜0：退货")
+    };
+
+    StockEntry(DocumentList *list, const Setup &setup);
+
+    QDateEdit *DateTimePicker1 = nullptr;
+    QLineEdit *Edit1 = nullptr;    // supplier or type
+    QLineEdit *Edit2 = nullptr;    // handler
+    QLineEdit *Edit4 = nullptr;    // code
+    QLineEdit *Edit5 = nullptr;    // goods name
+    QLineEdit *Edit6 = nullptr;    // unit
+    QLineEdit *Edit7 = nullptr;    // price
+    QLineEdit *Edit8 = nullptr;    // quantity
+    QLineEdit *Edit9 = nullptr;    // amount
+    QLineEdit *Edit10 = nullptr;   // remark
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QLabel *sao = nullptr;         // scan mode: "sao" looks the typed code up, "xuan" does not
+
+    // "新增": today, everything empty, numbers "0". "修改": the list's current row.
+    void startAdd();
+    void startModify();
+
+protected:
+    void save() override;
+    void showEvent(QShowEvent *e) override;
+    // The party's picker (supplier picker, or the type list).
+    virtual void pickParty() = 0;
+    // The price a looked-up goods row offers ("jj" for purchases, "kcjg" otherwise).
+    virtual QString priceField() const = 0;
+
+    const Setup &setup() const { return m_setup; }
+    DocumentList *list() const { return m_list; }
+
+private:
+    void pickEmployee();
+    void pickGoods();
+    void lookUp();
+    void recompute();
+    StockPostings::Line line() const;
+
+    DocumentList *m_list;
+    Setup m_setup;
+};

@@ -1,0 +1,75 @@
+#pragma once
+#include "StockRules.h"
+#include <QDate>
+#include <functional>
+
+class Dataset;
+class TDM1;
+
+// The documents that move stock outside a sale: purchases (cgfx, at average cost), other
+// stock-in (rkfx) and stock-out (ckfx) (at cost), and the stock view's restock, unit
+// conversion and zeroing. Each call is one transaction: the document row and the goods
+// row are written together or not at all, and the shared datasets show what is stored.
+// After a posting by goods key the stock dataset AQkcfx1 holds just the posted goods row.
+namespace StockPostings {
+
+enum class Kind { Purchase, StockIn, StockOut };
+
+QString tableOf(Kind k);         // "cgfx", "rkfx", "ckfx"
+QString partyColumn(Kind k);     // "ghs" for purchases, "lx" for the others
+Dataset *listOf(TDM1 &dm, Kind k);   // AQcgfx1, AQrkfx1, AQckfx1
+
+inline const QString Audited = QStringLiteral("已审核");
+inline const QString NotAudited = QStringLiteral("未审核");
+
+// One document line as the entry dialog holds it.
+struct Line {
+    QDate rq;
+    QString party;    // supplier or type
+    QString jsr;      // handler
+    StockRules::GoodsKey key;
+    Decimal jg, sl, je;
+    QString bz;
+};
+
+// What a line does to its goods row: a purchase at average cost with its amount, a
+// stock-in or stock-out at cost; reversed for an un-audit.
+StockRules::Movement movementOf(Kind k, const Line &l, bool reverse = false);
+
+// A new audited row in the list's dataset (the table directly when the list is not open)
+// with its posting.
+StockRules::Posted add(TDM1 &dm, Kind k, const Line &l);
+// The list's current row rewritten from the line, audited again, and posted. Refused
+// (DbError) when the stored row is audited: its posting is still in stock.
+StockRules::Posted modify(TDM1 &dm, Kind k, const Line &l);
+
+enum class Unaudit { Done, AlreadyUnaudited };
+// The list's current row: its stored values posted back and its flag "未审核".
+Unaudit unaudit(TDM1 &dm, Kind k);
+
+// Restock of a goods row: an audited purchase "补货" dated rq and the row's stock by
+// average cost, both from the row as stored now. The purchase row goes into AQcgfx1
+// when it is open; the stock view's row shows the new stock when it is current there.
+struct Restock {
+    QDate rq;
+    QString ghs;
+    QString jsr;
+    Decimal jg, sl;
+};
+StockRules::Posted restock(TDM1 &dm, qint64 goodsRowid, const Restock &r);
+
+// Conversion of `quantity` of the source row into `targetQuantity` of the target goods
+// (created in "未知" at cost 0 when missing), each side at its own unit cost.
+struct Conversion {
+    qint64 source = 0;
+    Decimal quantity;
+    StockRules::GoodsKey target;
+    Decimal targetQuantity;
+};
+StockRules::Posted convert(TDM1 &dm, const Conversion &c);
+
+// Quantity and value 0 for every row of the open goods dataset (unit costs stay), then
+// the dataset reread. progress(done, total) is told as rows go. Returns the rows zeroed.
+int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress = {});
+
+} // namespace StockPostings

@@ -1,0 +1,221 @@
+#include "Fixture.h"
+#include "TestMain.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "stock/logic/StockPostings.h"
+
+using namespace Qt::StringLiterals;
+using namespace StockPostings;
+
+namespace {
+Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+// Goods: 6901 枕套 个 at 10 / 100.00 (cost 10, jj 12); 6902 毛巾 条 at 10 / 40.00
+// (cost 4, jj 5), category 毛巾; 6903 箱 and 6903 个 of one article (a box holds 12).
+struct PostFx {
+    TestDb db;
+    PostFx()
+    {
+        db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje) VALUES "
+                u"('6901','枕套','个','床品',12,20,10,10,100),"
+                u"('6902','毛巾','条','毛巾',5,8,10,4,40),"
+                u"('6903','浴巾','箱','毛巾',60,90,5,48,240)"_s);
+        // The lists open, as when the entry dialogs save.
+        for (Kind k : {Kind::Purchase, Kind::StockIn, Kind::StockOut})
+            listOf(*DM1, k)->reopen(QStringList{u"SELECT * FROM "_s + tableOf(k), u"order by id"_s});
+    }
+    // "kcsl/kcjg/kcje" of the goods row(s) of a code, by id.
+    QString stock(const QString &txm)
+    {
+        QStringList out;
+        for (const auto &r : db.dm()->ADOC1.rows(u"SELECT kcsl,kcjg,kcje FROM sp WHERE txm='%1' ORDER BY id"_s.arg(txm)))
+            out << Dataset::toDecimal(r[0]).toString() + u'/' + Dataset::toDecimal(r[1]).format2() + u'/'
+                       + Dataset::toDecimal(r[2]).format2();
+        return out.join(u',');
+    }
+    QString val(const QString &sql) { return Dataset::toText(db.scalar(sql)); }
+    int count(const QString &table) { return db.scalar(u"SELECT count(*) FROM "_s + table).toInt(); }
+};
+
+Line line(const QString &txm, const QString &ppgg, const QString &dw, const char *jg, const char *sl,
+          const QString &party = u"甲厂"_s)
+{
+    Line l;
+    l.rq = QDate(2026, 12, 1);
+    l.party = party;
+    l.jsr = u"王五"_s;
+    l.key = {txm, ppgg, dw};
+    l.jg = D(jg);
+    l.sl = D(sl);
+    l.je = (l.jg * l.sl).round2();
+    return l;
+}
+} // namespace
+
+class StockDocumentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A purchase and its un-audit at average cost; a second un-audit changes nothing; a
+    // modify after the un-audit posts the new line.
+    void purchase()
+    {
+        PostFx f;
+        Dataset *list = DM1->AQcgfx1;
+        const auto p = add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5"));
+        QVERIFY(!p.created);
+        QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
+        QCOMPARE(list->recordCount(), 1);
+        QCOMPARE(list->text(u"shbj"_s), Audited);
+        QCOMPARE(list->text(u"rq"_s), u"2026-12-01"_s);
+        QCOMPARE(list->text(u"ghs"_s), u"甲厂"_s);
+        QCOMPARE(list->dec(u"je"_s), D("65"));
+        // The stock dataset shows the posted goods row only.
+        QCOMPARE(DM1->AQkcfx1->recordCount(), 1);
+        QCOMPARE(DM1->AQkcfx1->dec(u"kcsl"_s), D("15"));
+
+        // Modify is refused while the row is audited.
+        QVERIFY_THROWS_EXCEPTION(DbError, modify(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "1")));
+        QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
+
+        QCOMPARE(unaudit(*DM1, Kind::Purchase), Unaudit::Done);
+        QCOMPARE(f.stock(u"6901"_s), u"10/10.00/100.00"_s);
+        QCOMPARE(list->text(u"shbj"_s), NotAudited);
+        QCOMPARE(unaudit(*DM1, Kind::Purchase), Unaudit::AlreadyUnaudited);
+        QCOMPARE(f.stock(u"6901"_s), u"10/10.00/100.00"_s);
+
+        modify(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "10", "-3"));
+        QCOMPARE(f.stock(u"6901"_s), u"7/10.00/70.00"_s);
+        QCOMPARE(f.val(u"SELECT shbj||sl||'/'||je FROM cgfx"_s), u"已审核-3.0/-30.0"_s);
+        QCOMPARE(f.count(u"cgfx"_s), 1);
+    }
+
+    // A key no goods row has: the posting creates the row in "未知"; the un-audit of a
+    // line whose goods row has gone re-creates it marked "未知".
+    void unknownGoods()
+    {
+        PostFx f;
+        const QString nasty = u"'; drop table sp; --"_s;
+        const auto p = add(*DM1, Kind::Purchase, line(nasty, u"新品“被套”"_s, u"套"_s, "12.5", "4"));
+        QVERIFY(p.created);
+        QCOMPARE(f.val(u"SELECT lb||'|'||coalesce(ztbj,'null')||'|'||kcsl||'|'||kcjg||'|'||kcje FROM sp WHERE txm="
+                       u"'''; drop table sp; --'"_s),
+                 u"未知|null|4.0|12.5|50.0"_s);
+        f.db.exec(u"DELETE FROM sp WHERE lb='未知'"_s);
+        unaudit(*DM1, Kind::Purchase);
+        QCOMPARE(f.val(u"SELECT ztbj||'|'||kcsl||'|'||kcje FROM sp WHERE ppgg='新品“被套”'"_s), u"未知|-4.0|-50.0"_s);
+
+        // A stock-out of an unknown key: stock −q and value −m.
+        add(*DM1, Kind::StockOut, line(u"7001"_s, u"靠垫"_s, u"个"_s, "3", "2", u"报损"_s));
+        QCOMPARE(f.stock(u"7001"_s), u"-2/3.00/-6.00"_s);
+        QCOMPARE(DM1->AQckfx1->text(u"lx"_s), u"报损"_s);
+    }
+
+    // Stock-in and stock-out at cost: the document's price does not enter the goods row.
+    void atCost()
+    {
+        PostFx f;
+        add(*DM1, Kind::StockIn, line(u"6902"_s, u"毛巾"_s, u"条"_s, "6", "5", u"盘盈"_s));
+        QCOMPARE(f.stock(u"6902"_s), u"15/4.00/60.00"_s);
+        unaudit(*DM1, Kind::StockIn);
+        QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
+        QCOMPARE(DM1->AQrkfx1->text(u"shbj"_s), NotAudited);
+
+        add(*DM1, Kind::StockOut, line(u"6902"_s, u"毛巾"_s, u"条"_s, "4", "12", u"报损"_s));
+        QCOMPARE(f.stock(u"6902"_s), u"-2/4.00/-8.00"_s);
+        unaudit(*DM1, Kind::StockOut);
+        QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
+    }
+
+    // A failure in the middle of a posting leaves neither the document row nor the goods
+    // row changed, and the list shows what is stored.
+    void failureHalfway()
+    {
+        PostFx f;
+        add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5"));
+        f.db.exec(u"CREATE TRIGGER no_stock BEFORE UPDATE OF kcsl ON sp BEGIN SELECT RAISE(ABORT, 'stock locked'); END"_s);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5")));
+        QCOMPARE(f.count(u"cgfx"_s), 1);
+        QCOMPARE(DM1->AQcgfx1->recordCount(), 1);
+        QCOMPARE(DM1->AQcgfx1->state(), Dataset::Browse);
+        QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, unaudit(*DM1, Kind::Purchase));
+        QCOMPARE(f.val(u"SELECT shbj FROM cgfx"_s), Audited);
+        QCOMPARE(DM1->AQcgfx1->text(u"shbj"_s), Audited);
+
+        DM1->AQkcfx1->reopen(u"SELECT * FROM sp WHERE txm='6902'"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, restock(*DM1, DM1->AQkcfx1->currentRowid(),
+                                                  {QDate::currentDate(), u"甲厂"_s, u"系统管理员"_s, D("5"), D("10")}));
+        QCOMPARE(f.count(u"cgfx"_s), 1);
+        QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
+
+        const qint64 box = DM1->AQkcfx1->currentRowid();
+        QVERIFY_THROWS_EXCEPTION(DbError, convert(*DM1, {box, D("2"), {u"6904"_s, u"浴巾"_s, u"条"_s}, D("24")}));
+        QCOMPARE(f.count(u"sp"_s), 3);
+    }
+
+    // Restock: an audited purchase "补货" and the average cost, posted from the row as
+    // stored (not as the view read it), shown on the view's row.
+    void restocking()
+    {
+        PostFx f;
+        Dataset *kc = DM1->AQkcfx1;
+        kc->reopen(u"SELECT * FROM sp ORDER BY id"_s);
+        kc->setCurrentIndex(1);
+        const qint64 rowid = kc->currentRowid();
+        restock(*DM1, rowid, {QDate(2026, 12, 3), u"乙厂"_s, u"系统管理员"_s, D("5"), D("10")});
+        QCOMPARE(f.stock(u"6902"_s), u"20/4.50/90.00"_s);
+        QCOMPARE(kc->dec(u"kcsl"_s), D("20"));
+        QCOMPARE(kc->dec(u"kcjg"_s), D("4.5"));
+        QCOMPARE(f.val(u"SELECT shbj||rq||ghs||jsr||txm||ppgg||dw||jg||'/'||sl||'/'||je||bz FROM cgfx"_s),
+                 u"已审核2026-12-03乙厂系统管理员6902毛巾条5.0/10.0/50.0补货"_s);
+        QCOMPARE(DM1->AQcgfx1->recordCount(), 1);   // the open purchase list shows it
+
+        // Someone else changed the row since the view read it.
+        f.db.exec(u"UPDATE sp SET kcsl=0, kcje=0 WHERE txm='6902'"_s);
+        restock(*DM1, rowid, {QDate(2026, 12, 3), u"乙厂"_s, u"系统管理员"_s, D("5"), D("2")});
+        QCOMPARE(f.stock(u"6902"_s), u"2/5.00/10.00"_s);
+    }
+
+    // Conversion: the source at its cost, the target at its own; a missing target row is
+    // created at cost 0; the stock dataset shows the target row only.
+    void conversion()
+    {
+        PostFx f;
+        f.db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,kcsl,kcjg,kcje) VALUES ('6903','浴巾','条','毛巾',3,4.5,13.5)"_s);
+        Dataset *kc = DM1->AQkcfx1;
+        kc->reopen(u"SELECT * FROM sp WHERE txm='6903' AND dw='箱'"_s);
+        const qint64 box = kc->currentRowid();
+        convert(*DM1, {box, D("2"), {u"6903"_s, u"浴巾"_s, u"条"_s}, D("24")});
+        QCOMPARE(f.stock(u"6903"_s), u"3/48.00/144.00,27/4.50/121.50"_s);
+        QCOMPARE(kc->recordCount(), 1);
+        QCOMPARE(kc->text(u"dw"_s), u"条"_s);
+
+        const auto p = convert(*DM1, {box, D("1"), {u"6903"_s, u"浴巾"_s, u"块"_s}, D("12")});
+        QVERIFY(p.created);
+        QCOMPARE(f.val(u"SELECT lb||'|'||kcsl||'|'||kcjg||'|'||kcje FROM sp WHERE dw='块'"_s), u"未知|12.0|0.0|0.0"_s);
+        QCOMPARE(f.stock(u"6903"_s).section(u',', 0, 0), u"2/48.00/96.00"_s);
+    }
+
+    // Zeroing touches the rows the dataset holds, keeps their unit costs, and reports
+    // its progress to the end.
+    void zeroing()
+    {
+        PostFx f;
+        Dataset *kc = DM1->AQkcfx1;
+        kc->reopen(u"select * from sp\nwhere lb='毛巾'"_s);
+        int last = 0, total = 0;
+        QCOMPARE(zero(*DM1, kc, [&](int done, int n) { last = done; total = n; }), 2);
+        QCOMPARE(last, 2);
+        QCOMPARE(total, 2);
+        QCOMPARE(f.stock(u"6902"_s), u"0/4.00/0.00"_s);
+        QCOMPARE(f.stock(u"6903"_s), u"0/48.00/0.00"_s);
+        QCOMPARE(f.stock(u"6901"_s), u"10/10.00/100.00"_s);
+        QCOMPARE(kc->dec(u"kcsl"_s), Decimal());
+    }
+};
+
+ODV_TEST(StockDocumentsTest)
+#include "tst_stockpostings.moc"

@@ -1,0 +1,366 @@
+#include "Fixture.h"
+#include "TestMain.h"
+#include "app/Umain1.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/LookupList.h"
+#include "stock/Ucgfx1.h"
+#include "stock/Uckfx1.h"
+#include "stock/Ucxcg1.h"
+#include "stock/Ukcfx1.h"
+#include "stock/Urkfx1.h"
+#include "stock/Utjcg1.h"
+#include "stock/Utjrk1.h"
+#include "stock/Uxgkcfx2.h"
+#include "stock/Uxgkcfx3.h"
+#include "ui/DbGrid.h"
+#include "ui/Fonts.h"
+#include "ui/SearchPicker.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The main window after a login (the administrator, or "仓管" with no rights), on a few
+// goods, a supplier, an employee and the stock kinds.
+//   6901 枕套 个 床品: stock 10 at 100.00 (cost 10), purchase price 12
+//   6902 毛巾 条 毛巾: stock 10 at 40.00 (cost 4), purchase price 5
+//   6903 浴巾 箱 毛巾: stock 5 at 240.00 (cost 48); 6913 浴巾 条 毛巾: stock 0 (cost 4)
+struct StockFx {
+    TestDb db;
+    MsgSpy msgs;
+    ModalDriver modal;
+    std::unique_ptr<TFmain1> main;
+
+    explicit StockFx(const QString &user = QString::fromUtf16(Schema::AdminName))
+    {
+        db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje) VALUES "
+                u"('6901','枕套','个','床品',12,20,10,10,100),"
+                u"('6902','毛巾','条','毛巾',5,8,10,4,40),"
+                u"('6903','浴巾','箱','毛巾',60,90,5,48,240),"
+                u"('6913','浴巾','条','毛巾',5,8,0,4,0)"_s);
+        db.exec(u"INSERT INTO lb (lb) VALUES ('床品'),('毛巾')"_s);
+        db.exec(u"INSERT INTO ghs (mc,lxr) VALUES ('甲厂','老李')"_s);
+        db.exec(u"INSERT INTO yg (xm,xb) VALUES ('王五','男')"_s);
+        db.exec(u"INSERT INTO rklx (lx) VALUES ('盘盈')"_s);
+        db.exec(u"INSERT INTO cklx (lx) VALUES ('报损')"_s);
+        db.exec(u"INSERT INTO yhsz (yhmc,yhmm) VALUES ('仓管','1')"_s);
+        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(user));
+        main = std::make_unique<TFmain1>();
+        main->show();
+        main->activateWindow();
+        QTest::qWaitForWindowActive(main.get());
+    }
+    ~StockFx()
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{Fcgfx1, Frkfx1, Fckfx1, Fkcfx1})
+            if (w)
+                w->close();
+    }
+    QString val(const QString &sql) { return Dataset::toText(db.scalar(sql)); }
+    QString stock(const QString &txm, const QString &dw)
+    {
+        const auto r = db.dm()->ADOC1.rows(u"SELECT kcsl,kcjg,kcje FROM sp WHERE txm='%1' AND dw='%2'"_s.arg(txm, dw));
+        return Dataset::toDecimal(r[0][0]).toString() + u'/' + Dataset::toDecimal(r[0][1]).format2() + u'/'
+               + Dataset::toDecimal(r[0][2]).format2();
+    }
+    // The next modal picker selects its first row.
+    void pickFirst()
+    {
+        modal.drivers.push_back([](QDialog *d) {
+            if (auto *p = qobject_cast<SearchPicker *>(d))
+                p->xuan->click();
+            else if (auto *l = qobject_cast<LookupList *>(d))
+                l->xuan->click();
+        });
+    }
+};
+
+void type(QWidget *w, const QString &text)
+{
+    w->setFocus();
+    auto *e = qobject_cast<QLineEdit *>(w);
+    if (e)
+        e->selectAll();
+    // Chinese comes from the input method, a whole text at a time.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii || !e)
+        QTest::keyClicks(w, text);
+    else
+        e->insert(text);
+}
+void enter(QWidget *w)
+{
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+}
+} // namespace
+
+class StockWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A purchase keyed in through the pickers and the code, un-audited, modified; the
+    // refusals before anything is written.
+    void purchaseByKeys()
+    {
+        StockFx f;
+        f.main->N301->trigger();
+        TFcgfx1 *l = Fcgfx1;
+        QVERIFY(l);
+        QCOMPARE(l->windowTitle(), u"采购入库"_s);
+        QCOMPARE(l->panelText(2), u"0"_s);
+
+        QStringList seen;
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<TFtjcg1 *>(d);
+            QVERIFY(e);
+            QCOMPARE(e->windowTitle(), u"新增采购入库"_s);
+            QCOMPARE(e->focusWidget(), e->Edit1);
+            f.pickFirst();
+            enter(e->Edit1);   // empty: the supplier picker
+            QCOMPARE(e->Edit1->text(), u"甲厂"_s);
+            enter(e->Edit1);
+            QCOMPARE(e->focusWidget(), e->Edit2);
+            f.pickFirst();
+            enter(e->Edit2);
+            QCOMPARE(e->Edit2->text(), u"王五"_s);
+
+            // Refusals: no goods, then a pasted quantity that is no number, then 0.
+            e->BitBtn1->click();
+            type(e->Edit4, u"6901"_s);
+            QCOMPARE(e->Edit5->text(), u"枕套"_s);
+            QCOMPARE(e->Edit6->text(), u"个"_s);
+            QCOMPARE(e->Edit7->text(), u"12"_s);
+            e->Edit8->setText(u"5-"_s);
+            e->BitBtn1->click();
+            e->Edit8->setText(u"0"_s);
+            e->BitBtn1->click();
+            seen = f.msgs.texts();
+
+            enter(e->Edit4);
+            QCOMPARE(e->focusWidget(), e->Edit7);
+            type(e->Edit7, u"13"_s);
+            enter(e->Edit7);
+            type(e->Edit8, u"5"_s);
+            QCOMPARE(e->Edit9->text(), u"65.00"_s);
+            enter(e->Edit8);
+            type(e->Edit10, u"春季'补"_s);
+            enter(e->Edit10);   // saves and stays for the next line
+            QCOMPARE(e->Edit1->text(), u"甲厂"_s);
+            QCOMPARE(e->Edit2->text(), u"王五"_s);
+            QVERIFY(e->Edit4->text().isEmpty());
+            QCOMPARE(e->Edit8->text(), u"0"_s);
+            QCOMPARE(e->focusWidget(), e->Edit4);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        l->SB44->click();
+        QCOMPARE(seen, (QStringList{u"商品不可为空！"_s, u"“采购数量”不是有效的数字，请重新输入！"_s, u"数量不可为0！"_s}));
+        QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"15/11.00/165.00"_s);
+        QCOMPARE(f.val(u"SELECT shbj||ghs||jsr||sl||'/'||je||bz FROM cgfx"_s), u"已审核甲厂王五5.0/65.0春季'补"_s);
+        QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(l->panelText(2), u"5"_s);
+        QCOMPARE(l->panelText(4), u"65"_s);
+
+        // Un-audit, then modify: 3 at 13.
+        f.msgs.clear();
+        l->SB33->click();
+        QCOMPARE(f.msgs.texts(), QStringList{u"确定要反审么？"_s});
+        QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
+        QCOMPARE(l->DBGrid1->model()->data(l->DBGrid1->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+                 Fonts::unaudited());
+        f.modal.drivers.push_back([](QDialog *d) {
+            auto *e = qobject_cast<TFtjcg1 *>(d);
+            QCOMPARE(e->windowTitle(), u"修改采购入库"_s);
+            QCOMPARE(e->Edit7->text(), u"13"_s);   // the row's price, not the catalogue's
+            QCOMPARE(e->focusWidget(), e->Edit4);
+            type(e->Edit7, u"12.345"_s);   // saved "0.00", half to even
+            type(e->Edit8, u"3"_s);
+            enter(e->Edit8);
+            enter(e->Edit10);
+        });
+        emit l->DBGrid1->rowDoubleClicked();
+        QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"13/10.54/137.02"_s);
+        QCOMPARE(l->panelText(4), u"37.02"_s);
+        QCOMPARE(f.val(u"SELECT shbj||jg||'/'||je FROM cgfx"_s), u"已审核12.34/37.02"_s);
+
+        // The query: returns only (none), then everything from the supplier.
+        f.modal.drivers.push_back([](QDialog *d) {
+            auto *q = qobject_cast<TFcxcg1 *>(d);
+            q->ComboBox1->setCurrentIndex(2);
+            enter(q->ComboBox1);
+            QCOMPARE(q->focusWidget(), q->Edit4);
+            q->Edit3->setFocus();
+            enter(q->Edit3);
+        });
+        l->SB77->click();
+        QCOMPARE(l->DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(l->panelText(2), u"0"_s);
+        QTest::keyClick(l, Qt::Key_Escape);
+        QTRY_VERIFY(!Fcgfx1);
+    }
+
+    // Stock-in at cost through its type list; stock-out beyond the stock.
+    void stockInAndOut()
+    {
+        StockFx f;
+        f.main->N303->trigger();
+        QVERIFY(Frkfx1);
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<TFtjrk1 *>(d);
+            QVERIFY(e);
+            QCOMPARE(e->windowTitle(), u"新增其他入库"_s);
+            e->BitBtn1->click();   // no type
+            f.pickFirst();
+            enter(e->Edit1);       // the type list
+            QCOMPARE(e->Edit1->text(), u"盘盈"_s);
+            enter(e->Edit1);
+            f.pickFirst();
+            enter(e->Edit2);
+            type(e->Edit4, u"6902"_s);
+            QCOMPARE(e->Edit7->text(), u"4");   // the unit cost
+            type(e->Edit7, u"6"_s);
+            type(e->Edit8, u"5"_s);
+            enter(e->Edit10);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        Frkfx1->SB44->click();
+        QCOMPARE(f.msgs.texts().value(0), u"入库类型不可为空！"_s);
+        QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"15/4.00/60.00"_s);
+        QCOMPARE(f.val(u"SELECT lx||jg||'/'||je FROM rkfx"_s), u"盘盈6.0/30.0"_s);
+        f.msgs.clear();
+        Frkfx1->SB33->click();
+        QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"10/4.00/40.00"_s);
+        QTest::keyClick(Frkfx1, Qt::Key_Escape);
+        QTRY_VERIFY(!Frkfx1);
+
+        f.main->N304->trigger();
+        QVERIFY(Fckfx1);
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<StockEntry *>(d);
+            QCOMPARE(e->objectName(), u"TFtjck1"_s);
+            f.pickFirst();
+            enter(e->Edit1);
+            QCOMPARE(e->Edit1->text(), u"报损"_s);
+            f.pickFirst();
+            e->SpeedButton2->click();
+            type(e->Edit4, u"6902"_s);
+            type(e->Edit8, u"12"_s);
+            enter(e->Edit10);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        Fckfx1->SB44->click();
+        QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
+        QCOMPARE(Fckfx1->panelText(4), u"48"_s);
+    }
+
+    // The stock view: totals, a category, zeroing it, restock and conversion.
+    void stockView()
+    {
+        StockFx f;
+        f.main->SpeedButton6->click();
+        TFkcfx1 *v = Fkcfx1;
+        QVERIFY(v);
+        QCOMPARE(v->windowTitle(), u"库存明细表"_s);
+        QCOMPARE(v->DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(v->panelText(2), u"25"_s);
+        QCOMPARE(v->panelText(4), u"380"_s);
+
+        // Restock of the towel (double click): 10 at 5.00 on 10 / 40.00.
+        v->dataset()->setCurrentIndex(1);
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *r = qobject_cast<TFxgkcfx3 *>(d);
+            QVERIFY(r);
+            QCOMPARE(r->focusWidget(), r->ghs);
+            QCOMPARE(r->DateTimePicker1->date(), QDate::currentDate());
+            QCOMPARE(r->kcsl->text(), u"10"_s);
+            f.pickFirst();
+            enter(r->ghs);
+            enter(r->ghs);
+            QCOMPARE(r->focusWidget(), r->cgsl);
+            type(r->cgsl, u"10"_s);
+            enter(r->cgsl);
+        });
+        emit v->DBGrid1->rowDoubleClicked();
+        QVERIFY(Fkcfx1);
+        QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"20/4.50/90.00"_s);
+        QCOMPARE(v->dataset()->dec(u"kcsl"_s), Decimal::fromString(u"20"));
+        QCOMPARE(f.val(u"SELECT rq||ghs||jsr||jg||'/'||sl||bz FROM cgfx"_s),
+                 QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"甲厂系统管理员5.0/10.0补货"_s);
+
+        // Convert 2 boxes (base 12) into pieces; the view then shows the target row.
+        v->dataset()->setCurrentIndex(2);
+        f.modal.drivers.push_back([](QDialog *d) {
+            auto *c = qobject_cast<TFxgkcfx2 *>(d);
+            QVERIFY(c);
+            QCOMPARE(c->Edit3->text(), u"箱"_s);
+            type(c->Edit5, u"6913"_s);
+            QCOMPARE(c->Edit7->text(), u"条"_s);
+            enter(c->Edit5);
+            type(c->Edit8, u"12"_s);
+            enter(c->Edit8);
+            type(c->Edit9, u"2"_s);
+            QCOMPARE(c->Edit10->text(), u"24.00"_s);
+            enter(c->Edit9);
+        });
+        v->SB66->click();
+        QVERIFY(Fkcfx1);
+        QCOMPARE(f.stock(u"6903"_s, u"箱"_s), u"3/48.00/144.00"_s);
+        QCOMPARE(f.stock(u"6913"_s, u"条"_s), u"24/4.00/96.00"_s);
+        QCOMPARE(v->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(v->panelText(2), u"24"_s);
+
+        // The category 毛巾, zeroed: the others keep their stock, unit costs stay.
+        QTreeWidgetItem *towels = v->TreeView1->topLevelItem(0)->child(1);
+        QCOMPARE(towels->text(0), u"毛巾"_s);
+        v->TreeView1->setCurrentItem(towels);
+        emit v->TreeView1->nodeClicked(towels);
+        QCOMPARE(v->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(v->panelText(2), u"47"_s);
+        f.msgs.clear();
+        v->SB55->click();
+        QCOMPARE(f.msgs.last(), u"确定要归零本批库存么？\n\n1、一旦归零，当前显示的这批库存会统一为0  \n\n"
+                                u"2、归零只对当前显示的这批库存操作，建议先查询后归零"_s);
+        QCOMPARE(f.val(u"SELECT group_concat(kcsl||'/'||kcjg||'/'||kcje, ',') FROM sp WHERE lb='毛巾'"_s),
+                 u"0.0/4.5/0.0,0.0/48.0/0.0,0.0/4.0/0.0"_s);
+        QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
+        QCOMPARE(v->panelText(2), u"0"_s);
+
+        // Esc closes the view.
+        QTest::keyClick(v, Qt::Key_Escape);
+        QTRY_VERIFY(!Fkcfx1);
+    }
+
+    // Without the rights: no prices, no zeroing, no print with prices.
+    void withoutRights()
+    {
+        StockFx f(u"仓管"_s);
+        TFkcfx1::openWindow();
+        TFkcfx1 *v = Fkcfx1;
+        QCOMPARE(v->panelText(2), u"25"_s);
+        QVERIFY(v->panelText(4).isEmpty());
+        QVERIFY(v->DBGrid1->isColumnHidden(v->DBGrid1->columnOf(u"kcjg"_s)));
+        QVERIFY(v->DBGrid1->isColumnHidden(v->DBGrid1->columnOf(u"kcje"_s)));
+        emit v->TreeView1->nodeClicked(v->TreeView1->topLevelItem(0));
+        QVERIFY(v->panelText(4).isEmpty());
+        v->dataset()->close();
+        v->SB55->click();
+        QCOMPARE(f.msgs.texts(), QStringList{u"你无权归零库存！"_s});
+        v->N22->trigger();
+        QCOMPARE(f.msgs.last(), u"库存价格未显示，不可打印！"_s);
+        QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
+    }
+};
+
+ODV_TEST(StockWindowsTest)
+#include "tst_stockwindows.moc"
