@@ -22,6 +22,7 @@
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
 #include "stock/Ucgfx1.h"
+#include "stock/Ucgtj1.h"
 #include "stock/Uckfx1.h"
 #include "stock/Uduihuan1.h"
 #include "stock/Ukcfx1.h"
@@ -69,6 +70,7 @@ void TFmain1::bindWindows()
     bindItem(N402, [] { TFxsfx1::openWindow(); });
     bindItem(N403, [] { TFxstj1::openWindow(); });
     bindItem(N404, [] { TFxstj2::openWindow(); });
+    bindItem(N406, [] { TFcgtj1::openWindow(); });
     bindItem(N301, [] { TFcgfx1::openWindow(); });
     bindItem(N303, [] { TFrkfx1::openWindow(); });
     bindItem(N304, [] { TFckfx1::openWindow(); });

@@ -1,4 +1,5 @@
 #include "Ucgtj1.h"
+#include "Ucgfx1.h"
 #include "Ucxcgtj1.h"
 #include "data/TDM1.h"
 #include "print/Udycgtj1.h"
@@ -30,8 +31,8 @@ void TFcgtj1::openDialog()
 
 void TFcgtj1::drill(const QStringList &conditions)
 {
-    // The purchase list is not built yet: the drill-down opens nothing.
-    Q_UNUSED(conditions);
+    TFcgfx1::openWindow();
+    Fcgfx1->query(conditions);
 }
 
 TFdyList *TFcgtj1::printLayout() const { return Fdycgtj1; }

@@ -6,6 +6,7 @@
 #include "print/Report.h"
 #include "print/ReportItem.h"
 #include "print/Udydui1.h"
+#include "stock/Ucgtj1.h"
 #include "stock/Ucxdui1.h"
 #include "stock/Uduihuan1.h"
 #include "stock/Utjdui1.h"
@@ -169,8 +170,9 @@ private slots:
         QCOMPARE(fx.snapshot(), before);
     }
 
-    // The menu item opens the list (the navigation chart's spots perform the same item).
-    void menuItemOpensTheList()
+    // The menu items open the exchange list (the navigation chart's spots perform the same
+    // item) and the purchase statistics.
+    void menuItemsOpenTheirWindows()
     {
         ExchangeFx fx;
         fx.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
@@ -181,6 +183,10 @@ private slots:
         QVERIFY(Fduihuan1);
         QCOMPARE(Fduihuan1->windowTitle(), u"积分兑换赠品"_s);
         Fduihuan1->close();
+        main->N406->trigger();
+        QVERIFY(Fcgtj1);
+        QCOMPARE(Fcgtj1->windowTitle(), u"采购统计表"_s);
+        Fcgtj1->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

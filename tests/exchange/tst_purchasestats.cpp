@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 #include "TestMain.h"
+#include "stock/Ucgfx1.h"
 #include "stock/Ucgtj1.h"
 #include "stock/Ucxcgtj1.h"
 #include "ui/DbGrid.h"
@@ -127,6 +128,56 @@ private slots:
         fx.msgs.clear();
         w->SB77->click();
         QCOMPARE(fx.msgs.last(), u"数据表未打开，请先统计！"_s);
+    }
+    // The drill-down lists exactly the purchases a statistics row counted (its supplier,
+    // goods, dates and type), with their totals; a quote in the supplier stays text.
+    void drillListsTheRowsCounted()
+    {
+        ExchangeFx fx;
+        purchases(fx);
+        Shown<TFcgtj1> w(openStatistics());
+        auto run = [&](int grouping, int type, bool dated) {
+            fx.modal.drivers.push_back([=](QDialog *p) {
+                auto *d = qobject_cast<TFcxcgtj1 *>(p);
+                (grouping == 1 ? d->RB2 : grouping == 2 ? d->RB3 : d->RB1)->setChecked(true);
+                d->ComboBox1->setCurrentIndex(type);
+                d->CheckBox1->setChecked(dated);
+                d->DateTimePicker1->setDate(QDate::currentDate().addDays(-30));
+                d->BitBtn1->click();
+            });
+            w->SB66->click();
+        };
+        auto drill = [&](const QString &fenzu, const QString &txm) {
+            Dataset *ds = fx.dm()->AQcgtj1;
+            for (int r = 0; r < ds->recordCount(); ++r) {
+                ds->setCurrentIndex(r);
+                if (ds->text(u"txm"_s) == txm && (fenzu.isNull() || ds->text(u"fenzu"_s) == fenzu))
+                    break;
+            }
+            w->SB77->click();
+            QStringList out;
+            if (!Fcgfx1)
+                return QStringList{u"no purchase list"_s};
+            Dataset *l = fx.dm()->AQcgfx1;
+            for (int r = 0; r < l->recordCount(); ++r)
+                out << Dataset::toText(l->valueAt(r, l->fieldIndex(u"ghs"_s))) + u'|'
+                           + Dataset::toText(l->valueAt(r, l->fieldIndex(u"sl"_s)));
+            return out;
+        };
+        run(1, 0, true);
+        QCOMPARE(drill(u"甲厂"_s, u"G1"_s), (QStringList{u"甲厂|10"_s, u"甲厂|5"_s}));
+        Shown<TFcgfx1> list(Fcgfx1.data());
+        QCOMPARE(list->panelText(2), u"15"_s);
+        QCOMPARE(list->panelText(4), u"150"_s);
+        QCOMPARE(drill(u"甲厂"_s, u"G2"_s), QStringList{u"甲厂|-3"_s});   // not the older purchase
+        QCOMPARE(drill(u"乙'厂"_s, u"G1"_s), QStringList{u"乙'厂|2"_s});
+
+        run(2, 2, false);   // returns by handler, whole history
+        QCOMPARE(drill(u"李四"_s, u"G2"_s), QStringList{u"甲厂|-3"_s});
+        QCOMPARE(list->panelText(4), u"-600"_s);
+        run(0, 1, false);   // purchases only, no grouping
+        QCOMPARE(drill(QString(), u"G2"_s), QStringList{u"甲厂|1"_s});
+        QCOMPARE(list->panelText(2), u"1"_s);
     }
 };
 
