@@ -1,5 +1,8 @@
 #include "ExchangeFixture.h"
 #include "TestMain.h"
+#include "print/ListLayout.h"
+#include "print/ReportItem.h"
+#include "print/Udycgtj1.h"
 #include "stock/Ucgfx1.h"
 #include "stock/Ucgtj1.h"
 #include "stock/Ucxcgtj1.h"
@@ -92,6 +95,21 @@ private slots:
         QCOMPARE(w->DBGrid1->model()->headerData(fenzu, Qt::Horizontal).toString(), u"厂商"_s);
         for (int r = 0; r < ds->recordCount(); ++r)
             QCOMPARE(red(w->DBGrid1, r), Dataset::toDecimal(ds->valueAt(r, ds->fieldIndex(u"zsl"_s))).isNegative());
+
+        // The print: its title, the grouping heading and the totals of the window.
+        createListLayouts();
+        QString title, heading, e1, e2;
+        fx.modal.drivers.push_back([&](QDialog *) {
+            title = Fdycgtj1->QRLdw->text();
+            heading = Fdycgtj1->element(u"QRL6"_s)->text();
+            e1 = Fdycgtj1->e1->text();
+            e2 = Fdycgtj1->e2->text();
+        });
+        w->SB88->click();
+        QCOMPARE(title, fx.val(u"SELECT mcdy FROM danwei"_s) + u"采购统计表"_s);
+        QCOMPARE(heading, u"厂商"_s);
+        QCOMPARE(e1, u"14"_s);
+        QCOMPARE(e2, u"-426"_s);
     }
 
     // Returns only, by handler, over the whole history; choosing another grouping empties
