@@ -1,7 +1,7 @@
 // Purchase statistics on a shop with a long purchase history (200,000 purchase rows over
 // two years on 20,000 goods): each grouping over one month and over the whole history,
 // against the same statement stepped through the raw engine in the same run, and the
-// drill-down into the purchase list where it exists.
+// drill-down into the purchase list.
 //
 //   bench_purchasestats [purchaseRows=200000] [goods=20000]
 // ODV_BENCH_DB=<file> keeps the generated database there and reuses it on the next run.
@@ -10,7 +10,9 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
+#include "stock/Ucgfx1.h"
 #include "stock/Ucgtj1.h"
+#include <QToolButton>
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include <QApplication>
@@ -161,12 +163,31 @@ int main(int argc, char **argv)
                 }));
             }
             const QByteArray what = QByteArray("statistics, ") + names[g] + (f == &month ? ", one month" : ", whole history");
-            line(what.constData(), s);
+            line(what.constData(), s, f == &month ? "(target < 300 ms)" : "(target < 2000 ms)");
             line("  raw engine, same statement", raw);
             std::printf("    %d rows (raw %d), quantity %s, amount %s; ratio median %.2f, cold %.2f\n",
                         dm.AQcgtj1->recordCount(), rawRows, qPrintable(Fcgtj1->panelText(2)),
                         qPrintable(Fcgtj1->panelText(3)), s.median() / raw.median(), s.cold() / raw.cold());
         }
+    // ---- drill-down from statistics by supplier over a month into the purchase list
+    {
+        Fcgtj1->compute(month, Grouping::Party);
+        Series s;
+        const int total = dm.AQcgtj1->recordCount();
+        const int n = std::min(total, 12);
+        for (int i = 0; i < n; ++i) {
+            dm.AQcgtj1->setCurrentIndex(i * (total / n));
+            s.ms.push_back(timed([&] {
+                Fcgtj1->SB77->click();
+                app.processEvents();
+            }));
+        }
+        line("drill-down (statistics by supplier, one month)", s, "(target < 100 ms)");
+        std::printf("    last drill: %d purchase rows, quantity %s\n", ListWindow::countOf(dm.AQcgfx1),
+                    qPrintable(Fcgfx1->panelText(2)));
+        Fcgfx1->close();
+        app.processEvents();
+    }
     Fcgtj1->close();
     app.processEvents();
     std::printf("memory: VmRSS at start %ld kB, now %ld kB, peak (VmHWM) %ld kB\n", rssStart, Bench::statusKb("VmRSS"),
