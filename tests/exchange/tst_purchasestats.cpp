@@ -132,6 +132,20 @@ private slots:
         QCOMPARE(w->panelText(3), u"-600"_s);
         QVERIFY(red(w->DBGrid1, 0));
 
+        // Filters are text: a quote finds its supplier, a statement in a box finds nothing.
+        auto bySupplierText = [&](const QString &text) {
+            fx.modal.drivers.push_back([=](QDialog *p) {
+                auto *d = qobject_cast<TFcxcgtj1 *>(p);
+                d->Edit4->setText(text);
+                d->BitBtn1->click();
+            });
+            w->SB66->click();
+            return rows(fx.dm()->AQcgtj1, false);
+        };
+        QCOMPARE(bySupplierText(u"乙'"_s), QStringList{u"G1|2|24"_s});
+        QCOMPARE(bySupplierText(u"'; drop table cgfx; --"_s), QStringList());
+        QCOMPARE(fx.val(u"SELECT count(*) FROM cgfx"_s), u"5"_s);
+
         fx.modal.drivers.push_back([&](QDialog *p) {
             auto *d = qobject_cast<TFcxcgtj1 *>(p);
             d->RB3->setChecked(true);
