@@ -130,11 +130,14 @@ private slots:
 
         sub->showMinimized();
         QVERIFY(sub->isMinimized());
-        f.w->SpeedButton6->click();   // something else in between changes nothing
+        f.w->SpeedButton6->click();   // another window in between changes nothing
         f.w->N802->trigger();
         QVERIFY(!sub->isMinimized());
         QCOMPARE(f.w->MdiArea->activeSubWindow(), sub);
-        QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
+        QCOMPARE(f.w->MdiArea->subWindowList().size(), 2);
+        for (QMdiSubWindow *other : f.w->MdiArea->subWindowList())
+            if (other != sub)
+                other->close();
 
         first->BitBtn2->click();
         QTRY_VERIFY(first.isNull());
