@@ -27,7 +27,9 @@
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
 #include "stock/Ucgfx1.h"
+#include "stock/Ucgtj1.h"
 #include "stock/Uckfx1.h"
+#include "stock/Uduihuan1.h"
 #include "stock/Ukcfx1.h"
 #include "stock/Urkfx1.h"
 #include "ui/Modal.h"
@@ -68,10 +70,12 @@ void TFmain1::bindWindows()
     bindItem(N204, [] { TFyg1::openWindow(); });
     bindItem(N206, [] { TFzp1::openWindow(); });
     bindItem(N302, [] { TFtjxsd1::openWindow(); });
+    bindItem(N306, [] { TFduihuan1::openWindow(); });
     bindItem(N401, [] { TFxsgl1::openWindow(); });
     bindItem(N402, [] { TFxsfx1::openWindow(); });
     bindItem(N403, [] { TFxstj1::openWindow(); });
     bindItem(N404, [] { TFxstj2::openWindow(); });
+    bindItem(N406, [] { TFcgtj1::openWindow(); });
     bindItem(N301, [] { TFcgfx1::openWindow(); });
     bindItem(N303, [] { TFrkfx1::openWindow(); });
     bindItem(N304, [] { TFckfx1::openWindow(); });
