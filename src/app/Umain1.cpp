@@ -9,6 +9,7 @@
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
 #include "util/TransDate.h"
+#include <QStyle>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>

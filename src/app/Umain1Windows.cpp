@@ -16,13 +16,20 @@
 #include "admin/Uyasuo1.h"
 #include "admin/Uyhsz1.h"
 #include "admin/logic/Session.h"
+#include "finance/Ufkfx1.h"
+#include "finance/Uskfx1.h"
+#include "finance/Uszfx1.h"
+#include "finance/Uyffx1.h"
+#include "finance/Uysfx1.h"
 #include "sales/Utjxsd1.h"
 #include "sales/Uxsfx1.h"
 #include "sales/Uxsgl1.h"
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
 #include "stock/Ucgfx1.h"
+#include "stock/Ucgtj1.h"
 #include "stock/Uckfx1.h"
+#include "stock/Uduihuan1.h"
 #include "stock/Ukcfx1.h"
 #include "stock/Urkfx1.h"
 #include "ui/Modal.h"
@@ -63,14 +70,21 @@ void TFmain1::bindWindows()
     bindItem(N204, [] { TFyg1::openWindow(); });
     bindItem(N206, [] { TFzp1::openWindow(); });
     bindItem(N302, [] { TFtjxsd1::openWindow(); });
+    bindItem(N306, [] { TFduihuan1::openWindow(); });
     bindItem(N401, [] { TFxsgl1::openWindow(); });
     bindItem(N402, [] { TFxsfx1::openWindow(); });
     bindItem(N403, [] { TFxstj1::openWindow(); });
     bindItem(N404, [] { TFxstj2::openWindow(); });
+    bindItem(N406, [] { TFcgtj1::openWindow(); });
     bindItem(N301, [] { TFcgfx1::openWindow(); });
     bindItem(N303, [] { TFrkfx1::openWindow(); });
     bindItem(N304, [] { TFckfx1::openWindow(); });
     bindItem(N407, [] { TFkcfx1::openWindow(); });
+    bindItem(N701, [] { TFyffx1::openWindow(); });
+    bindItem(N702, [] { TFysfx1::openWindow(); });
+    bindItem(N704, [] { TFfkfx1::openWindow(); });
+    bindItem(N705, [] { TFskfx1::openWindow(); });
+    bindItem(N707, [] { TFszfx1::openWindow(); });
     openBirthdayReminder = [] { TFtixing1::openWindow(); };
     bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
     bindItem(N802, [] { showSingle(Fntoc1); });

@@ -154,9 +154,10 @@ Connection::Snapshot *Connection::openSnapshot()
                 return nullptr;
             m_snapshotKey = m_password;
         }
-        // The one in use holds a searched table, so a search as you type decrypts each
-        // page once; the others give their pages back (below).
-        sqlite3_exec(s->db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        // The one in use holds what a search as you type reads (the goods key index, a
+        // member list), so each page is decrypted once; the others give their pages back
+        // (below).
+        sqlite3_exec(s->db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
         idle = s.get();
         m_snapshots.push_back(std::move(s));
     }

@@ -202,7 +202,7 @@ void Dataset::open()
     runOpen(sqlText());
 }
 
-void Dataset::runOpen(const QString &sql)
+void Dataset::runOpen(const QString &sql, const QString &keyOrder)
 {
     dropPending();
     m_insertSql.clear();
@@ -211,6 +211,7 @@ void Dataset::runOpen(const QString &sql)
     m_table.clear();
     m_sort.clear();
     m_sortedSql.clear();
+    m_sortedOrder.clear();
     m_buffer.clear();
 
     // The snapshot is taken before anything is prepared on it, so a failure gives it back.
@@ -272,12 +273,35 @@ void Dataset::runOpen(const QString &sql)
             m_table = table;
         }
     }
+    // A sort: the engine sorts the row ids alone (a few bytes a row, where sorting whole
+    // rows of a large table took their size again in memory), and each batch of rows is
+    // looked up by them. Both read the same snapshot.
+    sqlite3_stmt *byRowid = nullptr;
+    if (!keyOrder.isEmpty()) {
+        if (!first)
+            throw DbError(u"%1：此查询结果不可由数据库排序"_s.arg(objectName()), sql);
+        const QString inner = withRowid(sql);
+        sqlite3_stmt *keys = m_conn->prepareOn(snap, u"SELECT __rid__ FROM ("_s + inner + u"\n) ORDER BY "_s + keyOrder);
+        QStringList marks;
+        for (int i = 0; i < RowidBatch; ++i)
+            marks << u"?"_s;
+        try {
+            byRowid = m_conn->prepareOn(snap, u"SELECT * FROM ("_s + inner + u"\n) WHERE __rid__ IN ("_s
+                                                  + marks.join(u',') + u")"_s);
+        } catch (...) {
+            sqlite3_finalize(keys);
+            throw;
+        }
+        sqlite3_finalize(std::exchange(withId, nullptr));
+        st = keys;
+    }
     // The statement read from stays open for the rows not read yet; the other one goes.
     StmtGuard wg{st == withId ? nullptr : withId};
     if (st == plain)
         pg.st = nullptr;
     m_pending = st;
     m_pendingFirst = first;
+    m_byRowid = byRowid;
     m_snapshot = std::exchange(sg.s, nullptr);
     m_conn->notePending(this, true);
     try {
@@ -293,6 +317,26 @@ void Dataset::runOpen(const QString &sql)
     m_eof = m_rows.empty();
     setState(Browse);
     emitReset();
+}
+
+void Dataset::appendValue(QByteArray &buf, sqlite3_stmt *st, int c) const
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        putInt(buf, TInt, sqlite3_column_int64(st, c));
+        break;
+    case SQLITE_FLOAT:
+        putInt(buf, TDec, readDecimal(st, c));
+        break;
+    case SQLITE_TEXT:
+        putBytes(buf, TText, reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        break;
+    case SQLITE_BLOB:
+        putBytes(buf, TBlob, static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+        break;
+    default:
+        buf.append(TNull);
+    }
 }
 
 // A stored value beyond the amounts' range ends the reading with its error: the rows
@@ -317,42 +361,28 @@ void Dataset::fetchRows(size_t upto, bool notify) const
     const size_t before = m_rows.size();
     int rc = SQLITE_ROW;
     QByteArray buf;
-    while (m_rows.size() < upto && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Row row;
-        if (first)
-            row.rowid = sqlite3_column_int64(st, 0);
-        buf.clear();
-        for (int c = first; c < n + first; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                putInt(buf, TInt, sqlite3_column_int64(st, c));
-                break;
-            case SQLITE_FLOAT:
-                putInt(buf, TDec, readDecimal(st, c));
-                break;
-            case SQLITE_TEXT:
-                putBytes(buf, TText, reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                         sqlite3_column_bytes(st, c));
-                break;
-            case SQLITE_BLOB:
-                putBytes(buf, TBlob, static_cast<const char *>(sqlite3_column_blob(st, c)),
-                         sqlite3_column_bytes(st, c));
-                break;
-            default:
-                buf.append(TNull);
+    if (m_byRowid) {
+        fetchByRowid(upto);
+    } else {
+        while (m_rows.size() < upto && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            Row row;
+            if (first)
+                row.rowid = sqlite3_column_int64(st, 0);
+            buf.clear();
+            for (int c = first; c < n + first; ++c)
+                appendValue(buf, st, c);
+            row.data = QByteArray(buf.constData(), buf.size());
+            m_rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_ROW) {
+            const QString sql = sqlText();
+            if (rc != SQLITE_DONE) {
+                QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+                dropPending();
+                throw DbError(msg, sql);
             }
-        }
-        row.data = QByteArray(buf.constData(), buf.size());
-        m_rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_ROW) {
-        const QString sql = sqlText();
-        if (rc != SQLITE_DONE) {
-            QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
             dropPending();
-            throw DbError(msg, sql);
         }
-        dropPending();
     }
     if (notify && m_rows.size() > before) {
         auto *self = const_cast<Dataset *>(this);
@@ -365,12 +395,63 @@ void Dataset::fetchRows(size_t upto, bool notify) const
 
 void Dataset::fetchAll() const { fetchRows(std::numeric_limits<size_t>::max()); }
 
+void Dataset::fetchByRowid(size_t upto) const
+{
+    const int n = fieldCount();
+    QByteArray buf;
+    auto fail = [this](sqlite3_stmt *st) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+        const QString sql = sqlText();
+        dropPending();
+        throw DbError(msg, sql);
+    };
+    while (m_pending && m_rows.size() < upto) {
+        std::vector<qint64> ids;
+        int rc = SQLITE_ROW;
+        while (ids.size() < size_t(RowidBatch) && m_rows.size() + ids.size() < upto
+               && (rc = sqlite3_step(m_pending)) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(m_pending, 0));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(m_pending);
+        if (!ids.empty()) {
+            sqlite3_stmt *st = m_byRowid;
+            sqlite3_reset(st);
+            for (int i = 0; i < RowidBatch; ++i) {
+                if (size_t(i) < ids.size())
+                    sqlite3_bind_int64(st, i + 1, ids[size_t(i)]);
+                else
+                    sqlite3_bind_null(st, i + 1);
+            }
+            QHash<qint64, QByteArray> found;
+            found.reserve(qsizetype(ids.size()));
+            int r;
+            while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+                buf.clear();
+                for (int c = 1; c <= n; ++c)
+                    appendValue(buf, st, c);
+                found.insert(sqlite3_column_int64(st, 0), QByteArray(buf.constData(), buf.size()));
+            }
+            if (r != SQLITE_DONE)
+                fail(st);
+            sqlite3_reset(st);
+            for (qint64 id : ids) {
+                auto it = found.constFind(id);
+                if (it != found.cend())
+                    m_rows.push_back(Row{id, *it});
+            }
+        }
+        if (rc == SQLITE_DONE)
+            dropPending();
+    }
+}
+
 void Dataset::dropPending() const
 {
     if (!m_pending)
         return;
     sqlite3_finalize(m_pending);
     m_pending = nullptr;
+    sqlite3_finalize(std::exchange(m_byRowid, nullptr));
     m_conn->releaseSnapshot(std::exchange(m_snapshot, nullptr));
     m_conn->notePending(const_cast<Dataset *>(this), false);
 }
@@ -387,6 +468,7 @@ void Dataset::close()
     m_buffer.clear();
     m_sort.clear();
     m_sortedSql.clear();
+    m_sortedOrder.clear();
     m_cur = -1;
     m_eof = m_bof = true;
     setState(Inactive);
@@ -415,13 +497,15 @@ void Dataset::refresh()
     int cur = m_cur;
     QString sort = m_sort;
     QString sortedSql = m_sortedSql;
+    QString sortedOrder = m_sortedOrder;
     disableControls();
     try {
         m_state = Inactive;
-        runOpen(sortedSql.isEmpty() ? sqlText() : sortedSql);
+        runOpen(sortedSql.isEmpty() ? sqlText() : sortedSql, sortedOrder);
         if (!sortedSql.isEmpty()) {
             m_sort = sort;
             m_sortedSql = sortedSql;
+            m_sortedOrder = sortedOrder;
         } else if (!sort.isEmpty()) {
             sortBy(sort);
         }
@@ -922,14 +1006,27 @@ void Dataset::sortBy(const QString &sortText)
     const qsizetype order = orderClauseAt(sql);
     if (!m_table.isEmpty() && (order >= 0 || !sql.contains(u"limit"_s, Qt::CaseInsensitive))) {
         const QString ownOrder = order >= 0 ? sql.mid(order).section(QRegularExpression(u"\\s+"_s), 2).trimmed()
-                                            : u"rowid"_s;
-        const QString sorted = (order >= 0 ? sql.left(order) : sql) + u"\nORDER BY "_s + terms.join(u", "_s)
-                               + (ownOrder.isEmpty() ? QString() : u", "_s + ownOrder);
+                                            : QString();
+        const QString base = order >= 0 ? sql.left(order) : sql;
+        auto keys = [&](const QString &last) {
+            return terms.join(u", "_s) + (ownOrder.isEmpty() ? u", "_s + last : u", "_s + ownOrder);
+        };
         disableControls();
         try {
-            runOpen(sorted);
+            QString sortedSql = base;
+            QString sortedOrder = keys(u"__rid__"_s);
+            try {
+                runOpen(sortedSql, sortedOrder);
+            } catch (const DbError &) {
+                // An ordering the row-id sort cannot name (a column the statement does not
+                // select): the engine sorts the whole rows.
+                sortedSql = base + u"\nORDER BY "_s + keys(u"rowid"_s);
+                sortedOrder.clear();
+                runOpen(sortedSql);
+            }
             m_sort = sortText;
-            m_sortedSql = sorted;
+            m_sortedSql = sortedSql;
+            m_sortedOrder = sortedOrder;
             for (size_t r = 0; r < m_rows.size(); ++r)
                 if (m_rows[r].rowid == rid) {
                     setCurrentIndex(int(r));

@@ -151,7 +151,9 @@ private:
 
     void requireOpen(const char *what) const;
     void requireEditable() const;
-    void runOpen(const QString &sql);
+    // Opens the statement; with an ordering, the statement (without its own) is sorted by
+    // the engine through its row ids (see sortBy).
+    void runOpen(const QString &sql, const QString &keyOrder = {});
     QVariant decode(const Row &row, int col) const;
     QVariantList decodeAll(const Row &row) const;
     QByteArray encode(const QVariantList &values) const;
@@ -169,6 +171,8 @@ private:
     // unless it is the open's first batch.
     void fetchRows(size_t upto, bool notify = true) const;
     int64_t readDecimal(sqlite3_stmt *st, int col) const;
+    // One result column onto a row's buffer.
+    void appendValue(QByteArray &buf, sqlite3_stmt *st, int col) const;
     // Finalizes the unfinished statement (close, reopen, the connection closing).
     void dropPending() const;
 
@@ -176,13 +180,19 @@ private:
     mutable sqlite3_stmt *m_pending = nullptr;   // the statement still to be read on
     mutable Connection::Snapshot *m_snapshot = nullptr;   // where it reads from
     mutable int m_pendingFirst = 0;              // 1 when its first column is the rowid
+    // A sort by the engine reads the sorted row ids from m_pending and the rows of each
+    // batch of them through this statement, on the same snapshot.
+    mutable sqlite3_stmt *m_byRowid = nullptr;
+    static constexpr int RowidBatch = 64;
+    void fetchByRowid(size_t upto) const;
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;
     State m_state = Inactive;
     QVariantList m_buffer;      // edit buffer in Edit and Insert states
     QString m_sort;
-    QString m_sortedSql;        // the statement run for a sort by the engine
+    QString m_sortedSql;        // the statement sorted by the engine, without its ordering
+    QString m_sortedOrder;      // and the ordering it is sorted by
     QHash<QByteArray, QString> m_insertSql;   // insert statement by the columns given (a flag each)
     int m_disabled = 0;
     mutable bool m_pendingReset = false;

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "ui/Conditions.h"
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>

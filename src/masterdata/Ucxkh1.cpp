@@ -6,6 +6,7 @@
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"
 #include "util/TransDate.h"
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>

@@ -7,6 +7,7 @@
 #include "ui/NumberEdit.h"
 #include "ui/Selection.h"
 #include "util/Decimal.h"
+#include <QPushButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

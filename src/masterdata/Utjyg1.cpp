@@ -4,6 +4,7 @@
 #include "data/TDM1.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
+#include <QPushButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"
 #include "ui/Form.h"
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

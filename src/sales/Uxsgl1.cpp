@@ -14,6 +14,7 @@
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/Sums.h"
+#include <QDate>
 #include <QAction>
 #include <QDate>
 #include <QFrame>

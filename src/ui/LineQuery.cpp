@@ -3,6 +3,7 @@
 #include "DatePair.h"
 #include "Form.h"
 #include "data/Sql.h"
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

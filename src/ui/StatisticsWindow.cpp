@@ -8,6 +8,7 @@
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
 #include "admin/logic/Session.h"
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>

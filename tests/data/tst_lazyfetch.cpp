@@ -233,6 +233,22 @@ private slots:
         QCOMPARE(q->sortText(), u"lb DESC"_s);
         QCOMPARE(q->valueAt(0, id).toLongLong(), 1000);
 
+        // Sorted rows past the first batch are the stored rows: an edit writes that row.
+        q->setCurrentIndex(Rows - 3);
+        const qint64 far = q->currentRowid();
+        const int before = db.scalar(u"SELECT count(*) FROM lb WHERE lb='zz'"_s).toInt();
+        q->edit();
+        q->setField(u"lb"_s, u"zz"_s);
+        q->post();
+        QCOMPARE(db.scalar(u"SELECT lb FROM lb WHERE rowid=%1"_s.arg(far)).toString(), u"zz"_s);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM lb WHERE lb='zz'"_s).toInt(), before + 1);
+
+        // A statement that does not select its own ordering column sorts too.
+        q->reopen(u"SELECT lb FROM lb order by id"_s);
+        q->sortBy(u"lb ASC"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(0, 0)), u"c1"_s);
+        QCOMPARE(q->recordCount(), Rows);
+
         // A grouped result sorts in memory, the same way.
         q->reopen(u"SELECT lb, count(*) AS n FROM lb group by lb"_s);
         q->sortBy(u"n DESC"_s);

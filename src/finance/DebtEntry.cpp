@@ -1,0 +1,218 @@
+#include "DebtEntry.h"
+#include "DebtView.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "finance/logic/Amount.h"
+#include "finance/logic/Debts.h"
+#include "masterdata/CodeField.h"
+#include "masterdata/Ughs2.h"
+#include "masterdata/Ukh2.h"
+#include "masterdata/Uyg2.h"
+#include "sales/logic/SalesBill.h"
+#include "ui/DatePair.h"
+#include "ui/DoubleClick.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include "ui/NumberEdit.h"
+#include "ui/Selection.h"
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent, view.entryName), m_view(view)
+{
+    QGridLayout *g = fields();
+    int row = 0;
+    for (const QString &n : view.notes)
+        g->addWidget(new QLabel(n, this), row++, 0, 1, 4);
+
+    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
+    g->addWidget(new QLabel(u"日期"_s, this), row, 0, Qt::AlignRight);
+    g->addWidget(DateTimePicker1, row++, 1);
+
+    Edit1 = addEdit(view.partyCaption, u"Edit1"_s, row);
+    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, view.partyHint);
+    if (view.member) {
+        Edit4 = new QLineEdit(this);
+        Edit4->setObjectName(u"Edit4"_s);
+        Edit4->setToolTip(u"会员姓名"_s);
+        makeReadOnly(Edit4);
+        g->addWidget(Edit4, row, 2);
+        connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { cardChanged(); }); });
+    } else {
+        makeReadOnly(Edit1);
+    }
+    g->addWidget(SpeedButton1, row++, 3);
+
+    amount = addEdit(view.amountCaption, u"Edit2"_s, row++);
+    amount->setText(u"0"_s);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NumberEdit::attach(amount, true, u"0.00"_s);
+
+    Edit3 = addEdit(u"经办人"_s, u"Edit3"_s, row);
+    makeReadOnly(Edit3);
+    SpeedButton2 = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
+    g->addWidget(SpeedButton2, row++, 3);
+    remark = addEdit(u"备注说明"_s, view.member ? u"Edit5"_s : u"Edit4"_s, row++);
+    g->addWidget(remark, row - 1, 1, 1, 3);
+
+    dh = new QLineEdit(this);
+    dh->setObjectName(u"dh"_s);
+    dh->hide();
+
+    Selection::setReceiver(view.entryTag, this);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
+    onDoubleClick(Edit1, [this] { pickParty(); });
+    onDoubleClick(Edit3, [this] { pickHandler(); });
+
+    auto partyEnter = [this] {
+        const QLineEdit *filled = Edit4 ? Edit4 : Edit1;
+        if (filled->text().trimmed().isEmpty())
+            pickParty();
+        else
+            amount->setFocus();
+    };
+    onEnter(Edit1, partyEnter);
+    if (Edit4)
+        onEnter(Edit4, partyEnter);
+    onEnter(Edit3, [this] {
+        if (Edit3->text().trimmed().isEmpty())
+            pickHandler();
+        else
+            remark->setFocus();
+    });
+    onEnter(remark, [this] { BitBtn1->click(); });
+    onEnter(DateTimePicker1, [this] { focusNextChild(); });
+
+    DateTimePicker1->setDate(QDate::currentDate());
+    setFixedSize(sizeHint().expandedTo(QSize(392, 308)));
+}
+
+void DebtEntry::cardChanged()
+{
+    const SalesBill::Member m = SalesBill::lookupMember(*DM1, Edit1->text());
+    Edit4->setText(m.found ? m.mc : QString());
+}
+
+void DebtEntry::pickParty()
+{
+    if (m_view.member) {
+        TFkh2 picker(this);
+        picker.setTag(m_view.entryTag);
+        Modal::run(&picker);
+    } else {
+        TFghs2 picker(this);
+        picker.setTag(m_view.entryTag);
+        Modal::run(&picker);
+    }
+}
+
+void DebtEntry::pickHandler()
+{
+    TFyg2 picker(this);
+    picker.setTag(m_view.entryTag);
+    Modal::run(&picker);
+}
+
+bool DebtEntry::prepareAdd(const QDate &today)
+{
+    m_today = today;
+    setWindowTitle(m_view.entryAdd);
+    setMode(u"新增"_s);
+    DateTimePicker1->setDate(today);
+    const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+    if (!n) {
+        Msg::warning(Debts::TooManyBills);
+        return false;
+    }
+    dh->setText(*n);
+    return true;
+}
+
+void DebtEntry::fillFromCurrent()
+{
+    setWindowTitle(m_view.entryModify);
+    setMode(u"修改"_s);
+    Dataset *ds = m_view.side->debtSet(*DM1);
+    dh->setText(ds->text(u"dh"_s));
+    DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
+    const QStringList &party = m_view.side->party;
+    const QString first = ds->text(party[0]), name = m_view.member ? ds->text(party[1]) : QString();
+    const QString qk = ds->text(u"qk"_s), jsr = ds->text(u"jsr"_s), bz = ds->text(u"bz"_s);
+    Edit1->setText(first);   // the lookup may reopen kh, never the debts
+    if (Edit4)
+        Edit4->setText(name);   // the stored name is the one shown
+    amount->setText(qk);
+    Edit3->setText(jsr);
+    remark->setText(bz);
+}
+
+void DebtEntry::showEvent(QShowEvent *e)
+{
+    EntryDialog::showEvent(e);
+    if (m_view.member && !isAdd())
+        amount->setFocus();
+    else
+        Edit1->setFocus();
+}
+
+void DebtEntry::save()
+{
+    const Amount a = Amount::normalise(amount->text(), m_view.amountCaption, true);
+    if (!a.ok) {
+        Msg::warning(a.message);
+        amount->setFocus();
+        return;
+    }
+    amount->setText(a.text);
+    auto refuse = [](const QString &text, QWidget *focus) {
+        Msg::info(text);
+        focus->setFocus();
+    };
+    if (Edit1->text().trimmed().isEmpty())
+        return refuse(m_view.partyEmpty, Edit1);
+    if (Edit4 && Edit4->text().trimmed().isEmpty())
+        return refuse(u"会员姓名不可为空！"_s, Edit4);
+    if (a.value.isZero())
+        return refuse(m_view.amountZero, amount);
+    if (Edit3->text().trimmed().isEmpty())
+        return refuse(u"经办人不可为空！"_s, Edit3);
+
+    Debts::Debt d;
+    d.dh = dh->text();
+    d.rq = DateTimePicker1->date();
+    d.party = QStringList{Edit1->text()};
+    if (Edit4)
+        d.party << Edit4->text();
+    d.qk = a.value;
+    d.jsr = Edit3->text();
+    d.bz = remark->text();
+    const bool add = isAdd();
+    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    Debts::saveDebt(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, d, today);
+    if (saved)
+        saved();
+    if (!add) {
+        accept();
+        return;
+    }
+    Edit1->clear();
+    if (Edit4)
+        Edit4->clear();
+    remark->clear();
+    amount->setText(u"0"_s);
+    Edit1->setFocus();
+    const auto next = Debts::nextNumber(*m_view.side, d.dh, today);
+    if (!next) {
+        Msg::warning(Debts::TooManyBills);
+        reject();
+        return;
+    }
+    dh->setText(*next);
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "ui/EntryDialog.h"
+#include <QDate>
+#include <functional>
+
+struct DebtView;
+class QDateEdit;
+class QToolButton;
+
+// The entry of one debt by hand: a member's receivable (TFtjysfx1) or the shop's payable
+// to a supplier (TFtjyffx1). Add mode numbers the debt and stays open for the next one.
+class DebtEntry : public EntryDialog {
+    Q_OBJECT
+public:
+    DebtEntry(const DebtView &view, QWidget *parent = nullptr);
+
+    QDateEdit *DateTimePicker1 = nullptr;
+    QLineEdit *Edit1 = nullptr;   // card number, or the supplier
+    QLineEdit *Edit4 = nullptr;   // member name (receivables only)
+    QLineEdit *amount = nullptr;  // Edit2
+    QLineEdit *Edit3 = nullptr;   // handler
+    QLineEdit *remark = nullptr;  // Edit5 (receivables), Edit4 (payables)
+    QLineEdit *dh = nullptr;      // the number, hidden
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+
+    // Add mode: numbers the day's next debt (reopening the debts dataset on today's); false
+    // with the warning when the day is full.
+    bool prepareAdd(const QDate &today);
+    // Modify mode: from the debt dataset's current row.
+    void fillFromCurrent();
+    // After each save: the list's total over the loaded rows.
+    std::function<void()> saved;
+
+protected:
+    void save() override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void pickParty();
+    void pickHandler();
+    void cardChanged();
+    const DebtView &m_view;
+    QDate m_today;
+};

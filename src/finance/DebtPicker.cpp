@@ -1,0 +1,105 @@
+#include "DebtPicker.h"
+#include "DebtView.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "finance/logic/Debts.h"
+#include "ui/ControlsOff.h"
+#include "ui/DbGrid.h"
+#include "ui/Fonts.h"
+#include "ui/Msg.h"
+#include "ui/Selection.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+DebtPicker::DebtPicker(const DebtView &view, QWidget *parent) : Form(parent, view.pickerName), m_view(view)
+{
+    setWindowTitle(view.pickerCaption);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Fonts::cream());
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setDataSource(view.debtSource());
+    DBGrid1->setColumns(view.pickerColumns);
+    v->addWidget(DBGrid1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    for (const DebtView::Search &s : view.searches) {
+        if (!s.label.isEmpty())
+            bottom->addWidget(new QLabel(s.label, this));
+        auto *e = new QLineEdit(this);
+        e->setObjectName(s.name);
+        e->setToolTip(s.hint);
+        bottom->addWidget(e);
+        searches << e;
+    }
+    auto button = [&](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+        return b;
+    };
+    cha = button(u"cha"_s, u"查询"_s);
+    xuan = button(u"xuan"_s, u"选择"_s);
+    guan = button(u"guan"_s, u"关闭"_s);
+    v->addLayout(bottom);
+
+    connect(cha, &QPushButton::clicked, this, [this] { guarded([this] { chaClick(); }); });
+    connect(xuan, &QPushButton::clicked, this, [this] { guarded([this] { xuanClick(); }); });
+    connect(guan, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DBGrid1, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
+    setEscapeButton(guan);
+    onEnter(searches.last(), [this] { cha->click(); });
+    onEnter(DBGrid1, [this] { xuan->click(); });
+    resize(732, 473);
+}
+
+void DebtPicker::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (e->spontaneous())
+        return;
+    for (QLineEdit *s : std::as_const(searches))
+        s->clear();
+    guarded([this] { chaClick(); });
+}
+
+void DebtPicker::chaClick()
+{
+    Dataset *ds = m_view.side->debtSet(*DM1);
+    QStringList lines{u"SELECT * FROM "_s + m_view.side->debtTable};
+    for (int i = 0; i < searches.size(); ++i)
+        lines << (i == 0 ? u"where "_s : u"and "_s) + m_view.searches[i].column + u" "_s
+                     + Sql::likeAny(searches[i]->text());
+    lines << u"order by id"_s;
+    {
+        ControlsOff off(ds);
+        ds->reopen(lines);
+    }
+    DBGrid1->setFocus();
+}
+
+void DebtPicker::xuanClick()
+{
+    Dataset *ds = m_view.side->debtSet(*DM1);
+    if (!ds->isOpen() || ds->isEmpty()) {
+        Msg::warning(u"没有帐单可选择！"_s);
+        return;
+    }
+    Selection::Fields f;
+    for (const auto &[edit, column] : m_view.chosen)
+        f << qMakePair(edit, ds->text(column));
+    Selection::write(m_view.repayTag, f);
+    accept();
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include "ui/DbGrid.h"
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace Debts { struct Side; }
+
+// What the receivables and payables windows call things: one set of texts, columns and
+// tags per side, so that the debt and repayment windows exist once.
+struct DebtView {
+    const Debts::Side *side = nullptr;
+    bool member = false;   // the party is a member (card number and name), not a supplier
+
+    // The debts list.
+    QString listName, listCaption, legend;
+    QList<DbGrid::Column> debtColumns;
+    QString debtPrintTitle;
+    QMap<QString, QString> debtPrintTitles, printFields;   // where the shared layout differs
+    QString debtTarget;    // the debt query dialog's target ("ysfx")
+
+    // The debt entry dialog.
+    QString entryName, entryAdd, entryModify;
+    QStringList notes;
+    QString partyCaption, partyHint, partyEmpty;
+    QString amountCaption, amountZero;
+    QString entryTag;      // the member / supplier and employee pickers' tag
+
+    // The repayments list.
+    QString repayListName, repayCaption, repayLegend;
+    QList<DbGrid::Column> repayColumns;
+    QString repayPrintTitle;
+    QMap<QString, QString> repayPrintTitles;
+    QString repayTarget;   // "skfx"
+
+    // The repayment entry dialog.
+    QString repayEntryName, repayAdd, repayModify;
+    QString payerCaption, owedCaption, payCaption, payNote, owedZero, payZero;
+    QString repayTag;
+
+    // The debt picker: its search edits (label, object name, column, hint) and what a
+    // choice writes into the repayment dialog (edit, column; the bill number last, since
+    // writing it reopens the picker's dataset).
+    struct Search {
+        QString label, name, column, hint;
+    };
+    QString pickerName, pickerCaption;
+    QList<DbGrid::Column> pickerColumns;
+    QList<Search> searches;
+    QList<QPair<QString, QString>> chosen;
+
+    DatasetModel *debtSource() const;
+    DatasetModel *repaySource() const;
+
+    static const DebtView &receivables();
+    static const DebtView &payables();
+    static const DebtView &of(const Debts::Side &side);
+};

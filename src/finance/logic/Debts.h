@@ -1,0 +1,83 @@
+#pragma once
+#include "util/Decimal.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Dataset;
+class TDM1;
+
+// Debts and their repayments, once for both sides of the shop: what members owe the shop
+// (receivables ysfx, repaid in skfx) and what the shop owes its suppliers (payables yffx,
+// repaid in fkfx). A side is data: its tables, number prefix and party columns, and the
+// shared datasets its windows are bound to.
+namespace Debts {
+
+struct Side {
+    QString debtTable;        // "ysfx"
+    QString repayTable;       // "skfx"
+    QString prefix;           // "YS"
+    QStringList party;        // {"hybm", "hymc"} or {"ghs"}
+    Dataset *TDM1::*debts;    // AQysfx1
+    Dataset *TDM1::*repayments;   // AQskfx1
+
+    Dataset *debtSet(TDM1 &dm) const { return (&dm)->*debts; }
+    Dataset *repaySet(TDM1 &dm) const { return (&dm)->*repayments; }
+};
+
+extern const Side Receivables;
+extern const Side Payables;
+
+inline const QString Audited = QStringLiteral("已审核");
+inline const QString NotAudited = QStringLiteral("未审核");
+inline const QString TooManyBills = QStringLiteral("每天录入不可超过9999单！");
+
+enum class Mode { New, Modify };
+
+// ---- numbers: prefix + creation day yyyymmdd + four digits, counted per kdrq ----
+QString numberFor(const Side &side, const QDate &day, int sequence);
+// Characters 11 to 14 of a number as an integer (0 when they are not digits).
+int sequenceOf(const QString &dh);
+// Reopens the side's debt dataset on the debts created today, in number order, and gives
+// the number after the last of them. Rows written by the checkout carry sales bill
+// numbers, which sort first, so the count goes on from them on a day that has only those.
+// No value when the day is full (9999).
+std::optional<QString> firstNumber(TDM1 &dm, const Side &side, const QDate &today);
+// The number after one just saved, without asking the database. No value after 9999.
+std::optional<QString> nextNumber(const Side &side, const QString &used, const QDate &today);
+
+// ---- debts entered by hand ----
+struct Debt {
+    QString dh;            // add only; a modify leaves number and kdrq alone
+    QDate rq;
+    QStringList party;     // values of side.party, in order
+    Decimal qk;
+    QString jsr, bz;
+};
+// Add appends to the side's debt dataset (kdrq today); modify writes its current row.
+void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
+
+// ---- repayments ----
+// Reopens the debt dataset on the bill and answers what is still owed (0 when it is gone).
+Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh);
+
+struct Repayment {
+    QDate rq;
+    QString dh;
+    QStringList party;
+    Decimal je;
+    QString jsr, bz;
+};
+// Saves the repayment audited (add: appended to the repayments dataset; modify: its
+// current row) and posts it against its debt, in one transaction: the debt falls by the
+// amount and goes at exactly zero; a debt that no longer exists is left alone.
+void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r);
+
+enum class Unaudit { Done, AlreadyUnaudited };
+// The current repayment's posting taken back, in one transaction: the amount added back
+// to its debt, or the debt made again from the repayment when it was settled; the
+// repayment is then "未审核".
+Unaudit unaudit(TDM1 &dm, const Side &side);
+
+} // namespace Debts

@@ -1,0 +1,210 @@
+#include "ExchangeFixture.h"
+#include "TestMain.h"
+#include "masterdata/Ukh2.h"
+#include "masterdata/Uzp2.h"
+#include "stock/Utjdui1.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The add dialog as the list opens it, shown (not modal) so that the test can type.
+struct AddDialog {
+    TFtjdui1 dlg;
+    int saves = 0;
+    explicit AddDialog(ExchangeFx &fx)
+    {
+        fx.openExchanges();
+        dlg.prepareAdd();
+        dlg.onSaved = [this] { ++saves; };
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+    }
+    // Types a gift code as a scanner would, in the code field.
+    void scan(const QString &code)
+    {
+        dlg.Edit4->setFocus();
+        dlg.Edit4->clear();
+        QTest::keyClicks(dlg.Edit4, code);
+    }
+};
+} // namespace
+
+class ExchangeEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The member is looked up on every change of the card with the member's points, the
+    // gift as its code is typed; the points charged follow the quantity. Equal points are
+    // enough, after which the dialog shows 0 and stays open for the next gift.
+    void lookupsChargeAndStayOpen()
+    {
+        ExchangeFx fx;
+        AddDialog d(fx);
+        TFtjdui1 &dlg = d.dlg;
+        QCOMPARE(dlg.windowTitle(), u"新增兑换赠品"_s);
+        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
+        QTest::keyClicks(dlg.Edit1, u"8001"_s);
+        QCOMPARE(dlg.Edit2->text(), u"张三"_s);
+        QCOMPARE(dlg.Edit11->text(), u"100"_s);
+        QTest::keyClick(dlg.Edit1, Qt::Key_Backspace);
+        QCOMPARE(dlg.Edit2->text(), QString());
+        QCOMPARE(dlg.Edit11->text(), u"0"_s);
+        QTest::keyClicks(dlg.Edit1, u"1"_s);
+        dlg.Edit3->setText(u"李四"_s);
+
+        d.scan(u"A"_s);
+        QCOMPARE(dlg.Edit5->text(), QString());
+        QCOMPARE(dlg.Edit7->text(), u"0"_s);
+        QTest::keyClicks(dlg.Edit4, u"1"_s);
+        QCOMPARE(dlg.Edit5->text(), u"靠枕"_s);
+        QCOMPARE(dlg.Edit6->text(), u"个"_s);
+        QCOMPARE(dlg.Edit7->text(), u"50"_s);
+        QTest::keyClick(dlg.Edit4, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.Edit8);
+        dlg.Edit8->selectAll();
+        QTest::keyClicks(dlg.Edit8, u"2"_s);
+        QCOMPARE(dlg.Edit9->text(), u"100.00"_s);
+        QTest::keyClick(dlg.Edit8, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.Edit10);
+        QTest::keyClick(dlg.Edit10, Qt::Key_Return);   // the last field saves
+
+        QVERIFY(fx.msgs.shown.empty());
+        QCOMPARE(d.saves, 1);
+        QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"0"_s);
+        QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='A1'"_s), u"3.0|30.0"_s);
+        QCOMPARE(dlg.Edit11->text(), u"0"_s);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.Edit1->text(), u"8001"_s);
+        QCOMPARE(dlg.Edit3->text(), u"李四"_s);
+        for (QLineEdit *e : {dlg.Edit4, dlg.Edit5, dlg.Edit6, dlg.Edit10})
+            QCOMPARE(e->text(), QString());
+        for (QLineEdit *e : {dlg.Edit7, dlg.Edit8, dlg.Edit9})
+            QCOMPARE(e->text(), u"0"_s);
+        QCOMPARE(dlg.focusWidget(), dlg.Edit4);
+    }
+
+    // The refusals, in their order, each before anything is written.
+    void refusals()
+    {
+        ExchangeFx fx;
+        AddDialog d(fx);
+        TFtjdui1 &dlg = d.dlg;
+        const QString before = fx.snapshot();
+        auto save = [&](const QString &expected, QWidget *focus) {
+            fx.msgs.clear();
+            dlg.BitBtn1->click();
+            QCOMPARE(fx.msgs.last(), expected);
+            QCOMPARE(fx.msgs.shown.back().kind, Msg::Info);
+            QCOMPARE(dlg.focusWidget(), focus);
+        };
+        save(u"会员不可为空！"_s, dlg.Edit1);
+        dlg.Edit1->setText(u"8001"_s);
+        d.scan(u"A1"_s);
+        dlg.Edit8->setText(u"2.01"_s);   // 100.5 points
+        save(u"积分不够，不可兑换！"_s, dlg.Edit1);
+        dlg.Edit8->setText(u"1.999"_s);  // rounded to 2.00 first: 100 points, enough
+        save(u"经办人不可为空！"_s, dlg.Edit3);
+        QCOMPARE(dlg.Edit8->text(), u"2.00"_s);
+        QCOMPARE(dlg.Edit9->text(), u"100.00"_s);
+        dlg.Edit3->setText(u"李四"_s);
+        d.scan(u"ZZ"_s);
+        save(u"品名规格型号不可为空！"_s, dlg.Edit5);
+        d.scan(u"A1"_s);
+        dlg.Edit8->setText(u""_s);
+        QCOMPARE(dlg.Edit8->text(), u"0"_s);
+        save(u"数量不可为0！"_s, dlg.Edit8);
+        QCOMPARE(fx.snapshot(), before);
+        QCOMPARE(d.saves, 0);
+    }
+
+    // The gift picker fills code, name, unit and points of the gift chosen among two of
+    // one code, in pick mode while it is open and scan mode again when it closes; the
+    // member picker's card is looked up.
+    void pickersFillTheDialog()
+    {
+        ExchangeFx fx;
+        fx.db.exec(u"INSERT INTO zp (txm, ppgg, dw, sl, jg, je, jfjs) VALUES ('A1', '大靠枕', '对', 2, 30, 60, 80)"_s);
+        AddDialog d(fx);
+        TFtjdui1 &dlg = d.dlg;
+        fx.modal.drivers.push_back([&](QDialog *p) {
+            auto *picker = qobject_cast<TFzp2 *>(p);
+            QVERIFY(picker);
+            QCOMPARE(picker->tag(), u"tjdui"_s);
+            QCOMPARE(dlg.SAO->text(), u"xuan"_s);
+            picker->Edit2->setText(u"大"_s);
+            picker->xuan->click();
+        });
+        dlg.SpeedButton3->click();
+        QCOMPARE(dlg.Edit4->text(), u"A1"_s);
+        QCOMPARE(dlg.Edit5->text(), u"大靠枕"_s);
+        QCOMPARE(dlg.Edit6->text(), u"对"_s);
+        QCOMPARE(dlg.Edit7->text(), u"80"_s);
+        QCOMPARE(dlg.SAO->text(), u"sao"_s);
+
+        fx.modal.drivers.push_back([&](QDialog *p) {
+            auto *picker = qobject_cast<TFkh2 *>(p);
+            QVERIFY(picker);
+            QTest::keyClicks(picker->Edit2, u"O'Neil"_s);
+            picker->xuan->click();
+        });
+        dlg.Edit1->setFocus();
+        QTest::keyClick(dlg.Edit1, Qt::Key_Return);   // no member yet: the picker
+        QCOMPARE(dlg.Edit1->text(), u"O'1"_s);
+        QCOMPARE(dlg.Edit2->text(), u"O'Neil"_s);
+        QCOMPARE(dlg.Edit11->text(), u"30"_s);
+    }
+
+    // No stock check: a gift with 1 in stock exchanged three times in a row stands at -2,
+    // valued at its unit price; the points shown fall with each save.
+    void giftStockGoesNegative()
+    {
+        ExchangeFx fx;
+        AddDialog d(fx);
+        TFtjdui1 &dlg = d.dlg;
+        dlg.Edit1->setText(u"8001"_s);
+        dlg.Edit3->setText(u"李四"_s);
+        for (int i = 0; i < 3; ++i) {
+            d.scan(u"B2"_s);
+            dlg.Edit8->setText(u"1"_s);
+            dlg.BitBtn1->click();
+        }
+        QVERIFY(fx.msgs.shown.empty());
+        QCOMPARE(dlg.Edit11->text(), u"40"_s);
+        QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-2.0|-6.0"_s);
+        QCOMPARE(fx.val(u"SELECT count(*) FROM duihuan"_s), u"3"_s);
+    }
+
+    // Modifying opens on the row without looking its gift up again, the member's points as
+    // they are now; saving posts it again and closes.
+    void modifyPostsAgainAndCloses()
+    {
+        ExchangeFx fx;
+        fx.openExchanges();
+        PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"B2"_s, u"2"_s), PointsExchange::Mode::Add);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm()), PointsExchange::Outcome::Done);
+        fx.db.exec(u"UPDATE zp SET jfjs=25 WHERE txm='B2'"_s);   // the row keeps its 20
+
+        TFtjdui1 dlg;
+        dlg.prepareModify(*fx.dm()->AQduihuan1);
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), u"修改兑换赠品"_s);
+        QCOMPARE(dlg.Edit2->text(), u"张三"_s);
+        QCOMPARE(dlg.Edit11->text(), u"100"_s);
+        QCOMPARE(dlg.Edit7->text(), u"20"_s);
+        QCOMPARE(dlg.Edit9->text(), u"40"_s);
+        dlg.Edit8->setText(u"3"_s);
+        QCOMPARE(dlg.Edit9->text(), u"60.00"_s);
+        dlg.BitBtn1->click();
+        QVERIFY(fx.msgs.shown.empty());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"40"_s);
+        QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-2.0|-6.0"_s);
+        QCOMPARE(fx.val(u"SELECT count(*)||'|'||shbj||'|'||sl||'|'||bcjf FROM duihuan"_s), u"1|已审核|3.0|60.0"_s);
+    }
+};
+
+ODV_TEST(ExchangeEntryTest)
+#include "tst_exchangeentry.moc"

@@ -1,0 +1,217 @@
+#include "ExchangeFixture.h"
+#include "TestMain.h"
+#include "print/ListLayout.h"
+#include "print/ReportItem.h"
+#include "print/Udycgtj1.h"
+#include "stock/Ucgfx1.h"
+#include "stock/Ucgtj1.h"
+#include "stock/Ucxcgtj1.h"
+#include "ui/DbGrid.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString day(int back) { return QDate::currentDate().addDays(-back).toString(u"yyyy-MM-dd"_s); }
+
+// Purchases of 枕头 from two suppliers by two handlers, and of 被子 one old purchase and a
+// return of more than that.
+void purchases(ExchangeFx &fx)
+{
+    fx.db.exec(u"INSERT INTO cgfx (shbj, rq, ghs, jsr, txm, ppgg, dw, jg, sl, je) VALUES "
+               "('已审核', '%1', '甲厂', '李四', 'G1', '枕头', '个', 10, 10, 100), "
+               "('已审核', '%2', '甲厂', '王五', 'G1', '枕头', '个', 10, 5, 50), "
+               "('已审核', '%1', '乙''厂', '李四', 'G1', '枕头', '个', 12, 2, 24), "
+               "('已审核', '%3', '甲厂', '李四', 'G2', '被子', '条', 200, 1, 200), "
+               "('已审核', '%1', '甲厂', '李四', 'G2', '被子', '条', 200, -3, -600)"_s
+                   .arg(day(0), day(5), day(40)));
+}
+
+// The statistics rows as "fenzu|txm|zsl|zje", sorted.
+QStringList rows(Dataset *ds, bool grouped)
+{
+    QStringList out;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        auto f = [&](const char *name) { return Dataset::toText(ds->valueAt(r, ds->fieldIndex(QLatin1String(name)))); };
+        out << (grouped ? f("fenzu") + u'|' : QString()) + f("txm") + u'|' + f("zsl") + u'|' + f("zje");
+    }
+    out.sort();
+    return out;
+}
+
+bool red(DbGrid *g, int row)
+{
+    return g->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+}
+
+TFcgtj1 *openStatistics()
+{
+    TFcgtj1::openWindow();
+    return Fcgtj1.data();
+}
+} // namespace
+
+class PurchaseStatsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // By supplier within the ticked dates: one row per supplier and goods, the return
+    // bringing 被子 below 0 in red; the totals are those of the rows.
+    void bySupplierWithinDates()
+    {
+        ExchangeFx fx;
+        purchases(fx);
+        Shown<TFcgtj1> w(openStatistics());
+        QCOMPARE(w->panelText(2), u"0"_s);
+        QCOMPARE(w->panelText(3), u"0"_s);
+        QVERIFY(w->DBGrid1->isColumnHidden(w->DBGrid1->columnOf(u"fenzu"_s)));
+
+        fx.modal.drivers.push_back([&](QDialog *p) {
+            auto *d = qobject_cast<TFcxcgtj1 *>(p);
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), u"按条件统计"_s);
+            QCOMPARE(d->RB2->text(), u"厂商分组统计"_s);
+            QCOMPARE(d->ComboBox1->itemText(1), u"进货"_s);
+            d->RB2->setChecked(true);
+            d->CheckBox1->setChecked(true);
+            d->DateTimePicker1->setDate(QDate::currentDate().addDays(-30));
+            d->BitBtn1->click();
+        });
+        w->SB66->click();
+        QCOMPARE(fx.msgs.last(), u"统计完毕！"_s);
+        Dataset *ds = fx.dm()->AQcgtj1;
+        QCOMPARE(rows(ds, true), (QStringList{u"乙'厂|G1|2|24"_s, u"甲厂|G1|15|150"_s, u"甲厂|G2|-3|-600"_s}));
+        QCOMPARE(w->panelText(2), u"14"_s);
+        QCOMPARE(w->panelText(3), u"-426"_s);
+        QCOMPARE(w->rq1->text(), day(30));
+        QCOMPARE(w->rq2->text(), day(0));
+        const int fenzu = w->DBGrid1->columnOf(u"fenzu"_s);
+        QVERIFY(!w->DBGrid1->isColumnHidden(fenzu));
+        QCOMPARE(w->DBGrid1->model()->headerData(fenzu, Qt::Horizontal).toString(), u"厂商"_s);
+        for (int r = 0; r < ds->recordCount(); ++r)
+            QCOMPARE(red(w->DBGrid1, r), Dataset::toDecimal(ds->valueAt(r, ds->fieldIndex(u"zsl"_s))).isNegative());
+
+        // The print: its title, the grouping heading and the totals of the window.
+        createListLayouts();
+        QString title, heading, e1, e2;
+        fx.modal.drivers.push_back([&](QDialog *) {
+            title = Fdycgtj1->QRLdw->text();
+            heading = Fdycgtj1->element(u"QRL6"_s)->text();
+            e1 = Fdycgtj1->e1->text();
+            e2 = Fdycgtj1->e2->text();
+        });
+        w->SB88->click();
+        QCOMPARE(title, fx.val(u"SELECT mcdy FROM danwei"_s) + u"采购统计表"_s);
+        QCOMPARE(heading, u"厂商"_s);
+        QCOMPARE(e1, u"14"_s);
+        QCOMPARE(e2, u"-426"_s);
+    }
+
+    // Returns only, by handler, over the whole history; choosing another grouping empties
+    // the window until the statistics run again.
+    void returnsByHandlerAndRegrouping()
+    {
+        ExchangeFx fx;
+        purchases(fx);
+        Shown<TFcgtj1> w(openStatistics());
+        fx.modal.drivers.push_back([&](QDialog *p) {
+            auto *d = qobject_cast<TFcxcgtj1 *>(p);
+            d->RB3->setChecked(true);
+            d->ComboBox1->setCurrentIndex(2);   // 退货
+            d->BitBtn1->click();
+        });
+        w->SB66->click();
+        QCOMPARE(rows(fx.dm()->AQcgtj1, true), (QStringList{u"李四|G2|-3|-600"_s}));
+        const int fenzu = w->DBGrid1->columnOf(u"fenzu"_s);
+        QCOMPARE(w->DBGrid1->model()->headerData(fenzu, Qt::Horizontal).toString(), u"经办人"_s);
+        QCOMPARE(w->panelText(3), u"-600"_s);
+        QVERIFY(red(w->DBGrid1, 0));
+
+        // Filters are text: a quote finds its supplier, a statement in a box finds nothing.
+        auto bySupplierText = [&](const QString &text) {
+            fx.modal.drivers.push_back([=](QDialog *p) {
+                auto *d = qobject_cast<TFcxcgtj1 *>(p);
+                d->Edit4->setText(text);
+                d->BitBtn1->click();
+            });
+            w->SB66->click();
+            return rows(fx.dm()->AQcgtj1, false);
+        };
+        QCOMPARE(bySupplierText(u"乙'"_s), QStringList{u"G1|2|24"_s});
+        QCOMPARE(bySupplierText(u"'; drop table cgfx; --"_s), QStringList());
+        QCOMPARE(fx.val(u"SELECT count(*) FROM cgfx"_s), u"5"_s);
+
+        fx.modal.drivers.push_back([&](QDialog *p) {
+            auto *d = qobject_cast<TFcxcgtj1 *>(p);
+            d->RB3->setChecked(true);
+            d->RB1->setChecked(true);
+            d->reject();
+        });
+        w->SB66->click();
+        QVERIFY(!fx.dm()->AQcgtj1->isOpen());
+        QCOMPARE(w->panelText(2), u"0"_s);
+        QCOMPARE(w->panelText(3), u"0"_s);
+        QVERIFY(w->DBGrid1->isColumnHidden(fenzu));
+        fx.msgs.clear();
+        w->SB77->click();
+        QCOMPARE(fx.msgs.last(), u"数据表未打开，请先统计！"_s);
+    }
+    // The drill-down lists exactly the purchases a statistics row counted (its supplier,
+    // goods, dates and type), with their totals; a quote in the supplier stays text.
+    void drillListsTheRowsCounted()
+    {
+        ExchangeFx fx;
+        purchases(fx);
+        Shown<TFcgtj1> w(openStatistics());
+        auto run = [&](int grouping, int type, bool dated) {
+            fx.modal.drivers.push_back([=](QDialog *p) {
+                auto *d = qobject_cast<TFcxcgtj1 *>(p);
+                (grouping == 1 ? d->RB2 : grouping == 2 ? d->RB3 : d->RB1)->setChecked(true);
+                d->ComboBox1->setCurrentIndex(type);
+                d->CheckBox1->setChecked(dated);
+                d->DateTimePicker1->setDate(QDate::currentDate().addDays(-30));
+                d->BitBtn1->click();
+            });
+            w->SB66->click();
+        };
+        auto drill = [&](const QString &fenzu, const QString &txm) {
+            Dataset *ds = fx.dm()->AQcgtj1;
+            for (int r = 0; r < ds->recordCount(); ++r) {
+                ds->setCurrentIndex(r);
+                if (ds->text(u"txm"_s) == txm && (fenzu.isNull() || ds->text(u"fenzu"_s) == fenzu))
+                    break;
+            }
+            w->SB77->click();
+            QStringList out;
+            if (!Fcgfx1)
+                return QStringList{u"no purchase list"_s};
+            Dataset *l = fx.dm()->AQcgfx1;
+            for (int r = 0; r < l->recordCount(); ++r)
+                out << Dataset::toText(l->valueAt(r, l->fieldIndex(u"ghs"_s))) + u'|'
+                           + Dataset::toText(l->valueAt(r, l->fieldIndex(u"sl"_s)));
+            return out;
+        };
+        run(1, 0, true);
+        QCOMPARE(drill(u"甲厂"_s, u"G1"_s), (QStringList{u"甲厂|10"_s, u"甲厂|5"_s}));
+        Shown<TFcgfx1> list(Fcgfx1.data());
+        QCOMPARE(list->panelText(2), u"15"_s);
+        QCOMPARE(list->panelText(4), u"150"_s);
+        QCOMPARE(drill(u"甲厂"_s, u"G2"_s), QStringList{u"甲厂|-3"_s});   // not the older purchase
+        QCOMPARE(drill(u"乙'厂"_s, u"G1"_s), QStringList{u"乙'厂|2"_s});
+
+        run(2, 2, false);   // returns by handler, whole history
+        QCOMPARE(drill(u"李四"_s, u"G2"_s), QStringList{u"甲厂|-3"_s});
+        QCOMPARE(list->panelText(4), u"-600"_s);
+        run(0, 1, false);   // purchases only, no grouping
+        QCOMPARE(drill(QString(), u"G2"_s), QStringList{u"甲厂|1"_s});
+        QCOMPARE(list->panelText(2), u"1"_s);
+    }
+};
+
+ODV_TEST(PurchaseStatsTest)
+#include "tst_purchasestats.moc"

@@ -1,0 +1,378 @@
+#include "FinanceFixture.h"
+#include "TestMain.h"
+#include "../print/PrintTestSupport.h"
+#include "app/Umain1.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "finance/DebtEntry.h"
+#include "finance/RepaymentEntry.h"
+#include "finance/Ucxfkfx1.h"
+#include "finance/Ucxszfx1.h"
+#include "finance/Ucxyffx1.h"
+#include "finance/Ufkfx1.h"
+#include "finance/Uskfx1.h"
+#include "finance/Uszfx1.h"
+#include "finance/Uyffx1.h"
+#include "finance/Uysfx1.h"
+#include "print/ListLayout.h"
+#include "print/Report.h"
+#include "print/Udyfkfx1.h"
+#include "print/Udyszfx1.h"
+#include "print/Udyyffx1.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+bool redRow(DbGrid *g, int row)
+{
+    return g->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+}
+bool greenRow(DbGrid *g, int row)
+{
+    return g->model()->index(row, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(225, 255, 225);
+}
+
+// The printed page of a list's "打印", read back from a PDF.
+template <class L>
+QStringList printed(TestDb &db, QPointer<L> &made, QToolButton *print)
+{
+    createListLayouts();
+    TFdyList *layout = made.data();
+    QStringList lines;
+    const QString pdf = db.dir() + u"/list.pdf"_s;
+    layout->Report1->setPreviewHook([&](Report &r) {
+        QVERIFY(r.printToPdf(pdf));
+        lines = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
+    });
+    print->click();
+    layout->Report1->setPreviewHook({});
+    return lines;
+}
+
+template <class W>
+W *openList(QPointer<W> &ref)
+{
+    W::openWindow();
+    return ref.data();
+}
+} // namespace
+
+class FinanceListsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{Fysfx1, Fyffx1, Fskfx1, Ffkfx1, Fszfx1})
+            if (w)
+                w->close();
+    }
+
+    // All receivables with their total, red below zero; "新增" shows the day's receivables
+    // and numbers on from them; the query matches card or name as typed; the print.
+    void receivablesList()
+    {
+        TestDb db;
+        FinanceFx::seed(db);
+        MsgSpy msgs;
+        ModalDriver modal;
+        db.exec(u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr,bz) VALUES "
+                u"('2025-01-02','XS202501020001','2025-01-02','8001','张三',61.1,'王五','销售欠款'),"
+                u"('2025-01-03','YS202501030001','2025-01-03','80''02','O''Neil',-10.05,'王五','')"_s);
+        TFysfx1 *l = openList(Fysfx1);
+        QCOMPARE(l->windowTitle(), u"顾客欠款（销售应收）"_s);
+        QCOMPARE(l->dataset()->recordCount(), 2);
+        QCOMPARE(l->panelText(2), u"51.05"_s);
+        QCOMPARE(l->panelText(4), u"默认显示全部数据"_s);
+        QVERIFY(!redRow(l->DBGrid1, 0));
+        QVERIFY(redRow(l->DBGrid1, 1));
+        QVERIFY(!l->SB33);
+
+        const QStringList page = printed(db, Fdyyffx1, l->SB88);
+        QCOMPARE(page.value(0), u"示例家纺店销售应收明细表"_s);
+        QCOMPARE(page.value(1), u"日期 单号 顾客 经办人 应收款"_s);
+        QCOMPARE(page.value(2), u"2025-01-02 XS202501020001 张三 王五 61.1"_s);
+        QCOMPARE(page.value(4), u"总计 51.05"_s);
+
+        modal.drivers.push_back([](QDialog *d) {
+            auto *q = static_cast<TFcxyffx1 *>(d);
+            QCOMPARE(q->objectName(), u"TFcxyffx1"_s);
+            QCOMPARE(q->ST1->text(), u"ysfx"_s);
+            q->Edit1->setText(u"O'N"_s);
+            QTest::keyClick(q->Edit1, Qt::Key_Return);
+        });
+        l->SB77->click();
+        QCOMPARE(l->dataset()->recordCount(), 1);
+        QCOMPARE(l->panelText(2), u"-10.05"_s);
+
+        // "新增": the list turns to the day's receivables, the number follows them.
+        const QString pre = u"YS"_s + FinanceFx::day8();
+        db.exec(u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr) VALUES ('%1','%2','%1','8001','张三',5,'王五')"_s
+                    .arg(FinanceFx::today(), pre + u"0999"_s));
+        modal.drivers.push_back([&](QDialog *d) {
+            auto *e = static_cast<DebtEntry *>(d);
+            QCOMPARE(e->windowTitle(), u"新增顾客欠款"_s);
+            QCOMPARE(e->dh->text(), pre + u"1000"_s);
+            QCOMPARE(l->dataset()->recordCount(), 1);
+            QCOMPARE(l->panelText(2), u"5"_s);
+            e->Edit1->setText(u"8001"_s);
+            e->amount->setText(u"7.5"_s);
+            e->Edit3->setText(u"王五"_s);
+            e->BitBtn1->click();
+            QCOMPARE(l->panelText(2), u"12.5"_s);
+            e->BitBtn2->click();
+        });
+        l->SB44->click();
+        QCOMPARE(l->dataset()->recordCount(), 2);
+        QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx WHERE dh='%1'"_s.arg(pre + u"1000"_s)), u"7.5"_s);
+
+        // "修改" through a double click: the stored name is shown; the number stays.
+        db.exec(u"UPDATE kh SET mc='张三丰' WHERE bm='8001'"_s);
+        l->dataset()->first();
+        modal.drivers.push_back([](QDialog *d) {
+            auto *e = static_cast<DebtEntry *>(d);
+            QCOMPARE(e->windowTitle(), u"修改应收款"_s);
+            QCOMPARE(e->Edit4->text(), u"张三"_s);
+            QCOMPARE(e->focusWidget(), e->amount);
+            e->amount->setText(u"6"_s);
+            e->BitBtn1->click();
+        });
+        emit l->DBGrid1->rowDoubleClicked();
+        QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(dh||':'||qk||':'||hymc, ',') FROM ysfx WHERE kdrq='%1'"_s
+                                     .arg(FinanceFx::today())),
+                 u"%1:6.0:张三,%2:7.5:张三"_s.arg(pre + u"0999"_s, pre + u"1000"_s));
+        QCOMPARE(l->panelText(2), u"13.5"_s);
+        QVERIFY(msgs.shown.empty());
+    }
+
+    // Today's repayments only; un-audit adds back (green row), modify is refused until
+    // then and re-posts after; delete leaves the debt alone; the query by audit state.
+    void repaymentsList()
+    {
+        TestDb db;
+        FinanceFx::seed(db);
+        MsgSpy msgs;
+        ModalDriver modal;
+        const QString t = FinanceFx::today();
+        db.exec(u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr) VALUES ('2025-01-02','YS202501020001','2025-01-02','8001','张三',40,'王五')"_s);
+        db.exec(u"INSERT INTO skfx (shbj,rq,dh,hybm,hymc,je,jsr,bz) VALUES "
+                u"('已审核','2025-01-05','YS202501020001','8001','张三',10,'王五',''),"
+                u"('已审核','%1','YS202501020001','8001','张三',20,'王五','今天'),"
+                u"('已审核','%1','YS202501020009','8001','张三',-3,'李四','退款')"_s.arg(t));
+        TFskfx1 *l = openList(Fskfx1);
+        QCOMPARE(l->windowTitle(), u"顾客还款（销售收款）"_s);
+        QCOMPARE(l->dataset()->recordCount(), 2);
+        QCOMPARE(l->panelText(2), u"17"_s);
+        QVERIFY(redRow(l->DBGrid1, 1));
+
+        l->dataset()->first();
+        l->SB55->click();
+        QCOMPARE(msgs.last(), u"审核数据不可修改，请先反审！"_s);
+        msgs.answers.push_back(QMessageBox::Cancel);
+        l->SB33->click();
+        QCOMPARE(msgs.last(), u"确定要反审么？"_s);
+        QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx"_s), u"40"_s);
+        l->SB33->click();
+        QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx"_s), u"60"_s);
+        QVERIFY(greenRow(l->DBGrid1, 0));
+        l->N3->trigger();
+        QCOMPARE(msgs.last(), u"数据已经反审！"_s);
+
+        modal.drivers.push_back([](QDialog *d) {
+            auto *e = static_cast<RepaymentEntry *>(d);
+            QCOMPARE(e->windowTitle(), u"修改收款"_s);
+            QCOMPARE(e->Edit3->text(), u"60"_s);
+            QCOMPARE(e->Edit6->text(), u"今天"_s);
+            e->Edit4->setText(u"60"_s);
+            e->BitBtn1->click();
+        });
+        l->SB55->click();
+        QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
+        QCOMPARE(l->panelText(2), u"57"_s);
+        QVERIFY(!greenRow(l->DBGrid1, 0));
+
+        // Deleting a repayment never touches its debt.
+        l->SB33->click();   // the debt comes back from the repayment
+        QCOMPARE(FinanceFx::text(db, u"SELECT rq||qk||bz FROM ysfx"_s), t + u"60.0今天"_s);
+        l->SB66->click();
+        QCOMPARE(msgs.last(), u"确定要删除么？"_s);
+        QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx"_s), u"60"_s);
+        QCOMPARE(l->panelText(2), u"-3"_s);
+
+        modal.drivers.push_back([](QDialog *d) {
+            auto *q = static_cast<TFcxfkfx1 *>(d);
+            QCOMPARE(q->st1->text(), u"skfx"_s);
+            q->ComboBox1->setCurrentText(u"已审核"_s);
+            q->BitBtn1->click();
+        });
+        l->SB77->click();
+        QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM skfx"_s), u"2"_s);
+        QCOMPARE(l->dataset()->recordCount(), 2);
+        QCOMPARE(l->panelText(2), u"7"_s);
+        modal.drivers.push_back([](QDialog *d) {
+            auto *q = static_cast<TFcxfkfx1 *>(d);
+            q->Edit1->setText(u"张"_s);
+            q->Edit2->setText(u"李"_s);   // narrows both halves of the card-or-name match
+            q->BitBtn1->click();
+        });
+        l->SB77->click();
+        QCOMPARE(l->dataset()->recordCount(), 1);
+        QCOMPARE(l->dataset()->text(u"bz"_s), u"退款"_s);
+
+        const QStringList page = printed(db, Fdyfkfx1, l->SB88);
+        QCOMPARE(page.value(0), u"示例家纺店销售收款明细表"_s);
+        QCOMPARE(page.value(1), u"日期 单号 顾客 经办人 收款"_s);
+    }
+
+    // One payable through the shared windows: entered, paid in full through the picker
+    // (the supplier searched as typed), gone, and back with the un-audit.
+    void payableRoundTrip()
+    {
+        TestDb db;
+        FinanceFx::seed(db);
+        MsgSpy msgs;
+        ModalDriver modal;
+        const QString dh = u"YF"_s + FinanceFx::day8() + u"0001"_s;
+        TFyffx1 *debts = openList(Fyffx1);
+        QCOMPARE(debts->windowTitle(), u"本店欠款（采购应付）"_s);
+        modal.drivers.push_back([&](QDialog *d) {
+            auto *e = static_cast<DebtEntry *>(d);
+            QCOMPARE(e->objectName(), u"TFtjyffx1"_s);
+            QCOMPARE(e->dh->text(), dh);
+            e->Edit1->setFocus();
+            QTest::keyClick(e->Edit1, Qt::Key_Return);   // empty: the supplier picker
+            QCOMPARE(e->Edit1->text(), u"供货乙"_s);
+            e->amount->setText(u"88.8"_s);
+            e->Edit3->setText(u"王五"_s);
+            e->remark->setText(u"O'Brien"_s);
+            e->remark->setFocus();
+            QTest::keyClick(e->remark, Qt::Key_Return);
+            e->BitBtn2->click();
+        });
+        modal.drivers.push_back([](QDialog *d) {
+            QCOMPARE(d->objectName(), u"TFghs2"_s);
+            FinanceFx::choose(u"mc"_s, u"供货乙"_s)(d);
+        });
+        debts->SB44->click();
+        QCOMPARE(FinanceFx::text(db, u"SELECT dh||ghs||qk||bz FROM yffx"_s), dh + u"供货乙88.8O'Brien"_s);
+        QCOMPARE(debts->panelText(2), u"88.8"_s);
+        db.exec(u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk) VALUES ('2025-01-01','YF202501010001','2025-01-01','供货甲',10)"_s);
+        for (const auto &[typed, rows] : QList<QPair<QString, int>>{{u"乙"_s, 1}, {QString(), 2}, {u"'"_s, 0}}) {
+            modal.drivers.push_back([typed](QDialog *d) {
+                auto *q = static_cast<TFcxyffx1 *>(d);
+                QCOMPARE(q->ST1->text(), u"yffx"_s);
+                q->Edit1->setText(typed);
+                q->BitBtn1->click();
+            });
+            debts->SB77->click();
+            QCOMPARE(debts->dataset()->recordCount(), rows);
+        }
+        QCOMPARE(debts->panelText(2), u"0"_s);
+        db.exec(u"DELETE FROM yffx WHERE ghs='供货甲'"_s);
+
+        TFfkfx1 *pays = openList(Ffkfx1);
+        QCOMPARE(pays->windowTitle(), u"本店还款（采购付款）"_s);
+        modal.drivers.push_back([&](QDialog *d) {
+            auto *e = static_cast<RepaymentEntry *>(d);
+            QCOMPARE(e->windowTitle(), u"新增本店还款"_s);
+            e->SpeedButton1->click();
+            QCOMPARE(e->Edit1->text(), u"供货乙"_s);
+            QCOMPARE(e->Edit3->text(), u"88.8"_s);
+            e->Edit4->setText(u"88.8"_s);
+            e->Edit5->setText(u"王五"_s);
+            e->BitBtn1->click();
+            e->BitBtn2->click();
+        });
+        modal.drivers.push_back([&](QDialog *d) {
+            QCOMPARE(d->objectName(), u"TFxzyf1"_s);
+            auto *e1 = d->findChild<QLineEdit *>(u"Edit1"_s);
+            auto *e2 = d->findChild<QLineEdit *>(u"Edit2"_s);
+            e1->setText(u"乙"_s);
+            e2->setText(u"'"_s);
+            e2->setFocus();
+            QTest::keyClick(e2, Qt::Key_Return);
+            QCOMPARE(debts->dataset()->recordCount(), 0);
+            e2->clear();
+            e2->setFocus();   // the search left the focus on the grid
+            QTest::keyClick(e2, Qt::Key_Return);
+            QCOMPARE(debts->dataset()->recordCount(), 1);
+            QTest::keyClick(d->findChild<DbGrid *>(u"DBGrid1"_s), Qt::Key_Return);
+        });
+        pays->SB44->click();
+        QVERIFY2(msgs.shown.empty(), qPrintable(msgs.last()));
+        QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM yffx"_s), u"0"_s);
+        QCOMPARE(pays->panelText(2), u"88.8"_s);
+        pays->SB33->click();
+        QCOMPARE(FinanceFx::text(db, u"SELECT dh||ghs||qk||jsr||ifnull(kdrq,'-') FROM yffx"_s), dh + u"供货乙88.8王五-"_s);
+        QCOMPARE(FinanceFx::text(db, u"SELECT shbj FROM fkfx"_s), u"未审核"_s);
+
+        const QStringList page = printed(db, Fdyfkfx1, pays->SB88);
+        QCOMPARE(page.value(0), u"示例家纺店采购付款明细表"_s);
+        QCOMPARE(page.value(1), u"日期 单号 厂商 经办人 付款"_s);
+    }
+
+    // Today's income and expenses with three totals; expenses red; the query without the
+    // dates covers every day; a delete totals the loaded rows.
+    void incomeExpenseList()
+    {
+        TestDb db;
+        MsgSpy msgs;
+        ModalDriver modal;
+        db.exec(u"INSERT INTO szfx (rq,lb,xm,se,ze,jsr) VALUES ('%1','收入','房租',100.46,0,'王五'),"
+                u"('%1','支出','水电',0,30.2,'王五'),('2025-01-01','收入','房租',50,0,'李四')"_s.arg(FinanceFx::today()));
+        TFszfx1 *l = openList(Fszfx1);
+        QCOMPARE(l->windowTitle(), u"其他收支"_s);
+        QCOMPARE(l->dataset()->recordCount(), 2);
+        QCOMPARE((QStringList{l->panelText(2), l->panelText(3), l->panelText(4), l->panelText(6)}),
+                 (QStringList{u"100.46"_s, u"30.2"_s, u"70.26"_s, u"默认显示当天数据"_s}));
+        QVERIFY(!redRow(l->DBGrid1, 0));
+        QVERIFY(redRow(l->DBGrid1, 1));
+
+        const QStringList page = printed(db, Fdyszfx1, l->SB88);
+        QCOMPARE(page.value(0), u"示例家纺店其他收支明细表"_s);
+        QCOMPARE(page.value(4), u"总计 100.46 30.2"_s);
+
+        modal.drivers.push_back([](QDialog *d) {
+            auto *q = static_cast<TFcxszfx1 *>(d);
+            q->ComboBox1->setCurrentText(u"收入"_s);
+            q->Edit1->setText(u"房"_s);
+            q->BitBtn1->click();
+        });
+        l->SB77->click();
+        QCOMPARE(l->dataset()->recordCount(), 2);
+        QCOMPARE(l->panelText(4), u"150.46"_s);
+        l->SB66->click();
+        QCOMPARE((QStringList{l->panelText(2), l->panelText(3), l->panelText(4)}),
+                 (QStringList{u"50"_s, u"0"_s, u"50"_s}));
+    }
+
+    // The finance menu items open their windows.
+    void menuItems()
+    {
+        TestDb db;
+        MsgSpy msgs;
+        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        TFmain1 main;
+        main.show();
+        const QList<QPair<QAction *, std::function<QWidget *()>>> items{
+            {main.N701, [] { return static_cast<QWidget *>(Fyffx1); }},
+            {main.N702, [] { return static_cast<QWidget *>(Fysfx1); }},
+            {main.N704, [] { return static_cast<QWidget *>(Ffkfx1); }},
+            {main.N705, [] { return static_cast<QWidget *>(Fskfx1); }},
+            {main.N707, [] { return static_cast<QWidget *>(Fszfx1); }}};
+        for (const auto &[item, window] : items) {
+            QVERIFY(!window());
+            item->trigger();
+            QVERIFY2(window(), qPrintable(item->objectName()));
+            QVERIFY(window()->isVisible());
+        }
+        cleanup();
+    }
+};
+
+ODV_TEST(FinanceListsTest)
+#include "tst_financelists.moc"
