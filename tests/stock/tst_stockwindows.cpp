@@ -61,7 +61,7 @@ struct StockFx {
         main = std::make_unique<TFmain1>();
         main->show();
         main->activateWindow();
-        QTest::qWaitForWindowActive(main.get());
+        (void)QTest::qWaitForWindowActive(main.get());   // offscreen windows need not become active
     }
     ~StockFx()
     {
