@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(c.val(u"SELECT group_concat(txm||':'||sl||':'||jg||':'||je||':'||cbje||':'||maoli||':'||jsr||':'||hymc, ',')"
                        u" FROM xsfx WHERE dh='%1' AND rq='%2'"_s.arg(dh, c.today)),
                  u"6901:1.0:11.07:11.07:8.0:3.07:王五:张三,6902:3.0:50.0:150.0:90.0:60.0:王五:张三"_s);
-        QCOMPARE(c.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s), u"9.0/72.0,2.0/60.0,3.0/21.0"_s);
+        QCOMPARE(c.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"9.0/72.0,2.0/60.0,3.0/21.0"_s);
         QCOMPARE(c.val(u"SELECT qk||'|'||bz||'|'||dh||'|'||rq||'|'||kdrq||'|'||jsr FROM ysfx"_s),
                  u"11.1|销售欠款|%1|%2|%2|王五"_s.arg(dh, c.today));
         QCOMPARE(c.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"261.07|161.1"_s);

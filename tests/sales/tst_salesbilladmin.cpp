@@ -50,7 +50,7 @@ private slots:
 
         QCOMPARE(SalesBillAdmin::unaudit(dm), Outcome::Done);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"100.0|0.0"_s);
-        QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
+        QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM xsfx"_s), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT shbj FROM xsglz"_s), u"未审核"_s);
@@ -115,11 +115,11 @@ private slots:
         SalesFx::seed(db);
         TDM1 &dm = *db.dm();
         settled(db);
-        const QString stock = SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s);
+        const QString stock = SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s);
         QCOMPARE(SalesBillAdmin::deleteBill(dm), Outcome::Done);
         for (const char *t : {"xsglz", "xsglc", "xsfx", "ysfx"})
             QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM "_s + QString::fromLatin1(t)), u"0"_s);
-        QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s), stock);
+        QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), stock);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"105.0|112.3"_s);
         QVERIFY(dm.AQxsz1->isEmpty());
     }

@@ -117,7 +117,7 @@ private slots:
         l->SB44->click();
         QCOMPARE(s.msgs.texts(), QStringList{u"确定要反审此单据么？"_s});
         QCOMPARE(s.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"100.0|0.0"_s);
-        QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
+        QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
         QCOMPARE(s.val(u"SELECT count(*) FROM xsfx"_s) + s.val(u"SELECT count(*) FROM ysfx"_s), u"00"_s);
         QCOMPARE(rowColour(l->DBGrid1, 0), Fonts::unaudited());
         s.msgs.clear();
@@ -150,7 +150,7 @@ private slots:
 
         QCOMPARE(s.val(u"SELECT count(*)||shbj||hjje FROM xsglz"_s), u"1已审核161.07"_s);
         QCOMPARE(s.val(u"SELECT group_concat(txm||'x'||sl, ',') FROM xsfx WHERE dh='%1'"_s.arg(dh)), u"6901x1.0,6902x3.0"_s);
-        QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM sp"_s), u"9.0/72.0,2.0/60.0,3.0/21.0"_s);
+        QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"9.0/72.0,2.0/60.0,3.0/21.0"_s);
         QCOMPARE(s.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"261.07|161.1"_s);
         QCOMPARE(s.val(u"SELECT count(*) FROM ysfx"_s), u"0"_s);
     }
