@@ -28,7 +28,7 @@ TFszfx1::TFszfx1(QWidget *parent)
     DBGrid1->addColumn(u"ze"_s, u"支出额"_s, 90, right);
     DBGrid1->addColumn(u"jsr"_s, u"经办人"_s, 80);
     DBGrid1->addColumn(u"bz"_s, u"备注"_s, 143);
-    tintColumns({u"se"_s, u"ze"_s});
+    DBGrid1->tintColumns({u"se"_s, u"ze"_s});
     redWhen(u"ze"_s, [](const Decimal &v) { return v > Decimal(); });
     setTotalsBar({u"总计"_s, QString(), u"0"_s, u"0"_s, u"0"_s, QString(), u"默认显示当天数据"_s},
                  {63, 200, 90, 90, 90, 40, 0});

@@ -53,6 +53,7 @@ TFxsfx1::TFxsfx1(QWidget *parent) : ListWindow(u"TFxsfx1"_s, u"销售明细表"_
     DBGrid1->addColumn(u"jsr"_s, u"销售员"_s, 80);
     DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
     DBGrid1->addColumn(u"dh"_s, u"单号"_s, 110);
+    DBGrid1->tintColumns({u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s});
     DBGrid1->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))) <= Decimal();
     });

@@ -48,6 +48,7 @@ TFxstj2::TFxstj2(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_
     DBGrid1->addColumn(u"sltc"_s, u"销售提成额"_s, 150, right);
     DBGrid1->addColumn(u"jetc"_s, u"金额提成额"_s, 150, right);
     DBGrid1->addColumn(u"ztc"_s, u"总提成额"_s, 150, right);
+    DBGrid1->tintColumns({u"sltc"_s, u"jetc"_s, u"ztc"_s});
     DBGrid1->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"ztc"_s))).isNegative();
     });

@@ -35,7 +35,7 @@ StockMoveList::StockMoveList(StockPostings::Kind kind, const QString &name, cons
     DBGrid1->addColumn(u"lx"_s, u"类型"_s, 150);
     DBGrid1->addColumn(u"jsr"_s, u"经办人"_s, 80);
     DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    tintColumns({u"sl"_s, u"je"_s});
+    DBGrid1->tintColumns({u"sl"_s, u"je"_s});
 
     setTotalsBar({u"总计"_s, QString(), u"0"_s, QString(), u"0"_s, QString(), u"默认显示当天数据"_s},
                  {63, 474, 71, 71, 91, 50, 0});

@@ -32,7 +32,7 @@ TFcgfx1::TFcgfx1(QWidget *parent)
     DBGrid1->addColumn(u"ghs"_s, u"厂商"_s, 200);
     DBGrid1->addColumn(u"jsr"_s, u"经办人"_s, 80);
     DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    tintColumns({u"sl"_s, u"je"_s});
+    DBGrid1->tintColumns({u"sl"_s, u"je"_s});
     redWhen(u"sl"_s, [](const Decimal &sl) { return !(sl > Decimal()); });
 
     setTotalsBar({u"总计"_s, QString(), u"0"_s, QString(), u"0"_s, QString(), u"默认显示当天数据"_s},

@@ -1,4 +1,5 @@
 #include "Ucgtj1.h"
+#include "ui/DbGrid.h"
 #include "Ucgfx1.h"
 #include "Ucxcgtj1.h"
 #include "data/TDM1.h"
@@ -19,6 +20,7 @@ TFcgtj1::TFcgtj1(QWidget *parent)
     : StatisticsWindow(u"TFcgtj1"_s, u"采购统计表"_s, DM1->AQcgtj1, DM1->DScgtj1, purchaseLines(),
                        u"数量＜0：采购退货"_s, parent)
 {
+    DBGrid1->tintColumns({u"zsl"_s, u"zje"_s});
 }
 
 void TFcgtj1::openWindow() { showSingle(Fcgtj1); }

@@ -35,7 +35,7 @@ TFduihuan1::TFduihuan1(QWidget *parent)
     DBGrid1->addColumn(u"hymc"_s, u"会员姓名"_s, 100);
     DBGrid1->addColumn(u"jsr"_s, u"经办人"_s, 80);
     DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    tintColumns({u"sl"_s, u"bcjf"_s});
+    DBGrid1->tintColumns({u"sl"_s, u"bcjf"_s});
     setTotalsBar({u"总计"_s, QString(), u"0"_s, QString(), u"0"_s, QString(), u"默认显示当天兑换"_s},
                  {63, 474, 71, 71, 91, 50, 0});
 }

@@ -22,9 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QProgressDialog>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -32,16 +30,6 @@ using namespace Qt::StringLiterals;
 QPointer<TFkcfx1> Fkcfx1;
 
 namespace {
-class Tint : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        p->fillRect(option.rect, QColor(222, 255, 254));
-        QStyledItemDelegate::paint(p, option, index);
-    }
-};
-
 const QStringList StockSums = {u"kcsl"_s, u"kcje"_s};
 } // namespace
 
@@ -84,9 +72,7 @@ TFkcfx1::TFkcfx1(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"库存明细表"_
     DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
     DBGrid1->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
     DBGrid1->addColumn(u"lb"_s, u"类别"_s, 130);
-    auto *tint = new Tint(DBGrid1);
-    DBGrid1->setItemDelegateForColumn(DBGrid1->columnOf(u"kcsl"_s), tint);
-    DBGrid1->setItemDelegateForColumn(DBGrid1->columnOf(u"kcje"_s), tint);
+    DBGrid1->tintColumns(StockSums);
     DBGrid1->setRedRows([](Dataset *ds, int row) {
         const int col = ds->fieldIndex(u"kcsl"_s);
         return col >= 0 && !(Dataset::toDecimal(ds->valueAt(row, col)) > Decimal());

@@ -85,6 +85,8 @@ public:
             if (m_grid->m_audit && m_auditCol >= 0
                 && Dataset::toText(ds->valueAt(ix.row(), m_auditCol)) == u"未审核"_s)
                 return Fonts::unaudited();
+            if (col.tint.isValid())
+                return col.tint;
             return {};
         case Qt::ForegroundRole:
             if (m_grid->m_red && m_grid->m_red(ds, ix.row()))
@@ -241,6 +243,16 @@ void DbGrid::setColumnMasked(const QString &field, bool masked)
         m_columns[c].masked = masked;
     viewport()->update();
 }
+
+void DbGrid::tintColumns(const QStringList &fields, const QColor &colour)
+{
+    for (const QString &f : fields)
+        if (int c = columnOf(f); c >= 0)
+            m_columns[c].tint = colour;
+    viewport()->update();
+}
+
+void DbGrid::tintColumns(const QStringList &fields) { tintColumns(fields, Fonts::lightCyan()); }
 
 void DbGrid::applyWidths()
 {

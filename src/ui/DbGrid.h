@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QTableView>
@@ -22,6 +23,7 @@ public:
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         bool visible = true;
         bool masked = false;   // shows a fixed mask instead of the value (passwords)
+        QColor tint;           // the column's own background, when valid
     };
 
     explicit DbGrid(QWidget *parent = nullptr, const QString &name = QStringLiteral("DBGrid1"));
@@ -36,6 +38,10 @@ public:
     const QList<Column> &columns() const { return m_columns; }
     void setColumnVisible(const QString &field, bool visible);
     void setColumnMasked(const QString &field, bool masked);
+    // The columns of these fields on their own background (light cyan: quantities and
+    // amounts); an un-audited row keeps its green across them.
+    void tintColumns(const QStringList &fields, const QColor &colour);
+    void tintColumns(const QStringList &fields);
     int columnOf(const QString &field) const;
 
     // Unaudited rows (shbj = "未审核") painted light green.

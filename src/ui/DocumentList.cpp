@@ -11,29 +11,12 @@
 #include <QAction>
 #include <QDate>
 #include <QLabel>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString NotAudited = u"未审核"_s;
-
-// A column's own background under the row colours: an un-audited row keeps its green.
-class ColumnTint : public QStyledItemDelegate {
-public:
-    ColumnTint(const QColor &c, QObject *parent) : QStyledItemDelegate(parent), m_colour(c) {}
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!index.data(Qt::BackgroundRole).isValid())
-            p->fillRect(option.rect, m_colour);
-        QStyledItemDelegate::paint(p, option, index);
-    }
-
-private:
-    QColor m_colour;
-};
 } // namespace
 
 DocumentList::DocumentList(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
@@ -177,10 +160,3 @@ void DocumentList::redWhen(const QString &field, std::function<bool(const Decima
     });
 }
 
-void DocumentList::tintColumns(const QStringList &fields, const QColor &colour)
-{
-    auto *tint = new ColumnTint(colour, DBGrid1);
-    for (const QString &f : fields)
-        if (int c = DBGrid1->columnOf(f); c >= 0)
-            DBGrid1->setItemDelegateForColumn(c, tint);
-}

@@ -38,7 +38,7 @@ struct DocumentSpec {
 //                                       {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}})
 //     {
 //         addLegend(Qt::red, u"Shape2"_s, u"数量＜0：采购退货"_s, u"StaticText1"_s);
-//         DBGrid1->addColumn(…);   tintColumns({u"sl"_s, u"je"_s});
+//         DBGrid1->addColumn(…);   DBGrid1->tintColumns({u"sl"_s, u"je"_s});
 //         redWhen(u"sl"_s, [](const Decimal &v) { return !(v > Decimal()); });
 //         setTotalsBar({u"总计"_s, {}, u"0"_s, {}, u"0"_s, {}, u"默认显示当天数据"_s}, {63, 474, 71, 71, 91, 50, 0});
 //     }
@@ -111,8 +111,6 @@ protected:
     void setTotalsBar(const QStringList &texts, const QList<int> &widths);
     // Rows drawn in red text when the rule holds for the field's value.
     void redWhen(const QString &field, std::function<bool(const Decimal &)> rule);
-    // The columns of these fields on a light cyan background (un-audited rows stay green).
-    void tintColumns(const QStringList &fields, const QColor &colour = QColor(222, 255, 254));
 
 private:
     DocumentSpec m_spec;

@@ -9,4 +9,6 @@ QFont heiti(int pixelSize, bool bold = false);
 // Colours the windows share.
 inline QColor cream() { return QColor(255, 251, 240); }
 inline QColor unaudited() { return QColor(225, 255, 225); }
+// The background of the columns that carry quantities and amounts.
+inline QColor lightCyan() { return QColor(222, 255, 254); }
 } // namespace Fonts

@@ -54,7 +54,7 @@ public:
     {
         DBGrid1->addColumn(u"shbj"_s, u"审核"_s).addColumn(u"txm"_s, u"编码"_s).addColumn(u"sl"_s, u"数量"_s);
         DBGrid1->addColumn(u"je"_s, u"金额"_s);
-        tintColumns({u"sl"_s, u"je"_s});
+        DBGrid1->tintColumns({u"sl"_s, u"je"_s});
         redWhen(u"sl"_s, [](const Decimal &v) { return !(v > Decimal()); });
         setTotalsBar({u"总计"_s, {}, u"0"_s, {}, u"0"_s, {}, u"默认显示当天数据"_s}, {63, 474, 71, 71, 91, 50, 0});
     }
@@ -122,6 +122,10 @@ private slots:
         QCOMPARE(l->panelText(6), u"默认显示当天数据"_s);
         QCOMPARE(f.background(1), Fonts::unaudited());
         QVERIFY(!f.background(0).isValid());
+        // Quantity and amount columns are light cyan; an un-audited row stays green across them.
+        QCOMPARE(f.background(0, 2), Fonts::lightCyan());
+        QCOMPARE(f.background(0, 3), Fonts::lightCyan());
+        QCOMPARE(f.background(1, 2), Fonts::unaudited());
         QCOMPARE(f.text(1), QColor(Qt::red));
         QVERIFY(!f.text(0).isValid());
         QVERIFY(l->SB33 && l->N3);
