@@ -1,5 +1,9 @@
 #include "DatePair.h"
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QDateEdit>
 #include <QEvent>
 #include <functional>
@@ -58,5 +62,21 @@ void lastMonth(QDateEdit *from, QDateEdit *to)
     const QDate today = QDate::currentDate();
     to->setDate(today);
     from->setDate(today.addMonths(-1));
+}
+Range rangeRow(QWidget *parent, QGridLayout *grid, int row)
+{
+    Range r;
+    r.box = new QCheckBox(u"日期从"_s, parent);
+    r.box->setObjectName(u"CheckBox1"_s);
+    r.from = picker(parent, u"DateTimePicker1"_s);
+    r.to = picker(parent, u"DateTimePicker2"_s);
+    keepInOrder(r.from, r.to);
+    auto *h = new QHBoxLayout;
+    h->addWidget(r.from);
+    h->addWidget(new QLabel(u"至"_s, parent));
+    h->addWidget(r.to);
+    grid->addWidget(r.box, row, 0, Qt::AlignRight);
+    grid->addLayout(h, row, 1);
+    return r;
 }
 } // namespace DatePair

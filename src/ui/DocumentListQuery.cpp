@@ -19,17 +19,10 @@ DocumentListQuery::DocumentListQuery(DocumentList *list, const QString &name, co
     : QueryDialog(list, name, caption), m_list(list)
 {
     QGridLayout *g = fields();
-    CheckBox1 = new QCheckBox(u"日期从"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
-    DateTimePicker2 = DatePair::picker(this, u"DateTimePicker2"_s);
-    DatePair::keepInOrder(DateTimePicker1, DateTimePicker2);
-    auto *h = new QHBoxLayout;
-    h->addWidget(DateTimePicker1);
-    h->addWidget(new QLabel(u"至"_s, this));
-    h->addWidget(DateTimePicker2);
-    g->addWidget(CheckBox1, 0, 0, Qt::AlignRight);
-    g->addLayout(h, 0, 1);
+    const DatePair::Range dates = DatePair::rangeRow(this, g);
+    CheckBox1 = dates.box;
+    DateTimePicker1 = dates.from;
+    DateTimePicker2 = dates.to;
     for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
                        static_cast<QWidget *>(DateTimePicker2)})
         onEnter(w, [this] { focusNextChild(); });

@@ -78,17 +78,10 @@ LineQueryDialog::LineQueryDialog(QWidget *parent, const QString &name, const Lin
     : QueryDialog(parent, name, caption), m_src(src)
 {
     QGridLayout *g = fields();
-    CheckBox1 = new QCheckBox(u"日期从"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
-    DateTimePicker2 = DatePair::picker(this, u"DateTimePicker2"_s);
-    DatePair::keepInOrder(DateTimePicker1, DateTimePicker2);
-    auto *h = new QHBoxLayout;
-    h->addWidget(DateTimePicker1);
-    h->addWidget(new QLabel(u"至"_s, this));
-    h->addWidget(DateTimePicker2);
-    g->addWidget(CheckBox1, 0, 0, Qt::AlignRight);
-    g->addLayout(h, 0, 1);
+    const DatePair::Range dates = DatePair::rangeRow(this, g);
+    CheckBox1 = dates.box;
+    DateTimePicker1 = dates.from;
+    DateTimePicker2 = dates.to;
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->addItems({u"全部"_s, src.inCaption, u"退货"_s});
