@@ -267,5 +267,7 @@ void createFile(const QString &path, const Sizes &sizes, quint32 seed)
     Connection c;
     c.open(path, Schema::databaseKey());
     fill(c, sizes, seed);
+    if (sizes.purchaseRows > 0)
+        fillStockDocuments(c, sizes.purchaseRows, sizes.purchaseRows / 10, seed + 1);
 }
 } // namespace SampleData

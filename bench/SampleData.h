@@ -15,6 +15,9 @@ struct Sizes {
     // today, with their settled bills and lines, receivables of short payments and some
     // customer repayments. 0: no history.
     int salesRows = 0;
+    // Purchases over the same two years, and a tenth as many other stock-ins and
+    // stock-outs, posted to their goods (see fillStockDocuments). 0: none.
+    int purchaseRows = 0;
 };
 void fill(Connection &c, const Sizes &sizes, quint32 seed = 20261212);
 // Purchases (cgfx) and other stock-in and stock-out (rkfx, ckfx) over the two years up to
