@@ -319,7 +319,7 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     emitReset();
 }
 
-void Dataset::appendValue(QByteArray &buf, sqlite3_stmt *st, int c) const
+Q_ALWAYS_INLINE void Dataset::appendValue(QByteArray &buf, sqlite3_stmt *st, int c) const
 {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER:
