@@ -157,7 +157,7 @@ Connection::Snapshot *Connection::openSnapshot()
         // The one in use holds what a search as you type reads (the goods key index, a
         // member list), so each page is decrypted once; the others give their pages back
         // (below).
-        sqlite3_exec(s->db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+        sqlite3_exec(s->db, "PRAGMA cache_size=-20480", nullptr, nullptr, nullptr);
         idle = s.get();
         m_snapshots.push_back(std::move(s));
     }
