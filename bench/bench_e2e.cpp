@@ -18,6 +18,7 @@
 #include "sales/Uxzxs1.h"
 #include "ui/Application.h"
 #include "ui/DbGrid.h"
+#include "ui/Modal.h"
 #include "ui/Msg.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -151,13 +152,10 @@ int session(const QString &path)
         Fsp3->Edit2->clear();
 
         // The counter's held-bill picker.
-        outTime("held", phase, timed([] {
-            TFxzxs1 picker(Ftjxsd1);
-            picker.show();
-            QCoreApplication::processEvents();
-            picker.repaint();
-            picker.close();
-        }));
+        // Through the counter's button, as the cashier opens it; the picker paints and closes.
+        Modal::setHook([](QDialog *d) { d->repaint(); });
+        outTime("held", phase, timed([] { Ftjxsd1->BB2->click(); }));
+        Modal::setHook({});
         out("rssEnd", phase, rssMb());
     }
     std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
