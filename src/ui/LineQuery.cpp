@@ -49,10 +49,13 @@ QStringList statement(const LineSource &src, const LineFilter &f, Grouping g)
     select += u" from "_s + src.table;
     QStringList lines{select};
     lines += f.conditions(src);
+    // Ordered by the whole grouping key, so the engine can read the groups in index order
+    // (the covering indexes on the detail rows) instead of sorting them again; rows that
+    // share a code or a group come in key order, as they always did.
     if (group.isEmpty())
-        lines << u"group by txm,ppgg,dw"_s << u"order by txm"_s;
+        lines << u"group by txm,ppgg,dw"_s << u"order by txm,ppgg,dw"_s;
     else
-        lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by "_s + group;
+        lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by %1,txm,ppgg,dw"_s.arg(group);
     return lines;
 }
 

@@ -21,7 +21,10 @@ QStringList statement(const QString &employee, bool dated, const QDate &from, co
         + where
         + QStringList{
             u"group by jsr,txm,ppgg,dw) s"_s,
-            u"join sp on sp.id=(select min(id) from sp where sp.txm=s.txm and sp.ppgg=s.ppgg and sp.dw=s.dw)"_s,
+            // The key's first row is the one no row of the same key precedes; both look-ups
+            // stay in the goods key index that carries the factors.
+            u"join sp on sp.txm=s.txm and sp.ppgg=s.ppgg and sp.dw=s.dw"_s,
+            u"and not exists (select 1 from sp o where o.txm=sp.txm and o.ppgg=sp.ppgg and o.dw=sp.dw and o.id<sp.id)"_s,
             u"group by s.jsr order by s.jsr"_s};
 }
 } // namespace Commission
