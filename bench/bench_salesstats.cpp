@@ -225,9 +225,15 @@ int main(int argc, char **argv)
     h.hjje = t.amount;
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
     auto onBill = [&] { dm.AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
+    // The checkout posting pays for every index on the detail rows: timed here on the
+    // full history, where each new row lands in large indexes.
+    Series posting;
     auto settleAgain = [&] {
         onBill();
-        SalesBill::checkout(dm, SalesBill::Mode::Modify, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
+        posting.ms.push_back(timed([&] {
+            SalesBill::checkout(dm, SalesBill::Mode::Modify, h, t.amount.round1(), t.amount.round1() - Decimal(10),
+                                today);
+        }));
     };
 
     sqlite3_stmt *findMember = c.prepare(u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
@@ -297,6 +303,7 @@ int main(int argc, char **argv)
         sqlite3_finalize(st);
     line("raw engine: un-audit statements, 50 lines, one tx", raw, "");
     line("un-audit of a 50-line bill", viaRules, "(target < 100 ms)");
+    line("checkout posting of that bill again (held)", posting, "");
     std::printf("  ratio un-audit/raw: median %.2f, best %.2f (target <= 2.0)\n", viaRules.median() / raw.median(),
                 *std::min_element(viaRules.ms.begin(), viaRules.ms.end()) / *std::min_element(raw.ms.begin(), raw.ms.end()));
     std::printf("whole process: resident %ld kB now, peak %ld kB\n", Bench::statusKb("VmRSS"), Bench::statusKb("VmHWM"));

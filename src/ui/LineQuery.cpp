@@ -18,8 +18,19 @@ using namespace Qt::StringLiterals;
 
 QStringList LineFilter::conditions(const LineSource &src) const
 {
+    // A blank box matches every value that is there: "is not null" says the same as
+    // "like '%%'" without matching a pattern on each of a million rows.
     Conditions c;
-    c.like(src.partyColumn, party).like(u"txm"_s, code).like(u"ppgg"_s, name).like(u"jsr"_s, employee);
+    auto like = [&c](const QString &column, const QString &text) {
+        if (text.isEmpty())
+            c.raw(column + u" is not null"_s);
+        else
+            c.like(column, text);
+    };
+    like(src.partyColumn, party);
+    like(u"txm"_s, code);
+    like(u"ppgg"_s, name);
+    like(u"jsr"_s, employee);
     if (type == 1)
         c.raw(u"sl>0"_s);
     else if (type == 2)

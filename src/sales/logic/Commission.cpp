@@ -8,7 +8,8 @@ QStringList statement(const QString &employee, bool dated, const QDate &from, co
 {
     // The sales are summed per handler and goods key first, then priced against the key's
     // first goods row: the factors are the same for every sale of a key.
-    QStringList where{u"where jsr "_s + Sql::likeAny(employee)};
+    // A blank box: every handler there is, without a pattern match on each sale.
+    QStringList where{u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee))};
     if (dated) {
         where << u"and rq>="_s + Sql::q(from.toString(u"yyyy-MM-dd"_s));
         where << u"and rq<="_s + Sql::q(to.toString(u"yyyy-MM-dd"_s));
