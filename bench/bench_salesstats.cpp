@@ -1,7 +1,8 @@
 // Sales history on a large shop (200,000 goods, 1,000,000 sales detail rows over two
 // years): opening the sales detail list, the statistics by each grouping over a month and
 // over the whole history, the commission table, the drill-down, and the un-audit of a
-// 50-line bill against the same statements through the raw engine in one transaction.
+// 50-line bill against the same statements through the raw engine in one transaction, and
+// the checkout posting of that bill again on the full history (what the indexes cost it).
 // Also checks that the totals over a million REAL amounts agree with an exact decimal sum.
 //
 //   bench_salesstats [salesRows=1000000] [goods=200000]
