@@ -1,7 +1,8 @@
 // Sales history on a large shop (200,000 goods, 1,000,000 sales detail rows over two
 // years): opening the sales detail list, the statistics by each grouping over a month and
 // over the whole history, the commission table, the drill-down, and the un-audit of a
-// 50-line bill against the same statements through the raw engine in one transaction.
+// 50-line bill against the same statements through the raw engine in one transaction, and
+// the checkout posting of that bill again on the full history (what the indexes cost it).
 // Also checks that the totals over a million REAL amounts agree with an exact decimal sum.
 //
 //   bench_salesstats [salesRows=1000000] [goods=200000]
@@ -14,6 +15,7 @@
 #include "data/TDM1.h"
 #include "sales/Uxsfx1.h"
 #include "sales/Uxstj1.h"
+#include "sales/Uxsgl1.h"
 #include "sales/Uxstj2.h"
 #include "sales/logic/SalesBill.h"
 #include "sales/logic/SalesBillAdmin.h"
@@ -90,7 +92,7 @@ int main(int argc, char **argv)
         std::printf("generated %s in %.1f s\n", qPrintable(path), ms / 1000);
     }
     Msg::setHook([](const Msg::Shown &s) {
-        if (s.text != u"统计完毕！"_s)
+        if (s.text != u"统计完毕！"_s && s.text != u"确定要反审此单据么？"_s)
             std::printf("unexpected message: %s\n", qPrintable(s.text));
         return QMessageBox::Ok;
     });
@@ -207,7 +209,11 @@ int main(int argc, char **argv)
     QStringList codes;
     for (const QVariantList &r : c.rows(u"SELECT txm FROM sp WHERE id % 3001 = 1 ORDER BY id LIMIT 50"_s))
         codes << r.value(0).toString();
-    const QString dh = SalesBill::numberFor(today, 9990);
+    // A number no bill has yet, also when the file is reused from an earlier run.
+    int seq = 9990;
+    while (c.exists(u"SELECT 1 FROM xsglz WHERE dh="_s + Sql::q(SalesBill::numberFor(today, seq))))
+        --seq;
+    const QString dh = SalesBill::numberFor(today, seq);
     const SalesBill::Member m = SalesBill::lookupMember(dm, card);
     SalesBill::openNewLines(dm, dh);
     for (const QString &code : codes)
@@ -225,9 +231,15 @@ int main(int argc, char **argv)
     h.hjje = t.amount;
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
     auto onBill = [&] { dm.AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
+    // The checkout posting pays for every index on the detail rows: timed here on the
+    // full history, where each new row lands in large indexes.
+    Series posting;
     auto settleAgain = [&] {
         onBill();
-        SalesBill::checkout(dm, SalesBill::Mode::Modify, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
+        posting.ms.push_back(timed([&] {
+            SalesBill::checkout(dm, SalesBill::Mode::Modify, h, t.amount.round1(), t.amount.round1() - Decimal(10),
+                                today);
+        }));
     };
 
     sqlite3_stmt *findMember = c.prepare(u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
@@ -295,10 +307,46 @@ int main(int argc, char **argv)
     }
     for (sqlite3_stmt *st : {findMember, updMember, lines, findGoods, updGoods, delDetail, delDebt, repaid, updHeader})
         sqlite3_finalize(st);
+
+    // The same un-audit as the operator starts it: from the bill list showing today's
+    // bills, the list's current row on the bill (placed before the clock).
+    Series fromList;
+    TFxsgl1::openWindow();
+    app.processEvents();
+    int listed = 0;
+    for (int run = 0; run < 5; ++run) {
+        Fxsgl1->query({u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s))}, u"order by dh"_s);
+        listed = dm.AQxsz1->recordCount();
+        int at = -1;
+        for (int r = 0; r < listed && at < 0; ++r)
+            if (Dataset::toText(dm.AQxsz1->valueAt(r, dm.AQxsz1->fieldIndex(u"dh"_s))) == dh)
+                at = r;
+        if (at < 0) {
+            std::printf("the bill list does not show the bill\n");
+            break;
+        }
+        dm.AQxsz1->setCurrentIndex(at);
+        app.processEvents();
+        fromList.ms.push_back(timed([&] {
+            Fxsgl1->SB44->click();
+            app.processEvents();
+        }));
+        if (c.scalar(u"SELECT shbj FROM xsglz WHERE dh="_s + Sql::q(dh)).toString() != u"未审核"_s)
+            std::printf("the bill list did not un-audit the bill\n");
+        settleAgain();
+    }
+    Fxsgl1->close();
+    app.processEvents();
+
     line("raw engine: un-audit statements, 50 lines, one tx", raw, "");
     line("un-audit of a 50-line bill", viaRules, "(target < 100 ms)");
+    std::printf("  from the open bill list (%d bills listed):\n", listed);
+    line("  un-audit of that bill, button to done", fromList, "(target < 100 ms)");
+    line("checkout posting of that bill again (held)", posting, "");
     std::printf("  ratio un-audit/raw: median %.2f, best %.2f (target <= 2.0)\n", viaRules.median() / raw.median(),
                 *std::min_element(viaRules.ms.begin(), viaRules.ms.end()) / *std::min_element(raw.ms.begin(), raw.ms.end()));
+    std::printf("  ratio from the bill list/raw: median %.2f, worst/raw worst %.2f\n", fromList.median() / raw.median(),
+                fromList.worst() / raw.worst());
     std::printf("whole process: resident %ld kB now, peak %ld kB\n", Bench::statusKb("VmRSS"), Bench::statusKb("VmHWM"));
     Msg::setHook({});
     Modal::setHook({});

@@ -69,6 +69,15 @@ const char16_t *const indexes[] = {
     u"xsglz(dh)", u"xsglz(kdrq)", u"xsglz(rq)", u"xsglz(shbj)",
     u"xsglc(dh, bj)", u"xsglc(bj)",
     u"xsfx(dh)", u"xsfx(rq)", u"xsfx(txm, ppgg, dw)",
+    // The sales statistics (each grouping) and the commission read these alone: over the
+    // whole history in group order, over a period by date. Each holds every column its
+    // statements filter on or sum, and no more (fewer pages to decrypt).
+    u"xsfx(txm, ppgg, dw, hybm, jsr, sl, je, cbje, maoli)",
+    u"xsfx(hybm, txm, ppgg, dw, jsr, sl, je, cbje, maoli)",
+    u"xsfx(jsr, txm, ppgg, dw, hybm, sl, je, cbje, maoli)",
+    u"xsfx(rq, jsr, hybm, txm, ppgg, dw, sl, je, cbje, maoli)",
+    // The commission's factors of a goods key's first row, without reading the goods rows.
+    u"sp(txm, ppgg, dw, id, slt, jet)",
     u"cgfx(rq)", u"rkfx(rq)", u"ckfx(rq)", u"duihuan(rq)",
     u"cgfx(txm, ppgg, dw)", u"rkfx(txm, ppgg, dw)", u"ckfx(txm, ppgg, dw)", u"sp(lb, kcsl, kcje)",
     u"ysfx(dh)", u"ysfx(kdrq)", u"ysfx(rq)", u"skfx(dh)", u"skfx(rq)",

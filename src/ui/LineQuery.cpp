@@ -18,8 +18,19 @@ using namespace Qt::StringLiterals;
 
 QStringList LineFilter::conditions(const LineSource &src) const
 {
+    // A blank box matches every value that is there: "is not null" says the same as
+    // "like '%%'" without matching a pattern on each of a million rows.
     Conditions c;
-    c.like(src.partyColumn, party).like(u"txm"_s, code).like(u"ppgg"_s, name).like(u"jsr"_s, employee);
+    auto like = [&c](const QString &column, const QString &text) {
+        if (text.isEmpty())
+            c.raw(column + u" is not null"_s);
+        else
+            c.like(column, text);
+    };
+    like(src.partyColumn, party);
+    like(u"txm"_s, code);
+    like(u"ppgg"_s, name);
+    like(u"jsr"_s, employee);
     if (type == 1)
         c.raw(u"sl>0"_s);
     else if (type == 2)
@@ -49,10 +60,13 @@ QStringList statement(const LineSource &src, const LineFilter &f, Grouping g)
     select += u" from "_s + src.table;
     QStringList lines{select};
     lines += f.conditions(src);
+    // Ordered by the whole grouping key, so the engine can read the groups in index order
+    // (the covering indexes on the detail rows) instead of sorting them again; rows that
+    // share a code or a group come in key order, as they always did.
     if (group.isEmpty())
-        lines << u"group by txm,ppgg,dw"_s << u"order by txm"_s;
+        lines << u"group by txm,ppgg,dw"_s << u"order by txm,ppgg,dw"_s;
     else
-        lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by "_s + group;
+        lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by %1,txm,ppgg,dw"_s.arg(group);
     return lines;
 }
 

@@ -128,6 +128,47 @@ private slots:
         QCOMPARE(Fxstj1->panelText(3), total.toString());
     }
 
+    // Statistics rows come in key order within each group, however the rows were entered,
+    // and blank filters leave out rows without a member or a handler, for every grouping.
+    void rowsInKeyOrder_data()
+    {
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("ungrouped") << 0 << QStringList{u"|A|a|x|9"_s, u"|A|a|y|3"_s, u"|A|b|x|2"_s, u"|B|a|x|1"_s};
+        QTest::newRow("by member") << 1 << QStringList{u"m1|A|a|x|4"_s, u"m1|A|b|x|2"_s, u"m2|A|a|x|5"_s,
+                                                       u"m2|A|a|y|3"_s, u"m2|B|a|x|1"_s};
+        QTest::newRow("by handler") << 2 << QStringList{u"h1|A|a|x|4"_s, u"h1|A|a|y|3"_s, u"h1|B|a|x|1"_s,
+                                                        u"h2|A|a|x|5"_s, u"h2|A|b|x|2"_s};
+    }
+    void rowsInKeyOrder()
+    {
+        QFETCH(int, grouping);
+        QFETCH(QStringList, rows);
+        Shop s;
+        const char *seed[][5] = {{"B", "a", "x", "m2", "h1"}, {"A", "b", "x", "m1", "h2"}, {"A", "a", "y", "m2", "h1"},
+                                 {"A", "a", "x", "m1", "h1"}, {"A", "a", "x", "m2", "h2"}, {"C", "a", "x", "", "h1"},
+                                 {"C", "a", "x", "m1", ""}};
+        int sl = 0;
+        for (const auto &r : seed)
+            s.db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,je,cbje,maoli,hybm,jsr) VALUES ('XS1',%1,%2,%3,%4,%5,%5,0,%5,"
+                      u"nullif(%6,''),nullif(%7,''))"_s
+                          .arg(Sql::q(day(0)), Sql::q(QString::fromUtf8(r[0])), Sql::q(QString::fromUtf8(r[1])),
+                               Sql::q(QString::fromUtf8(r[2])), QString::number(++sl),
+                               Sql::q(QString::fromUtf8(r[3])), Sql::q(QString::fromUtf8(r[4]))));
+        s.main->N403->trigger();
+        QVERIFY(Fxstj1);
+        Fxstj1->compute(LineFilter{}, Grouping(grouping));
+        Dataset *t = s.db.dm()->AQxstj1;
+        QStringList got;
+        for (int r = 0; r < t->recordCount(); ++r) {
+            t->setCurrentIndex(r);
+            got << (grouping ? t->text(u"fenzu"_s) : QString()) + u'|' + t->text(u"txm"_s) + u'|' + t->text(u"ppgg"_s)
+                       + u'|' + t->text(u"dw"_s) + u'|' + t->text(u"zsl"_s);
+        }
+        QCOMPARE(got, rows);
+        QCOMPARE(Fxstj1->panelText(2), u"15"_s);
+    }
+
     // Someone other than the administrator never sees cost or margin: the detail list on
     // opening, after a query and after a drill-down, and the statistics.
     void costsOnlyForTheAdministrator_data()
