@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 TFcxrk1::TFcxrk1(StockMoveList *list)
     : DocumentListQuery(list, u"TFcxrk1"_s, u"审　核"_s, {u"全部"_s, u"已审核"_s, u"未审核"_s})
 {
-    ST1->setText(list->spec().table);
+    ST1->setText(list->traits().table);
     Edit4 = addEdit(u"类　型"_s, u"Edit4"_s);
     Edit1 = addEdit(u"编码"_s, u"Edit1"_s);
     Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);

@@ -20,10 +20,10 @@ const QString NotAudited = u"未审核"_s;
 } // namespace
 
 DocumentList::DocumentList(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
-                           const DocumentSpec &spec, QWidget *parent)
-    : ListWindow(name, caption, dataset, source, parent), m_spec(spec)
+                           const DocumentTraits &traits, QWidget *parent)
+    : ListWindow(name, caption, dataset, source, parent), m_traits(traits)
 {
-    if (m_spec.audited) {
+    if (m_traits.audited) {
         SB33 = addTool(u"SB33"_s, u"反审"_s, [this] { SB33Click(); });
         SB33->setToolTip(u"取消审核"_s);
     }
@@ -36,19 +36,19 @@ DocumentList::DocumentList(const QString &name, const QString &caption, Dataset 
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
     N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
-    if (m_spec.audited)
+    if (m_traits.audited)
         N3 = addPopupItem(u"N3"_s, u"反审核"_s, [this] { SB33->click(); });
 
-    DBGrid1->setAuditColouring(m_spec.audited);
+    DBGrid1->setAuditColouring(m_traits.audited);
     setCloseButton(SB100);
     setModifyButton(SB55);
 }
 
 QStringList DocumentList::openingConditions() const
 {
-    if (!m_spec.today)
+    if (!m_traits.today)
         return {};
-    return Conditions().equals(m_spec.dateColumn, Conditions::date(QDate::currentDate())).lines();
+    return Conditions().equals(m_traits.dateColumn, Conditions::date(QDate::currentDate())).lines();
 }
 
 void DocumentList::FormShow() { query(openingConditions()); }
@@ -56,25 +56,25 @@ void DocumentList::FormShow() { query(openingConditions()); }
 void DocumentList::query(const QStringList &conditions)
 {
     ControlsOff off(dataset());
-    showTotals(Sums::over(m_spec.table, m_spec.sums, conditions));
-    dataset()->reopen(QStringList{u"SELECT * FROM "_s + m_spec.table} + conditions + QStringList{m_spec.order});
+    showTotals(Sums::over(m_traits.table, m_traits.sums, conditions));
+    dataset()->reopen(QStringList{u"SELECT * FROM "_s + m_traits.table} + conditions + QStringList{m_traits.order});
 }
 
 void DocumentList::showTotals(const QStringList &texts)
 {
-    for (int i = 0; i < m_spec.sumPanels.size() && i < texts.size(); ++i)
-        setPanelText(m_spec.sumPanels[i], texts[i]);
+    for (int i = 0; i < m_traits.sumPanels.size() && i < texts.size(); ++i)
+        setPanelText(m_traits.sumPanels[i], texts[i]);
 }
 
 QStringList DocumentList::totals() const
 {
     QStringList out;
-    for (int p : m_spec.sumPanels)
+    for (int p : m_traits.sumPanels)
         out << panelText(p);
     return out;
 }
 
-QList<Decimal> DocumentList::rowTotals() const { return Sums::ofRows(*dataset(), m_spec.sums); }
+QList<Decimal> DocumentList::rowTotals() const { return Sums::ofRows(*dataset(), m_traits.sums); }
 
 void DocumentList::sumRows()
 {
@@ -101,7 +101,7 @@ void DocumentList::SB55Click()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
-    if (m_spec.audited && dataset()->text(u"shbj"_s) != NotAudited) {
+    if (m_traits.audited && dataset()->text(u"shbj"_s) != NotAudited) {
         Msg::warning(u"审核数据不可修改，请先反审！"_s);
         return;
     }
@@ -147,7 +147,7 @@ void DocumentList::setTotalsBar(const QStringList &texts, const QList<int> &widt
 {
     setStatusPanels(texts, widths);
     StatusPanels[0]->setAlignment(Qt::AlignCenter);
-    for (int p : m_spec.sumPanels)
+    for (int p : m_traits.sumPanels)
         if (p < StatusPanels.size())
             StatusPanels[p]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

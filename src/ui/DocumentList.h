@@ -11,7 +11,7 @@ struct ListPrint;
 
 // What makes one document list different from the next: its table, the totals of its
 // status bar, the rows it opens on, and whether its rows are audited.
-struct DocumentSpec {
+struct DocumentTraits {
     QString table;                 // "cgfx"
     // The summed columns ("sl", "je"; a sum query also takes an expression such as
     // "se-ze") and the status panel each total goes into.
@@ -52,9 +52,9 @@ class DocumentList : public ListWindow {
     Q_OBJECT
 public:
     DocumentList(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
-                 const DocumentSpec &spec, QWidget *parent = nullptr);
+                 const DocumentTraits &traits, QWidget *parent = nullptr);
 
-    const DocumentSpec &spec() const { return m_spec; }
+    const DocumentTraits &traits() const { return m_traits; }
 
     QToolButton *SB33 = nullptr;   // audited lists only
     QToolButton *SB44 = nullptr;
@@ -113,5 +113,5 @@ protected:
     void redWhen(const QString &field, std::function<bool(const Decimal &)> rule);
 
 private:
-    DocumentSpec m_spec;
+    DocumentTraits m_traits;
 };
