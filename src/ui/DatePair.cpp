@@ -27,11 +27,35 @@ private:
     std::function<void()> m_action;
 };
 
+// The calendar is made at the first press of a key or a mouse button on the picker and
+// watched from then on: making one for every picker up front cost each query dialog a few
+// milliseconds of its opening.
+class FirstPress : public QObject {
+public:
+    FirstPress(QDateEdit *edit, std::function<void()> action)
+        : QObject(edit), m_edit(edit), m_action(std::move(action))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
+            if (QCalendarWidget *cal = m_edit->calendarWidget())
+                cal->window()->installEventFilter(new CloseUp(m_edit, m_action));
+            m_edit->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QDateEdit *m_edit;
+    std::function<void()> m_action;
+};
+
 void watch(QDateEdit *edit, const std::function<void()> &action)
 {
     QObject::connect(edit, &QDateEdit::editingFinished, edit, action);
-    if (QCalendarWidget *cal = edit->calendarWidget())
-        cal->window()->installEventFilter(new CloseUp(edit, action));
+    edit->installEventFilter(new FirstPress(edit, action));
 }
 } // namespace
 
