@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -59,6 +60,14 @@ inline void reportRuns(const char *what, const std::vector<double> &runs, const 
 }
 
 // The whole process's resident memory (the engine's page cache included), in megabytes.
+// CPU time of this thread, to tell the program's own work from waiting on a busy machine.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 inline double rssMb() { return statusKb("VmRSS") / 1024.0; }
 inline double peakRssMb() { return statusKb("VmHWM") / 1024.0; }
 } // namespace Bench

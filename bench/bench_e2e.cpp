@@ -55,14 +55,6 @@ const Item items[] = {
     {"held", "open the held-bill picker", 10},
 };
 
-// CPU time of this thread: the program's own work, apart from waiting on a busy machine.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct Time {
     double wall = 0;
     double cpu = 0;
@@ -71,7 +63,7 @@ struct Time {
 // Runs the work and lets every window paint what it changed.
 Time timed(const std::function<void()> &work)
 {
-    const double c0 = cpuMs();
+    const double c0 = Bench::threadCpuMs();
     QElapsedTimer t;
     t.start();
     work();
@@ -79,7 +71,7 @@ Time timed(const std::function<void()> &work)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible())
             w->repaint();
-    return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
+    return {t.nsecsElapsed() / 1e6, Bench::threadCpuMs() - c0};
 }
 
 double rssMb() { return Bench::statusKb("VmRSS") / 1024.0; }

@@ -22,13 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct Time {
     double wall = 0;
     double cpu = 0;
@@ -37,14 +30,14 @@ struct Time {
 // Runs the work, lets the window paint, and answers what both took.
 Time timed(QWidget *w, const std::function<void()> &work)
 {
-    const double c0 = cpuMs();
+    const double c0 = Bench::threadCpuMs();
     QElapsedTimer t;
     t.start();
     work();
     QCoreApplication::processEvents();
     if (w)
         w->repaint();
-    return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
+    return {t.nsecsElapsed() / 1e6, Bench::threadCpuMs() - c0};
 }
 
 void report(const char *what, Time t, const char *target = "")

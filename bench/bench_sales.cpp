@@ -28,14 +28,6 @@ double percentile(std::vector<double> v, double p)
 }
 double median(const std::vector<double> &v) { return percentile(v, 0.5); }
 
-// CPU time of this thread, to tell the program's own work from waiting on a busy machine.
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct Line {
     QString txm, ppgg, dw;
     Decimal sl, jg, je, cbjg, cbje, maoli;
@@ -86,7 +78,7 @@ int main(int argc, char **argv)
             const QString code = codes[i % codes.size()];
             QElapsedTimer t;
             t.start();
-            const double cpu0 = cpuMs();
+            const double cpu0 = Bench::threadCpuMs();
             w->txm->clear();
             for (QChar ch : code) {
                 QElapsedTimer k;
@@ -98,7 +90,7 @@ int main(int argc, char **argv)
             app.processEvents();   // the bill's grid and totals repaint
             w->repaint();
             perScan.push_back(t.nsecsElapsed() / 1e6);
-            scanCpu.push_back(cpuMs() - cpu0);
+            scanCpu.push_back(Bench::threadCpuMs() - cpu0);
         }
         // A scanner that hands over the whole code at once: one lookup, the append, the totals.
         std::vector<double> whole;
@@ -166,10 +158,10 @@ int main(int argc, char **argv)
         dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE kdrq="_s + u"'"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s);
         QElapsedTimer timer;
         timer.start();
-        const double cpu0 = cpuMs();
+        const double cpu0 = Bench::threadCpuMs();
         SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), Decimal(0), today);
         viaRules.push_back(timer.nsecsElapsed() / 1e6);
-        viaRulesCpu.push_back(cpuMs() - cpu0);
+        viaRulesCpu.push_back(Bench::threadCpuMs() - cpu0);
     }
 
     // The same statements straight through the engine, prepared once, in one transaction.
@@ -203,7 +195,7 @@ int main(int argc, char **argv)
         auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
         QElapsedTimer timer;
         timer.start();
-        const double cpu0 = cpuMs();
+        const double cpu0 = Bench::threadCpuMs();
         c.exec(u"BEGIN IMMEDIATE"_s);
         const QVariantList hv{dh, rq, h.zhidan, rq, h.jsr, h.hybm, h.hymc, dec(t.points), QString(),
                               dec(t.quantity), dec(t.amount), u"已审核"_s};
@@ -253,7 +245,7 @@ int main(int argc, char **argv)
         step(c, marks);
         c.exec(u"COMMIT"_s);
         raw.push_back(timer.nsecsElapsed() / 1e6);
-        rawCpu.push_back(cpuMs() - cpu0);
+        rawCpu.push_back(Bench::threadCpuMs() - cpu0);
     }
     for (sqlite3_stmt *st : {insHeader, insDetail, findGoods, updGoods, insDebt, findMember, updMember, marks})
         sqlite3_finalize(st);

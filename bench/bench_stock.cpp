@@ -35,14 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-// CPU time of this thread, to tell the program's own work from waiting on a busy machine.
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void settle(QWidget *w)
 {
     QApplication::processEvents();
@@ -104,11 +96,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
-            const double cpu0 = cpuMs();
+            const double cpu0 = Bench::threadCpuMs();
             TFkcfx1::openWindow();
             settle(Fkcfx1);
             open.push_back(ms(t));
-            openCpu.push_back(cpuMs() - cpu0);
+            openCpu.push_back(Bench::threadCpuMs() - cpu0);
             if (i + 1 < Runs)
                 closeWindow(Fkcfx1);
         }
@@ -131,18 +123,18 @@ int main(int argc, char **argv)
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
-            double cpu0 = cpuMs();
+            double cpu0 = Bench::threadCpuMs();
             emit v->TreeView1->nodeClicked(root);
             settle(v);
             all.push_back(ms(t));
-            allCpu.push_back(cpuMs() - cpu0);
+            allCpu.push_back(Bench::threadCpuMs() - cpu0);
             QTreeWidgetItem *node = root->child(i % root->childCount());
             t.restart();
-            cpu0 = cpuMs();
+            cpu0 = Bench::threadCpuMs();
             emit v->TreeView1->nodeClicked(node);
             settle(v);
             one.push_back(ms(t));
-            oneCpu.push_back(cpuMs() - cpu0);
+            oneCpu.push_back(Bench::threadCpuMs() - cpu0);
         }
         Bench::reportRuns("\"全部类别\" click (all rows, totals)", all, "(target < 1 s)");
         Bench::reportRuns("one category click (its rows, totals)", one, "(target < 200 ms)");
@@ -246,10 +238,10 @@ int main(int argc, char **argv)
             l.je = (l.jg * l.sl).round2();
             QElapsedTimer t;
             t.start();
-            const double cpu0 = cpuMs();
+            const double cpu0 = Bench::threadCpuMs();
             StockPostings::add(dm, StockPostings::Kind::Purchase, l);
             (pass == 0 ? viaPosting : bare).push_back(ms(t));
-            (pass == 0 ? postingCpu : bareCpu).push_back(cpuMs() - cpu0);
+            (pass == 0 ? postingCpu : bareCpu).push_back(Bench::threadCpuMs() - cpu0);
         }
     }
 
@@ -292,7 +284,7 @@ int main(int argc, char **argv)
                                QVariant::fromValue(k.jg), QVariant::fromValue(sl), QVariant::fromValue(je), QString()};
         QElapsedTimer t;
         t.start();
-        const double cpu0 = cpuMs();
+        const double cpu0 = Bench::threadCpuMs();
         c.exec(u"BEGIN IMMEDIATE"_s);
         for (int f = 0; f < row.size(); ++f)
             Connection::bindValue(ins, f + 1, row[f]);
@@ -317,7 +309,7 @@ int main(int argc, char **argv)
         }
         c.exec(u"COMMIT"_s);
         raw.push_back(ms(t));
-        rawCpu.push_back(cpuMs() - cpu0);
+        rawCpu.push_back(Bench::threadCpuMs() - cpu0);
     }
     for (sqlite3_stmt *st : {ins, find, upd})
         sqlite3_finalize(st);
@@ -341,11 +333,11 @@ int main(int argc, char **argv)
             settle(v);
             QElapsedTimer t;
             t.start();
-            const double cpu0 = cpuMs();
+            const double cpu0 = Bench::threadCpuMs();
             v->SB55->click();
             settle(v);
             zero.push_back(ms(t));
-            zeroCpu.push_back(cpuMs() - cpu0);
+            zeroCpu.push_back(Bench::threadCpuMs() - cpu0);
         }
         Bench::reportRuns("zeroing all displayed goods rows (one transaction)", zero, "(target < 3 s)");
         Bench::reportRuns("  CPU time of the zeroing", zeroCpu);
