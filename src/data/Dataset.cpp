@@ -1,6 +1,7 @@
 #include "Dataset.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "KeySort.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,40 @@ qsizetype orderClauseAt(const QString &sql)
 // UNION, INTERSECT, EXCEPT): a result row is then no longer one row of the table. Read
 // word by word, stepping over literals, quoted names, comments and parenthesised parts,
 // so a searched text such as 'union' or a subquery of the condition changes nothing.
+// The plain columns of an ordering ("kcsl" ASC, id), quoted, with their directions;
+// empty when a term is anything else.
+QStringList sortColumns(const QString &order, std::vector<bool> &descending)
+{
+    static const QRegularExpression term(u"^\\s*(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*(ASC|DESC)?\\s*$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList columns;
+    descending.clear();
+    for (const QString &part : order.split(u',')) {
+        const auto m = term.match(part);
+        if (!m.hasMatch())
+            return {};
+        const QString name = m.captured(1);
+        columns << (name.startsWith(u'"') ? name : u'"' + name + u'"');
+        descending.push_back(m.captured(2).compare(u"DESC"_s, Qt::CaseInsensitive) == 0);
+    }
+    return columns;
+}
+
+// The statement reading the row id and the key columns. A "SELECT * FROM" names the
+// table's columns as they are, so they are selected from it directly, which lets the
+// engine read them from an index that holds them.
+QString keysStatement(const QString &sql, const QString &inner, QStringList columns)
+{
+    static const QRegularExpression star(u"^\\s*select\\s+\\*\\s+from\\s"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto m = star.match(sql);
+    if (!m.hasMatch())
+        return u"SELECT __rid__, "_s + columns.join(u", "_s) + u" FROM ("_s + inner + u"\n)"_s;
+    for (QString &c : columns)
+        if (c == u"\"__rid__\""_s)
+            c = u"rowid"_s;
+    return u"SELECT rowid, "_s + columns.join(u", "_s) + u" FROM "_s + sql.mid(m.capturedEnd());
+}
+
 bool foldsRows(QStringView sql)
 {
     const qsizetype n = sql.size();
@@ -277,11 +312,30 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     // rows of a large table took their size again in memory), and each batch of rows is
     // looked up by them. Both read the same snapshot.
     sqlite3_stmt *byRowid = nullptr;
+    std::vector<qint64> ids;
+    bool idsRead = false;
     if (!keyOrder.isEmpty()) {
         if (!first)
             throw DbError(u"%1：此查询结果不可由数据库排序"_s.arg(objectName()), sql);
         const QString inner = withRowid(sql);
-        sqlite3_stmt *keys = m_conn->prepareOn(snap, u"SELECT __rid__ FROM ("_s + inner + u"\n) ORDER BY "_s + keyOrder);
+        const QString ordered = u"SELECT __rid__ FROM ("_s + inner + u"\n) ORDER BY "_s + keyOrder;
+        // Where no index gives the order, the engine would build a tree of the whole
+        // result; the keys alone are read and sorted here instead.
+        sqlite3_stmt *keys = nullptr;
+        std::vector<bool> descending;
+        const QStringList columns = sortColumns(keyOrder, descending);
+        if (!columns.isEmpty() && needsSortTree(snap, ordered)) {
+            keys = m_conn->prepareOn(snap, keysStatement(sql, inner, columns));
+            StmtGuard kg{keys};
+            int rc = SQLITE_DONE;
+            ids = KeySort::rowids(keys, descending, rc);
+            if (rc != SQLITE_DONE)
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(keys))), sql);
+            kg.st = nullptr;
+            idsRead = true;
+        } else {
+            keys = m_conn->prepareOn(snap, ordered);
+        }
         QStringList marks;
         for (int i = 0; i < RowidBatch; ++i)
             marks << u"?"_s;
@@ -302,6 +356,9 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     m_pending = st;
     m_pendingFirst = first;
     m_byRowid = byRowid;
+    m_ids = std::move(ids);
+    m_idsRead = idsRead;
+    m_idAt = 0;
     m_snapshot = std::exchange(sg.s, nullptr);
     m_conn->notePending(this, true);
     try {
@@ -408,9 +465,15 @@ void Dataset::fetchByRowid(size_t upto) const
     while (m_pending && m_rows.size() < upto) {
         std::vector<qint64> ids;
         int rc = SQLITE_ROW;
-        while (ids.size() < size_t(RowidBatch) && m_rows.size() + ids.size() < upto
-               && (rc = sqlite3_step(m_pending)) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(m_pending, 0));
+        if (m_idsRead) {
+            while (ids.size() < size_t(RowidBatch) && m_rows.size() + ids.size() < upto && m_idAt < m_ids.size())
+                ids.push_back(m_ids[m_idAt++]);
+            rc = m_idAt < m_ids.size() ? SQLITE_ROW : SQLITE_DONE;
+        } else {
+            while (ids.size() < size_t(RowidBatch) && m_rows.size() + ids.size() < upto
+                   && (rc = sqlite3_step(m_pending)) == SQLITE_ROW)
+                ids.push_back(sqlite3_column_int64(m_pending, 0));
+        }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             fail(m_pending);
         if (!ids.empty()) {
@@ -445,6 +508,19 @@ void Dataset::fetchByRowid(size_t upto) const
     }
 }
 
+bool Dataset::needsSortTree(Connection::Snapshot *snap, const QString &sql) const
+{
+    sqlite3_stmt *plan = m_conn->prepareOn(snap, u"EXPLAIN QUERY PLAN "_s + sql);
+    StmtGuard g{plan};
+    const int detail = sqlite3_column_count(plan) - 1;
+    while (sqlite3_step(plan) == SQLITE_ROW) {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(plan, detail));
+        if (text && std::strstr(text, "TEMP B-TREE"))
+            return true;
+    }
+    return false;
+}
+
 void Dataset::dropPending() const
 {
     if (!m_pending)
@@ -452,6 +528,8 @@ void Dataset::dropPending() const
     sqlite3_finalize(m_pending);
     m_pending = nullptr;
     sqlite3_finalize(std::exchange(m_byRowid, nullptr));
+    std::vector<qint64>().swap(m_ids);
+    m_idsRead = false;
     m_conn->releaseSnapshot(std::exchange(m_snapshot, nullptr));
     m_conn->notePending(const_cast<Dataset *>(this), false);
 }

@@ -183,6 +183,12 @@ private:
     // A sort by the engine reads the sorted row ids from m_pending and the rows of each
     // batch of them through this statement, on the same snapshot.
     mutable sqlite3_stmt *m_byRowid = nullptr;
+    // Or the row ids were sorted here, and are taken from this list.
+    mutable std::vector<qint64> m_ids;
+    mutable size_t m_idAt = 0;
+    mutable bool m_idsRead = false;
+    // Whether the engine would sort the statement by building a temporary tree.
+    bool needsSortTree(Connection::Snapshot *snap, const QString &sql) const;
     static constexpr int RowidBatch = 64;
     void fetchByRowid(size_t upto) const;
     int m_cur = -1;

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/Statement.h"
 #include "data/TDM1.h"
 #include "ui/DbGrid.h"
 
@@ -254,6 +255,59 @@ private slots:
         q->sortBy(u"n DESC"_s);
         QCOMPARE(q->text(u"lb"_s), u"same"_s);
         QCOMPARE(q->recordCount(), Rows / 2 + 1);
+    }
+
+    // A sort no index serves reads the keys and sorts them here: the order must be the
+    // engine's own for every kind of value (nulls, whole and fractional numbers, -0,
+    // texts in a number column, equal keys falling to the statement's order).
+    void sortsLikeTheEngine_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("ownOrder");
+        QTest::addColumn<QString>("sort");
+        const QString star = u"SELECT * FROM sp"_s;
+        const QString some = u"SELECT id, jj, xj, dw, bz FROM sp where id > 3"_s;
+        QTest::newRow("numbers") << star << u"id"_s << u"xj ASC"_s;
+        QTest::newRow("numbers, descending") << star << u"id"_s << u"xj DESC"_s;
+        QTest::newRow("numbers and texts") << star << u"id"_s << u"jj ASC"_s;
+        QTest::newRow("numbers and texts, descending") << some << u"id desc"_s << u"jj DESC"_s;
+        QTest::newRow("texts") << star << u"id"_s << u"bz ASC"_s;
+        QTest::newRow("texts, descending, own order") << some << u"id desc"_s << u"bz DESC"_s;
+        QTest::newRow("few texts") << star << QString() << u"dw DESC"_s;
+        QTest::newRow("two keys") << some << u"id"_s << u"dw ASC, xj DESC"_s;
+        QTest::newRow("three keys") << star << u"id desc"_s << u"dw ASC, bz DESC, xj ASC"_s;
+    }
+    void sortsLikeTheEngine()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, ownOrder);
+        QFETCH(QString, sort);
+        TestDb db;
+        {
+            Transaction t(db.dm()->ADOC1);
+            const QStringList numbers{u"NULL"_s, u"0"_s, u"-0.0"_s, u"2"_s, u"1.5"_s, u"-3.25"_s, u"2.0"_s, u"100"_s};
+            const QStringList texts{u"NULL"_s, u"'b'"_s, u"''"_s, u"'B'"_s, u"'棉'"_s, u"'ab'"_s, u"'a'"_s};
+            for (int i = 0; i < 300; ++i) {
+                const QString jj = i % 11 == 0 ? u"'x%1'"_s.arg(i % 3) : numbers[(i * 7) % numbers.size()];
+                db.exec(u"INSERT INTO sp (txm, ppgg, jj, xj, dw, bz) VALUES ('%1', 'n%1', %2, %3, %4, %5)"_s.arg(i)
+                            .arg(jj, numbers[i % numbers.size()], texts[(i / 3) % texts.size()],
+                                 i % 5 == 0 ? texts[i % texts.size()] : u"'r%1'"_s.arg((i * 37) % 101)));
+            }
+            t.commit();
+        }
+        Dataset *q = db.dm()->AQsp1;
+        q->reopen(ownOrder.isEmpty() ? statement : statement + u" order by "_s + ownOrder);
+        q->sortBy(sort);
+        QStringList got;
+        for (q->first(); !q->eof(); q->next())
+            got << q->text(u"id"_s);
+        QStringList want;
+        Statement st(db.dm()->ADOC1, u"SELECT id FROM ("_s + statement + u") ORDER BY "_s + sort + u", "_s
+                                         + (ownOrder.isEmpty() ? u"id"_s : ownOrder));
+        while (st.next())
+            want << st.text(0);
+        QCOMPARE(got.size(), want.size());
+        QCOMPARE(got, want);
     }
 };
 
