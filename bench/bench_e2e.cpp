@@ -20,6 +20,7 @@
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -52,7 +53,8 @@ const Item items[] = {
     {"sort", "sort the goods list by the name title", 200, "sortMem"},
     {"sortNoIndex", "  the same by the stock title (no index)", 200, "sortNoIndexMem"},
     {"search", "long search in the goods picker", 100},
-    {"held", "open the held-bill picker", 10},
+    {"held", "open the held-bill picker (until it has painted)", 10},
+    {"heldRound", "  the round trip: open, close, repaint what it hid", 0},
 };
 
 struct Time {
@@ -60,18 +62,39 @@ struct Time {
     double cpu = 0;
 };
 
-// Runs the work and lets every window paint what it changed.
-Time timed(const std::function<void()> &work)
+// Counts paints: of any widget, or of dialogs only until `stop` is set.
+struct PaintCount : QObject {
+    bool dialogsOnly = false;
+    bool stop = false;
+    int n = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !stop) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && (!dialogsOnly || qobject_cast<QDialog *>(w->window())))
+                ++n;
+        }
+        return false;
+    }
+};
+
+// Runs the work and lets the windows paint what it changed, as the display would have
+// them do: what did not change is not repainted.
+Time timed(const char *key, const std::function<void()> &work)
 {
+    PaintCount paints;
+    qApp->installEventFilter(&paints);
     const double c0 = Bench::threadCpuMs();
     QElapsedTimer t;
     t.start();
     work();
     QCoreApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            w->repaint();
-    return {t.nsecsElapsed() / 1e6, Bench::threadCpuMs() - c0};
+    QCoreApplication::processEvents();
+    const Time spent{t.nsecsElapsed() / 1e6, Bench::threadCpuMs() - c0};
+    qApp->removeEventFilter(&paints);
+    if (paints.n == 0)
+        std::printf("# %s: nothing was painted\n", key);
+    return spent;
 }
 
 double rssMb() { return Bench::statusKb("VmRSS") / 1024.0; }
@@ -114,19 +137,19 @@ int session(const QString &path)
             closeNow(Fsp1);
             closeNow(Fkh1);
         }
-        outTime("list", phase, timed([] { TFsp1::openWindow(); }));
-        outTime("members", phase, timed([] { TFkh1::openWindow(); }));
+        outTime("list", phase, timed("list", [] { TFsp1::openWindow(); }));
+        outTime("members", phase, timed("members", [] { TFkh1::openWindow(); }));
         double before = rssMb();
-        outTime("counter", phase, timed([] { TFtjxsd1::openWindow(); }));
+        outTime("counter", phase, timed("counter", [] { TFtjxsd1::openWindow(); }));
         out("counterMem", phase, rssMb() - before);
         out("rssListsCounter", phase, rssMb());
 
         // The sort of the list by a title with an index behind it, and by one without.
         before = rssMb();
-        outTime("sort", phase, timed([] { clickTitle(Fsp1->DBGrid1, u"ppgg"_s); }));
+        outTime("sort", phase, timed("sort", [] { clickTitle(Fsp1->DBGrid1, u"ppgg"_s); }));
         out("sortMem", phase, rssMb() - before);
         before = rssMb();
-        outTime("sortNoIndex", phase, timed([] { clickTitle(Fsp1->DBGrid1, u"kcsl"_s); }));
+        outTime("sortNoIndex", phase, timed("sortNoIndex", [] { clickTitle(Fsp1->DBGrid1, u"kcsl"_s); }));
         out("sortNoIndexMem", phase, rssMb() - before);
 
         // The goods picker beside the counter: all goods, the first row picked.
@@ -135,19 +158,37 @@ int session(const QString &path)
         QCoreApplication::processEvents();
         Fsp3->DBGrid1->setCurrentIndex(Fsp3->DBGrid1->model()->index(0, 0));
         before = rssMb();
-        outTime("pick", phase, timed([] { Fsp3->xuan->click(); }));
+        outTime("pick", phase, timed("pick", [] { Fsp3->xuan->click(); }));
         out("pickMem", phase, rssMb() - before);
 
         // A long name typed at once: few rows match, so the whole catalogue is searched.
         const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
-        outTime("search", phase, timed([&] { Fsp3->Edit2->setText(name); }));
+        outTime("search", phase, timed("search", [&] { Fsp3->Edit2->setText(name); }));
         Fsp3->Edit2->clear();
+        QCoreApplication::processEvents();   // the picker's full list paints before the next step
 
-        // The counter's held-bill picker.
-        // Through the counter's button, as the cashier opens it; the picker paints and closes.
-        Modal::setHook([](QDialog *d) { d->repaint(); });
-        outTime("held", phase, timed([] { Ftjxsd1->BB2->click(); }));
+        // The counter's held-bill picker, through the counter's button as the cashier opens
+        // it: "open" ends when the picker has painted (the modal runner's hook is called once
+        // it is shown and its events, its paint among them, are processed); the round trip
+        // also closes it and repaints what it covered.
+        Time shown;
+        PaintCount paints;
+        paints.dialogsOnly = true;
+        const double c0 = Bench::threadCpuMs();
+        QElapsedTimer opened;
+        opened.start();
+        Modal::setHook([&](QDialog *) {
+            shown = {opened.nsecsElapsed() / 1e6, Bench::threadCpuMs() - c0};
+            paints.stop = true;
+        });
+        qApp->installEventFilter(&paints);
+        const Time round = timed("heldRound", [] { Ftjxsd1->BB2->click(); });
+        qApp->removeEventFilter(&paints);
         Modal::setHook({});
+        if (paints.n == 0)
+            std::printf("# the held-bill picker did not paint\n");
+        outTime("held", phase, shown);
+        outTime("heldRound", phase, round);
         out("rssEnd", phase, rssMb());
     }
     std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
@@ -259,10 +300,13 @@ int main(int argc, char **argv)
     for (const Item &it : items) {
         const auto &c = cold[QString::fromLatin1(it.key)];
         const auto &w = warm[QString::fromLatin1(it.key)];
-        const bool met = it.goalMs <= 0 || worst(c) < it.goalMs && worst(w) < it.goalMs;
-        std::printf("%-52s %9.1f / %6.1f ms %9.1f / %6.1f ms  < %.0f ms %s\n", it.what, median(c), worst(c), median(w),
-                    worst(w), it.goalMs, met ? "met" : (median(c) < it.goalMs && median(w) < it.goalMs
-                                                          ? "median met" : "NOT MET"));
+        const bool met = worst(c) < it.goalMs && worst(w) < it.goalMs;
+        const QByteArray goal = it.goalMs <= 0 ? QByteArray()
+                                : "< " + QByteArray::number(it.goalMs) + " ms "
+                                      + (met ? "met" : median(c) < it.goalMs && median(w) < it.goalMs ? "median met"
+                                                                                                       : "NOT MET");
+        std::printf("%-52s %9.1f / %6.1f ms %9.1f / %6.1f ms  %s\n", it.what, median(c), worst(c), median(w),
+                    worst(w), goal.constData());
         const auto &cc = cold[QString::fromLatin1(it.key) + u".cpu"_s];
         const auto &wc = warm[QString::fromLatin1(it.key) + u".cpu"_s];
         std::printf("%-52s %9.1f / %6.1f ms %9.1f / %6.1f ms\n", "  CPU time of this thread", median(cc), worst(cc),
