@@ -11,6 +11,7 @@
 #include "masterdata/Usp3.h"
 #include "masterdata/Uyg2.h"
 #include "ui/DbGrid.h"
+#include "ui/GridDelegate.h"
 #include "ui/DoubleClick.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
@@ -42,13 +43,13 @@ const QString ModifyMode = u"修改"_s;
 
 // The grid's cells are white (the quantity and amount columns light cyan); the grey of
 // the grid shows only where there are no rows.
-class CellBackground : public QStyledItemDelegate {
+class CellBackground : public GridDelegate {
 public:
-    CellBackground(const QColor &c, QObject *parent) : QStyledItemDelegate(parent), m_colour(c) {}
+    CellBackground(const QColor &c, QObject *parent) : GridDelegate(parent), m_colour(c) {}
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         p->fillRect(option.rect, m_colour);
-        QStyledItemDelegate::paint(p, option, index);
+        GridDelegate::paint(p, option, index);
     }
 
 private:

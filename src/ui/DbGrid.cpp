@@ -1,5 +1,6 @@
 #include "DbGrid.h"
 #include "Fonts.h"
+#include "GridDelegate.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "util/Password.h"
@@ -125,6 +126,7 @@ DbGrid::DbGrid(QWidget *parent, const QString &name) : QTableView(parent)
     setObjectName(name);
     m_model = new DbGridModel(this);
     setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
