@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include "Untoc1.h"
 #include "Udaohang1.h"
+#include "Ugy1.h"
 #include "ui/ChildWindow.h"
 #include "ui/Shell.h"
 #include "util/AppPaths.h"
@@ -92,4 +93,5 @@ void TFmain1::bindWindows()
     bindItem(N806, [] { TFdaohang1::openWindow(); });
     bindItem(N805, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
     bindItem(N809, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });
+    bindItem(N810, [this] { TFgy1 d(this); Modal::run(&d); });
 }

@@ -6,7 +6,11 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
+#include "ui/Modal.h"
 #include "util/AppPaths.h"
+#include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -198,6 +202,24 @@ private slots:
         QCOMPARE(f.shell.requests[2], qMakePair(Shell::Document, f.db.dir() + u"/Ordavin功能问答.txt"_s));
         QCOMPARE(f.shell.requests[3].first, Shell::WebPage);
         QVERIFY(f.msgs.shown.empty());
+    }
+
+    void aboutBox()
+    {
+        MainFixture f(u"店员"_s);
+        QString title, name, build;
+        Modal::setHook([&](QDialog *d) {
+            title = d->windowTitle();
+            name = d->findChild<QLabel *>(u"Label1"_s)->text() + d->findChild<QLabel *>(u"Label2"_s)->text();
+            build = d->findChild<QLabel *>(u"Label3"_s)->text();
+            QTest::keyClick(d, Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        });
+        f.w->N810->trigger();
+        Modal::setHook({});
+        QCOMPARE(title, u"关于本软件"_s);
+        QCOMPARE(name, u"Ordavin软件家纺床品版 V2014"_s);
+        QVERIFY2(QRegularExpression(u"^版本 \\d+\\.\\d+，构建于 20\\d\\d-\\d\\d-\\d\\d$"_s).match(build).hasMatch(), qPrintable(build));
     }
 
     void exitQuestions()
