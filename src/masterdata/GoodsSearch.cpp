@@ -1,5 +1,6 @@
 #include "GoodsSearch.h"
 #include "CategoryTree.h"
+#include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "ui/Conditions.h"
@@ -12,12 +13,36 @@ QStringList statement(const QString &name, const QString &code)
 {
     Conditions c;
     c.like(u"ppgg"_s, name).like(u"txm"_s, code);
+    const QStringList plain = QStringList{u"SELECT * FROM sp"_s} + c.lines() + QStringList{u"order by id"_s};
     if (name.isEmpty() && code.isEmpty())
-        return QStringList{u"SELECT * FROM sp"_s} + c.lines() + QStringList{u"order by id"_s};
-    // A search scans the narrow name and code index rather than every goods row, then
-    // reads just the rows that match: the first search of a session is fast as well.
+        return plain;
+    // Typing on narrows the search: what a shorter text did not find often enough, the
+    // longer one does not either, so only the first keystrokes ask.
+    static QString rareName, rareCode;
+    static bool rare = false;
+    const bool narrower = rare && name.contains(rareName) && code.contains(rareCode);
+    if (!narrower && isCommon(c.lines())) {
+        rare = false;
+        return plain;
+    }
+    rare = true;
+    rareName = name;
+    rareCode = code;
+    // A rarer text: the narrow name and code index is scanned rather than every goods row,
+    // and just the rows that match are read, so the first search of a session is fast too.
     return QStringList{u"SELECT * FROM sp where id in (SELECT id FROM sp"_s} + c.lines()
            + QStringList{u")"_s, u"order by id"_s};
+}
+
+bool isCommon(const QStringList &conditions)
+{
+    // Reading the goods in entry order stops once the first rows to show are found: for a
+    // text many goods hold ("棉") that is a few hundred rows, where the index would first
+    // collect every match. It is the better way when those rows lie among the first goods.
+    const QString probe = u"SELECT count(*) FROM (SELECT 1 FROM (SELECT ppgg, txm FROM sp ORDER BY id LIMIT %1)\n"_s
+                              .arg(ProbeRows)
+                          + conditions.join(u'\n') + u"\nLIMIT %1)"_s.arg(Dataset::FetchBatch);
+    return DM1->ADOC1.scalar(probe).toInt() >= Dataset::FetchBatch;
 }
 
 void categoryClick(PickerPanel *panel, QTreeWidgetItem *node)

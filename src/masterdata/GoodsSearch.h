@@ -11,6 +11,11 @@ namespace GoodsSearch {
 // All goods, or those whose name and code contain the texts (found through the goods
 // key index), in entry order.
 QStringList statement(const QString &name, const QString &code);
+// Whether the first rows a search shows (a fetch batch) all lie among the first ProbeRows
+// goods in entry order, for the conditions (lines "where …", "and …"): such a text is
+// searched in entry order, others through the index.
+bool isCommon(const QStringList &conditions);
+inline constexpr int ProbeRows = 5000;
 // The boxes emptied (without searching again) and AQsp1 reopened on the node's goods.
 void categoryClick(PickerPanel *panel, QTreeWidgetItem *node);
 } // namespace GoodsSearch

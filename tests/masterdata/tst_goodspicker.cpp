@@ -1,6 +1,7 @@
 #include "GoodsFixture.h"
 #include "TestMain.h"
 #include "masterdata/CategoryTree.h"
+#include "masterdata/GoodsSearch.h"
 #include "masterdata/SalesLineSink.h"
 #include "masterdata/Usp2.h"
 #include "masterdata/Usp3.h"
@@ -88,6 +89,40 @@ private slots:
         QCOMPARE(picker.focusWidget(), picker.DBGrid1);
         fx.click(picker.TreeView1, u"全部类别"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
+    }
+
+    // A text held by many of the first goods is searched in entry order, stopping at the
+    // first rows; a rarer one through the index. Both list exactly the goods that match,
+    // in entry order, also past the first rows read.
+    void searchesFindTheSameRowsEitherWay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("common");
+        QTest::newRow("most goods") << u"棉"_s << true;
+        QTest::newRow("a few late goods") << u"丝"_s << false;
+        QTest::newRow("one goods") << u"#0777"_s << false;
+        QTest::newRow("none") << u"麻"_s << false;
+    }
+    void searchesFindTheSameRowsEitherWay()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, common);
+        GoodsFx fx;
+        {
+            Transaction t(fx.dm()->ADOC1);
+            for (int i = 0; i < 900; ++i)
+                fx.db.exec(u"INSERT INTO sp (txm, ppgg, dw, lb) VALUES ('%1', '%2 #%3', '条', '床单')"_s
+                               .arg(6900000 + i)
+                               .arg(i % 5 == 0 || i < 700 ? u"全棉床单"_s : u"天丝被"_s)
+                               .arg(i, 4, 10, QChar(u'0')));
+            t.commit();
+        }
+        QCOMPARE(GoodsSearch::isCommon({u"where ppgg like '%"_s + text + u"%'"_s}), common);
+        TFsp2 picker;
+        picker.show();
+        picker.Edit2->setText(text);
+        const QStringList want = fx.column(u"sp"_s, u"id"_s, u"WHERE ppgg like '%"_s + text + u"%'"_s);
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"id"_s), want);
     }
 
     void selectWritesWhatTheTagSays_data()
