@@ -17,6 +17,7 @@
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/Shell.h"
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
     });
 
     std::vector<Figure> rounds[2];
+    std::vector<std::pair<const char *, Figure>> queries;
     for (int round = 0; round < 2; ++round) {
         for (const char *name : Items) {
             QAction *a = main.findChild<QAction *>(QString::fromLatin1(name));
@@ -125,6 +127,34 @@ int main(int argc, char **argv)
                 f.shown += u" [message: "_s + messages.join(u" | "_s) + u"]"_s;
             f.rss = Bench::statusKb("VmRSS") / 1024.0;
             rounds[round].push_back(f);
+            // The list's own query ("查询") with what its dialog offers first: no dates
+            // ticked, so the whole history.
+            QMdiSubWindow *sub = main.MdiArea->activeSubWindow();
+            auto *query = sub && sub->widget() ? sub->widget()->findChild<QAbstractButton *>(u"SB77"_s) : nullptr;
+            Figure q;
+            if (round == 0 && query && query->text() == u"查询"_s) {
+                Modal::setHook([&](QDialog *d) {
+                    if (auto *ok = d->findChild<QAbstractButton *>(u"BitBtn1"_s))
+                        ok->click();
+                    q.shown = QString::fromLatin1(d->metaObject()->className());
+                });
+                messages.clear();
+                cpu0 = Bench::threadCpuMs();
+                clock.start();
+                query->click();
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                q.wall = clock.nsecsElapsed() / 1e6;
+                q.cpu = Bench::threadCpuMs() - cpu0;
+                q.rss = Bench::statusKb("VmRSS") / 1024.0;
+                if (!messages.isEmpty())
+                    q.shown += u" [message: "_s + messages.join(u" | "_s) + u"]"_s;
+                Modal::setHook([&](QDialog *d) {
+                    modal = {clock.nsecsElapsed() / 1e6, Bench::threadCpuMs() - cpu0, 0,
+                             QString::fromLatin1(d->metaObject()->className())};
+                });
+                queries.emplace_back(name, q);
+            }
             main.MdiArea->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
@@ -141,8 +171,14 @@ int main(int argc, char **argv)
         std::printf("%-6s %-30s %10.1f / %6.1f ms %10.1f / %6.1f ms %6.1f MB%s\n", Items[i], qPrintable(c.shown),
                     c.wall, c.cpu, w.wall, w.cpu, w.rss, over ? "  over 100 ms" : "");
     }
+    std::printf("\nEach list's query over the whole history (its dialog as it opens, dates not ticked):\n");
+    for (const auto &[name, q] : queries) {
+        slow += q.wall > 100;
+        std::printf("%-6s %-30s %10.1f / %6.1f ms %6.1f MB%s\n", name, qPrintable(q.shown), q.wall, q.cpu, q.rss,
+                    q.wall > 100 ? "  over 100 ms" : "");
+    }
     std::printf("\nitems over 100 ms: %d of %zu; process memory at the end %.1f MB, peak %.1f MB (target < 100 MB)\n",
-                slow, std::size(Items), Bench::statusKb("VmRSS") / 1024.0, Bench::statusKb("VmHWM") / 1024.0);
+                slow, std::size(Items) + queries.size(), Bench::statusKb("VmRSS") / 1024.0, Bench::statusKb("VmHWM") / 1024.0);
     std::printf("  of which the program's own (anonymous) %.1f MB, mapped files (libraries, fonts) %.1f MB\n",
                 Bench::statusKb("RssAnon") / 1024.0, Bench::statusKb("RssFile") / 1024.0);
     Msg::setHook({});
