@@ -72,12 +72,9 @@ qsizetype orderClauseAt(const QString &sql)
     return at;
 }
 
-// Whether the statement folds or combines rows at its outer level (DISTINCT, GROUP BY,
-// UNION, INTERSECT, EXCEPT): a result row is then no longer one row of the table. Read
-// word by word, stepping over literals, quoted names, comments and parenthesised parts,
-// so a searched text such as 'union' or a subquery of the condition changes nothing.
-// The plain columns of an ordering ("kcsl" ASC, id), quoted, with their directions;
-// empty when a term is anything else.
+// The plain columns of an ordering ("kcsl" ASC, id) as written, with their directions;
+// empty when a term is anything else. A bare name the result lacks then fails to prepare
+// (where a quoted one would be taken for a text and sort nothing).
 QStringList sortColumns(const QString &order, std::vector<bool> &descending)
 {
     static const QRegularExpression term(u"^\\s*(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*(ASC|DESC)?\\s*$"_s,
@@ -88,8 +85,7 @@ QStringList sortColumns(const QString &order, std::vector<bool> &descending)
         const auto m = term.match(part);
         if (!m.hasMatch())
             return {};
-        const QString name = m.captured(1);
-        columns << (name.startsWith(u'"') ? name : u'"' + name + u'"');
+        columns << m.captured(1);
         descending.push_back(m.captured(2).compare(u"DESC"_s, Qt::CaseInsensitive) == 0);
     }
     return columns;
@@ -105,11 +101,15 @@ QString keysStatement(const QString &sql, const QString &inner, QStringList colu
     if (!m.hasMatch())
         return u"SELECT __rid__, "_s + columns.join(u", "_s) + u" FROM ("_s + inner + u"\n)"_s;
     for (QString &c : columns)
-        if (c == u"\"__rid__\""_s)
+        if (c == u"__rid__"_s)
             c = u"rowid"_s;
     return u"SELECT rowid, "_s + columns.join(u", "_s) + u" FROM "_s + sql.mid(m.capturedEnd());
 }
 
+// Whether the statement folds or combines rows at its outer level (DISTINCT, GROUP BY,
+// UNION, INTERSECT, EXCEPT): a result row is then no longer one row of the table. Read
+// word by word, stepping over literals, quoted names, comments and parenthesised parts,
+// so a searched text such as 'union' or a subquery of the condition changes nothing.
 bool foldsRows(QStringView sql)
 {
     const qsizetype n = sql.size();

@@ -262,24 +262,28 @@ private slots:
     // texts in a number column, equal keys falling to the statement's order).
     void sortsLikeTheEngine_data()
     {
-        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("ownOrder");
         QTest::addColumn<QString>("sort");
-        const QString star = u"SELECT * FROM sp"_s;
-        const QString some = u"SELECT id, jj, xj, dw, bz FROM sp where id > 3"_s;
-        QTest::newRow("numbers") << star << u"id"_s << u"xj ASC"_s;
-        QTest::newRow("numbers, descending") << star << u"id"_s << u"xj DESC"_s;
-        QTest::newRow("numbers and texts") << star << u"id"_s << u"jj ASC"_s;
-        QTest::newRow("numbers and texts, descending") << some << u"id desc"_s << u"jj DESC"_s;
-        QTest::newRow("texts") << star << u"id"_s << u"bz ASC"_s;
-        QTest::newRow("texts, descending, own order") << some << u"id desc"_s << u"bz DESC"_s;
-        QTest::newRow("few texts") << star << QString() << u"dw DESC"_s;
-        QTest::newRow("two keys") << some << u"id"_s << u"dw ASC, xj DESC"_s;
-        QTest::newRow("three keys") << star << u"id desc"_s << u"dw ASC, bz DESC, xj ASC"_s;
+        const QString some = u"id, jj, xj, dw, bz"_s;
+        const QString above3 = u" where id > 3"_s;
+        QTest::newRow("numbers") << u"*"_s << QString() << u"id"_s << u"xj ASC"_s;
+        QTest::newRow("numbers, descending") << u"*"_s << QString() << u"id"_s << u"xj DESC"_s;
+        QTest::newRow("numbers and texts") << u"*"_s << QString() << u"id"_s << u"jj ASC"_s;
+        QTest::newRow("numbers and texts, descending") << some << above3 << u"id desc"_s << u"jj DESC"_s;
+        QTest::newRow("texts") << u"*"_s << QString() << u"id"_s << u"bz ASC"_s;
+        QTest::newRow("texts, descending, own order") << some << above3 << u"id desc"_s << u"bz DESC"_s;
+        QTest::newRow("few texts") << u"*"_s << QString() << QString() << u"dw DESC"_s;
+        QTest::newRow("two keys") << some << above3 << u"id"_s << u"dw ASC, xj DESC"_s;
+        QTest::newRow("three keys") << u"*"_s << QString() << u"id desc"_s << u"dw ASC, bz DESC, xj ASC"_s;
+        // Ties fall to a column of the table the statement does not select.
+        QTest::newRow("own order not selected") << u"id, jj, bz"_s << QString() << u"xj desc"_s << u"bz ASC"_s;
     }
     void sortsLikeTheEngine()
     {
-        QFETCH(QString, statement);
+        QFETCH(QString, columns);
+        QFETCH(QString, where);
         QFETCH(QString, ownOrder);
         QFETCH(QString, sort);
         TestDb db;
@@ -296,14 +300,15 @@ private slots:
             t.commit();
         }
         Dataset *q = db.dm()->AQsp1;
+        const QString statement = u"SELECT "_s + columns + u" FROM sp"_s + where;
         q->reopen(ownOrder.isEmpty() ? statement : statement + u" order by "_s + ownOrder);
         q->sortBy(sort);
         QStringList got;
         for (q->first(); !q->eof(); q->next())
             got << q->text(u"id"_s);
         QStringList want;
-        Statement st(db.dm()->ADOC1, u"SELECT id FROM ("_s + statement + u") ORDER BY "_s + sort + u", "_s
-                                         + (ownOrder.isEmpty() ? u"id"_s : ownOrder));
+        Statement st(db.dm()->ADOC1, u"SELECT id FROM sp"_s + where + u" ORDER BY "_s + sort + u", "_s
+                                         + (ownOrder.isEmpty() ? u"id"_s : ownOrder + u", id"_s));
         while (st.next())
             want << st.text(0);
         QCOMPARE(got.size(), want.size());
