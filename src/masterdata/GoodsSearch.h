@@ -8,8 +8,8 @@ class QTreeWidgetItem;
 // What the two goods pickers share: the search of their boxes, and the tree click that
 // empties the boxes and lists a category.
 namespace GoodsSearch {
-// All goods, or those whose name and code contain the texts (found through the goods
-// key index), in entry order.
+// All goods, or those whose name and code contain the texts, in entry order: a text many
+// of the first goods hold is read in entry order, a rarer one found through the name index.
 QStringList statement(const QString &name, const QString &code);
 // Whether the first rows a search shows (a fetch batch) all lie among the first ProbeRows
 // goods in entry order, for the conditions (lines "where …", "and …"): such a text is
