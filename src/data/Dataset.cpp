@@ -11,24 +11,95 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-enum Tag : char { TNull = 0, TInt = 1, TDec = 2, TText = 3, TBlob = 4 };
+// A row is held as its fields one after the other, each a tag and its value. Small
+// numbers and short texts take the short forms: a large result is held in memory whole
+// once it is read to its end, and most of its values are small.
+enum Tag : char {
+    TNull = 0,
+    TInt = 1,     // 8 bytes
+    TDec = 2,     // 8 bytes (an amount's raw value)
+    TText = 3,    // a 4-byte length, then UTF-8
+    TBlob = 4,    // a 4-byte length, then the bytes
+    TInt4 = 5,    // a whole number in 4 bytes
+    TDec4 = 6,    // an amount's raw value in 4 bytes
+    TText1 = 7,   // a 1-byte length, then UTF-8
+};
 
 struct StmtGuard {
     sqlite3_stmt *st;
     ~StmtGuard() { sqlite3_finalize(st); }
 };
 
+// tag is TInt or TDec.
 void putInt(QByteArray &b, char tag, qint64 v)
 {
+    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+        const qint32 small = qint32(v);
+        b.append(tag == TInt ? TInt4 : TDec4);
+        b.append(reinterpret_cast<const char *>(&small), sizeof small);
+        return;
+    }
     b.append(tag);
     b.append(reinterpret_cast<const char *>(&v), sizeof v);
 }
+// tag is TText or TBlob.
 void putBytes(QByteArray &b, char tag, const char *p, int n)
 {
-    b.append(tag);
-    qint32 len = n;
-    b.append(reinterpret_cast<const char *>(&len), sizeof len);
+    if (tag == TText && n < 256) {
+        b.append(TText1);
+        b.append(char(quint8(n)));
+    } else {
+        b.append(tag);
+        qint32 len = n;
+        b.append(reinterpret_cast<const char *>(&len), sizeof len);
+    }
     b.append(p, n);
+}
+
+// One field of a held row, in its long form: TNull, TInt, TDec (number), TText, TBlob (bytes).
+struct Field {
+    char tag = TNull;
+    qint64 number = 0;
+    const char *bytes = nullptr;
+    int size = 0;
+};
+
+// Reads the field at p; returns where the next one starts.
+const char *readField(const char *p, Field &f)
+{
+    f = Field();
+    const char tag = *p++;
+    switch (tag) {
+    case TInt:
+    case TDec:
+        f.tag = tag;
+        std::memcpy(&f.number, p, sizeof f.number);
+        return p + sizeof f.number;
+    case TInt4:
+    case TDec4: {
+        qint32 small;
+        std::memcpy(&small, p, sizeof small);
+        f.tag = tag == TInt4 ? TInt : TDec;
+        f.number = small;
+        return p + sizeof small;
+    }
+    case TText1:
+        f.tag = TText;
+        f.size = quint8(*p);
+        f.bytes = p + 1;
+        return f.bytes + f.size;
+    case TText:
+    case TBlob: {
+        qint32 n;
+        std::memcpy(&n, p, sizeof n);
+        f.tag = tag;
+        f.size = n;
+        f.bytes = p + sizeof n;
+        return f.bytes + n;
+    }
+    default:
+        return p;
+    }
 }
 
 // The statement with the row identity added to its result, for one-table selects.
@@ -241,7 +312,7 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
 {
     dropPending();
     m_insertSql.clear();
-    m_rows.clear();
+    clearRows();
     m_fields.clear();
     m_table.clear();
     m_sort.clear();
@@ -364,7 +435,7 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     try {
         fetchRows(FetchBatch, false);
     } catch (...) {
-        m_rows.clear();
+        clearRows();
         m_fields.clear();
         m_table.clear();
         throw;
@@ -422,14 +493,10 @@ void Dataset::fetchRows(size_t upto, bool notify) const
         fetchByRowid(upto);
     } else {
         while (m_rows.size() < upto && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Row row;
-            if (first)
-                row.rowid = sqlite3_column_int64(st, 0);
             buf.clear();
             for (int c = first; c < n + first; ++c)
                 appendValue(buf, st, c);
-            row.data = QByteArray(buf.constData(), buf.size());
-            m_rows.push_back(std::move(row));
+            m_rows.push_back(makeRow(first ? sqlite3_column_int64(st, 0) : 0, buf.constData(), size_t(buf.size())));
         }
         if (rc != SQLITE_ROW) {
             const QString sql = sqlText();
@@ -500,7 +567,7 @@ void Dataset::fetchByRowid(size_t upto) const
             for (qint64 id : ids) {
                 auto it = found.constFind(id);
                 if (it != found.cend())
-                    m_rows.push_back(Row{id, *it});
+                    m_rows.push_back(makeRow(id, it->constData(), size_t(it->size())));
             }
         }
         if (rc == SQLITE_DONE)
@@ -539,7 +606,7 @@ void Dataset::close()
     if (m_state == Inactive)
         return;
     dropPending();
-    m_rows.clear();
+    clearRows();
     m_rows.shrink_to_fit();
     m_fields.clear();
     m_table.clear();
@@ -680,25 +747,49 @@ bool Dataset::gotoRowid(qint64 rowid)
     return false;
 }
 
+Dataset::Row Dataset::makeRow(qint64 rowid, const char *bytes, size_t size) const
+{
+    if (size > m_storeLeft) {
+        // Blocks grow with the result, so a small lookup holds little and a large list
+        // makes few allocations.
+        m_storeBlock = std::clamp<size_t>(m_storeBlock * 2, 4096, 256 * 1024);
+        const size_t block = std::max(m_storeBlock, size);
+        m_store.push_back(std::make_unique_for_overwrite<char[]>(block));
+        m_storeAt = m_store.back().get();
+        m_storeLeft = block;
+    }
+    char *at = m_storeAt;
+    if (size)
+        std::memcpy(at, bytes, size);
+    m_storeAt += size;
+    m_storeLeft -= size;
+    return Row{rowid, at, quint32(size)};
+}
+
+void Dataset::clearRows() const
+{
+    m_rows.clear();
+    m_store.clear();
+    m_storeAt = nullptr;
+    m_storeLeft = 0;
+    m_storeBlock = 0;
+}
+
 QVariant Dataset::decode(const Row &row, int col) const
 {
-    const char *p = row.data.constData();
-    const char *end = p + row.data.size();
+    const char *p = row.data;
+    const char *end = p + row.size;
+    Field f;
     for (int c = 0; p < end; ++c) {
-        char tag = *p++;
-        if (c == col) {
-            switch (tag) {
-            case TInt: { qint64 v; std::memcpy(&v, p, sizeof v); return QVariant::fromValue<qlonglong>(v); }
-            case TDec: { qint64 v; std::memcpy(&v, p, sizeof v); return QVariant::fromValue(Decimal::fromRaw(v)); }
-            case TText: { qint32 n; std::memcpy(&n, p, sizeof n); return QString::fromUtf8(p + sizeof n, n); }
-            case TBlob: { qint32 n; std::memcpy(&n, p, sizeof n); return QByteArray(p + sizeof n, n); }
-            default: return {};
-            }
-        }
-        switch (tag) {
-        case TInt: case TDec: p += sizeof(qint64); break;
-        case TText: case TBlob: { qint32 n; std::memcpy(&n, p, sizeof n); p += sizeof n + n; break; }
-        default: break;
+        p = readField(p, f);
+        if (c != col)
+            continue;
+        switch (f.tag) {
+        case TInt: return QVariant::fromValue<qlonglong>(f.number);
+        case TDec: return QVariant::fromValue(Decimal::fromRaw(f.number));
+        case TText: return QString::fromUtf8(f.bytes, f.size);
+        case TBlob: return QByteArray(f.bytes, f.size);
+        default: return {};
         }
     }
     return {};
@@ -916,33 +1007,17 @@ void Dataset::post()
         // Bind straight from the encoded row: each text is converted once.
         {
             const char *p = enc.constData();
+            Field f;
             for (int c = 0, i = 1; c < fieldCount(); ++c) {
-                char tag = *p++;
-                const bool bound = given[c];
-                switch (tag) {
-                case TInt: case TDec: {
-                    qint64 v;
-                    std::memcpy(&v, p, sizeof v);
-                    p += sizeof v;
-                    if (bound) {
-                        if (tag == TInt) sqlite3_bind_int64(st, i++, v);
-                        else sqlite3_bind_double(st, i++, Decimal::fromRaw(v).toDouble());
-                    }
-                    break;
-                }
-                case TText: case TBlob: {
-                    qint32 n;
-                    std::memcpy(&n, p, sizeof n);
-                    p += sizeof n;
-                    if (bound) {
-                        if (tag == TText) sqlite3_bind_text(st, i++, p, n, SQLITE_STATIC);
-                        else sqlite3_bind_blob(st, i++, p, n, SQLITE_STATIC);
-                    }
-                    p += n;
-                    break;
-                }
-                default:
-                    break;
+                p = readField(p, f);
+                if (!given[c])
+                    continue;
+                switch (f.tag) {
+                case TInt: sqlite3_bind_int64(st, i++, f.number); break;
+                case TDec: sqlite3_bind_double(st, i++, Decimal::fromRaw(f.number).toDouble()); break;
+                case TText: sqlite3_bind_text(st, i++, f.bytes, f.size, SQLITE_STATIC); break;
+                case TBlob: sqlite3_bind_blob(st, i++, f.bytes, f.size, SQLITE_STATIC); break;
+                default: sqlite3_bind_null(st, i++); break;
                 }
             }
         }
@@ -955,16 +1030,11 @@ void Dataset::post()
         sqlite3_clear_bindings(st);
         qint64 rid = m_conn->lastInsertRowid();
         if (idCol >= 0 && !given[idCol]) {
-            // The counter the engine gave goes into the placeholder of the encoded row.
-            char *p = enc.data();
-            for (int c = 0; c < idCol; ++c) {
-                char tag = *p++;
-                if (tag == TInt || tag == TDec) p += sizeof(qint64);
-                else if (tag == TText || tag == TBlob) { qint32 n; std::memcpy(&n, p, sizeof n); p += sizeof n + n; }
-            }
-            std::memcpy(p + 1, &rid, sizeof rid);
+            // The counter the engine gave takes the placeholder's place.
+            m_buffer[idCol] = QVariant::fromValue<qlonglong>(rid);
+            enc = encode(m_buffer);
         }
-        m_rows.push_back(Row{rid, std::move(enc)});
+        m_rows.push_back(makeRow(rid, enc.constData(), size_t(enc.size())));
         m_buffer.clear();
         int row = recordCount() - 1;
         m_cur = row;
@@ -1007,7 +1077,8 @@ void Dataset::post()
         }
         sqlite3_reset(st);
         m_conn->noteWrite(this);
-        row.data = encode(m_buffer);
+        const QByteArray enc = encode(m_buffer);
+        row = makeRow(row.rowid, enc.constData(), size_t(enc.size()));   // the old bytes stay until the result goes
     }
     m_buffer.clear();
     setState(Browse);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class Connection;
@@ -144,10 +145,21 @@ private:
         bool number = false; // declared REAL: values are amounts
         bool integer = false;
     };
+    // A row held: its id and its fields' bytes (see the tags in Dataset.cpp), kept in the
+    // dataset's store.
     struct Row {
         qint64 rowid = 0;
-        QByteArray data;
+        const char *data = nullptr;
+        quint32 size = 0;
     };
+    // The rows' bytes live in blocks that never move and go all together when the result
+    // does: one allocation per block instead of one per row.
+    mutable std::vector<std::unique_ptr<char[]>> m_store;
+    mutable char *m_storeAt = nullptr;
+    mutable size_t m_storeLeft = 0;
+    mutable size_t m_storeBlock = 0;
+    Row makeRow(qint64 rowid, const char *bytes, size_t size) const;
+    void clearRows() const;
 
     void requireOpen(const char *what) const;
     void requireEditable() const;
