@@ -257,6 +257,58 @@ private slots:
         QVERIFY(db.scalar(u"SELECT c68 FROM wide WHERE id=2"_s).isNull());
     }
 
+    // Values at the edges of their held forms come back as they went in: as the dataset
+    // holds them after an append, after an edit, and read again from the file.
+    void valuesKeepTheirSizeEdges()
+    {
+        TestDb db;
+        db.exec(u"CREATE TABLE v (id INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT, n REAL, i INTEGER, b BLOB)"_s);
+        Dataset q(&db.dm()->ADOC1, u"AQv"_s);
+        q.reopen(u"SELECT * FROM v"_s);
+        const QString t255 = QString(85, u'棉');        // 255 bytes of UTF-8
+        const QString t256 = u"x"_s + t255;             // 256
+        const QString t300 = QString(300, u'a');
+        struct Case { QString t; QString n; qint64 i; QByteArray b; };
+        const QList<Case> cases{
+            {t255, u"214748.3647"_s, 2147483647LL, QByteArray(300, '\1')},
+            {t256, u"214748.3648"_s, 2147483648LL, QByteArray("\0x", 2)},
+            {t300, u"-214748.3648"_s, -2147483648LL, QByteArray()},
+            {QString(), u"-214748.3649"_s, -2147483649LL, QByteArray("y")},
+            {u"棉"_s, u"0"_s, 0, QByteArray(70000, 'z')},
+        };
+        auto check = [&](const char *when) {
+            QCOMPARE(q.recordCount(), int(cases.size()));
+            for (int r = 0; r < cases.size(); ++r) {
+                const Case &c = cases[r];
+                QVERIFY2(Dataset::toText(q.valueAt(r, 1)) == c.t, when);
+                QVERIFY2(Dataset::toDecimal(q.valueAt(r, 2)) == Decimal::fromString(c.n), when);
+                QVERIFY2(q.valueAt(r, 3).toLongLong() == c.i, when);
+                QVERIFY2(q.valueAt(r, 4).toByteArray() == c.b, when);
+            }
+        };
+        for (const Case &c : cases) {
+            q.append();
+            if (!c.t.isNull())
+                q.setField(u"t"_s, c.t);
+            q.setField(u"n"_s, QVariant::fromValue(Decimal::fromString(c.n)));
+            q.setField(u"i"_s, QVariant::fromValue<qlonglong>(c.i));
+            q.setField(u"b"_s, c.b);
+            q.post();
+        }
+        check("appended");
+        // An edit of the first row; the others stay as they were.
+        q.first();
+        q.edit();
+        q.setField(u"t"_s, t300);
+        q.post();
+        q.edit();
+        q.setField(u"t"_s, t255);
+        q.post();
+        check("edited");
+        q.refresh();
+        check("read again");
+    }
+
     void rejectedStatementCarriesTheEngineMessage()
     {
         TestDb db;
