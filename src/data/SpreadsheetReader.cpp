@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <freexl.h>
 #include <zip.h>
 
@@ -268,6 +270,306 @@ private:
     bool m_failed = false;
 };
 
+// A small pull reader for the large parts of a workbook (a sheet's cells, the shared
+// strings): elements with their attributes, and text, read from the inflating member in
+// blocks. The general reader spent most of a large import's time on these two parts.
+// Names are taken without their prefix; entities and character references are decoded;
+// comments, processing instructions and declarations are skipped.
+class XmlScan {
+public:
+    enum Kind { Start, End, Text, Done };
+
+    XmlScan(ZipEntryDevice &in, const QString &part) : m_in(in), m_part(part) {}
+
+    Kind next()
+    {
+        m_attrs.clear();
+        if (m_closeNext) {
+            m_closeNext = false;
+            --m_depth;
+            return End;
+        }
+        for (;;) {
+            if (m_pos >= m_buf.size() && !refill())
+                return finish();
+            if (m_buf[m_pos] != '<') {
+                qsizetype lt = m_buf.indexOf('<', m_pos);
+                while (lt < 0) {
+                    if (!refill()) {
+                        lt = m_buf.size();
+                        break;
+                    }
+                    lt = m_buf.indexOf('<', m_pos);
+                }
+                m_text.resize(0);
+                const QByteArrayView raw = QByteArrayView(m_buf).sliced(m_pos, lt - m_pos);
+                if (raw.contains('\r')) {
+                    // Line ends written in the text read as one "\n" (a "&#13;" stays).
+                    QByteArray lines = raw.toByteArray();
+                    lines.replace("\r\n", "\n").replace('\r', '\n');
+                    decode(lines, m_text);
+                } else {
+                    decode(raw, m_text);
+                }
+                m_pos = lt;
+                return Text;
+            }
+            if (m_pos + 1 < m_buf.size() && m_buf[m_pos + 1] != '!' && m_buf[m_pos + 1] != '?')
+                return tag();
+            if (startsWith("<!--")) {
+                skipPast("-->");
+                continue;
+            }
+            if (startsWith("<![CDATA[")) {
+                const qsizetype end = findFrom("]]>", m_pos + 9);
+                m_text = QByteArrayView(m_buf).sliced(m_pos + 9, end - m_pos - 9).toByteArray();
+                m_pos = end + 3;
+                return Text;
+            }
+            if (startsWith("<?")) {
+                skipPast("?>");
+                continue;
+            }
+            if (startsWith("<!")) {
+                skipPast(">");
+                continue;
+            }
+            return tag();
+        }
+    }
+
+    // The element's name without its prefix (Start and End).
+    QByteArrayView name() const { return m_name; }
+    // An attribute of the element just started, its entities decoded; empty when absent.
+    // Valid until the next step.
+    QByteArrayView attribute(QByteArrayView localName)
+    {
+        for (const auto &[n, v] : m_attrs)
+            if (n == localName) {
+                if (!v.contains('&'))
+                    return v;
+                m_value.resize(0);
+                decode(v, m_value);
+                return m_value;
+            }
+        return {};
+    }
+    // The text just read, as UTF-8.
+    const QByteArray &text() const { return m_text; }
+
+    // The text inside the element just started, up to its end (elements within left out).
+    QByteArray elementText()
+    {
+        QByteArray out;
+        for (int depth = 1; depth > 0;) {
+            switch (next()) {
+            case Start: ++depth; break;
+            case End: --depth; break;
+            case Text: if (depth == 1) out += m_text; break;
+            case Done: return out;
+            }
+        }
+        return out;
+    }
+    void skipElement()
+    {
+        for (int depth = 1; depth > 0;) {
+            const Kind k = next();
+            if (k == Start) ++depth;
+            else if (k == End) --depth;
+            else if (k == Done) return;
+        }
+    }
+    // Whether the part ended inside an element.
+    bool cutShort() const { return m_cut; }
+
+private:
+    bool refill()
+    {
+        if (m_eof)
+            return false;
+        if (m_pos > 0) {
+            m_buf.remove(0, m_pos);
+            m_pos = 0;
+        }
+        const qsizetype had = m_buf.size();
+        m_buf.resize(had + Block);
+        const qint64 got = m_in.read(m_buf.data() + had, Block);
+        m_buf.resize(had + std::max<qint64>(got, 0));
+        if (got <= 0) {
+            m_eof = true;
+            if (m_in.failed())
+                throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(m_part));
+            return false;
+        }
+        return true;
+    }
+    [[noreturn]] void broken() const { throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(m_part)); }
+    Kind finish()
+    {
+        m_cut = m_depth > 0;
+        return Done;
+    }
+    bool startsWith(const char *s)
+    {
+        const qsizetype n = qsizetype(std::strlen(s));
+        while (m_buf.size() - m_pos < n)
+            if (!refill())
+                return false;
+        return QByteArrayView(m_buf).sliced(m_pos, n) == QByteArrayView(s, n);
+    }
+    // Where s next starts at or after from, reading on as needed; a part that ends first is broken.
+    qsizetype findFrom(const char *s, qsizetype from)
+    {
+        const qsizetype off = from - m_pos;
+        qsizetype at;
+        while ((at = m_buf.indexOf(s, m_pos + off)) < 0)
+            if (!refill())
+                broken();
+        return at;
+    }
+    void skipPast(const char *s) { m_pos = findFrom(s, m_pos) + qsizetype(std::strlen(s)); }
+
+    static bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static QByteArrayView local(QByteArrayView qualified)
+    {
+        const qsizetype colon = qualified.lastIndexOf(':');
+        return colon < 0 ? qualified : qualified.sliced(colon + 1);
+    }
+
+    // The '>' that ends the tag at m_pos ('>' may stand in a quoted attribute value).
+    qsizetype tagEnd()
+    {
+        qsizetype i = m_pos + 1;
+        char quote = 0;
+        for (;;) {
+            for (; i < m_buf.size(); ++i) {
+                const char c = m_buf[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    return i;
+                }
+            }
+            const qsizetype off = i - m_pos;
+            if (!refill())
+                broken();
+            i = m_pos + off;
+        }
+    }
+
+    Kind tag()
+    {
+        const qsizetype gt = tagEnd();
+        const QByteArrayView t = QByteArrayView(m_buf).sliced(m_pos + 1, gt - m_pos - 1);
+        m_pos = gt + 1;
+        if (t.startsWith('/')) {
+            qsizetype e = 1;
+            while (e < t.size() && !space(t[e]))
+                ++e;
+            m_name = local(t.sliced(1, e - 1));
+            if (--m_depth < 0)
+                broken();
+            return End;
+        }
+        qsizetype i = 0;
+        while (i < t.size() && !space(t[i]) && t[i] != '/')
+            ++i;
+        if (i == 0)
+            broken();
+        m_name = local(t.first(i));
+        const bool empty = t.endsWith('/');
+        const qsizetype end = empty ? t.size() - 1 : t.size();
+        // Attributes: name = "value" or name = 'value'.
+        while (i < end) {
+            while (i < end && space(t[i]))
+                ++i;
+            if (i >= end)
+                break;
+            const qsizetype n0 = i;
+            while (i < end && t[i] != '=' && !space(t[i]))
+                ++i;
+            const QByteArrayView attr = t.sliced(n0, i - n0);
+            while (i < end && space(t[i]))
+                ++i;
+            if (i >= end || t[i] != '=')
+                broken();
+            ++i;
+            while (i < end && space(t[i]))
+                ++i;
+            if (i >= end || (t[i] != '"' && t[i] != '\''))
+                broken();
+            const char quote = t[i++];
+            const qsizetype v0 = i;
+            while (i < end && t[i] != quote)
+                ++i;
+            if (i >= end)
+                broken();
+            m_attrs.push_back({local(attr), t.sliced(v0, i - v0)});
+            ++i;
+        }
+        ++m_depth;
+        m_closeNext = empty;
+        return Start;
+    }
+
+    // Text with its entities and character references replaced.
+    static void decode(QByteArrayView in, QByteArray &out)
+    {
+        qsizetype amp = in.indexOf('&');
+        if (amp < 0) {
+            out.append(in);
+            return;
+        }
+        qsizetype from = 0;
+        while (amp >= 0) {
+            out.append(in.sliced(from, amp - from));
+            const qsizetype semi = in.indexOf(';', amp);
+            if (semi < 0)
+                break;
+            const QByteArrayView e = in.sliced(amp + 1, semi - amp - 1);
+            if (e == "lt") out.append('<');
+            else if (e == "gt") out.append('>');
+            else if (e == "amp") out.append('&');
+            else if (e == "quot") out.append('"');
+            else if (e == "apos") out.append('\'');
+            else if (e.startsWith('#')) {
+                bool ok = false;
+                const uint code = e.size() > 1 && (e[1] == 'x' || e[1] == 'X') ? e.sliced(2).toUInt(&ok, 16)
+                                                                               : e.sliced(1).toUInt(&ok, 10);
+                if (ok) {
+                    const char32_t c = char32_t(code);
+                    out.append(QString::fromUcs4(&c, 1).toUtf8());
+                } else {
+                    out.append(in.sliced(amp, semi + 1 - amp));
+                }
+            } else {
+                out.append(in.sliced(amp, semi + 1 - amp));
+            }
+            from = semi + 1;
+            amp = in.indexOf('&', from);
+        }
+        out.append(in.sliced(from));
+    }
+
+    static constexpr qint64 Block = 64 * 1024;
+    ZipEntryDevice &m_in;
+    QString m_part;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    bool m_eof = false;
+    bool m_closeNext = false;
+    bool m_cut = false;
+    int m_depth = 0;
+    QByteArrayView m_name;
+    QByteArray m_text;
+    QByteArray m_value;
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> m_attrs;
+};
+
 void checkXml(const QXmlStreamReader &xml, const QString &part)
 {
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
@@ -297,27 +599,35 @@ QHash<QString, QString> relationships(const XlsxFile &zip, const QString &relsPa
     return out;
 }
 
-// Text of an <si> or <is> element: its <t>, or the <t> of each run (<rPh> readings left out).
-QString inlineText(QXmlStreamReader &xml)
+// Text of an <si> or <is> element just started: its <t>, or the <t> of each run (<rPh>
+// readings left out).
+QString inlineText(XmlScan &xml)
 {
-    QString text;
-    const QString end = xml.name().toString();
+    QByteArray text;
     int phonetic = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"rPh")
+    for (int depth = 1; depth > 0;) {
+        switch (xml.next()) {
+        case XmlScan::Start:
+            if (xml.name() == "rPh")
                 ++phonetic;
-            else if (xml.name() == u"t" && phonetic == 0)
-                text += xml.readElementText();
-        } else if (xml.isEndElement()) {
-            if (xml.name() == u"rPh")
+            if (xml.name() == "t" && phonetic == 0)
+                text += xml.elementText();
+            else
+                ++depth;
+            break;
+        case XmlScan::End:
+            if (xml.name() == "rPh")
                 --phonetic;
-            else if (xml.name() == end)
-                break;
+            --depth;
+            break;
+        case XmlScan::Text:
+            break;
+        case XmlScan::Done:
+            depth = 0;
+            break;
         }
     }
-    return text;
+    return QString::fromUtf8(text);
 }
 
 enum class Shown { Plain, Date, Time };
@@ -395,30 +705,24 @@ QStringList sharedStrings(const XlsxFile &zip, const QString &path)
     if (path.isEmpty() || !zip.has(path))
         return out;
     ZipEntryDevice entry(zip, path);
-    QXmlStreamReader xml(&entry);
-    xml.setNamespaceProcessing(false);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
+    XmlScan xml(entry, path);
+    for (XmlScan::Kind k; (k = xml.next()) != XmlScan::Done;)
+        if (k == XmlScan::Start && xml.name() == "si")
             out << inlineText(xml);
-    }
-    checkXml(xml, path);
-    if (entry.failed())
-        throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(path));
     return out;
 }
 
 // "BC12" -> column 54 (from 0); -1 when the reference holds no letters.
-int columnOf(QStringView ref)
+int columnOf(QByteArrayView ref)
 {
     int col = 0;
     qsizetype i = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            col = col * 26 + (c - u'A' + 1);
-        else if (c >= u'a' && c <= u'z')
-            col = col * 26 + (c - u'a' + 1);
+        const char c = ref[i];
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
         else
             break;
         if (col > 16384)
@@ -482,53 +786,58 @@ void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow
     const QList<Shown> styles = cellStyles(zip, rels.value(u"type:styles"_s));
 
     ZipEntryDevice entry(zip, sheetPath);
-    QXmlStreamReader xml(&entry);
-    xml.setNamespaceProcessing(false);
+    XmlScan xml(entry, sheetPath);
     QList<SheetCell> cells;
     int rowIndex = -1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
+    for (XmlScan::Kind k; (k = xml.next()) != XmlScan::Done;) {
+        if (k != XmlScan::Start || xml.name() != "row")
             continue;
-        if (xml.name() != u"row")
-            continue;
-        const auto r = xml.attributes().value("r"_L1);
+        const QByteArrayView r = xml.attribute("r");
         rowIndex = r.isEmpty() ? rowIndex + 1 : r.toInt() - 1;
         if (rowIndex < 0 || rowIndex > 1048575)
             throw SpreadsheetError(u"工作簿已损坏（行号）"_s);
         cells.clear();
         int nextCol = 0;
         // The cells of this row.
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == u"row")
+        for (int depth = 1; depth > 0;) {
+            k = xml.next();
+            if (k == XmlScan::Done)
                 break;
-            if (!xml.isStartElement() || xml.name() != u"c")
+            if (k == XmlScan::End) {
+                --depth;
                 continue;
-            const QXmlStreamAttributes attrs = xml.attributes();
-            const auto ref = attrs.value("r"_L1);
+            }
+            if (k != XmlScan::Start)
+                continue;
+            if (xml.name() != "c") {
+                ++depth;
+                continue;
+            }
+            const QByteArrayView ref = xml.attribute("r");
             int col = ref.isEmpty() ? nextCol : columnOf(ref);
             if (col < 0)
-                throw SpreadsheetError(u"工作簿已损坏（单元格“%1”）"_s.arg(ref));
+                throw SpreadsheetError(u"工作簿已损坏（单元格“%1”）"_s.arg(QString::fromUtf8(ref)));
             nextCol = col + 1;
-            const QString type = attrs.value("t"_L1).toString();
-            const int style = attrs.value("s"_L1).toInt();
+            const int style = xml.attribute("s").toInt();
+            const QString type = QString::fromLatin1(xml.attribute("t"));
             QString raw;
             bool hasValue = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == u"c")
+            for (int inCell = 1; inCell > 0;) {
+                k = xml.next();
+                if (k == XmlScan::Done)
                     break;
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.name() == u"v") {
-                    raw = xml.readElementText();
-                    hasValue = true;
-                } else if (xml.name() == u"is") {
-                    raw = inlineText(xml);
-                    hasValue = true;
-                } else if (xml.name() == u"f") {
-                    xml.skipCurrentElement();
+                if (k == XmlScan::End) {
+                    --inCell;
+                } else if (k == XmlScan::Start) {
+                    if (xml.name() == "v") {
+                        raw = QString::fromUtf8(xml.elementText());
+                        hasValue = true;
+                    } else if (xml.name() == "is") {
+                        raw = inlineText(xml);
+                        hasValue = true;
+                    } else {
+                        xml.skipElement();
+                    }
                 }
             }
             SheetCell cell;
@@ -576,8 +885,7 @@ void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow
         if (trimRow(cells))
             onRow(rowIndex, cells);
     }
-    checkXml(xml, sheetPath);
-    if (entry.failed() || xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+    if (entry.failed() || xml.cutShort())
         throw SpreadsheetError(u"工作簿不完整"_s);
 }
 

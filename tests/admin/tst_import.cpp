@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +96,41 @@ QList<QVariantList> goodsSheet()
 }
 } // namespace
 
+// A workbook package written part by part, as other programs write them.
+void writePackage(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    QVERIFY(z);
+    for (const auto &[name, data] : parts) {
+        zip_source_t *src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        QVERIFY(src);
+        QVERIFY(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QCOMPARE(zip_close(z), 0);
+}
+
+QList<QPair<QString, QByteArray>> package(const QByteArray &sheet, const QByteArray &strings)
+{
+    return {
+        {u"_rels/.rels"_s,
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "</Relationships>"},
+        {u"xl/workbook.xml"_s,
+         "<?xml version=\"1.0\"?><x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<x:sheets><x:sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></x:sheets></x:workbook>"},
+        {u"xl/_rels/workbook.xml.rels"_s,
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "</Relationships>"},
+        {u"xl/worksheets/sheet1.xml"_s, sheet},
+        {u"xl/sharedStrings.xml"_s, strings},
+    };
+}
+
 class ImportTest : public QObject {
     Q_OBJECT
 private slots:
@@ -136,6 +172,70 @@ private slots:
         QCOMPARE(x[0][0].text, u"会员卡号"_s);
         QCOMPARE(x.last()[0].text, u"0075"_s);   // written as text, leading zeros kept
         QCOMPARE(x.last()[1].text, u"O'Neil"_s);
+    }
+
+    // A sheet written by another program: prefixed names, entities and character
+    // references, CDATA, comments, rich text with readings, inline strings, cells without
+    // references, self-closing and formula cells, single-quoted attributes, a '>' inside
+    // one, line ends, blank rows; then the same sheet cut short.
+    void readerReadsOtherProgramsSheets()
+    {
+        TestDb db;
+        const QByteArray strings =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\">\n"
+            "  <si><t>编码</t></si>\n"
+            "  <si><r><rPr><b/></rPr><t>全棉</t></r><r><t xml:space=\"preserve\"> &amp; 四件套</t></r>"
+            "<rPh sb=\"0\" eb=\"1\"><t>reading</t></rPh></si>\n"
+            "  <si><t>O&apos;Neil &lt;&#x4E2D;&#25991;&gt;</t></si>\n"
+            "</sst>";
+        const QByteArray sheet =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n"
+            "<x:dimension ref='A1:E5'/><!-- written by hand -->\n"
+            "<x:sheetData>\n"
+            " <x:row r=\"1\" spans=\"1:5\">\n"
+            "  <x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c>\n"
+            "  <x:c t='s'><x:v>1</x:v></x:c>\n"                        // B1, no reference
+            "  <x:c r=\"C1\" t=\"inlineStr\"><x:is><x:t>a&#13;&#10;b\r\nc</x:t></x:is></x:c>\n"
+            "  <x:c r=\"E1\" t=\"str\"><x:f>IF(A2&gt;1,\"x\",\"y\")</x:f><x:v>x</x:v></x:c>\n"
+            " </x:row>\n"
+            " <x:row r=\"2\"><x:c r=\"A2\"><x:v>6901234567890</x:v></x:c><x:c r=\"B2\" s=\"0\"/>"
+            "<x:c r=\"C2\" t=\"b\"><x:v>1</x:v></x:c><x:c r=\"D2\" t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
+            "<x:c r=\"E2\" t=\"inlineStr\"><x:is><x:t><![CDATA[<&>]]></x:t></x:is></x:c></x:row>\n"
+            " <x:row r=\"3\"/>\n"
+            " <x:row r=\"5\" x:note='a>b'><x:c r=\"B5\" t=\"s\"><x:v>2</x:v></x:c><x:c r=\"C5\"><x:v>-12.50</x:v></x:c></x:row>\n"
+            "</x:sheetData>\n"
+            "</x:worksheet>\n";
+        const QString path = db.dir() + u"/other.xlsx"_s;
+        writePackage(path, package(sheet, strings));
+        const auto cells = readAll(path);
+        QCOMPARE(cells.size(), 5);
+        QCOMPARE(cells[0].size(), 5);
+        QCOMPARE(cells[0][0].text, u"编码"_s);
+        QCOMPARE(cells[0][1].text, u"全棉 & 四件套"_s);
+        QCOMPARE(cells[0][2].text, u"a\r\nb\nc"_s);
+        QCOMPARE(cells[0][3].kind, SheetCell::Empty);
+        QCOMPARE(cells[0][4].text, u"x"_s);
+        QCOMPARE(cells[1][0].kind, SheetCell::Number);
+        QCOMPARE(cells[1][0].text, u"6901234567890"_s);
+        QCOMPARE(cells[1][1].kind, SheetCell::Empty);
+        QCOMPARE(cells[1][2].kind, SheetCell::Boolean);
+        QCOMPARE(cells[1][2].text, u"TRUE"_s);
+        QCOMPARE(cells[1][3].kind, SheetCell::Error);
+        QCOMPARE(cells[1][4].text, u"<&>"_s);
+        QVERIFY(cells[2].isEmpty());
+        QVERIFY(cells[3].isEmpty());
+        QCOMPARE(cells[4][1].text, u"O'Neil <中文>"_s);
+        QCOMPARE(cells[4][2].text, u"-12.5"_s);
+
+        // Cut inside the last row: the reader says the workbook is incomplete.
+        const qsizetype cut = sheet.indexOf("<x:c r=\"C5\"");
+        writePackage(path, package(sheet.left(cut + 8), strings));
+        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, readAll(path));
+        // A tag never closed.
+        writePackage(path, package(sheet.left(cut) + "<x:c r=\"C5", strings));
+        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, readAll(path));
     }
 
     void readerRefusesWhatItCannotRead_data()
