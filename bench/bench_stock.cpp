@@ -275,6 +275,8 @@ int main(int argc, char **argv)
     sqlite3_stmt *ins = c.prepare(u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,?)"_s);
     sqlite3_stmt *find = c.prepare(u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
     sqlite3_stmt *upd = c.prepare(u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
+    // The posting then shows the posted goods row in the stock view: read it back whole.
+    sqlite3_stmt *shown = c.prepare(u"SELECT * FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s);
     std::vector<double> raw, rawCpu;
     for (int i = 0; i < Saves; ++i) {
         const Key &k = keys[size_t(i * 7 + 3) % keys.size()];
@@ -308,12 +310,24 @@ int main(int argc, char **argv)
             sqlite3_reset(find);
         }
         c.exec(u"COMMIT"_s);
+        Connection::bindValue(shown, 1, k.txm);
+        Connection::bindValue(shown, 2, k.ppgg);
+        Connection::bindValue(shown, 3, k.dw);
+        while (sqlite3_step(shown) == SQLITE_ROW)
+            for (int col = 0; col < sqlite3_column_count(shown); ++col)
+                switch (sqlite3_column_type(shown, col)) {
+                case SQLITE_INTEGER: (void)sqlite3_column_int64(shown, col); break;
+                case SQLITE_FLOAT: (void)sqlite3_column_double(shown, col); break;
+                case SQLITE_TEXT: (void)sqlite3_column_text(shown, col); break;
+                default: break;
+                }
+        sqlite3_reset(shown);
         raw.push_back(ms(t));
         rawCpu.push_back(Bench::threadCpuMs() - cpu0);
     }
-    for (sqlite3_stmt *st : {ins, find, upd})
+    for (sqlite3_stmt *st : {ins, find, upd, shown})
         sqlite3_finalize(st);
-    Bench::reportRuns("raw: purchase row + goods posting, one transaction", raw);
+    Bench::reportRuns("raw: purchase row + goods posting, one transaction, the goods row read back", raw);
     Bench::reportRuns("purchase posting, list window open (its grid shows the row)", viaPosting, "(target < 20 ms)");
     Bench::reportRuns("purchase posting, list dataset only (row, goods, stock row)", bare, "(target < 20 ms)");
     std::printf("  ratio to raw, list open: median %.2f, worst %.2f; CPU median %.2f\n",
