@@ -206,7 +206,8 @@ int main(int argc, char **argv)
     dm.AQskfx1->reopen(QStringList{u"SELECT * FROM skfx"_s, u"where rq='"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s,
                                    u"order by id"_s});
     sqlite3_stmt *ins = c.prepare(u"INSERT INTO skfx (shbj,rq,hybm,hymc,dh,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s);
-    sqlite3_stmt *find = c.prepare(u"SELECT rowid, qk FROM ysfx WHERE dh=?"_s);
+    // The posting shows the settled debt row in the debt list: read it whole.
+    sqlite3_stmt *find = c.prepare(u"SELECT rowid, qk, * FROM ysfx WHERE dh=?"_s);
     sqlite3_stmt *upd = c.prepare(u"UPDATE ysfx SET qk=? WHERE rowid=?"_s);
     const QString rq = today.toString(u"yyyy-MM-dd"_s);
     // The two take turns, so that a busy machine weighs on both alike.
@@ -228,6 +229,13 @@ int main(int argc, char **argv)
         if (sqlite3_step(find) == SQLITE_ROW) {
             const qint64 rid = sqlite3_column_int64(find, 0);
             const Decimal left = Dataset::toDecimal(Connection::columnValue(find, 1)) - Decimal(1);
+            for (int col = 2; col < sqlite3_column_count(find); ++col)
+                switch (sqlite3_column_type(find, col)) {
+                case SQLITE_INTEGER: (void)sqlite3_column_int64(find, col); break;
+                case SQLITE_FLOAT: (void)sqlite3_column_double(find, col); break;
+                case SQLITE_TEXT: (void)sqlite3_column_text(find, col); break;
+                default: break;
+                }
             sqlite3_reset(find);
             Connection::bindValue(upd, 1, QVariant::fromValue(left));
             sqlite3_bind_int64(upd, 2, rid);
@@ -240,7 +248,7 @@ int main(int argc, char **argv)
     }
     for (sqlite3_stmt *st : {ins, find, upd})
         sqlite3_finalize(st);
-    Bench::reportRuns("raw: repayment insert + debt update, one transaction", raw);
+    Bench::reportRuns("raw: repayment insert + debt row read and updated, one transaction", raw);
     Bench::reportRuns("saveRepayment: repayment row + posting, one transaction", viaRules);
     const std::vector<double> rawWarm(raw.begin() + 1, raw.end()), rulesWarm(viaRules.begin() + 1, viaRules.end());
     std::printf("  ratio saveRepayment/raw: warm median %.2f, worst %.2f (target <= 2.0)\n",
