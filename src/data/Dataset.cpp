@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 #include <limits>
 #include <sqlcipher/sqlite3.h>
 
@@ -404,6 +405,9 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
                 throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(keys))), sql);
             kg.st = nullptr;
             idsRead = true;
+            // The keys of a large result took megabytes for a moment: give them back to
+            // the system rather than keep them in the heap for good.
+            malloc_trim(0);
         } else {
             keys = m_conn->prepareOn(snap, ordered);
         }
