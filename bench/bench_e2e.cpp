@@ -10,6 +10,7 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "data/Dataset.h"
+#include "data/Schema.h"
 #include "data/TDM1.h"
 #include "masterdata/Ukh1.h"
 #include "masterdata/Usp1.h"
@@ -53,6 +54,7 @@ const Item items[] = {
     {"sort", "sort the goods list by the name title", 200, "sortMem"},
     {"sortNoIndex", "  the same by the stock title (no index)", 200, "sortNoIndexMem"},
     {"search", "long search in the goods picker", 100},
+    {"searchRaw", "  the bare engine: its statement, new connection", 0},
     {"held", "open the held-bill picker (until it has painted)", 10},
     {"heldRound", "  the round trip: open, close, repaint what it hid", 0},
 };
@@ -129,6 +131,7 @@ int session(const QString &path)
         std::printf("%s %d %.3f\n%s.cpu %d %.3f\n", key, phase, t.wall, key, phase, t.cpu);
     };
     std::printf("startRss 0 %.1f\n", rssMb());
+    QString searched[2];
 
     for (int phase = 0; phase < 2; ++phase) {
         // The goods list and the member list, as a shop has them open all day.
@@ -164,6 +167,7 @@ int session(const QString &path)
         // A long name typed at once: few rows match, so the whole catalogue is searched.
         const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
         outTime("search", phase, timed("search", [&] { Fsp3->Edit2->setText(name); }));
+        searched[phase] = Fsp3->DBGrid1->dataset()->sqlText();
         Fsp3->Edit2->clear();
         QCoreApplication::processEvents();   // the picker's full list paints before the next step
 
@@ -192,6 +196,43 @@ int session(const QString &path)
         out("rssEnd", phase, rssMb());
     }
     std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
+
+    // The bare engine doing the search's work: the statement the picker ran, every row
+    // stepped and each value read, on a connection of its own opened before the clock with
+    // the snapshot's page cache size and nothing in it, as the picker's snapshot has after
+    // the other windows have read. After the memory figures, so its cache is not in them.
+    for (int phase = 0; phase < 2; ++phase) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const QByteArray key = "PRAGMA key='" + Schema::databaseKey() + "'";
+        sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size=-20480", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // the key derived
+        const QByteArray sql = searched[phase].toUtf8();
+        const double c0 = Bench::threadCpuMs();
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt *st = nullptr;
+        qint64 read = 0;   // what was read, so that no reading is left out
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: read += sqlite3_column_int64(st, c); break;
+                    case SQLITE_FLOAT: read += qint64(sqlite3_column_double(st, c)); break;
+                    case SQLITE_TEXT: read += *sqlite3_column_text(st, c); break;
+                    default: break;
+                    }
+                }
+            }
+        } else {
+            std::printf("# the bare engine refused the search: %s\n", sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(st);
+        outTime("searchRaw", phase, {t.nsecsElapsed() / 1e6, Bench::threadCpuMs() - c0});
+        std::printf("searchRawRead %d %lld\n", phase, read);
+        sqlite3_close(db);
+    }
     Msg::setHook({});
     closeNow(Fsp3);
     closeNow(Ftjxsd1);
