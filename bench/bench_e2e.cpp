@@ -11,6 +11,7 @@
 #include "SampleData.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "masterdata/Ukh1.h"
 #include "masterdata/Usp1.h"
@@ -54,7 +55,7 @@ const Item items[] = {
     {"sort", "sort the goods list by the name title", 200, "sortMem"},
     {"sortNoIndex", "  the same by the stock title (no index)", 200, "sortNoIndexMem"},
     {"search", "long search in the goods picker", 100},
-    {"searchRaw", "  the bare engine: its statement, new connection", 0},
+    {"searchRaw", "  the bare engine: the same search, new connection", 0},
     {"held", "open the held-bill picker (until it has painted)", 10},
     {"heldRound", "  the round trip: open, close, repaint what it hid", 0},
 };
@@ -167,7 +168,8 @@ int session(const QString &path)
         // A long name typed at once: few rows match, so the whole catalogue is searched.
         const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
         outTime("search", phase, timed("search", [&] { Fsp3->Edit2->setText(name); }));
-        searched[phase] = Fsp3->DBGrid1->dataset()->sqlText();
+        searched[phase] = u"SELECT * FROM sp WHERE id IN (SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
+                          + u" AND txm "_s + Sql::likeAny(QString()) + u") ORDER BY id"_s;
         Fsp3->Edit2->clear();
         QCoreApplication::processEvents();   // the picker's full list paints before the next step
 
@@ -197,10 +199,10 @@ int session(const QString &path)
     }
     std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
 
-    // The bare engine doing the search's work: the statement the picker ran, every row
-    // stepped and each value read, on a connection of its own opened before the clock with
-    // the snapshot's page cache size and nothing in it, as the picker's snapshot has after
-    // the other windows have read. After the memory figures, so its cache is not in them.
+    // The bare engine doing the search's work: the goods whose name holds the text found
+    // through the name index, every row stepped and each value read, on a connection of its
+    // own opened before the clock with an empty page cache, as every snapshot's is after
+    // a write. After the memory figures, so its cache is not in them.
     for (int phase = 0; phase < 2; ++phase) {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);

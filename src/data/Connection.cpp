@@ -31,6 +31,7 @@ namespace {
 // How many snapshots may be open at once; past that, results read through the writing
 // connection itself.
 constexpr size_t MaxSnapshots = 4;
+constexpr const char *SnapshotCache = "PRAGMA cache_size=-6144";
 
 // The key the engine derives from a password and the file's salt (its first 16 bytes),
 // as a raw key: a connection keyed with it skips the costly derivation. Empty when the
@@ -111,6 +112,8 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
         exec(u"PRAGMA foreign_keys=OFF"_s);
         // Whole-table reads go through the snapshots; this one looks rows up and writes.
         exec(u"PRAGMA cache_size=-8192"_s);
+        for (Extension *e : m_extensions)
+            e->opened(m_db, true);
     } catch (...) {
         close();
         throw;
@@ -135,29 +138,17 @@ Connection::Snapshot *Connection::openSnapshot()
         if (s->users == 0 && (!idle || s->used > idle->used))
             idle = s.get();
     if (!idle && m_snapshots.size() < MaxSnapshots) {
-        if (m_snapshotKey.isEmpty())
-            m_snapshotKey = derivedKey(m_path, m_password);   // a file this connection created
+        sqlite3 *db = openKeyedReader();
+        if (!db)
+            return nullptr;
         auto s = std::make_unique<Snapshot>();
-        auto keyed = [&s, this](const QByteArray &key) {
-            try {
-                s->db = connect(m_path, SQLITE_OPEN_READONLY);
-            } catch (const DbError &) {
-                return false;
-            }
-            if (sqlite3_key(s->db, key.constData(), int(key.size())) == SQLITE_OK && readsSchema(s->db))
-                return true;
-            sqlite3_close(std::exchange(s->db, nullptr));
-            return false;
-        };
-        if (m_snapshotKey.isEmpty() || !keyed(m_snapshotKey)) {
-            if (m_snapshotKey == m_password || !keyed(m_password))
-                return nullptr;
-            m_snapshotKey = m_password;
-        }
-        // The one in use holds what a search as you type reads (the goods key index, a
-        // member list), so each page is decrypted once; the others give their pages back
-        // (below).
-        sqlite3_exec(s->db, "PRAGMA cache_size=-20480", nullptr, nullptr, nullptr);
+        s->db = db;
+        // The one in use holds what a search as you type reads again (a member list, the
+        // index a list is counted through), so each page is decrypted once; the others give
+        // their pages back (below). The goods' names are searched in memory.
+        sqlite3_exec(s->db, SnapshotCache, nullptr, nullptr, nullptr);
+        for (Extension *e : m_extensions)
+            e->opened(s->db, false);
         idle = s.get();
         m_snapshots.push_back(std::move(s));
     }
@@ -174,11 +165,65 @@ Connection::Snapshot *Connection::openSnapshot()
     return idle;
 }
 
+sqlite3 *Connection::openKeyedReader()
+{
+    if (m_snapshotKey.isEmpty())
+        m_snapshotKey = derivedKey(m_path, m_password);   // a file this connection created
+    auto keyed = [this](const QByteArray &key) -> sqlite3 * {
+        sqlite3 *db = nullptr;
+        try {
+            db = connect(m_path, SQLITE_OPEN_READONLY);
+        } catch (const DbError &) {
+            return nullptr;
+        }
+        if (sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK && readsSchema(db))
+            return db;
+        sqlite3_close(db);
+        return nullptr;
+    };
+    sqlite3 *db = m_snapshotKey.isEmpty() ? nullptr : keyed(m_snapshotKey);
+    if (!db && m_snapshotKey != m_password) {
+        db = keyed(m_password);
+        if (db)
+            m_snapshotKey = m_password;
+    }
+    return db;
+}
+
+sqlite3 *Connection::openReader()
+{
+    return m_db ? openKeyedReader() : nullptr;
+}
+
+void Connection::addExtension(Extension *e)
+{
+    m_extensions.push_back(e);
+    if (!m_db)
+        return;
+    e->opened(m_db, true);
+    for (const auto &s : m_snapshots)
+        e->opened(s->db, false);
+}
+
+void Connection::removeExtension(Extension *e)
+{
+    std::erase(m_extensions, e);
+}
+
 void Connection::releaseSnapshot(Snapshot *s)
 {
     if (!s || s->users <= 0)
         return;
     --s->users;   // at none, its read transaction has ended
+}
+
+void Connection::readOnce(Snapshot *s, bool once)
+{
+    if (!s)
+        return;
+    sqlite3_exec(s->db, once ? "PRAGMA cache_size=-1024" : SnapshotCache, nullptr, nullptr, nullptr);
+    if (!once)
+        sqlite3_db_release_memory(s->db);
 }
 
 sqlite3_stmt *Connection::prepareOn(Snapshot *s, const QString &sql)
@@ -194,6 +239,9 @@ sqlite3_stmt *Connection::prepareOn(Snapshot *s, const QString &sql)
 
 void Connection::close()
 {
+    if (m_db)
+        for (Extension *e : m_extensions)
+            e->closing();
     for (Dataset *ds : std::exchange(m_pending, {}))
         ds->dropPending();
     m_snapshots.clear();

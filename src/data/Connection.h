@@ -59,7 +59,28 @@ public:
     Snapshot *openSnapshot();
     void releaseSnapshot(Snapshot *s);
     sqlite3_stmt *prepareOn(Snapshot *s, const QString &sql);
+    // Around a read that passes each page once (the keys of a whole table): the snapshot
+    // keeps only a few pages meanwhile, and gives them back after, rather than fill its
+    // cache with pages nobody reads again.
+    void readOnce(Snapshot *s, bool once);
     [[noreturn]] void fail(const QString &sql = {}) const;
+
+    // Work kept beside the connection while it is open (an in-memory copy of search texts,
+    // say): told of each engine handle once it is keyed and set up (the writing one, then
+    // each snapshot as it is made), and told before the connection closes, so that it can
+    // stop what it runs on handles of its own. An extension added to an open connection
+    // is told of the handles already open.
+    class Extension {
+    public:
+        virtual ~Extension() = default;
+        virtual void opened(sqlite3 *db, bool writer) = 0;
+        virtual void closing() = 0;
+    };
+    void addExtension(Extension *e);
+    void removeExtension(Extension *e);
+    // A new read-only handle on the file, keyed, for work on another thread; nullptr when
+    // the file cannot be opened so. The caller closes it (sqlite3_close_v2).
+    sqlite3 *openReader();
 
     // Transactions nest through savepoints; see Transaction.
     void begin();
@@ -92,6 +113,9 @@ private:
     quint64 generation() const { return m_generation; }
 
     static sqlite3 *connect(const QString &path, int flags);
+    // A read-only handle keyed as the snapshots are, or nullptr.
+    sqlite3 *openKeyedReader();
+    std::vector<Extension *> m_extensions;
     sqlite3 *m_db = nullptr;
     QString m_path;
     QByteArray m_password;

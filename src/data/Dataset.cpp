@@ -400,7 +400,16 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
             keys = m_conn->prepareOn(snap, keysStatement(sql, inner, columns));
             StmtGuard kg{keys};
             int rc = SQLITE_DONE;
-            ids = KeySort::rowids(keys, descending, rc);
+            m_conn->readOnce(snap, true);
+            try {
+                // The count taken of this statement, if any, sizes the keys' store at once.
+                const size_t expected = m_counted.first == sql ? size_t(std::max(m_counted.second, 0)) : 0;
+                ids = KeySort::rowids(keys, descending, rc, expected);
+            } catch (...) {
+                m_conn->readOnce(snap, false);
+                throw;
+            }
+            m_conn->readOnce(snap, false);
             if (rc != SQLITE_DONE)
                 throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(keys))), sql);
             kg.st = nullptr;
@@ -1232,12 +1241,14 @@ int Dataset::resultCount() const
     // The result without its ordering: the engine counts through an index where it can.
     const QString sql = sqlText();
     const qsizetype order = orderClauseAt(sql);
-    sqlite3_stmt *st = m_conn->prepareOn(m_snapshot, u"SELECT count(*) FROM ("_s
-                                                         + (order >= 0 ? sql.left(order) : sql) + u"\n)"_s);
+    const QString unordered = order >= 0 ? sql.left(order) : sql;
+    sqlite3_stmt *st = m_conn->prepareOn(m_snapshot, u"SELECT count(*) FROM ("_s + unordered + u"\n)"_s);
     StmtGuard g{st};
     if (sqlite3_step(st) != SQLITE_ROW)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))), sql);
-    return int(sqlite3_column_int64(st, 0));
+    const int n = int(sqlite3_column_int64(st, 0));
+    m_counted = {unordered, n};
+    return n;
 }
 
 void Dataset::enableControls()

@@ -197,6 +197,9 @@ private:
     mutable sqlite3_stmt *m_byRowid = nullptr;
     // Or the row ids were sorted here, and are taken from this list.
     mutable std::vector<qint64> m_ids;
+    // The last count taken (the statement without its ordering, rows): a sort of that
+    // statement sizes its keys by it.
+    mutable std::pair<QString, int> m_counted;
     mutable size_t m_idAt = 0;
     mutable bool m_idsRead = false;
     // Whether the engine would sort the statement by building a temporary tree.

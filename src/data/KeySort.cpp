@@ -117,30 +117,38 @@ bool encodeColumn(const std::vector<Value> &values, size_t keys, size_t k, bool 
     return true;
 }
 
-// Rows of K codes and the row id, sorted as plain arrays.
+// Rows of K codes and the row id, sorted as plain arrays. The codes and ids are let go as
+// soon as the rows hold them, and the sorted ids take the rows' place.
 template<size_t K>
-std::vector<qint64> sortCodes(const std::vector<quint64> &codes, const std::vector<qint64> &ids)
+std::vector<qint64> sortCodes(std::vector<quint64> codes, std::vector<qint64> ids)
 {
-    std::vector<std::array<quint64, K + 1>> rows(ids.size());
-    for (size_t r = 0; r < ids.size(); ++r) {
+    const size_t n = ids.size();
+    std::vector<std::array<quint64, K + 1>> rows(n);
+    for (size_t r = 0; r < n; ++r) {
         for (size_t k = 0; k < K; ++k)
             rows[r][k] = codes[r * K + k];
         rows[r][K] = quint64(ids[r]) ^ 0x8000000000000000ull;
     }
+    std::vector<quint64>().swap(codes);
+    std::vector<qint64>().swap(ids);
     std::sort(rows.begin(), rows.end());
-    std::vector<qint64> sorted;
-    sorted.reserve(rows.size());
-    for (const auto &row : rows)
-        sorted.push_back(qint64(row[K] ^ 0x8000000000000000ull));
+    std::vector<qint64> sorted(n);
+    for (size_t r = 0; r < n; ++r)
+        sorted[r] = qint64(rows[r][K] ^ 0x8000000000000000ull);
     return sorted;
 }
+
 } // namespace
 
-std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending, int &rc)
+std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending, int &rc, size_t expected)
 {
     const size_t keys = descending.size();
     std::vector<qint64> ids;
     std::vector<Value> values;   // the keys' values, row after row
+    // Room for a few more than expected, so rows added since the count still fit.
+    expected = std::min<size_t>(expected + expected / 64 + 16, 50'000'000);
+    ids.reserve(expected);
+    values.reserve(expected * keys);
     QByteArray store;            // the texts and blobs
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         ids.push_back(sqlite3_column_int64(st, 0));
@@ -185,7 +193,9 @@ std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending
             coded = encodeColumn(values, keys, k, descending[k], store, codes, keys);
         if (coded) {
             std::vector<Value>().swap(values);
-            return keys == 1 ? sortCodes<1>(codes, ids) : keys == 2 ? sortCodes<2>(codes, ids) : sortCodes<3>(codes, ids);
+            return keys == 1   ? sortCodes<1>(std::move(codes), std::move(ids))
+                   : keys == 2 ? sortCodes<2>(std::move(codes), std::move(ids))
+                               : sortCodes<3>(std::move(codes), std::move(ids));
         }
     }
 

@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 namespace KeySort {
 // Steps `st` to its end: column 0 is the row id, columns 1.. the keys, each ascending or
 // descending as `descending` says; ties fall to the row id. Returns the row ids in order,
-// or the engine's error code in `rc` (SQLITE_DONE when read through).
-std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending, int &rc);
+// or the engine's error code in `rc` (SQLITE_DONE when read through). `expected`, the rows
+// the result is thought to hold (0: unknown), sizes the store before reading.
+std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending, int &rc, size_t expected = 0);
 } // namespace KeySort

@@ -2,6 +2,7 @@
 #include "Dataset.h"
 #include "DatasetModel.h"
 #include "Schema.h"
+#include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
 
     // DataModuleCreate: open the connection, then the shop information.
     ADOC1.close();
+    goodsNames = std::make_unique<GoodsNames>(ADOC1);
     ADOC1.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
     Schema::ensureIndexes(ADOC1);
     ATdanwei1->open();

@@ -2,9 +2,11 @@
 #include "Connection.h"
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class Dataset;
 class DatasetModel;
+class GoodsNames;
 
 // The data module: the one connection (ADOC1), one shared dataset per table (AQ…1) with
 // its data source (DS…1), and the shop information (ATdanwei1) open for the whole run.
@@ -18,6 +20,8 @@ public:
     ~TDM1() override;
 
     Connection ADOC1;
+    // The goods' names and codes in memory for the pickers' searches, kept beside ADOC1.
+    std::unique_ptr<GoodsNames> goodsNames;
     Dataset *AQsp1 = nullptr;
     DatasetModel *DSsp1 = nullptr;
     Dataset *AQkcfx1 = nullptr;

@@ -2,7 +2,9 @@
 #include "CategoryTree.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "data/Sql.h"
 #include "data/TDM1.h"
+#include "logic/GoodsNames.h"
 #include "ui/Conditions.h"
 #include "ui/PickerPanel.h"
 
@@ -16,20 +18,29 @@ QStringList statement(const QString &name, const QString &code)
     const QStringList plain = QStringList{u"SELECT * FROM sp"_s} + c.lines() + QStringList{u"order by id"_s};
     if (name.isEmpty() && code.isEmpty())
         return plain;
-    // Typing on narrows the search: what a shorter text did not find often enough, the
-    // longer one does not either, so only the first keystrokes ask.
-    static QString rareName, rareCode;
-    static bool rare = false;
-    const bool narrower = rare && name.contains(rareName) && code.contains(rareCode);
-    if (!narrower && isCommon(c.lines())) {
-        rare = false;
-        return plain;
+    GoodsNames *names = DM1->goodsNames.get();
+    bool common;
+    if (const auto n = names->countAmongFirst(name, code, ProbeRows, Dataset::FetchBatch)) {
+        common = *n >= Dataset::FetchBatch;
+    } else {
+        // Typing on narrows the search: what a shorter text did not find often enough, the
+        // longer one does not either, so only the first keystrokes ask.
+        static QString rareName, rareCode;
+        static bool rare = false;
+        const bool narrower = rare && name.contains(rareName) && code.contains(rareCode);
+        common = !narrower && isCommon(c.lines());
+        rare = !common;
+        rareName = name;
+        rareCode = code;
     }
-    rare = true;
-    rareName = name;
-    rareCode = code;
-    // A rarer text: the narrow name and code index is scanned rather than every goods row,
-    // and just the rows that match are read, so the first search of a session is fast too.
+    if (common)
+        return plain;
+    // A rarer text: only the goods that hold it are read, found in the names kept in
+    // memory (or, until those are read, by the engine through the narrow name index).
+    if (GoodsNames::plain(name) && GoodsNames::plain(code))
+        return QStringList{u"SELECT * FROM sp where id in (SELECT id FROM goods_found(%1, %2))"_s.arg(Sql::q(name),
+                                                                                                   Sql::q(code)),
+                           u"order by id"_s};
     return QStringList{u"SELECT * FROM sp where id in (SELECT id FROM sp"_s} + c.lines()
            + QStringList{u")"_s, u"order by id"_s};
 }

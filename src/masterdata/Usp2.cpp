@@ -1,4 +1,5 @@
 #include "Usp2.h"
+#include "logic/GoodsNames.h"
 #include "CategoryTree.h"
 #include "GoodsSearch.h"
 #include "Utjsp1.h"
@@ -15,6 +16,7 @@ TFsp2::TFsp2(QWidget *parent)
     : SearchPicker(parent, u"TFsp2"_s, u"选择商品资料"_s, DM1->DSsp1, {u"按商品名称查询"_s, u"Edit2"_s},
                    {u"按商品编码查询"_s, u"Edit3"_s}, u"没有商品可选择！"_s)
 {
+    DM1->goodsNames->prepare();
     Edit2 = panel->search1;
     Edit3 = panel->search2;
     TreeView1 = new CategoryTree(this, 170);

@@ -1,4 +1,5 @@
 #include "Usp3.h"
+#include "logic/GoodsNames.h"
 #include "CategoryTree.h"
 #include "GoodsSearch.h"
 #include "SalesLineSink.h"
@@ -24,6 +25,7 @@ QPointer<TFsp3> Fsp3;
 TFsp3::TFsp3(QWidget *parent) : ChildWindow(u"TFsp3"_s, u"选择商品资料"_s, parent)
 {
     Fsp3 = this;
+    DM1->goodsNames->prepare();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Fonts::cream());
     setPalette(pal);

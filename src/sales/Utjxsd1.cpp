@@ -1,4 +1,5 @@
 #include "Utjxsd1.h"
+#include "masterdata/logic/GoodsNames.h"
 #include "Uxgxsmx1.h"
 #include "Uxzxs1.h"
 #include "Uzhaoling1.h"
@@ -85,6 +86,9 @@ QString today() { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); }
 TFtjxsd1::TFtjxsd1(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新增销售出库单"_s, parent)
 {
     Ftjxsd1 = this;
+    // The goods picker beside the counter searches the names kept in memory: they are read
+    // in the background while the cashier starts.
+    DM1->goodsNames->prepare();
     becomeCurrent();
     build();
     bindKeys();

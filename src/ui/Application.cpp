@@ -8,11 +8,17 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Large blocks (a big result's keys, a long read's buffers as they grow) get pages of
+    // their own, which go back to the system when freed. Left to itself, the allocator
+    // raises that limit to the largest block freed and keeps the later ones in its heap,
+    // where a passing peak stays resident for the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     setupLook();
     installEventFilter(new ComboEnter(this));
 }

@@ -1,0 +1,155 @@
+#include "Fixture.h"
+#include "TestMain.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "masterdata/GoodsSearch.h"
+#include "masterdata/logic/GoodsNames.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct NamesFx {
+    TestDb db;
+    GoodsNames &names = *db.dm()->goodsNames;
+    NamesFx()
+    {
+        // code, name: NULLs, empty texts, letters in both cases, quotes, Chinese, and the
+        // same text more than once in a name.
+        const QList<std::pair<const char *, const char *>> goods = {
+            {"6901", "全棉四件套 1.8米 #1999"}, {"6902", "O'Neil 被"}, {nullptr, "无码床单"}, {"7001", nullptr},
+            {"", "空码"}, {"7002", ""}, {"AB-12", "Ab-12 纯棉"}, {"ab-13", "aB-13 天丝 天丝"}, {"6903", "床单床单"},
+            {"X6904", "ÉCRU 床笠"}, {"6905", "全棉四件套 1.8米 #19"},
+        };
+        Transaction t(db.dm()->ADOC1);
+        for (const auto &[code, name] : goods)
+            db.exec(u"INSERT INTO sp (txm, ppgg) VALUES (%1, %2)"_s.arg(
+                code ? Sql::q(QString::fromUtf8(code)) : u"NULL"_s, name ? Sql::q(QString::fromUtf8(name)) : u"NULL"_s));
+        t.commit();
+    }
+    std::vector<qint64> engine(const QString &name, const QString &code)
+    {
+        std::vector<qint64> ids;
+        for (const QVariantList &r : db.dm()->ADOC1.rows(u"SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
+                                                          + u" AND txm "_s + Sql::likeAny(code) + u" ORDER BY id"_s))
+            ids.push_back(r.value(0).toLongLong());
+        return ids;
+    }
+    std::vector<qint64> found(const QString &name, const QString &code)
+    {
+        std::vector<qint64> ids;
+        for (const QVariantList &r : db.dm()->ADOC1.rows(u"SELECT id FROM goods_found(%1, %2) ORDER BY id"_s.arg(
+                 Sql::q(name), Sql::q(code))))
+            ids.push_back(r.value(0).toLongLong());
+        return ids;
+    }
+    void readNow()
+    {
+        names.prepare();
+        names.waitForReading();
+    }
+};
+
+const QList<std::pair<QString, QString>> searches = {
+    {u"棉"_s, QString()},   {QString(), QString()}, {QString(), u"69"_s},    {u"ab-1"_s, QString()},
+    {u"AB-12"_s, u"b"_s},   {u"O'N"_s, QString()},  {u"天丝"_s, u"13"_s},   {u"床单"_s, QString()},
+    {u"#19"_s, QString()},  {u"#1999"_s, u"69"_s},  {u"不存在"_s, QString()}, {u"écru"_s, QString()},
+    {u"ÉCRU"_s, QString()}, {QString(), u"x6"_s},   {u" "_s, QString()},    {u"米 #"_s, u"0"_s},
+};
+} // namespace
+
+// The goods' names kept in memory for the pickers' searches.
+class GoodsNamesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The copy finds the goods the engine's LIKE finds, in entry order; goods_found gives
+    // the same ids, from the copy or (for a text with a wildcard) from the engine.
+    void findsWhatTheEngineFinds()
+    {
+        NamesFx fx;
+        fx.readNow();
+        QVERIFY(fx.names.current());
+        for (const auto &[name, code] : searches) {
+            const std::vector<qint64> want = fx.engine(name, code);
+            const auto got = fx.names.find(name, code);
+            QVERIFY2(got.has_value(), qPrintable(name + u'/' + code));
+            QVERIFY2(*got == want, qPrintable(name + u'/' + code));
+            QVERIFY2(fx.found(name, code) == want, qPrintable(name + u'/' + code));
+            // Among the first goods in entry order, up to a limit, as the probe counts them.
+            const int among = fx.db.scalar(u"SELECT count(*) FROM (SELECT 1 FROM (SELECT ppgg, txm FROM sp ORDER BY id "
+                                           u"LIMIT 6) WHERE ppgg "_s + Sql::likeAny(name) + u" AND txm "_s
+                                           + Sql::likeAny(code) + u" LIMIT 2)"_s)
+                                  .toInt();
+            QCOMPARE(fx.names.countAmongFirst(name, code, 6, 2), std::optional<int>(among));
+        }
+        for (const QString &wild : {u"全%#19"_s, u"床_"_s}) {
+            QVERIFY(!fx.names.find(wild, QString()));
+            QVERIFY(!fx.engine(wild, QString()).empty());
+            QCOMPARE(fx.found(wild, QString()), fx.engine(wild, QString()));
+        }
+    }
+
+    // Goods added, renamed and deleted are found as they now are once committed; a rolled
+    // back change leaves the copy as it was; while a transaction holding a change is open
+    // the engine answers and sees it.
+    void followsTheGoodsAsTheyChange()
+    {
+        NamesFx fx;
+        fx.readNow();
+        Connection &c = fx.db.dm()->ADOC1;
+        const auto same = [&fx](const QString &name) {
+            const auto got = fx.names.find(name, QString());
+            return got && *got == fx.engine(name, QString());
+        };
+        fx.db.exec(u"INSERT INTO sp (txm, ppgg) VALUES ('8001', '新到真丝被')"_s);
+        QVERIFY(same(u"真丝"_s));
+        QCOMPARE(fx.names.find(u"真丝"_s, QString())->size(), size_t(1));
+        fx.db.exec(u"UPDATE sp SET ppgg = '旧款真丝被' WHERE txm = '6903'"_s);
+        QVERIFY(same(u"真丝"_s));
+        QCOMPARE(fx.names.find(u"真丝"_s, QString())->size(), size_t(2));
+        fx.db.exec(u"DELETE FROM sp WHERE txm = '8001'"_s);
+        QVERIFY(same(u"真丝"_s));
+        // A stock posting touches no name: the copy stays as read.
+        fx.db.exec(u"UPDATE sp SET kcsl = 5 WHERE txm = '6903'"_s);
+        QVERIFY(fx.names.current());
+
+        {
+            Transaction t(c);
+            fx.db.exec(u"UPDATE sp SET ppgg = '改名中' WHERE txm = '6901'"_s);
+            QVERIFY(!fx.names.find(u"改名中"_s, QString()));
+            QCOMPARE(fx.found(u"改名中"_s, QString()).size(), size_t(1));
+        }   // rolled back
+        QVERIFY(same(u"全棉四件套"_s));
+        QCOMPARE(fx.names.find(u"改名中"_s, QString())->size(), size_t(0));
+
+        // Closed while reading, then opened again: read afresh from the file as it is.
+        fx.names.prepare();
+        const QString path = c.path();
+        c.close();
+        QVERIFY(!fx.names.current());
+        c.open(path, Schema::databaseKey());
+        fx.readNow();
+        QVERIFY(same(u"真丝"_s));
+    }
+
+    // The picker's list of a rarer text reads the same goods again when refreshed, a goods
+    // added since among them.
+    void aRefreshedSearchShowsNewGoods()
+    {
+        NamesFx fx;
+        fx.readNow();
+        Dataset *sp = fx.db.dm()->AQsp1;
+        sp->reopen(GoodsSearch::statement(u"天丝"_s, QString()));
+        QVERIFY(sp->sqlText().contains(u"goods_found"_s));
+        QCOMPARE(sp->recordCount(), 1);
+        fx.db.exec(u"INSERT INTO sp (txm, ppgg) VALUES ('8002', '天丝枕套')"_s);
+        sp->refresh();
+        QCOMPARE(sp->recordCount(), 2);
+        QCOMPARE(sp->valueAt(1, sp->fieldIndex(u"txm"_s)).toString(), u"8002"_s);
+    }
+};
+
+ODV_TEST(GoodsNamesTest)
+#include "tst_goodsnames.moc"
