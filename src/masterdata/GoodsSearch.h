@@ -9,7 +9,8 @@ class QTreeWidgetItem;
 // empties the boxes and lists a category.
 namespace GoodsSearch {
 // All goods, or those whose name and code contain the texts, in entry order: a text many
-// of the first goods hold is read in entry order, a rarer one found through the name index.
+// of the first goods hold is read in entry order, a rarer one found by goods_found (in the
+// names kept in memory, see GoodsNames).
 QStringList statement(const QString &name, const QString &code);
 // Whether the first rows a search shows (a fetch batch) all lie among the first ProbeRows
 // goods in entry order, for the conditions (lines "where …", "and …"): such a text is

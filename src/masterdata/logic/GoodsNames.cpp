@@ -431,7 +431,7 @@ void GoodsNames::waitForReading()
     adopt();
 }
 
-bool GoodsNames::current()
+bool GoodsNames::current(bool wait)
 {
     if (!m_triggers)
         return false;
@@ -440,10 +440,8 @@ bool GoodsNames::current()
         return true;
     if (m_touched)
         return false;   // a transaction with changes is open: the engine sees them
-    // Read again, and wait for it: what is left of a reading is no longer than the
-    // engine's own search, and the searches after it are quick again.
-    prepare();
-    if (!m_reader.joinable() || m_readState != m_state)
+    prepare();          // read again
+    if (!wait || !m_reader.joinable() || m_readState != m_state)
         return false;
     waitForReading();
     return m_copy && m_copyState == m_state;
@@ -451,7 +449,9 @@ bool GoodsNames::current()
 
 std::optional<std::vector<qint64>> GoodsNames::find(const QString &name, const QString &code)
 {
-    if (!plain(name) || !plain(code) || !current())
+    // What is left of a reading is no longer than the engine's own search of a rare text,
+    // and the searches after it are quick again: wait for it.
+    if (!plain(name) || !plain(code) || !current(true))
         return std::nullopt;
     const Copy &c = *m_copy;
     const std::string n = folded(name.toUtf8()), k = folded(code.toUtf8());
@@ -489,7 +489,8 @@ std::optional<std::vector<qint64>> GoodsNames::find(const QString &name, const Q
 
 std::optional<int> GoodsNames::countAmongFirst(const QString &name, const QString &code, int among, int upto)
 {
-    if (!plain(name) || !plain(code) || !current())
+    // The engine counts among the first goods quickly: no waiting for a reading here.
+    if (!plain(name) || !plain(code) || !current(false))
         return std::nullopt;
     const Copy &c = *m_copy;
     const std::string n = folded(name.toUtf8()), k = folded(code.toUtf8());

@@ -32,17 +32,18 @@ public:
     // connection is closed. The triggers that keep it honest are made here, so a run that
     // never searches pays nothing for them.
     void prepare();
-    // Whether the copy answers for the file as it stands: a reading under way is waited
-    // for, an outdated copy read again.
-    bool current();
+    // Whether the copy answers for the file as it stands. An outdated copy is read again;
+    // with `wait`, a reading under way is waited for.
+    bool current(bool wait = false);
     // Whether a text can be searched in the copy: no wildcard ('%', '_') and no zero.
     static bool plain(const QString &text);
 
     // The ids of the goods holding both texts (an empty text: any name or code that is
-    // not NULL), ascending; nullopt when the copy cannot answer.
+    // not NULL), ascending; nullopt when the copy cannot answer (a reading under way is
+    // waited for).
     std::optional<std::vector<qint64>> find(const QString &name, const QString &code);
     // How many of the first `among` goods in entry order hold both texts, counting up to
-    // `upto`; nullopt when the copy cannot answer.
+    // `upto`; nullopt when the copy cannot answer now.
     std::optional<int> countAmongFirst(const QString &name, const QString &code, int among, int upto);
 
     // Waits for a reading under way and takes it in if it is still current.
