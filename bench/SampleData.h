@@ -24,6 +24,7 @@ void fill(Connection &c, const Sizes &sizes, quint32 seed = 20261212);
 // today, on the goods, suppliers and employees already filled, each audited and posted to
 // its goods row by the stock rules; a few of today's rows are left un-audited.
 void fillStockDocuments(Connection &c, int purchaseRows, int movementRows, quint32 seed = 20261213);
-// A new database file with the delivered rows and the sample data.
+// A new database file with the delivered rows and the sample data. The memory it took goes
+// back to the system, and the process's peak resident set starts again after it.
 void createFile(const QString &path, const Sizes &sizes, quint32 seed = 20261212);
 } // namespace SampleData
