@@ -781,6 +781,7 @@ Dataset::Row Dataset::makeRow(qint64 rowid, const char *bytes, size_t size) cons
 
 void Dataset::clearRows() const
 {
+    m_decoded = {};
     m_rows.clear();
     m_store.clear();
     m_storeAt = nullptr;
@@ -792,11 +793,19 @@ QVariant Dataset::decode(const Row &row, int col) const
 {
     const char *p = row.data;
     const char *end = p + row.size;
+    int c = 0;
+    // Fields are read one after another: reading a row's fields in turn goes on from the
+    // last one read rather than from the row's start again.
+    if (m_decoded.data == row.data && m_decoded.size == row.size && m_decoded.col <= col) {
+        p = m_decoded.next;
+        c = m_decoded.col;
+    }
     Field f;
-    for (int c = 0; p < end; ++c) {
+    for (; p < end; ++c) {
         p = readField(p, f);
         if (c != col)
             continue;
+        m_decoded = {row.data, row.size, col + 1, p};
         switch (f.tag) {
         case TInt: return QVariant::fromValue<qlonglong>(f.number);
         case TDec: return QVariant::fromValue(Decimal::fromRaw(f.number));

@@ -189,6 +189,15 @@ private:
     void dropPending() const;
 
     mutable std::vector<Row> m_rows;
+    // Where decode() left off: the row (its bytes stay put until clearRows()), the next
+    // field and where it starts.
+    struct Decoded {
+        const char *data = nullptr;
+        quint32 size = 0;
+        int col = 0;
+        const char *next = nullptr;
+    };
+    mutable Decoded m_decoded;
     mutable sqlite3_stmt *m_pending = nullptr;   // the statement still to be read on
     mutable Connection::Snapshot *m_snapshot = nullptr;   // where it reads from
     mutable int m_pendingFirst = 0;              // 1 when its first column is the rowid
