@@ -1,6 +1,5 @@
 #include "GoodsNames.h"
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <malloc.h>
 #include <numeric>
@@ -375,6 +374,8 @@ void GoodsNames::prepare()
     m_copy.reset();   // outdated: its memory goes before the next one is read
     if (m_reader.joinable())
         return;       // a reading is under way; adopt() decides on it when it ends
+    if (m_failedState == m_state)
+        return;       // the goods as they are cannot be held (see readCopy): the engine searches
     sqlite3 *db = m_c.openReader();
     if (!db)
         return;
@@ -384,9 +385,12 @@ void GoodsNames::prepare()
         std::unique_ptr<Copy> copy = readCopy(db, m_cancel);
         sqlite3_close_v2(db);
         malloc_trim(0);   // the reading's pages and statement, freed in this thread's heap
-        std::lock_guard<std::mutex> g(m_lock);
-        m_read = std::move(copy);
-        m_readDone = true;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_read = std::move(copy);
+            m_readDone = true;
+        }
+        m_readEnded.notify_all();
     });
 }
 
@@ -401,9 +405,13 @@ void GoodsNames::adopt()
         m_readDone = false;
     }
     m_reader.join();
-    if (read && !m_cancel && m_readState == m_state) {
+    if (m_cancel || m_readState != m_state)
+        return;
+    if (read) {
         m_copy = std::move(read);
         m_copyState = m_readState;
+    } else {
+        m_failedState = m_readState;   // not read again until the goods change
     }
 }
 
@@ -420,13 +428,9 @@ void GoodsNames::stopReading()
 
 void GoodsNames::waitForReading()
 {
-    while (m_reader.joinable()) {
-        {
-            std::lock_guard<std::mutex> g(m_lock);
-            if (m_readDone)
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_reader.joinable()) {
+        std::unique_lock<std::mutex> g(m_lock);
+        m_readEnded.wait(g, [this] { return m_readDone; });
     }
     adopt();
 }

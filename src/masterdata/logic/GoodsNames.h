@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Connection.h"
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,11 +69,13 @@ private:
     bool m_touched = false;   // the open transaction changed names or codes
     std::unique_ptr<Copy> m_copy;
     quint64 m_copyState = 0;
+    quint64 m_failedState = ~quint64(0);   // a state whose reading could not hold the goods
 
     // The reading in the background and what it hands over.
     std::thread m_reader;
     std::atomic<bool> m_cancel{false};
     std::mutex m_lock;
+    std::condition_variable m_readEnded;
     std::unique_ptr<Copy> m_read;   // guarded by m_lock
     bool m_readDone = false;        // guarded by m_lock
     quint64 m_readState = 0;
