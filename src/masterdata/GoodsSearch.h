@@ -12,11 +12,9 @@ namespace GoodsSearch {
 // of the first goods hold is read in entry order, a rarer one found by goods_found (in the
 // names kept in memory, see GoodsNames).
 QStringList statement(const QString &name, const QString &code);
-// Whether the first rows a search shows (a fetch batch) all lie among the first ProbeRows
-// goods in entry order, for the conditions (lines "where …", "and …"): such a text is
-// searched in entry order, others through the index.
+// Whether a fetch batch of matches lies among the first goods in entry order, for the
+// condition lines (see TypedSearch).
 bool isCommon(const QStringList &conditions);
-inline constexpr int ProbeRows = 5000;
 // The boxes emptied (without searching again) and AQsp1 reopened on the node's goods.
 void categoryClick(PickerPanel *panel, QTreeWidgetItem *node);
 } // namespace GoodsSearch

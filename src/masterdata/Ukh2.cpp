@@ -2,9 +2,10 @@
 #include "PartyColumns.h"
 #include "Utjkh1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
+#include "ui/Conditions.h"
 #include "ui/Selection.h"
+#include "ui/TypedSearch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,8 +31,12 @@ QString TFkh2::receivingEdit(const QString &tag)
 
 QStringList TFkh2::statement() const
 {
-    return {u"SELECT * FROM kh"_s, u"where bm "_s + Sql::likeAny(Edit1->text()),
-            u"and mc "_s + Sql::likeAny(Edit2->text()), u"order by id"_s};
+    Conditions c;
+    c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
+    static TypedSearch members(u"kh"_s, u"bm, mc"_s);
+    if (Edit1->text().isEmpty() && Edit2->text().isEmpty())
+        return members.inEntryOrder(c.lines());
+    return members.statement(c.lines(), {Edit1->text(), Edit2->text()});
 }
 
 void TFkh2::select()

@@ -575,6 +575,43 @@ private slots:
         QVERIFY(f.msgs.shown.empty());
     }
 
+    // A card or name many of the first members hold is read in entry order, stopping at
+    // the first rows; a rarer one through the ids. Both list exactly the members that
+    // match, in entry order, also past the first rows read.
+    void pickerFindsTheSameMembersEitherWay_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("common");
+        QTest::newRow("most members") << QString() << u"张"_s << true;
+        QTest::newRow("a few late members") << QString() << u"李"_s << false;
+        QTest::newRow("one card") << u"60777"_s << QString() << false;
+        QTest::newRow("card and name") << u"6"_s << u"李"_s << false;
+        QTest::newRow("none") << u"99999"_s << QString() << false;
+    }
+    void pickerFindsTheSameMembersEitherWay()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, name);
+        QFETCH(bool, common);
+        PartiesFx f;
+        {
+            Transaction t(f.dm()->ADOC1);
+            for (int i = 0; i < 900; ++i)
+                f.db.exec(u"INSERT INTO kh (bm, mc, ztbj) VALUES ('%1', '%2', '可用')"_s.arg(60000 + i).arg(
+                    i % 5 == 0 || i < 700 ? u"张三"_s : u"李四"_s));
+            t.commit();
+        }
+        TFkh2 picker;
+        picker.show();
+        picker.Edit1->setText(card);
+        picker.Edit2->setText(name);
+        const QStringList want =
+            f.column(u"kh"_s, u"id"_s, u"WHERE bm like '%"_s + card + u"%' AND mc like '%"_s + name + u"%'"_s);
+        QCOMPARE(PartiesFx::shown(picker.dataset(), u"id"_s), want);
+        QCOMPARE(!picker.dataset()->sqlText().contains(u"id in ("_s), common);
+    }
+
     void nothingToSelect()
     {
         PartiesFx f;

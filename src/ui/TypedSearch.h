@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The statement of a picker's search boxes over one table, its rows in entry order.
+//
+// Reading in entry order stops once the first rows to show are found: for a text many of
+// the first rows hold ("棉", "1") that is a few hundred rows. For a rarer text it would read
+// the whole table, so the matching ids are found first, which the engine answers from a
+// narrow index holding the searched columns (`id in (SELECT id FROM t …)`), and only those
+// rows are read.
+//
+//     static TypedSearch members(u"kh"_s, u"bm, mc"_s);
+//     Conditions c;
+//     c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
+//     ds->reopen(members.statement(c.lines(), {Edit1->text(), Edit2->text()}));
+class TypedSearch {
+public:
+    // `columns`: the searched columns, all a probe of the first rows needs to read.
+    TypedSearch(QString table, QString columns);
+
+    // The statement for the condition lines, reading in entry order or through the ids.
+    // `texts` are what the boxes hold: typing on after a rare text narrows it, so the
+    // first rows are not probed again.
+    QStringList statement(const QStringList &conditions, const QStringList &texts);
+    // Whether a text is common: a fetch batch of matches lies among the first ProbeRows
+    // rows in entry order, with the memo of the typing above.
+    bool common(const QStringList &conditions, const QStringList &texts);
+    // The probe alone.
+    bool isCommon(const QStringList &conditions) const;
+    QStringList inEntryOrder(const QStringList &conditions) const;
+    QStringList throughIds(const QStringList &conditions) const;
+
+    static constexpr int ProbeRows = 5000;
+
+private:
+    QString m_table, m_columns;
+    QStringList m_rareTexts;
+    bool m_rare = false;
+};
