@@ -11,6 +11,7 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 #include "util/Password.h"
 #include <QAction>
@@ -246,8 +247,13 @@ private slots:
         addGoods(db, 0, 600);
         const QString bak = db.dir() + u"/good.bak"_s;
         QVERIFY(Maintenance::backup(*db.dm(), bak));
+        // The goods names are read in the background from the start, and again after each
+        // opening of the file: none of it keeps the file from being moved.
+        GoodsNames &names = *db.dm()->goodsNames;
+        names.prepare();
         for (int round = 0; round < 8; ++round) {
             addGoods(db, 1000, 1100);
+            names.prepare();
             db.dm()->AQsp1->reopen(u"select * from sp"_s);
             QVERIFY(Maintenance::compact(*db.dm(), 0));
             db.dm()->AQsp1->reopen(u"select * from sp"_s);
@@ -257,6 +263,7 @@ private slots:
             db.dm()->AQkh1->reopen(u"select * from kh"_s);
             QVERIFY2(Maintenance::restore(*db.dm(), bak), qPrintable(u"round %1"_s.arg(round)));
             QCOMPARE(count(db, u"sp"_s), 600);
+            QCOMPARE(names.find(u"规格"_s, QString()).value_or(std::vector<qint64>()).size(), size_t(600));
             QVERIFY(db.dm()->ATdanwei1->isOpen());
             db.exec(u"INSERT INTO lb (lb) VALUES ('恢复后可写')"_s);
             QVERIFY(leftovers(db.dir()).isEmpty());

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,8 @@ bool closeConnection(TDM1 &dm, const QString &db)
             dm.ADOC1.flushPending();
             for (Dataset *d : dm.datasets())
                 d->close();
+            // Nor may the goods names being read in the background hold theirs.
+            dm.goodsNames->waitForReading();
             // One row: busy (0 when the checkpoint ran to the end), frames, frames done.
             const QList<QVariantList> r = dm.ADOC1.rows(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
             checkpointed = !r.isEmpty() && r.first().value(0).toLongLong() == 0;

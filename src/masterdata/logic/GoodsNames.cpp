@@ -336,6 +336,7 @@ void GoodsNames::touched(void *self) { static_cast<GoodsNames *>(self)->m_touche
 
 void GoodsNames::prepare()
 {
+    m_wanted = true;
     if (!m_writer)
         return;
     if (!m_triggers) {
@@ -437,6 +438,8 @@ void GoodsNames::waitForReading()
 
 bool GoodsNames::current(bool wait)
 {
+    if (!m_triggers && m_wanted)
+        prepare();   // the file was opened again (a restore, a compaction) since it was asked for
     if (!m_triggers)
         return false;
     adopt();

@@ -62,6 +62,7 @@ private:
 
     Connection &m_c;
     sqlite3 *m_writer = nullptr;
+    bool m_wanted = false;     // prepare() was called: kept through the file being opened again
     bool m_triggers = false;
     // Bumped at each commit that changed a name or code; a copy read from an older state
     // is thrown away.
