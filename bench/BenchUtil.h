@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 // Small helpers shared by the benchmark programs.
@@ -66,6 +67,22 @@ inline double threadCpuMs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Reads each column of the current row from `from` on, as the program reads a row it
+// shows; the sum of what was read, so that no reading is left out.
+inline qint64 readColumns(sqlite3_stmt *st, int from = 0)
+{
+    qint64 read = 0;
+    for (int c = from, n = sqlite3_column_count(st); c < n; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: read += sqlite3_column_int64(st, c); break;
+        case SQLITE_FLOAT: read += qint64(sqlite3_column_double(st, c)); break;
+        case SQLITE_TEXT: read += *sqlite3_column_text(st, c); break;
+        default: break;
+        }
+    }
+    return read;
 }
 
 inline double rssMb() { return statusKb("VmRSS") / 1024.0; }

@@ -217,16 +217,8 @@ int session(const QString &path)
         sqlite3_stmt *st = nullptr;
         qint64 read = 0;   // what was read, so that no reading is left out
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
-                    switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: read += sqlite3_column_int64(st, c); break;
-                    case SQLITE_FLOAT: read += qint64(sqlite3_column_double(st, c)); break;
-                    case SQLITE_TEXT: read += *sqlite3_column_text(st, c); break;
-                    default: break;
-                    }
-                }
-            }
+            while (sqlite3_step(st) == SQLITE_ROW)
+                read += Bench::readColumns(st);
         } else {
             std::printf("# the bare engine refused the search: %s\n", sqlite3_errmsg(db));
         }

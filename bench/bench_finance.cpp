@@ -229,13 +229,7 @@ int main(int argc, char **argv)
         if (sqlite3_step(find) == SQLITE_ROW) {
             const qint64 rid = sqlite3_column_int64(find, 0);
             const Decimal left = Dataset::toDecimal(Connection::columnValue(find, 1)) - Decimal(1);
-            for (int col = 2; col < sqlite3_column_count(find); ++col)
-                switch (sqlite3_column_type(find, col)) {
-                case SQLITE_INTEGER: (void)sqlite3_column_int64(find, col); break;
-                case SQLITE_FLOAT: (void)sqlite3_column_double(find, col); break;
-                case SQLITE_TEXT: (void)sqlite3_column_text(find, col); break;
-                default: break;
-                }
+            Bench::readColumns(find, 2);
             sqlite3_reset(find);
             Connection::bindValue(upd, 1, QVariant::fromValue(left));
             sqlite3_bind_int64(upd, 2, rid);

@@ -314,13 +314,7 @@ int main(int argc, char **argv)
         Connection::bindValue(shown, 2, k.ppgg);
         Connection::bindValue(shown, 3, k.dw);
         while (sqlite3_step(shown) == SQLITE_ROW)
-            for (int col = 0; col < sqlite3_column_count(shown); ++col)
-                switch (sqlite3_column_type(shown, col)) {
-                case SQLITE_INTEGER: (void)sqlite3_column_int64(shown, col); break;
-                case SQLITE_FLOAT: (void)sqlite3_column_double(shown, col); break;
-                case SQLITE_TEXT: (void)sqlite3_column_text(shown, col); break;
-                default: break;
-                }
+            Bench::readColumns(shown);
         sqlite3_reset(shown);
         raw.push_back(ms(t));
         rawCpu.push_back(Bench::threadCpuMs() - cpu0);

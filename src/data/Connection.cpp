@@ -138,7 +138,7 @@ Connection::Snapshot *Connection::openSnapshot()
         if (s->users == 0 && (!idle || s->used > idle->used))
             idle = s.get();
     if (!idle && m_snapshots.size() < MaxSnapshots) {
-        sqlite3 *db = openKeyedReader();
+        sqlite3 *db = openReader();
         if (!db)
             return nullptr;
         auto s = std::make_unique<Snapshot>();
@@ -165,8 +165,10 @@ Connection::Snapshot *Connection::openSnapshot()
     return idle;
 }
 
-sqlite3 *Connection::openKeyedReader()
+sqlite3 *Connection::openReader()
 {
+    if (!m_db)
+        return nullptr;
     if (m_snapshotKey.isEmpty())
         m_snapshotKey = derivedKey(m_path, m_password);   // a file this connection created
     auto keyed = [this](const QByteArray &key) -> sqlite3 * {
@@ -188,11 +190,6 @@ sqlite3 *Connection::openKeyedReader()
             m_snapshotKey = m_password;
     }
     return db;
-}
-
-sqlite3 *Connection::openReader()
-{
-    return m_db ? openKeyedReader() : nullptr;
 }
 
 void Connection::addExtension(Extension *e)

@@ -78,8 +78,9 @@ public:
     };
     void addExtension(Extension *e);
     void removeExtension(Extension *e);
-    // A new read-only handle on the file, keyed, for work on another thread; nullptr when
-    // the file cannot be opened so. The caller closes it (sqlite3_close_v2).
+    // A new read-only handle on the file, keyed as the snapshots are (for them, and for
+    // work on another thread); nullptr when the file cannot be opened so. The caller closes
+    // it (sqlite3_close_v2).
     sqlite3 *openReader();
 
     // Transactions nest through savepoints; see Transaction.
@@ -113,8 +114,6 @@ private:
     quint64 generation() const { return m_generation; }
 
     static sqlite3 *connect(const QString &path, int flags);
-    // A read-only handle keyed as the snapshots are, or nullptr.
-    sqlite3 *openKeyedReader();
     std::vector<Extension *> m_extensions;
     sqlite3 *m_db = nullptr;
     QString m_path;

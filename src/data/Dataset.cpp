@@ -400,16 +400,17 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
             keys = m_conn->prepareOn(snap, keysStatement(sql, inner, columns));
             StmtGuard kg{keys};
             int rc = SQLITE_DONE;
-            m_conn->readOnce(snap, true);
-            try {
+            {
+                struct Once {
+                    Connection *c;
+                    Connection::Snapshot *s;
+                    ~Once() { c->readOnce(s, false); }
+                } once{m_conn, snap};
+                m_conn->readOnce(snap, true);
                 // The count taken of this statement, if any, sizes the keys' store at once.
                 const size_t expected = m_counted.first == sql ? size_t(std::max(m_counted.second, 0)) : 0;
                 ids = KeySort::rowids(keys, descending, rc, expected);
-            } catch (...) {
-                m_conn->readOnce(snap, false);
-                throw;
             }
-            m_conn->readOnce(snap, false);
             if (rc != SQLITE_DONE)
                 throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(keys))), sql);
             kg.st = nullptr;

@@ -6,9 +6,12 @@
 #include <sqlcipher/sqlite3.h>
 #include <string>
 
-// Where a text is kept: blocks of texts with the letters A-Z folded to a-z (the engine's
-// LIKE folds those alone), each text followed by a zero byte. A text never spans two
-// blocks, so a block is searched as one piece; a place is block * BlockSize + offset.
+// The engine's LIKE takes the letters A-Z for a-z, and no other.
+inline char foldedByte(unsigned char ch) { return char(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch); }
+
+// Where a text is kept: blocks of folded texts, each followed by a zero byte. A text never
+// spans two blocks, so a block is searched as one piece; a place is block * BlockSize +
+// offset.
 struct Arena {
     static constexpr quint32 BlockSize = 1u << 20;
     std::vector<std::unique_ptr<char[]>> blocks;
@@ -29,7 +32,7 @@ struct Arena {
         }
         char *to = blocks.back().get() + used;
         for (size_t i = 0; i < len; ++i)
-            to[i] = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32) : char(text[i]);
+            to[i] = foldedByte(text[i]);
         to[len] = '\0';
         const quint32 place = quint32((blocks.size() - 1) * BlockSize + used);
         used += quint32(len + 1);
@@ -69,12 +72,11 @@ struct GoodsNames::Copy {
 };
 
 namespace {
-std::string folded(const QByteArray &text)
+std::string folded(const QString &text)
 {
-    std::string out(text.constData(), size_t(text.size()));
-    for (char &ch : out)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = char(ch + 32);
+    const QByteArray utf8 = text.toUtf8();
+    std::string out(size_t(utf8.size()), '\0');
+    std::transform(utf8.begin(), utf8.end(), out.begin(), [](char ch) { return foldedByte(uchar(ch)); });
     return out;
 }
 
@@ -461,7 +463,7 @@ std::optional<std::vector<qint64>> GoodsNames::find(const QString &name, const Q
     if (!plain(name) || !plain(code) || !current(true))
         return std::nullopt;
     const Copy &c = *m_copy;
-    const std::string n = folded(name.toUtf8()), k = folded(code.toUtf8());
+    const std::string n = folded(name), k = folded(code);
     std::vector<qint64> ids;
     if (n.empty() && k.empty()) {
         for (quint32 g : c.byId)
@@ -500,7 +502,7 @@ std::optional<int> GoodsNames::countAmongFirst(const QString &name, const QStrin
     if (!plain(name) || !plain(code) || !current(false))
         return std::nullopt;
     const Copy &c = *m_copy;
-    const std::string n = folded(name.toUtf8()), k = folded(code.toUtf8());
+    const std::string n = folded(name), k = folded(code);
     int count = 0;
     const size_t last = std::min(c.byId.size(), size_t(std::max(among, 0)));
     for (size_t i = 0; i < last && count < upto; ++i)
