@@ -103,11 +103,19 @@ QStringList permissionNames()
             u"其他出入库"_s, u"财务管理"_s, u"库存归零"_s, u"显示库存价格"_s};
 }
 
+QStringList createStatements()
+{
+    QStringList out;
+    for (const auto &t : tables)
+        out << u"CREATE TABLE %1 (%2)"_s.arg(QString::fromUtf16(t.name), QString::fromUtf16(t.columns));
+    return out;
+}
+
 void createTables(Connection &c)
 {
     Transaction tx(c);
-    for (const auto &t : tables)
-        c.exec(u"CREATE TABLE %1 (%2)"_s.arg(QString::fromUtf16(t.name), QString::fromUtf16(t.columns)));
+    for (const QString &sql : createStatements())
+        c.exec(sql);
     ensureIndexes(c);
     tx.commit();
 }

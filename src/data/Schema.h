@@ -15,6 +15,9 @@ inline constexpr const char16_t *AdminName = u"系统管理员";
 inline constexpr const char16_t *AdminDefaultPassword = u"888";
 inline constexpr const char16_t *WalkInName = u"无卡顾客";
 
+// The CREATE TABLE statement of every table, in the order of tableNames(). Their text is
+// part of the file format: a database file keeps it as written.
+QStringList createStatements();
 // Creates every table and index on an empty database.
 void createTables(Connection &c);
 // Creates the indexes a file made by an earlier version lacks (rows untouched).
