@@ -35,8 +35,9 @@ TFntoc1::TFntoc1(QWidget *parent) : ChildWindow(u"Fntoc1"_s, u"人民币大小�
     buttons->addWidget(BitBtn2);
     v->addLayout(buttons);
 
-    // Digits, one decimal point and backspace; a negative amount can only be pasted.
-    NumberEdit::attach(Edit1, false, u"0.00"_s);
+    // Digits, one decimal point and backspace; a negative amount can only be pasted. The
+    // box may be emptied (the conversion says it is empty); leaving it puts "0.00" back.
+    NumberEdit::attach(Edit1, false, QString());
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { Form::guarded([this] { BitBtn1Click(); }); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Form::guarded([this] { BitBtn1Click(true); }); });

@@ -24,6 +24,7 @@ enum Tag : char {
     TInt4 = 5,    // a whole number in 4 bytes
     TDec4 = 6,    // an amount's raw value in 4 bytes
     TText1 = 7,   // a 1-byte length, then UTF-8
+    TOut = 8,     // a stored amount beyond the range: reads as null (nothing follows)
 };
 
 struct StmtGuard {
@@ -99,6 +100,7 @@ const char *readField(const char *p, Field &f)
         return f.bytes + n;
     }
     default:
+        f.tag = tag;   // TNull, TOut
         return p;
     }
 }
@@ -467,9 +469,16 @@ Q_ALWAYS_INLINE void Dataset::appendValue(QByteArray &buf, sqlite3_stmt *st, int
     case SQLITE_INTEGER:
         putInt(buf, TInt, sqlite3_column_int64(st, c));
         break;
-    case SQLITE_FLOAT:
-        putInt(buf, TDec, readDecimal(st, c));
+    case SQLITE_FLOAT: {
+        int64_t raw;
+        if (readDecimal(st, c, &raw)) {
+            putInt(buf, TDec, raw);
+        } else {
+            buf.append(TOut);
+            m_unreadable = m_unreadableNew = true;
+        }
         break;
+    }
     case SQLITE_TEXT:
         putBytes(buf, TText, reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
         break;
@@ -481,16 +490,66 @@ Q_ALWAYS_INLINE void Dataset::appendValue(QByteArray &buf, sqlite3_stmt *st, int
     }
 }
 
-// A stored value beyond the amounts' range ends the reading with its error: the rows
-// after it are never taken for the whole result.
-int64_t Dataset::readDecimal(sqlite3_stmt *st, int col) const
+// A stored value beyond the amounts' range (written by an older program, or by hand)
+// cannot be held: the row is kept with that field unreadable, so that one wrong row
+// leaves the others to be shown, and mended through the program.
+bool Dataset::readDecimal(sqlite3_stmt *st, int col, int64_t *raw) const
 {
     try {
-        return Decimal::fromDouble(sqlite3_column_double(st, col)).raw();
-    } catch (...) {
-        dropPending();
-        throw;
+        *raw = Decimal::fromDouble(sqlite3_column_double(st, col)).raw();
+        return true;
+    } catch (const DecimalError &) {
+        return false;
     }
+}
+
+bool Dataset::isUnreadable(int row, int col) const
+{
+    if (!m_unreadable || row < 0 || size_t(row) >= m_rows.size() || col < 0 || col >= fieldCount())
+        return false;
+    const Row &r = m_rows[size_t(row)];
+    const char *p = r.data;
+    Field f;
+    for (int c = 0; c <= col && p < r.data + r.size; ++c)
+        p = readField(p, f);
+    return f.tag == TOut;
+}
+
+QList<Dataset::Unreadable> Dataset::takeUnreadable() const
+{
+    QList<Unreadable> out;
+    if (!m_unreadableNew)
+        return out;
+    m_unreadableNew = false;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const Row &r = m_rows[row];
+        const char *p = r.data;
+        Field f;
+        for (int c = 0; p < r.data + r.size; ++c) {
+            p = readField(p, f);
+            if (f.tag == TOut)
+                out << Unreadable{int(row), c};
+        }
+    }
+    return out;
+}
+
+QString Dataset::unreadableMessage(int row, int col) const
+{
+    return u"第%1行的“%2”"_s.arg(row + 1).arg(fieldName(col)) + Decimal::rangeText() + u"，请先修改该行！"_s;
+}
+
+Decimal Dataset::checkedDec(const QString &name) const
+{
+    const int col = fieldIndex(name);
+    return col < 0 ? toDecimal(value(name)) : checkedDec(col);
+}
+
+Decimal Dataset::checkedDec(int col) const
+{
+    if (m_state == Browse && isUnreadable(m_cur, col))
+        throw DecimalError(unreadableMessage(m_cur, col));
+    return toDecimal(value(col));
 }
 
 void Dataset::fetchRows(size_t upto, bool notify) const
@@ -529,6 +588,8 @@ void Dataset::fetchRows(size_t upto, bool notify) const
         else
             emit self->rowsFetched(int(before), int(m_rows.size()) - 1);
     }
+    if (m_unreadableNew)
+        emit const_cast<Dataset *>(this)->unreadableRead();
 }
 
 void Dataset::fetchAll() const { fetchRows(std::numeric_limits<size_t>::max()); }
@@ -782,6 +843,7 @@ Dataset::Row Dataset::makeRow(qint64 rowid, const char *bytes, size_t size) cons
 
 void Dataset::clearRows() const
 {
+    m_unreadable = m_unreadableNew = false;
     m_decoded = {};
     m_rows.clear();
     m_store.clear();

@@ -95,9 +95,10 @@ public:
     // Field as text: numbers in their shortest form, null as "".
     QString text(const QString &name) const { return toText(value(name)); }
     QString text(int col) const { return toText(value(col)); }
-    // Field as an amount: null and text that is not a number read as 0.
-    Decimal dec(const QString &name) const { return toDecimal(value(name)); }
-    Decimal dec(int col) const { return toDecimal(value(col)); }
+    // Field as an amount: null and text that is not a number read as 0. An unreadable
+    // amount (below) throws DecimalError naming its row, so that no rule reckons with it.
+    Decimal dec(const QString &name) const { return m_unreadable ? checkedDec(name) : toDecimal(value(name)); }
+    Decimal dec(int col) const { return m_unreadable ? checkedDec(col) : toDecimal(value(col)); }
     qint64 integer(const QString &name) const { return value(name).toLongLong(); }
     bool isNull(const QString &name) const { return value(name).isNull(); }
     // Any row, for views.
@@ -105,6 +106,19 @@ public:
 
     static QString toText(const QVariant &v);
     static Decimal toDecimal(const QVariant &v);
+
+    // A stored amount beyond the range cannot be held: its field reads as null (shown
+    // empty, and an entry dialog filled from the row can write a right value over it)
+    // while the rest of the row and the other rows read as usual. The fields found so,
+    // once each after they were read (unreadableRead tells when), for the message that
+    // says which row is wrong.
+    struct Unreadable {
+        int row;
+        int col;
+    };
+    QList<Unreadable> takeUnreadable() const;
+    bool isUnreadable(int row, int col) const;
+    QString unreadableMessage(int row, int col) const;
 
     // Editing the current row (edit, setField…, post) or a new one (append, setField…,
     // post); cancel drops the buffer, deleteCurrent removes the row from the table.
@@ -136,6 +150,7 @@ signals:
     void rowRemoved(int row);
     void currentChanged(int row);
     void rowsFetched(int first, int last);   // more rows read at the end of the result
+    void unreadableRead();                   // rows with an unreadable amount were read
     void stateChanged(int state);
 
 private:
@@ -182,7 +197,12 @@ private:
     // Reads on until the result holds `upto` rows or is complete; emits rowsFetched
     // unless it is the open's first batch.
     void fetchRows(size_t upto, bool notify = true) const;
-    int64_t readDecimal(sqlite3_stmt *st, int col) const;
+    // False when the stored amount lies beyond the range.
+    bool readDecimal(sqlite3_stmt *st, int col, int64_t *raw) const;
+    Decimal checkedDec(const QString &name) const;
+    Decimal checkedDec(int col) const;
+    mutable bool m_unreadable = false;      // the result holds an unreadable amount
+    mutable bool m_unreadableNew = false;   // one not yet taken
     // One result column onto a row's buffer.
     void appendValue(QByteArray &buf, sqlite3_stmt *st, int col) const;
     // Finalizes the unfinished statement (close, reopen, the connection closing).

@@ -58,6 +58,15 @@ void TFduihuan1::modifyRow()
     Modal::run(&dlg);
 }
 
+void TFduihuan1::SB33Click()
+{
+    if (!guardData(u"没有数据可反审，请先查询！"_s))
+        return;
+    if (!Msg::confirm(u"确定要反审么？"_s))
+        return;
+    unauditRow();
+}
+
 void TFduihuan1::unauditRow()
 {
     switch (PointsExchange::unaudit(*DM1)) {

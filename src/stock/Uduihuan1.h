@@ -21,6 +21,8 @@ protected:
     void addRow() override;
     void modifyRow() override;
     void unauditRow() override;
+    // Asks first, then refuses a row already un-audited (the purchase lists refuse first).
+    void SB33Click() override;
     void openQuery() override;
     TFdyList *printLayout() const override;
     ListPrint printJob() const override;

@@ -1,6 +1,7 @@
 #include "DbGrid.h"
 #include "Fonts.h"
 #include "GridDelegate.h"
+#include "Msg.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "util/Password.h"
@@ -179,11 +180,47 @@ void DbGrid::setDataSource(DatasetModel *source)
         connect(ds, &Dataset::rowRemoved, this, [model](int r) { model->removed(r); });
         connect(ds, &Dataset::rowsFetched, this, [model](int f, int l) { model->fetched(f, l); });
         connect(ds, &Dataset::currentChanged, this, &DbGrid::followDataset);
+        // Told once the reading is over: a box cannot open in the middle of painting.
+        connect(ds, &Dataset::unreadableRead, this, &DbGrid::reportUnreadable, Qt::QueuedConnection);
     }
     model->rebind();
     applyWidths();
     if (dataset())
         followDataset(dataset()->currentIndex());
+}
+
+// Which rows hold an amount that could not be read, by a text of the row the operator
+// can find it by, and which of its columns.
+void DbGrid::reportUnreadable()
+{
+    Dataset *ds = dataset();
+    if (!ds)
+        return;
+    const QList<Dataset::Unreadable> cells = ds->takeUnreadable();
+    if (cells.isEmpty())
+        return;
+    constexpr int Listed = 10;
+    QStringList lines;
+    for (const Dataset::Unreadable &u : cells.first(std::min<qsizetype>(cells.size(), Listed))) {
+        const QString field = ds->fieldName(u.col);
+        const int at = columnOf(field);
+        const QString title = at >= 0 ? m_columns.at(at).title : field;
+        QString which;
+        for (const Column &c : std::as_const(m_columns)) {
+            const int f = ds->fieldIndex(c.field);
+            if (!c.visible || c.masked || f < 0 || f == u.col || c.field == u"shbj"_s)
+                continue;
+            const QString t = Dataset::toText(ds->valueAt(u.row, f)).trimmed();
+            if (!t.isEmpty()) {
+                which = u"（%1：%2）"_s.arg(c.title, t);
+                break;
+            }
+        }
+        lines << u"第%1行%2的“%3”"_s.arg(u.row + 1).arg(which, title);
+    }
+    if (cells.size() > Listed)
+        lines << u"……共%1处"_s.arg(cells.size());
+    Msg::warning(u"以下数值"_s + Decimal::rangeText() + u"，无法显示，请修改：\n"_s + lines.join(u'\n'));
 }
 
 void DbGrid::followDataset(int row)

@@ -72,5 +72,6 @@ private:
     std::function<bool(Dataset *, int)> m_red;
     QMetaObject::Connection m_curConn;
     void followDataset(int row);
+    void reportUnreadable();
     void applyWidths();
 };

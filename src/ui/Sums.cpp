@@ -11,7 +11,14 @@ QStringList over(const QString &table, const QStringList &columns, const QString
     for (const QString &c : columns)
         sums << u"sum("_s + c + u')';
     const QStringList lines = QStringList{u"SELECT "_s + sums.join(u',') + u" FROM "_s + table} + conditions;
-    const QList<QVariantList> rows = DM1->ADOC1.rows(lines.join(u'\n'));
+    QList<QVariantList> rows;
+    try {
+        rows = DM1->ADOC1.rows(lines.join(u'\n'));
+    } catch (const DecimalError &) {
+        // A sum beyond the range (an amount stored beyond it): no total shown, and the
+        // list, which says which row is wrong, still opens.
+        return QStringList(columns.size(), QString());
+    }
     QStringList out;
     for (int i = 0; i < columns.size(); ++i) {
         const QVariant v = rows.isEmpty() ? QVariant() : rows.first().value(i);

@@ -7,7 +7,7 @@
 namespace Capitals {
 // The amount is first rounded to fen with the mask "0.00". An amount that rounds to
 // zero gives "零"; a negative amount gives "负" and the capitals of its absolute value.
-// Amounts of 10^13 and above go on with 拾 and 佰 of 万亿 (the largest amount,
-// 922337203685477.5807, gives 玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒圆伍角捌分).
+// The largest amount, 549755813888, gives 伍仟肆佰玖拾柒亿伍仟伍佰捌拾壹万叁仟捌佰捌拾捌圆整;
+// the units go on past 万亿 (拾 and 佰 of it) should the range ever grow.
 QString amount(Decimal x);
 } // namespace Capitals

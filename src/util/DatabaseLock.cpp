@@ -1,12 +1,24 @@
 #include "DatabaseLock.h"
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-DatabaseLock::DatabaseLock(const QString &databasePath) : m_path(databasePath + QStringLiteral(".lock"))
+namespace {
+// The file the path leads to, through every symbolic link on the way (of the file or of a
+// folder): a second copy that reaches it by another path locks the same name.
+QString resolved(const QString &databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QString real = info.canonicalFilePath();
+    return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+} // namespace
+
+DatabaseLock::DatabaseLock(const QString &databasePath) : m_path(resolved(databasePath) + QStringLiteral(".lock"))
 {
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (m_fd < 0) {

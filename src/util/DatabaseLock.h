@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
 
-// One program per database file: an exclusive lock on "<database>.lock" beside it, held
-// while the object lives. The system drops the lock when the program ends in any way (a
+// One program per database file: an exclusive lock on "<database>.lock" beside the file
+// itself (the path resolved through symbolic links, so a copy whose database is a link to
+// another copy's file is refused too), held while the object lives. The system drops the lock when the program ends in any way (a
 // crash or a kill included), so a lock a dead program left behind never blocks the next
 // start. Programs the shop's program starts (a spreadsheet, the calculator) do not
 // inherit it.

@@ -18,13 +18,15 @@ __int128 divRound(__int128 n, __int128 d, bool halfEven)
 }
 int64_t checked(__int128 v)
 {
-    if (v > INT64_MAX || v < INT64_MIN)
+    if (v > Decimal::MaxRaw || v < -Decimal::MaxRaw)
         Decimal::throwOutOfRange();
     return int64_t(v);
 }
 } // namespace
 
-QString Decimal::rangeMessage() { return u"数值超出允许的范围（绝对值须小于922337203685477）！"_s; }
+QString Decimal::rangeText() { return u"超出允许的范围（绝对值不可大于549755813888）"_s; }
+
+QString Decimal::rangeMessage() { return u"数值"_s + rangeText() + u'！'; }
 
 void Decimal::throwOutOfRange() { throw DecimalError(rangeMessage()); }
 
@@ -38,7 +40,7 @@ Decimal Decimal::fromDouble(double v)
     // large amounts (and could not tell where the range ends).
     double whole;
     const double frac = std::modf(v, &whole);
-    if (std::fabs(whole) > 922337203685477.0)
+    if (std::fabs(whole) > double(Limit))
         throwOutOfRange();
     return fromRaw(checked(__int128(int64_t(whole)) * Scale + std::llround(frac * Scale)));
 }
@@ -82,7 +84,7 @@ Decimal Decimal::parse(QStringView text, bool *ok, bool *outOfRange)
     if (fifth > 5 || (fifth == 5 && (sticky || (four & 1)))) ++four;
     __int128 raw = intPart * Scale + four;
     if (neg) raw = -raw;
-    if (raw > INT64_MAX || raw < INT64_MIN) {
+    if (raw > MaxRaw || raw < -MaxRaw) {
         if (outOfRange)
             *outOfRange = true;
         return {};

@@ -6,18 +6,25 @@
 
 // Signed fixed point with four decimals (int64 scaled by 10^4): the shop's amounts,
 // prices, quantities and points. Sums are exact; products and quotients round to four
-// decimals half to even. Nothing wraps around: every operation whose result lies beyond
-// ±922337203685477.5807 throws DecimalError, as does reading such a stored value.
+// decimals half to even.
+//
+// The range is what the database file keeps exactly: amounts are stored as REAL (a double),
+// whose 53 bits hold every four-decimal value up to 2^39 = 549755813888 and no longer all of
+// them beyond. Nothing wraps around or changes when saved: every operation whose result
+// lies beyond ±549755813888, every text or stored value beyond it, throws DecimalError.
 class Decimal {
 public:
     static constexpr int64_t Scale = 10000;
+    static constexpr int64_t Limit = int64_t(1) << 39;   // the largest whole amount
+    static constexpr int64_t MaxRaw = Limit * Scale;
 
     constexpr Decimal() = default;
     constexpr Decimal(int v) : m_raw(int64_t(v) * Scale) {}
     static constexpr Decimal fromRaw(int64_t raw) { Decimal d; d.m_raw = raw; return d; }
     static Decimal fromInt(int64_t v);
-    static constexpr Decimal max() { return fromRaw(INT64_MAX); }
-    static constexpr Decimal min() { return fromRaw(INT64_MIN); }
+    static constexpr Decimal max() { return fromRaw(MaxRaw); }
+    static constexpr Decimal min() { return fromRaw(-MaxRaw); }
+    static constexpr bool inRange(int64_t raw) { return raw >= -MaxRaw && raw <= MaxRaw; }
     // A stored REAL: rounded to the nearest four-decimal value. Throws when it lies
     // outside the range (or is not finite).
     static Decimal fromDouble(double v);
@@ -29,10 +36,12 @@ public:
     // Like parse, but refuses with an exception carrying a readable message.
     static Decimal fromString(QStringView text);
     static bool isNumber(QStringView text);
-    // True for a well-formed number too large to hold ("9999999999999999").
+    // True for a well-formed number too large to hold ("549755813888.0001").
     static bool isOutOfRange(QStringView text);
-    // The message of every range failure.
+    // The message of every range failure, and its words after the subject
+    // ("超出允许的范围（…）") for messages that name what is out of range.
     static QString rangeMessage();
+    static QString rangeText();
     [[noreturn]] static void throwOutOfRange();
 
     constexpr int64_t raw() const { return m_raw; }
@@ -57,23 +66,19 @@ public:
     QString format2() const { return round2().toFixed(2); }   // "0.00"
     QString format1() const { return round1().toFixed(1); }   // "0.0"
 
-    Decimal operator-() const
-    {
-        if (m_raw == INT64_MIN)
-            throwOutOfRange();
-        return fromRaw(-m_raw);
-    }
+    // The range is symmetric, so a negation never leaves it.
+    Decimal operator-() const { return fromRaw(-m_raw); }
     Decimal operator+(Decimal o) const
     {
         int64_t r;
-        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r) || !inRange(r))
             throwOutOfRange();
         return fromRaw(r);
     }
     Decimal operator-(Decimal o) const
     {
         int64_t r;
-        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r) || !inRange(r))
             throwOutOfRange();
         return fromRaw(r);
     }

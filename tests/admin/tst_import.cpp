@@ -414,6 +414,36 @@ private slots:
         QCOMPARE(dump(db, table), before);
     }
 
+    // Amounts are kept exactly up to the range's end (what a REAL holds); a sheet with a
+    // stock value beyond it is refused, naming its row and column, and nothing of it is
+    // imported.
+    void goodsAmountsAtTheRangesEnd()
+    {
+        TestDb db;
+        auto goods = [](const QString &txm, const QVariant &kcje) {
+            QVariantList r;
+            for (const QString &t : GoodsTitles)
+                r << (t == u"类别"_s ? QVariant(u"床品"_s) : t == u"编码"_s ? QVariant(txm)
+                      : t == u"商品名称"_s ? QVariant(u"枕套"_s) : t == u"单位"_s ? QVariant(u"个"_s)
+                      : t == u"库存金额"_s ? kcje : QVariant());
+            return r;
+        };
+        const QString path = db.dir() + u"/sp.xls"_s;
+        Workbooks::writeXls(path, {titles(GoodsTitles), goods(u"A1"_s, u"549755813887.9999"_s),
+                                   goods(u"A2"_s, -549755813888.0)});
+        DataImport::Outcome r = DataImport::run(*db.dm(), u"sp"_s, path);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(Dataset::toText(db.scalar(u"SELECT kcje FROM sp WHERE txm='A1'"_s)), u"549755813887.9999"_s);
+        QCOMPARE(Dataset::toText(db.scalar(u"SELECT kcje FROM sp WHERE txm='A2'"_s)), u"-549755813888"_s);
+
+        const QStringList before = dump(db, u"sp"_s);
+        Workbooks::writeXls(path, {titles(GoodsTitles), goods(u"B1"_s, 21), goods(u"B2"_s, 922337203685477.5296)});
+        r = DataImport::run(*db.dm(), u"sp"_s, path);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.reason, u"第3行“库存金额”的“922337203685478”"_s + Decimal::rangeText());
+        QCOMPARE(dump(db, u"sp"_s), before);
+    }
+
     void exportedMembersComeBack()
     {
         TestDb db;

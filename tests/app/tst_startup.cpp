@@ -119,7 +119,7 @@ private slots:
 
         first.kill();   // no chance to clean up: the lock file stays behind
         QVERIFY(first.waitForFinished(10000));
-        QVERIFY(QFileInfo::exists(db.path() + u".lock"_s));
+        QVERIFY(QFileInfo::exists(QFileInfo(db.path()).canonicalFilePath() + u".lock"_s));
         msgs.clear();
         QVERIFY(Startup::claimDatabase());
         QVERIFY(msgs.shown.empty());
@@ -136,6 +136,62 @@ private slots:
         TestMain::startChild(third, "secondCopy", {db.dir()});
         QVERIFY(third.waitForFinished(60000));
         QCOMPARE(third.exitCode(), 0);
+    }
+
+    // Another copy whose database is a link to this copy's file, or whose folder is a link
+    // to this copy's folder, reaches the same file: whichever path took the lock, the other
+    // is refused. The lock lies beside the file itself, and a killed holder blocks nothing.
+    void copyThroughALinkIsRefused_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("link to the file") << false;
+        QTest::newRow("link to the folder") << true;
+    }
+    void copyThroughALinkIsRefused()
+    {
+        QFETCH(bool, linkedFolder);
+        TestDb db;
+        QTemporaryDir elsewhere;
+        QString linked = elsewhere.path();
+        if (linkedFolder) {
+            linked = elsewhere.filePath(u"shop"_s);
+            QVERIFY(QFile::link(db.dir(), linked));
+        } else {
+            QVERIFY(QFile::link(db.path(), elsewhere.filePath(u"ODVData1.mdb"_s)));
+        }
+        auto start = [](const char *role, const QString &dir) {
+            auto p = std::make_unique<QProcess>();
+            TestMain::startChild(*p, role, {dir});
+            return p;
+        };
+
+        // Held through the link: the copy on the file's own folder is refused.
+        auto holder = start("holdLock", linked);
+        QVERIFY(holder->waitForReadyRead(60000));
+        QCOMPARE(holder->readLine().trimmed(), QByteArray("held"));
+        QVERIFY(QFileInfo::exists(QFileInfo(db.path()).canonicalFilePath() + u".lock"_s));
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"ODVData1.mdb.lock"_s)));
+        auto second = start("secondCopy", db.dir());
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitCode(), 3);
+        QCOMPARE(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), u"box|提示|本软件已经在运行！"_s);
+        holder->kill();
+        QVERIFY(holder->waitForFinished(10000));
+
+        // Held on the file's own folder: the copy through the link is refused.
+        holder = start("holdLock", db.dir());
+        QVERIFY(holder->waitForReadyRead(60000));
+        QCOMPARE(holder->readLine().trimmed(), QByteArray("held"));
+        second = start("secondCopy", linked);
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitCode(), 3);
+        holder->kill();
+        QVERIFY(holder->waitForFinished(10000));
+
+        // The killed holder's lock blocks nothing: the copy through the link starts.
+        second = start("secondCopy", linked);
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitCode(), 0);
     }
 
     // A start that refuses the file leaves it byte for byte as it was, and writes nothing

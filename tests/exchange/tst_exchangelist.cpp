@@ -95,7 +95,8 @@ private slots:
     }
 
     // Un-audit through the list: confirmed, the points and the gift back, the row green and
-    // open to modification; a member gone since is refused and nothing moves.
+    // open to modification; asked again, an un-audited row is refused; a member gone since
+    // is refused and nothing moves.
     void unauditThroughTheList()
     {
         ExchangeFx fx;
@@ -111,8 +112,16 @@ private slots:
         QCOMPARE(fx.val(u"SELECT sl FROM zp WHERE txm='B2'"_s), u"1"_s);
         QCOMPARE(w->DBGrid1->model()->index(0, 0).data(Qt::DisplayRole).toString(), u"未审核"_s);
         QVERIFY(w->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        // A row already un-audited: asked first, then refused (cancelled: not even that).
+        fx.msgs.clear();
+        fx.msgs.answers.push_back(QMessageBox::Cancel);
         w->SB33->click();
-        QCOMPARE(fx.msgs.last(), u"数据已经反审！"_s);
+        QCOMPARE(fx.msgs.texts(), QStringList{u"确定要反审么？"_s});
+        fx.msgs.clear();
+        w->SB33->click();
+        QCOMPARE(fx.msgs.texts(), (QStringList{u"确定要反审么？"_s, u"数据已经反审！"_s}));
+        QCOMPARE(fx.msgs.shown.back().title, u"警告"_s);
+        QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
 
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *dlg = qobject_cast<TFtjdui1 *>(d);

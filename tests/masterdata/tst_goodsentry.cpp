@@ -177,6 +177,43 @@ private slots:
         QCOMPARE(fx.dlg->Edit3->text(), u"77"_s);
     }
 
+    // Typed by keys: the opening stock's value may reach the amounts' range's end and is
+    // stored as it is; a price or a product beyond it is refused before anything is
+    // written.
+    void amountsAtTheRangesEnd_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");   // "" when saved
+        QTest::newRow("value at the end") << u"2"_s << u"274877906944"_s << QString();
+        QTest::newRow("value past the end") << u"2"_s << u"274877906944.01"_s
+                                            << u"库存数量与库存单价之积超出允许的范围，请重新输入！"_s;
+        QTest::newRow("price past the end") << u"1"_s << u"549755813888.0001"_s
+                                            << u"“库存单价”超出允许的范围，请重新输入！"_s;
+        QTest::newRow("the price that came back changed") << u"1"_s << u"533280000000888.8"_s
+                                                          << u"“库存单价”超出允许的范围，请重新输入！"_s;
+    }
+    void amountsAtTheRangesEnd()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        EntryFx fx;
+        fx.fill(u"床单"_s, u"A"_s, u"1"_s, u"条"_s);
+        QTest::keyClicks(fx.dlg->Edit9, quantity);
+        QTest::keyClicks(fx.dlg->Edit10, price);
+        QCOMPARE(fx.dlg->Edit10->text(), price);
+        fx.save();
+        if (message.isEmpty()) {
+            QVERIFY(fx.msgs.shown.empty());
+            QCOMPARE(fx.value(u"SELECT kcje FROM sp"_s), u"549755813888"_s);
+            QCOMPARE(fx.value(u"SELECT kcjg FROM sp"_s), price);
+        } else {
+            QCOMPARE(fx.msgs.texts(), QStringList{message});
+            QCOMPARE(fx.count(u"sp"_s), 0);
+        }
+    }
+
     void modifyChangesTheCurrentRowAndKeepsItsFlag()
     {
         EntryFx fx(false);

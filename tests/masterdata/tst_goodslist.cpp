@@ -93,6 +93,45 @@ private slots:
         QVERIFY(!fx.node(w.get(), u"毛巾"_s));
     }
 
+    // A value stored beyond the amounts' range (by an older program) leaves the list
+    // readable: every row shows, the wrong field empty, a box says which row it is, no
+    // rule reckons with it, and modifying the row writes a right value over it.
+    void amountStoredBeyondTheRange()
+    {
+        ListFx fx;
+        fx.db.exec(u"UPDATE sp SET kcje=922337203685477.5296 WHERE txm='3'"_s);
+        Shown<TFsp1> w(new TFsp1);
+        QTRY_COMPARE(fx.msgs.texts(), QStringList{u"以下数值"_s + Decimal::rangeText()
+                                                  + u"，无法显示，请修改：\n第3行（编码：3）的“库存金额”"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QAbstractItemModel *m = w->DBGrid1->model();
+        const int kcje = w->DBGrid1->columnOf(u"kcje"_s);
+        QCOMPARE(m->index(2, kcje).data().toString(), QString());
+        QCOMPARE(m->index(2, 1).data().toString(), u"蚕丝被"_s);
+        QCOMPARE(m->index(3, kcje).data().toString(), fx.value(u"SELECT kcje FROM sp WHERE txm='4'"_s));
+        Dataset *sp = fx.dm()->AQsp1;
+        sp->setCurrentIndex(2);
+        try {
+            sp->dec(u"kcje"_s);
+            QFAIL("read");
+        } catch (const DecimalError &e) {
+            QCOMPARE(e.message(), u"第3行的“kcje”"_s + Decimal::rangeText() + u"，请先修改该行！"_s);
+        }
+
+        fx.msgs.clear();
+        fx.modal.drivers.push_back([](QDialog *d) {
+            auto *e = qobject_cast<TFtjsp1 *>(d);
+            e->Edit9->setText(u"3"_s);
+            e->Edit10->setText(u"20"_s);
+            e->BitBtn1->click();
+        });
+        w->SB55->click();
+        QCOMPARE(fx.value(u"SELECT kcje FROM sp WHERE txm='3'"_s), u"60"_s);
+        sp->reopen({u"SELECT * FROM sp"_s, u"order by id"_s});   // read again: nothing to tell
+        QCoreApplication::processEvents();
+        QVERIFY2(fx.msgs.shown.empty(), qPrintable(fx.msgs.texts().join(u'|')));
+    }
+
     void largeCatalogueIsCountedWithoutReadingItAll()
     {
         GoodsFx fx;

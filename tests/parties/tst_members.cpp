@@ -85,16 +85,18 @@ private slots:
             dlg->bm->setText(u" A'01 卡 "_s);
             dlg->mc->setText(u"张'三 O'Neil"_s);
             dlg->yb->setCurrentText(u"阳历"_s);
-            dlg->csrq1->setText(u"2012"_s);
-            dlg->csrq2->setText(u"09"_s);
-            dlg->csrq3->setText(u"17"_s);
+            // The birthday and the amounts typed by keys: a month and a day with their
+            // leading zero, typed over the amounts' "0".
+            QTest::keyClicks(dlg->csrq1, u"2012"_s);
+            QTest::keyClicks(dlg->csrq2, u"09"_s);
+            QTest::keyClicks(dlg->csrq3, u"17"_s);
             dlg->zj->setText(u"110'X"_s);
             dlg->lxdh->setText(u"138 '0000'"_s);
             dlg->lxdz->setText(u"东路\"1\"号"_s);
             dlg->dj->setText(u"金卡"_s);
             dlg->zk->setText(u"0.9"_s);
-            dlg->zjf->setText(u"12.346"_s);
-            dlg->zxf->setText(u"7.5"_s);
+            QTest::keyClicks(dlg->zjf, u"12.346"_s);
+            QTest::keyClicks(dlg->zxf, u"7.5"_s);
             dlg->BitBtn1->click();
             QVERIFY(dlg->isVisible());
             QCOMPARE(dlg->zjf->text(), u"0"_s);
@@ -109,9 +111,9 @@ private slots:
             dlg->bm->setText(u"A02"_s);
             dlg->mc->setText(u"王五"_s);
             dlg->yb->setCurrentText(u"阴历"_s);
-            dlg->csrq1->setText(u"1980"_s);
-            dlg->csrq2->setText(u"02"_s);
-            dlg->csrq3->setText(u"30"_s);
+            QTest::keyClicks(dlg->csrq1, u"1980"_s);
+            QTest::keyClicks(dlg->csrq2, u"02"_s);
+            QTest::keyClicks(dlg->csrq3, u"30"_s);
             dlg->BitBtn1->click();
             dlg->reject();
         });

@@ -621,8 +621,8 @@ private slots:
         QCOMPARE(c.w->E1->text(), u"0"_s);
     }
 
-    // Amounts never wrap: a second line of 888.8 x 600000000000 would take the bill past
-    // the amounts' range (it used to settle as a refund of -778114407370955.2). It is
+    // Amounts never wrap nor change when saved: a second line of 888.8 x 600000000 would
+    // take the bill past the amounts' range (what a REAL keeps exactly). It is
     // refused with a message before anything is written; so is a quantity or a payment
     // typed beyond the range. The bill as it stands checks out as a sale.
     void amountsBeyondTheRangeAreRefused()
@@ -633,13 +633,13 @@ private slots:
         c.scan(u"6902"_s);
         c.scan(u"6902"_s);
         c.db.dm()->AQxsc1->first();
-        c.lineDialog(u"600000000000"_s);
+        c.lineDialog(u"600000000"_s);
         c.key(Qt::Key_F11);
-        QCOMPARE(c.w->E2->text(), u"533280000000888.8"_s);
+        QCOMPARE(c.w->E2->text(), u"533280000888.8"_s);
         QVERIFY(c.msgs.shown.empty());
 
         const QString before = SalesFx::snapshot(c.db);
-        for (const QString &typed : {u"600000000000"_s, u"9999999999999999"_s}) {
+        for (const QString &typed : {u"600000000"_s, u"549755813888.0001"_s}) {
             c.db.dm()->AQxsc1->last();
             bool stayed = false;
             c.modal.drivers.push_back([&](QDialog *d) {
@@ -654,7 +654,7 @@ private slots:
         }
         QCOMPARE(c.msgs.texts(), (QStringList{u"数量或单价过大，金额超出允许的范围，请重新输入！"_s, Decimal::rangeMessage()}));
         QCOMPARE(SalesFx::snapshot(c.db), before);
-        QCOMPARE(c.w->E2->text(), u"533280000000888.8"_s);
+        QCOMPARE(c.w->E2->text(), u"533280000888.8"_s);
 
         c.msgs.clear();
         c.modal.drivers.push_back([](QDialog *d) {
@@ -669,9 +669,10 @@ private slots:
         });
         c.key(Qt::Key_F7);
         QCOMPARE(c.msgs.texts(), QStringList{Decimal::rangeMessage()});
-        QCOMPARE(c.val(u"SELECT count(*) FROM xsglz WHERE hjje>533280000000000"_s), u"1"_s);
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsglz WHERE hjje>533280000000"_s), u"1"_s);
+        QCOMPARE(c.val(u"SELECT max(hjje) FROM xsglz"_s), u"533280000888.8"_s);   // as it was, to the last decimal
         QCOMPARE(c.val(u"SELECT count(*) FROM xsfx WHERE je>0"_s), u"2"_s);
-        QCOMPARE(c.val(u"SELECT zxf>533280000000000 FROM kh WHERE bm='0'"_s), u"1"_s);
+        QCOMPARE(c.val(u"SELECT zxf>533280000000 FROM kh WHERE bm='0'"_s), u"1"_s);
         QCOMPARE(c.w->dh->text(), c.number(2));
     }
 

@@ -156,6 +156,28 @@ private slots:
         QCOMPARE(f.count(u"sp"_s), 3);
     }
 
+    // The goods' running stock value may reach the amounts' range's end, and is stored to
+    // the last decimal; a purchase that would take it past is refused with nothing
+    // written (the value used to be saved and read back changed, or not at all).
+    void stockValueAtTheRangesEnd()
+    {
+        PostFx f;
+        add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "300000000000", "1"));
+        add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "124877906894", "2"));
+        QCOMPARE(f.val(u"SELECT kcje FROM sp WHERE txm='6901'"_s), u"549755813888"_s);
+        QCOMPARE(f.stock(u"6901"_s), u"13/42288908760.62/549755813888.00"_s);
+        const QString before = f.stock(u"6901"_s);
+        try {
+            add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "0.01", "1"));
+            QFAIL("posted");
+        } catch (const DecimalError &e) {
+            QCOMPARE(e.message(), Decimal::rangeMessage());
+        }
+        QCOMPARE(f.count(u"cgfx"_s), 2);
+        QCOMPARE(DM1->AQcgfx1->recordCount(), 2);
+        QCOMPARE(f.stock(u"6901"_s), before);
+    }
+
     // Restock: an audited purchase "补货" and the average cost, posted from the row as
     // stored (not as the view read it), shown on the view's row.
     void restocking()

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "util/Decimal.h"
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -89,40 +90,43 @@ private slots:
         QCOMPARE(Decimal::fromDouble(0.1 + 0.2).toString(), u"0.3"_s);
     }
 
-    // Nothing wraps around: at the ends of the range every operation either gives the
-    // exact value or throws, as products and quotients always did. An empty result
-    // means the operation must throw.
+    // Nothing wraps around and nothing changes when saved: the range ends where a REAL
+    // still keeps every four-decimal value (2^39), and at its ends every operation either
+    // gives the exact value or throws. An empty result means the operation must throw.
     void range_data()
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("result");
-        const QString max = u"922337203685477.5807"_s, min = u"-922337203685477.5808"_s, tick = u"0.0001"_s;
+        const QString max = u"549755813888"_s, min = u"-549755813888"_s, tick = u"0.0001"_s;
         QTest::newRow("max + 0") << u"+"_s << max << u"0"_s << max;
         QTest::newRow("max + tick") << u"+"_s << max << tick << QString();
-        QTest::newRow("two sale lines") << u"+"_s << u"533280000000000"_s << u"533280000000000"_s << QString();
-        QTest::newRow("min + max") << u"+"_s << min << max << u"-0.0001"_s;
+        QTest::newRow("two large lines") << u"+"_s << u"300000000000"_s << u"300000000000"_s << QString();
+        QTest::newRow("min + max") << u"+"_s << min << max << u"0"_s;
         QTest::newRow("min - tick") << u"-"_s << min << tick << QString();
         QTest::newRow("max - (-tick)") << u"-"_s << max << u"-0.0001"_s << QString();
-        QTest::newRow("0 - max") << u"-"_s << u"0"_s << max << u"-922337203685477.5807"_s;
+        QTest::newRow("0 - max") << u"-"_s << u"0"_s << max << min;
         QTest::newRow("max += tick") << u"+="_s << max << tick << QString();
         QTest::newRow("min -= tick") << u"-="_s << min << tick << QString();
         QTest::newRow("max -= max") << u"-="_s << max << max << u"0"_s;
-        QTest::newRow("-min") << u"neg"_s << min << QString() << QString();
-        QTest::newRow("-max") << u"neg"_s << max << QString() << u"-922337203685477.5807"_s;
-        QTest::newRow("abs(min)") << u"abs"_s << min << QString() << QString();
+        QTest::newRow("-min") << u"neg"_s << min << QString() << max;
+        QTest::newRow("abs(min)") << u"abs"_s << min << QString() << max;
         QTest::newRow("max * 1") << u"*"_s << max << u"1"_s << max;
         QTest::newRow("max * 1.0001") << u"*"_s << max << u"1.0001"_s << QString();
-        QTest::newRow("max rounded whole") << u"round0"_s << max << QString() << QString();
-        QTest::newRow("max rounded 0.00") << u"round2"_s << max << QString() << u"922337203685477.58"_s;
-        QTest::newRow("fromInt past the range") << u"fromInt"_s << u"922337203685478"_s << QString() << QString();
-        QTest::newRow("fromInt at the range") << u"fromInt"_s << u"922337203685477"_s << QString() << u"922337203685477"_s;
-        // Stored REALs: a SUM over large lines, a value typed elsewhere.
-        QTest::newRow("stored 9.3e14") << u"fromDouble"_s << u"9.3e14"_s << QString() << QString();
+        QTest::newRow("line amount past max") << u"*"_s << u"2"_s << u"274877906944.0001"_s << QString();
+        QTest::newRow("line amount at max") << u"*"_s << u"2"_s << u"274877906944"_s << max;
+        QTest::newRow("max / 0.5") << u"/"_s << max << u"0.5"_s << QString();
+        QTest::newRow("rounds up to max") << u"round0"_s << u"549755813887.5"_s << QString() << max;
+        QTest::newRow("max - tick rounded 0.00") << u"round2"_s << u"549755813887.9999"_s << QString() << max;
+        QTest::newRow("fromInt past the range") << u"fromInt"_s << u"549755813889"_s << QString() << QString();
+        QTest::newRow("fromInt at the range") << u"fromInt"_s << max << QString() << max;
+        // Stored REALs: a SUM over large lines, a value written by another program.
+        QTest::newRow("stored max") << u"fromDouble"_s << max << QString() << max;
+        QTest::newRow("stored min") << u"fromDouble"_s << min << QString() << min;
+        QTest::newRow("stored max + tick") << u"fromDouble"_s << u"549755813888.0001"_s << QString() << QString();
+        QTest::newRow("stored 533280000000888.8") << u"fromDouble"_s << u"533280000000888.8"_s << QString() << QString();
         QTest::newRow("stored -9.3e14") << u"fromDouble"_s << u"-9.3e14"_s << QString() << QString();
-        QTest::newRow("stored 9.2233720368547e14") << u"fromDouble"_s << u"922337203685470"_s << QString()
-                                                   << u"922337203685470"_s;
         QTest::newRow("stored infinity") << u"fromDouble"_s << u"inf"_s << QString() << QString();
     }
     void range()
@@ -141,6 +145,7 @@ private slots:
             if (op == u"+"_s) return x + y;
             if (op == u"-"_s) return x - y;
             if (op == u"*"_s) return x * y;
+            if (op == u"/"_s) return x / y;
             if (op == u"+="_s) return x += y;
             if (op == u"-="_s) return x -= y;
             if (op == u"neg"_s) return -x;
@@ -167,10 +172,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("outOfRange");
-        QTest::newRow("max") << u"922337203685477.5807"_s << true << false;
-        QTest::newRow("min") << u"-922337203685477.5808"_s << true << false;
-        QTest::newRow("max + tick") << u"922337203685477.5808"_s << false << true;
-        QTest::newRow("rounds past max") << u"922337203685477.58075"_s << false << true;
+        QTest::newRow("max") << u"549755813888"_s << true << false;
+        QTest::newRow("min") << u"-549755813888.0000"_s << true << false;
+        QTest::newRow("max + tick") << u"549755813888.0001"_s << false << true;
+        QTest::newRow("min - tick") << u"-549755813888.0001"_s << false << true;
+        QTest::newRow("rounds down to max") << u"549755813888.00005"_s << true << false;
+        QTest::newRow("rounds past max") << u"549755813888.00006"_s << false << true;
+        QTest::newRow("a purchase price") << u"533280000000888.8"_s << false << true;
         QTest::newRow("forty digits") << QString(40, u'9') << false << true;
         QTest::newRow("forty digits and junk") << QString(40, u'9') + u"x"_s << false << false;
     }
@@ -192,6 +200,28 @@ private slots:
                 QCOMPARE(e.message(), Decimal::rangeMessage());
             }
         }
+    }
+
+    // Every amount in the range comes back from a REAL as it went in: written as the
+    // nearest double, read back rounded to four decimals. The top of the range is where
+    // a double has the fewest bits to spare; one tick beyond it, that no longer holds.
+    void storedExactly()
+    {
+        auto roundTrip = [](int64_t raw) { return Decimal::fromDouble(Decimal::fromRaw(raw).toDouble()).raw(); };
+        for (int64_t raw = Decimal::MaxRaw - 100000; raw <= Decimal::MaxRaw; ++raw) {
+            QVERIFY2(roundTrip(raw) == raw, qPrintable(QString::number(raw)));
+            QVERIFY2(roundTrip(-raw) == -raw, qPrintable(QString::number(-raw)));
+        }
+        for (int64_t raw : {int64_t(1), int64_t(5332800008888), Decimal::MaxRaw / 2 - 1, Decimal::MaxRaw / 2 + 1})
+            QCOMPARE(roundTrip(raw), raw);
+        // Past 2^39 a double is 1/8192 apart: some four-decimal values fall between.
+        int changed = 0;
+        for (int64_t raw = Decimal::MaxRaw + 1; raw <= Decimal::MaxRaw + 100; ++raw) {
+            double whole;
+            const double frac = std::modf(double(raw) / Decimal::Scale, &whole);
+            changed += int64_t(whole) * Decimal::Scale + std::llround(frac * Decimal::Scale) != raw;
+        }
+        QVERIFY(changed > 0);
     }
 };
 

@@ -222,8 +222,10 @@ private:
                     m_values[i] = QVariant::fromValue(emptyNumber(c));
                     break;
                 }
-                bool ok = false;
-                const Decimal d = Decimal::parse(t, &ok);
+                bool ok = false, beyond = false;
+                const Decimal d = Decimal::parse(t, &ok, &beyond);
+                if (beyond)
+                    fail(row, c, t, Decimal::rangeText());
                 if (!ok)
                     fail(row, c, t, u"不是数字"_s);
                 m_values[i] = QVariant::fromValue(d);
