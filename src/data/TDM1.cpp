@@ -49,6 +49,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
     ADOC1.close();
     goodsNames = std::make_unique<GoodsNames>(ADOC1);
     ADOC1.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
+    Schema::ensureColumns(ADOC1);
     Schema::ensureIndexes(ADOC1);
     ATdanwei1->open();
     DM1 = this;

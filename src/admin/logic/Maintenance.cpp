@@ -116,6 +116,8 @@ bool closeConnection(TDM1 &dm, const QString &db)
 void openConnection(TDM1 &dm, const QString &db)
 {
     dm.ADOC1.open(db, Schema::databaseKey());
+    // A restored backup may come from before the shop's later settings.
+    Schema::ensureColumns(dm.ADOC1);
     dm.ATdanwei1->open();
 }
 } // namespace
