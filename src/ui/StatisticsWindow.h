@@ -40,10 +40,17 @@ public:
     void setGrouping(Grouping g);
     // The dialog's date box: the range into rq1 and rq2, or both emptied.
     void setDates(bool on, const QDate &from, const QDate &to);
-    // Opens the statistics and sums the result's rows into the status bar.
-    void compute(const LineFilter &filter, Grouping g);
+    // Opens the statistics and sums the result's rows into the status bar. False when the
+    // operator cancelled the run (the statistics are closed then).
+    bool compute(const LineFilter &filter, Grouping g);
+    // The filter of the last run (its dates included).
+    const LineFilter &lastFilter() const { return m_filter; }
     // The totals panels back to their empty state.
     void clearTotals();
+
+signals:
+    // A run has been computed (a chart follows it).
+    void computed();
 
 protected:
     void FormShow() override;
