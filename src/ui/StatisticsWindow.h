@@ -27,6 +27,7 @@ public:
     QToolButton *SB88 = nullptr;   // 打印
     QToolButton *SB99 = nullptr;   // 导出
     QToolButton *SB100 = nullptr;  // 关闭
+    QToolButton *SBchart = nullptr; // 图表, set by the window that draws one
     QFrame *Shape1 = nullptr;
     QLabel *StaticText1 = nullptr;
     QLineEdit *rq1 = nullptr;      // the date range of the last statistics, empty when none
