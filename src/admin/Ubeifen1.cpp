@@ -2,6 +2,7 @@
 #include "admin/logic/Maintenance.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include "ui/LongWork.h"
 #include <QDate>
 #include <QLineEdit>
 
@@ -32,7 +33,14 @@ void TFbeifen1::BitBtn1Click()
 {
     if (!requirePath())
         return;
-    const bool ok = Maintenance::backup(*DM1, Edit1->text());
+    bool ok = false;
+    const bool done = LongWork::run(this, u"正在备份数据……"_s, LongWork::Cancellable, [&](LongWork &w) {
+        ok = Maintenance::backup(*DM1, Edit1->text(), [&w](qint64 at, qint64 total) { return w.going(at, total); });
+    });
+    if (!done) {
+        Msg::info(u"备份已取消，没有写入备份文件。"_s);
+        return;
+    }
     Msg::info(ok ? u"数据库备份成功！"_s : u"数据库备份失败！"_s);
     accept();
 }

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,6 +55,15 @@ TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
     RB2 = radio(u"RB2"_s, u"打印销售单据（普通针式打印机）"_s);
     RB3 = radio(u"RB3"_s, u"暂时不打印（电脑上没有打印机）"_s);
     Label1 = Build::label(this, u"Label1"_s, u"（串口小票打印机，选择USB口打印小票）"_s);
+    // The receipt printer's cutter and the drawer on it.
+    auto check = [this, radios](const QString &name, const QString &caption) {
+        auto *cb = new QCheckBox(caption, GroupBox1);
+        cb->setObjectName(name);
+        radios->addWidget(cb);
+        return cb;
+    };
+    CheckBox1 = check(u"CheckBox1"_s, u"打印后切纸"_s);
+    CheckBox2 = check(u"CheckBox2"_s, u"现金收款后开钱箱"_s);
 
     BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
     BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
@@ -67,7 +77,7 @@ TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
 
     // Enter moves through the boxes in this order (each footer's first line, then its second).
     QWidget *order[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit11, Edit10, Edit12,
-                        RB1, BitBtn1, BitBtn2};
+                        RB1, CheckBox1, CheckBox2, BitBtn1, BitBtn2};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -81,6 +91,11 @@ TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
         {Edit9, u"dybz1"_s}, {Edit10, u"dybz2"_s}, {Edit11, u"dybz3"_s}, {Edit12, u"dybz4"_s}};
     for (const auto &[box, column] : boxes)
         m_map.text(column, box, FieldMap::AsTyped);
+    for (QCheckBox *cb : {CheckBox1, CheckBox2})
+        m_map.custom(
+            cb == CheckBox1 ? u"qiezhi"_s : u"qianxiang"_s,
+            [cb](const QString &v) { cb->setChecked(v == u"1"_s); },
+            [cb]() -> std::optional<QVariant> { return qint64(cb->isChecked() ? 1 : 0); });
     // The print mode: an unknown value shows "不打印"; nothing checked saves it too.
     m_map.custom(
         u"dy"_s,

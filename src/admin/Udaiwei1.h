@@ -2,6 +2,7 @@
 #include "ui/FieldMap.h"
 #include "ui/Form.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,8 @@ public:
     QGroupBox *GroupBox1;   // 打印机设置
     QRadioButton *RB1, *RB2, *RB3, *RB4, *RB5;
     QLabel *Label1;         // the note on serial receipt printers
+    QCheckBox *CheckBox1;   // 打印后切纸: the plain-text receipt ends with a paper cut
+    QCheckBox *CheckBox2;   // 现金收款后开钱箱: a cash checkout opens the drawer
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 

@@ -6,6 +6,7 @@
 #include "ui/ListWindow.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
+#include "ui/LongWork.h"
 #include "ui/Shell.h"
 #include "util/AppPaths.h"
 #include <QDir>
@@ -129,8 +130,13 @@ void TFdr1::BitBtn1Click()
     Dataset *target = DM1->dataset(u"AQ"_s + table + u"1"_s);
     if (target)
         target->close();
-    const DataImport::Outcome result = DataImport::run(*DM1, table, QDir::fromNativeSeparators(source));
-    if (result.ok)
+    DataImport::Outcome result;
+    const bool done = LongWork::run(this, u"正在导入数据……"_s, LongWork::Cancellable, [&](LongWork &) {
+        result = DataImport::run(*DM1, table, QDir::fromNativeSeparators(source));
+    });
+    if (!done)
+        Msg::info(u"导入已取消，没有导入任何数据。"_s);
+    else if (result.ok)
         Msg::info(u"批量导入成功!"_s);
     else
         Msg::warning(u"批量导入失败!"_s);

@@ -2,6 +2,7 @@
 #include "admin/logic/Maintenance.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include "ui/LongWork.h"
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,15 @@ void TFhuifu1::BitBtn1Click()
         return;
     if (!Msg::confirm(u"真的要恢复数据库吗？"_s))
         return;
-    if (Maintenance::restore(*DM1, Edit1->text())) {
+    bool ok = false;
+    const bool done = LongWork::run(this, u"正在恢复数据……"_s, LongWork::Cancellable, [&](LongWork &w) {
+        ok = Maintenance::restore(*DM1, Edit1->text(), [&w](qint64 at, qint64 total) { return w.going(at, total); });
+    });
+    if (!done) {
+        Msg::info(u"恢复已取消，数据库没有改动。"_s);
+        return;
+    }
+    if (ok) {
         Msg::info(u"数据库恢复成功！"_s);
         accept();
     } else {

@@ -3,6 +3,7 @@
 #include "admin/logic/Maintenance.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include "ui/LongWork.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,9 +48,12 @@ void TFqingkong1::BitBtn1Click()
     const QList<QPair<QCheckBox *, Maintenance::Group>> groups = {
         {CB1, Maintenance::BasicData}, {CB0, Maintenance::Members}, {CB2, Maintenance::Purchases},
         {CB3, Maintenance::Sales},     {CB4, Maintenance::Stock},   {CB5, Maintenance::Finance}};
-    for (const auto &[cb, group] : groups)
-        if (cb->isChecked())
-            Maintenance::clearGroup(*DM1, group);
+    // Each group goes whole or not at all; once begun, the run is not stopped between them.
+    LongWork::run(this, u"正在清除数据……"_s, LongWork::Busy, [&](LongWork &) {
+        for (const auto &[cb, group] : groups)
+            if (cb->isChecked())
+                Maintenance::clearGroup(*DM1, group);
+    });
     Msg::info(u"数据清除完毕！"_s);
     accept();
 }

@@ -3,6 +3,7 @@
 #include "admin/logic/Maintenance.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
+#include "ui/LongWork.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,8 +33,13 @@ TFyasuo1::TFyasuo1(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
 void TFyasuo1::BitBtn1Click()
 {
     if (Msg::confirm(u"确定要压缩当前数据库吗？"_s)) {
-        const bool ok = Maintenance::compact(*DM1, 500);
-        Msg::info(ok ? u"数据库压缩成功！"_s : u"数据库压缩失败！"_s);
+        bool ok = false;
+        const bool done = LongWork::run(this, u"正在压缩数据……"_s, LongWork::Cancellable,
+                                        [&](LongWork &) { ok = Maintenance::compact(*DM1, 500); });
+        if (!done)
+            Msg::info(u"压缩已取消，数据库没有改动。"_s);
+        else
+            Msg::info(ok ? u"数据库压缩成功！"_s : u"数据库压缩失败！"_s);
     }
     accept();
 }

@@ -1,8 +1,10 @@
 #include "Schema.h"
 #include "Connection.h"
+#include "Statement.h"
 #include "util/Password.h"
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <initializer_list>
 
@@ -387,6 +389,29 @@ const TableDef tables[] = {
     }},
 };
 
+// Columns that came after the first files: a new file gets them right after its tables and
+// an older one at start, each with the value its existing rows take.
+struct AddedColumn {
+    const char16_t *table;
+    const char16_t *column;
+    const char16_t *definition;
+};
+const AddedColumn addedColumns[] = {
+    // The receipt printer: 1 = the plain-text receipt ends with a paper cut.
+    {u"danwei", u"qiezhi", u"INTEGER DEFAULT 0"},
+    // 1 = a checkout where cash changed hands opens the cash drawer.
+    {u"danwei", u"qianxiang", u"INTEGER DEFAULT 0"},
+    // Goods labels: a label's width and height and the gap between labels, in millimetres.
+    {u"danwei", u"bqkd", u"REAL DEFAULT 40"},
+    {u"danwei", u"bqgd", u"REAL DEFAULT 30"},
+    {u"danwei", u"bqjj", u"REAL DEFAULT 2"},
+    // Labels across and down an A4 sheet.
+    {u"danwei", u"bqls", u"INTEGER DEFAULT 4"},
+    {u"danwei", u"bqhs", u"INTEGER DEFAULT 8"},
+    // The label paper: 0 = A4 sheets of rows and columns, 1 = one label per page (a label printer).
+    {u"danwei", u"bqzz", u"INTEGER DEFAULT 0"},
+};
+
 // Plain (non-unique) indexes on what the statements look up. The operators keep none:
 // their list is read without an order clause, in the order they were added.
 const char16_t *const indexes[] = {
@@ -447,7 +472,32 @@ void createTables(Connection &c)
     Transaction tx(c);
     for (const QString &sql : createStatements())
         c.exec(sql);
+    ensureColumns(c);
     ensureIndexes(c);
+    tx.commit();
+}
+
+void ensureColumns(Connection &c)
+{
+    Transaction tx(c);
+    QHash<QString, QStringList> present;
+    for (const AddedColumn &a : addedColumns) {
+        const QString table = QString::fromUtf16(a.table);
+        auto it = present.find(table);
+        if (it == present.end()) {
+            // The names of the table's columns, without reading a row.
+            Statement s(c, u"SELECT * FROM %1 WHERE 1=0"_s.arg(table));
+            QStringList names;
+            for (int i = 0; i < s.columnCount(); ++i)
+                names << s.columnName(i).toLower();
+            it = present.insert(table, names);
+        }
+        const QString column = QString::fromUtf16(a.column);
+        if (it->contains(column))
+            continue;
+        c.exec(u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(table, column, QString::fromUtf16(a.definition)));
+        it->append(column);
+    }
     tx.commit();
 }
 

@@ -20,6 +20,8 @@ inline constexpr const char16_t *WalkInName = u"无卡顾客";
 QStringList createStatements();
 // Creates every table and index on an empty database.
 void createTables(Connection &c);
+// Adds the columns a file made by an earlier version lacks (its rows take their defaults).
+void ensureColumns(Connection &c);
 // Creates the indexes a file made by an earlier version lacks (rows untouched).
 void ensureIndexes(Connection &c);
 // The delivered rows: shop information, the administrator with its permissions, the

@@ -2,6 +2,7 @@
 #include "Dataset.h"
 #include "DatasetModel.h"
 #include "Schema.h"
+#include "StatementTicks.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 
@@ -48,7 +49,10 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
     // DataModuleCreate: open the connection, then the shop information.
     ADOC1.close();
     goodsNames = std::make_unique<GoodsNames>(ADOC1);
+    // A long statement keeps the window live and can be stopped (see LongWork).
+    StatementTicks::attach(ADOC1);
     ADOC1.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
+    Schema::ensureColumns(ADOC1);
     Schema::ensureIndexes(ADOC1);
     ATdanwei1->open();
     DM1 = this;

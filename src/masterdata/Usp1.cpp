@@ -5,6 +5,7 @@
 #include "Utjsp2.h"
 #include "admin/Udr1.h"
 #include "data/Dataset.h"
+#include "print/LabelSetup.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
 #include "print/Udysp1.h"
@@ -50,6 +51,7 @@ TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->A
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
+    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forGoods(this, DBGrid1); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
@@ -79,6 +81,8 @@ TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->A
     DBGrid1->setRedRows([](Dataset *ds, int row) {
         return Dataset::toText(ds->valueAt(row, ds->fieldIndex(u"ztbj"_s))) == NoDiscount;
     });
+    // Labels print for the rows selected (Ctrl, Shift) as well as for every row shown.
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);

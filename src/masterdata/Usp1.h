@@ -23,6 +23,7 @@ public:
     QToolButton *SB55 = nullptr;
     QToolButton *SB66 = nullptr;
     QToolButton *SB77 = nullptr;
+    QToolButton *SBbq = nullptr;   // 打印标签
     QToolButton *SB88 = nullptr;
     QToolButton *SB99 = nullptr;
     QToolButton *SB100 = nullptr;

@@ -109,6 +109,17 @@ int Report::render(QPagedPaintDevice *device)
     if (!painter.begin(device))
         return 0;
 
+    if (m_pagesDrawer) {
+        emit progress(0);
+        const int pages = m_pagesDrawer(painter, *device, device->logicalDpiY() / 25.4);
+        for (int p = 1; p <= pages; ++p)
+            emit pageAvailable(p);
+        emit progress(100);
+        painter.end();
+        m_lastPages = pages;
+        return pages;
+    }
+
     Pass pass;
     pass.painter = &painter;
     pass.dpmm = device->logicalDpiY() / 25.4;

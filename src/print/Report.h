@@ -50,6 +50,13 @@ public:
     void setTitle(const QString &title) { m_title = title; }
     QString title() const { return m_title; }
 
+    // Pages drawn by their owner instead of the bands (a chart, a sheet of labels): called
+    // with the painter begun on the device (the whole sheet, device units) and the device
+    // units per millimetre; it draws the first page, calls device.newPage() before each
+    // further one, and answers how many pages it drew. The page set by setPage still holds.
+    using Pages = std::function<int(QPainter &painter, QPagedPaintDevice &device, qreal dpmm)>;
+    void setPages(Pages pages) { m_pagesDrawer = std::move(pages); }
+
     // Renders every page onto the device. Returns the number of pages, 0 when the device
     // cannot be painted on. The dataset's current row does not move.
     int render(QPagedPaintDevice *device);
@@ -88,5 +95,6 @@ private:
     QPointer<Dataset> m_ds;
     QString m_title;
     PreviewHook m_previewHook;
+    Pages m_pagesDrawer;
     int m_lastPages = 0;
 };

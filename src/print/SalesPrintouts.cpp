@@ -3,6 +3,7 @@
 #include "Udyxsd1.h"
 #include "Udyxsd3.h"
 #include "data/TDM1.h"
+#include "ui/Msg.h"
 #include <QCoreApplication>
 #include <stdexcept>
 
@@ -50,10 +51,21 @@ void printAtCheckout(const SalesPrint::Bill &bill, Dataset *lines)
         break;
     case SalesPrint::Printout::PlainText:
         SalesPrint::writeReceipt(
-            SalesPrint::receiptBytes(SalesPrint::receiptLines(shop, bill, SalesPrint::linesOf(*lines))));
+            SalesPrint::receiptBytes(shop, SalesPrint::receiptLines(shop, bill, SalesPrint::linesOf(*lines))));
         break;
     case SalesPrint::Printout::None:
         break;
+    }
+}
+
+void openDrawer(const Decimal &paid)
+{
+    if (!SalesPrint::opensDrawer(SalesPrint::shop(*DM1), paid))
+        return;
+    try {
+        SalesPrint::writeReceipt(SalesPrint::drawerKick());
+    } catch (const std::exception &e) {
+        Msg::warning(u"钱箱没有打开：%1"_s.arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Uxstj1.h"
 #include "Uxsfx1.h"
 #include "data/TDM1.h"
+#include "sales/StatisticsChart.h"
 #include "print/Udyxstj1.h"
 #include "ui/Modal.h"
 
@@ -12,6 +13,7 @@ TFxstj1::TFxstj1(QWidget *parent)
     : StatisticsWindow(u"TFxstj1"_s, u"销售统计表"_s, DM1->AQxstj1, DM1->DSxstj1, salesLines(), u"数量＜0：销售退货"_s,
                        parent)
 {
+    SBchart = StatisticsChart::attach(this, SB88);
 }
 
 void TFxstj1::openWindow() { showSingle(Fxstj1); }

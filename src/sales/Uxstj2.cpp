@@ -3,10 +3,13 @@
 #include "data/TDM1.h"
 #include "print/Udc1.h"
 #include "print/Udyxstj2.h"
+#include "sales/StatisticsChart.h"
+#include "sales/logic/ChartFigures.h"
 #include "sales/logic/Commission.h"
 #include "ui/ControlsOff.h"
 #include "ui/DatePair.h"
 #include "ui/DbGrid.h"
+#include "ui/LongWork.h"
 #include "ui/Msg.h"
 #include "ui/Sums.h"
 #include <QCheckBox>
@@ -42,6 +45,13 @@ TFxstj2::TFxstj2(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_
     BB2 = addTool(u"BB2"_s, u"打印"_s, [this] { BB2Click(); });
     BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
     BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
+    BBchart = StatisticsChart::attach(
+        this, BB2, u"员工提成图表"_s, u"提成额"_s,
+        [this] { return ChartFigures::commission(DM1->ADOC1, m_last.employee, m_last.dated, m_last.from, m_last.to); },
+        [this] {
+            return m_last.dated ? m_last.from.toString(u"yyyy-MM-dd"_s) + u" 至 "_s + m_last.to.toString(u"yyyy-MM-dd"_s)
+                                : u"全部日期"_s;
+        });
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1->addColumn(u"yuangong"_s, u"员工"_s, 305);
@@ -73,15 +83,24 @@ void TFxstj2::FormShow()
 
 void TFxstj2::BB1Click()
 {
-    {
+    const Run run{Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(), DateTimePicker2->date()};
+    QList<Decimal> sums;
+    const bool done = LongWork::run(this, u"正在统计……"_s, LongWork::Cancellable, [&](LongWork &) {
         ControlsOff off(dataset());
         dataset()->close();
-        dataset()->reopen(Commission::statement(Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(),
-                                                DateTimePicker2->date()));
-        const QList<Decimal> sums = Sums::ofRows(*dataset(), {u"sltc"_s, u"jetc"_s, u"ztc"_s});
-        for (int i = 0; i < 3; ++i)
-            setPanelText(2 + i, sums[i].toString());
+        dataset()->reopen(Commission::statement(run.employee, run.dated, run.from, run.to));
+        sums = Sums::ofRows(*dataset(), {u"sltc"_s, u"jetc"_s, u"ztc"_s});
+    });
+    if (!done) {
+        dataset()->close();
+        for (int i : {2, 3, 4})
+            setPanelText(i, u"0.00"_s);
+        return;
     }
+    m_last = run;
+    for (int i = 0; i < 3; ++i)
+        setPanelText(2 + i, sums[i].toString());
+    emit computed();
     Msg::info(u"统计完毕！"_s);
 }
 

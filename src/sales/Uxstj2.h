@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/ListWindow.h"
+#include <QDate>
 #include <QPointer>
 
 class QCheckBox;
@@ -22,11 +23,25 @@ public:
     QToolButton *BB2 = nullptr;
     QToolButton *BB3 = nullptr;
     QToolButton *BB4 = nullptr;
+    QToolButton *BBchart = nullptr;   // 图表
+
+    // What the last run counted: the employee text and the dates.
+    struct Run {
+        QString employee;
+        bool dated = false;
+        QDate from, to;
+    };
+    const Run &lastRun() const { return m_last; }
+
+signals:
+    // A run has been computed (a chart follows it).
+    void computed();
 
 private:
     void FormShow() override;
     void BB1Click();
     void BB2Click();
+    Run m_last;
 };
 
 extern QPointer<TFxstj2> Fxstj2;

@@ -279,6 +279,8 @@ void TFzhaoling1::BitBtn1Click()
         dayinClick();
     // 6, 7. The bill saved audited and posted, all or nothing.
     shenClick();
+    // The drawer opens for the cash once the sale is saved.
+    SalesPrintouts::openDrawer(paid);
     // 8.
     accept();
 }

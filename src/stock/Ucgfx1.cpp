@@ -2,12 +2,15 @@
 #include "Ucxcg1.h"
 #include "Utjcg1.h"
 #include "data/TDM1.h"
+#include "print/LabelSetup.h"
 #include "print/ListLayout.h"
 #include "print/Udycgfx1.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
+#include <QBoxLayout>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,12 @@ TFcgfx1::TFcgfx1(QWidget *parent)
                    {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}}, parent)
 {
     StaticText1 = addLegend(Qt::red, u"Shape2"_s, u"数量＜0：采购退货"_s, u"StaticText1"_s, &Shape2);
+    // Labels for the goods bought: each line as many times as its quantity, before "打印".
+    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forPurchases(this, DBGrid1); });
+    auto *bar = qobject_cast<QBoxLayout *>(Panel1->layout());
+    bar->removeWidget(SBbq);
+    bar->insertWidget(bar->indexOf(SB88), SBbq);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;

@@ -4,6 +4,7 @@
 
 class QFrame;
 class QLabel;
+class QToolButton;
 
 // "采购入库": purchase lines, today's unless a query found others, with their total
 // quantity and amount. Each line is saved audited and posted to stock at once; "反审"
@@ -17,6 +18,7 @@ public:
 
     QFrame *Shape2 = nullptr;
     QLabel *StaticText1 = nullptr;
+    QToolButton *SBbq = nullptr;   // 打印标签
 
 protected:
     void addRow() override;

@@ -3,6 +3,7 @@
 #include "Ucgfx1.h"
 #include "Ucxcgtj1.h"
 #include "data/TDM1.h"
+#include "sales/StatisticsChart.h"
 #include "print/Udycgtj1.h"
 #include "ui/Modal.h"
 
@@ -21,6 +22,7 @@ TFcgtj1::TFcgtj1(QWidget *parent)
                        u"数量＜0：采购退货"_s, parent)
 {
     DBGrid1->tintColumns({u"zsl"_s, u"zje"_s});
+    SBchart = StatisticsChart::attach(this, SB88);
 }
 
 void TFcgtj1::openWindow() { showSingle(Fcgtj1); }

@@ -16,6 +16,7 @@
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
+#include "ui/LongWork.h"
 #include "ui/Sums.h"
 #include <QAction>
 #include <QApplication>
@@ -164,14 +165,14 @@ void TFkcfx1::SB55Click()
     if (!Msg::confirm(u"确定要归零本批库存么？\n\n1、一旦归零，当前显示的这批库存会统一为0  \n\n"
                       u"2、归零只对当前显示的这批库存操作，建议先查询后归零"_s))
         return;
-    QProgressDialog progress(u"正在归零库存……"_s, QString(), 0, 100, this);
-    progress.setObjectName(u"ProgressBar1"_s);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    StockPostings::zero(*DM1, dataset(), [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
+    // All or nothing: a cancelled run leaves every stock as it was.
+    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [this](LongWork &w) {
+        StockPostings::zero(*DM1, dataset(), [&w](int at, int total) { w.step(at, total); });
     });
+    if (!done) {
+        Msg::info(u"归零已取消，库存没有改动。"_s);
+        return;
+    }
     setPanelText(2, u"0"_s);
     setPanelText(4, Session::current().showsStockPrices() ? u"0"_s : QString());
 }

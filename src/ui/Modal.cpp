@@ -23,7 +23,14 @@ int run(QDialog *dialog)
             dialog->hide();
         return r;
     }
-    return dialog->exec();
+    // A dialog opened in the middle of long work (its busy cursor up) gets the ordinary one.
+    const bool busy = QGuiApplication::overrideCursor();
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int r = dialog->exec();
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return r;
 }
 
 void setHook(Hook h) { hook() = std::move(h); }

@@ -20,7 +20,14 @@ QMessageBox::StandardButton show(Kind kind, const QString &title, const QString 
                                              : QMessageBox::Question;
     QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
     box.setDefaultButton(def);
-    return QMessageBox::StandardButton(box.exec());
+    // Asked in the middle of long work (its busy cursor up): answered with the ordinary one.
+    const bool busy = QGuiApplication::overrideCursor();
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return QMessageBox::StandardButton(answer);
 }
 } // namespace
 

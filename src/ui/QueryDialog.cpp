@@ -1,4 +1,5 @@
 #include "QueryDialog.h"
+#include "LongWork.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,11 @@ QueryDialog::QueryDialog(QWidget *parent, const QString &name, const QString &ca
     v->addLayout(b);
 
     setEscapeButton(BitBtn2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { query(); }); });
+    // A query over a large shop shows that it works and may be cancelled (the list keeps
+    // what it showed, and the dialog stays for narrower conditions).
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        guarded([this] { LongWork::run(this, u"正在查询……"_s, LongWork::Cancellable, [this](LongWork &) { query(); }); });
+    });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

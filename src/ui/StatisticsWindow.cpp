@@ -1,5 +1,6 @@
 #include "StatisticsWindow.h"
 #include "DbGrid.h"
+#include "LongWork.h"
 #include "Modal.h"
 #include "Msg.h"
 #include "Sums.h"
@@ -121,19 +122,29 @@ void StatisticsWindow::setDates(bool on, const QDate &from, const QDate &to)
     rq2->setText(on ? dayText(to) : QString());
 }
 
-void StatisticsWindow::compute(const LineFilter &filter, Grouping g)
+bool StatisticsWindow::compute(const LineFilter &filter, Grouping g)
 {
-    ControlsOff off(dataset());
     m_grouping = g;
     m_filter = filter;
-    dataset()->reopen(LineStatistics::statement(m_src, filter, g));
-    QStringList fields{u"zsl"_s, u"zje"_s};
-    if (m_src.costs)
-        fields << u"zcb"_s << u"zmaoli"_s;
-    const QList<Decimal> sums = Sums::ofRows(*dataset(), fields);
+    QList<Decimal> sums;
+    const bool done = LongWork::run(this, u"正在统计……"_s, LongWork::Cancellable, [&](LongWork &) {
+        ControlsOff off(dataset());
+        dataset()->reopen(LineStatistics::statement(m_src, filter, g));
+        QStringList fields{u"zsl"_s, u"zje"_s};
+        if (m_src.costs)
+            fields << u"zcb"_s << u"zmaoli"_s;
+        sums = Sums::ofRows(*dataset(), fields);
+    });
+    if (!done) {
+        dataset()->close();
+        clearTotals();
+        return false;
+    }
     for (int i = 0; i < sums.size(); ++i)
         setPanelText(2 + i, sums[i].toString());
     costsForOperator();
+    emit computed();
+    return true;
 }
 
 void StatisticsWindow::SB66Click()
@@ -229,7 +240,9 @@ void StatisticsDialog::showEvent(QShowEvent *e)
 
 void StatisticsDialog::query()
 {
-    m_window->compute(filter(), grouping());
+    // Cancelled: the dialog stays for narrower conditions.
+    if (!m_window->compute(filter(), grouping()))
+        return;
     Msg::info(u"统计完毕！"_s);
     accept();
 }

@@ -27,6 +27,7 @@ public:
     QToolButton *SB88 = nullptr;   // 打印
     QToolButton *SB99 = nullptr;   // 导出
     QToolButton *SB100 = nullptr;  // 关闭
+    QToolButton *SBchart = nullptr; // 图表, set by the window that draws one
     QFrame *Shape1 = nullptr;
     QLabel *StaticText1 = nullptr;
     QLineEdit *rq1 = nullptr;      // the date range of the last statistics, empty when none
@@ -40,10 +41,17 @@ public:
     void setGrouping(Grouping g);
     // The dialog's date box: the range into rq1 and rq2, or both emptied.
     void setDates(bool on, const QDate &from, const QDate &to);
-    // Opens the statistics and sums the result's rows into the status bar.
-    void compute(const LineFilter &filter, Grouping g);
+    // Opens the statistics and sums the result's rows into the status bar. False when the
+    // operator cancelled the run (the statistics are closed then).
+    bool compute(const LineFilter &filter, Grouping g);
+    // The filter of the last run (its dates included).
+    const LineFilter &lastFilter() const { return m_filter; }
     // The totals panels back to their empty state.
     void clearTotals();
+
+signals:
+    // A run has been computed (a chart follows it).
+    void computed();
 
 protected:
     void FormShow() override;

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "data/StatementTicks.h"
 #include "data/TDM1.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
@@ -45,7 +46,7 @@ bool replaceFile(const QString &from, const QString &to)
 
 // A byte copy that replaces target only once it is complete, so a failed copy leaves an
 // older file of that name as it was.
-bool copyFile(const QString &source, const QString &target)
+bool copyFile(const QString &source, const QString &target, const Maintenance::Progress &progress = {})
 {
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
@@ -53,8 +54,13 @@ bool copyFile(const QString &source, const QString &target)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    const qint64 total = in.size();
     QByteArray buf;
     while (!in.atEnd()) {
+        if (progress && !progress(in.pos(), total)) {
+            out.cancelWriting();
+            return false;
+        }
         buf = in.read(1 << 20);
         if (buf.isEmpty() && in.error() != QFileDevice::NoError)
             return false;
@@ -72,6 +78,7 @@ bool checkFile(const QString &path)
         return false;
     try {
         Connection c;
+        StatementTicks::attach(c);   // the check of a large file may be stopped
         c.open(path, Schema::databaseKey());
         if (c.scalar(u"PRAGMA quick_check"_s).toString() != u"ok"_s)
             return false;
@@ -116,6 +123,8 @@ bool closeConnection(TDM1 &dm, const QString &db)
 void openConnection(TDM1 &dm, const QString &db)
 {
     dm.ADOC1.open(db, Schema::databaseKey());
+    // A restored backup may come from before the shop's later settings.
+    Schema::ensureColumns(dm.ADOC1);
     dm.ATdanwei1->open();
 }
 } // namespace
@@ -145,22 +154,22 @@ bool isOurDatabase(const QString &path)
     return dir.isValid() && copyFile(path, copy) && checkFile(copy);
 }
 
-bool backup(TDM1 &dm, const QString &target)
+bool backup(TDM1 &dm, const QString &target, const Progress &progress)
 {
     const QString db = databaseFile(dm);
-    bool ok = closeConnection(dm, db) && copyFile(db, target);
+    bool ok = closeConnection(dm, db) && copyFile(db, target, progress);
     openConnection(dm, db);
     return ok;
 }
 
-bool restore(TDM1 &dm, const QString &source)
+bool restore(TDM1 &dm, const QString &source, const Progress &progress)
 {
     const QString db = databaseFile(dm);
     const QString candidate = db + u".restore"_s;
     const QString previous = db + u".old"_s;
     removeWithSidecars(candidate);
     // Nothing is replaced before the candidate has proved to be a database of ours.
-    if (!copyFile(source, candidate) || !checkFile(candidate)) {
+    if (!copyFile(source, candidate, progress) || !checkFile(candidate)) {
         removeWithSidecars(candidate);
         return false;
     }
@@ -218,6 +227,7 @@ bool compact(TDM1 &dm, int pauseMs)
                 empty.close();
                 const QString key = QString::fromLatin1(Schema::databaseKey());
                 Connection c;
+                StatementTicks::attach(c);   // the copy may be stopped; the file stays as it was
                 c.open(db, Schema::databaseKey());
                 c.exec(u"ATTACH DATABASE "_s + Sql::q(tmp) + u" AS c KEY "_s + Sql::q(key));
                 c.exec(u"SELECT sqlcipher_export('c')"_s);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TDM1;
 
@@ -22,12 +23,16 @@ QString withBakSuffix(const QString &name);
 // check runs on a copy).
 bool isOurDatabase(const QString &path);
 
+// How far a file copy has come (bytes); answers false to stop it. A stopped copy leaves
+// the files as they were, as a failed one does.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
 // Copies the database file to target (replacing it). True on success; the connection is
 // open again in both cases.
-bool backup(TDM1 &dm, const QString &target);
+bool backup(TDM1 &dm, const QString &target, const Progress &progress = {});
 // Replaces the database file by source after checking that source is one of ours.
 // On failure the database file is untouched and the connection stays open.
-bool restore(TDM1 &dm, const QString &source);
+bool restore(TDM1 &dm, const QString &source, const Progress &progress = {});
 // Writes a compacted copy under the same key to <database>.tmp, then puts it in place of
 // the database file. pauseMs: the wait after closing the connection.
 bool compact(TDM1 &dm, int pauseMs = 0);

@@ -34,6 +34,8 @@ Shop shop(TDM1 &dm)
     s.dybz3 = d->text(u"dybz3"_s);
     s.dybz4 = d->text(u"dybz4"_s);
     s.dy = d->text(u"dy"_s);
+    s.cut = d->text(u"qiezhi"_s) == u"1"_s;
+    s.drawer = d->text(u"qianxiang"_s) == u"1"_s;
     return s;
 }
 
@@ -107,6 +109,20 @@ QByteArray receiptBytes(const QStringList &lines)
     return out;
 }
 
+QByteArray receiptBytes(const Shop &shop, const QStringList &lines)
+{
+    QByteArray out = receiptBytes(lines);
+    if (shop.cut)
+        out += paperCut();
+    return out;
+}
+
+QByteArray paperCut() { return QByteArray("\x1d\x56\x42\x00", 4); }
+
+QByteArray drawerKick() { return QByteArray("\x1b\x70\x00\x19\xfa", 5); }
+
+bool opensDrawer(const Shop &shop, const Decimal &paid) { return shop.drawer && !paid.isZero(); }
+
 QString receiptDevice()
 {
     const QString env = qEnvironmentVariable("ODV_RECEIPT_DEVICE");
@@ -115,8 +131,9 @@ QString receiptDevice()
 
 void writeReceipt(const QByteArray &bytes, const QString &device)
 {
+    // The printer takes what it is sent in turn (the receipt, later the drawer's kick).
     QFile f(device);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         throw std::runtime_error(u"小票打印机无法打开（%1）：%2"_s.arg(device, f.errorString()).toStdString());
     const qint64 n = f.write(bytes);
     const bool flushed = f.flush();

@@ -15,6 +15,8 @@ namespace SalesPrint {
 // The shop's print texts and its choice of printout (danwei).
 struct Shop {
     QString mcdy, dybz1, dybz2, dybz3, dybz4, dy;
+    bool cut = false;      // the plain-text receipt ends with a paper cut (qiezhi)
+    bool drawer = false;   // a checkout where cash changed hands opens the drawer (qianxiang)
 };
 // Opens (or rereads) ATdanwei1 and reads the row.
 Shop shop(TDM1 &dm);
@@ -51,6 +53,15 @@ bool isWalkIn(const Bill &b);
 QStringList receiptLines(const Shop &shop, const Bill &b, const QList<Line> &lines);
 // The receipt as the printer takes it: GBK, each line ended by CR LF.
 QByteArray receiptBytes(const QStringList &lines);
+// The receipt as it goes to the device: the text, then the paper cut when the shop cuts.
+QByteArray receiptBytes(const Shop &shop, const QStringList &lines);
+// The receipt printer's own commands (ESC/POS): GS V 66 0 feeds to the cutter and cuts
+// the paper partly; ESC p 0 25 250 pulses the cash drawer's pin 2 (50 ms on, 500 ms off).
+QByteArray paperCut();
+QByteArray drawerKick();
+// Whether a checkout opens the drawer: the shop wants it and cash changed hands (paid in,
+// or paid out on a refund).
+bool opensDrawer(const Shop &shop, const Decimal &paid);
 // The receipt printer's device: ODV_RECEIPT_DEVICE, or /dev/usb/lp0.
 QString receiptDevice();
 // Writes the receipt to the device; throws when the device cannot be opened or written.

@@ -1,0 +1,195 @@
+// The statistics charts on a large shop (1,000,000 sales detail rows over two years, the
+// sample of bench_salesstats): the chart of a sales statistics run opened and drawn, then
+// redrawn, for each grouping over one month and over the whole history, and the commission
+// chart; each against the chart's statement stepped through the bare engine on a connection
+// of its own in the same run (statement prepared before the clock).
+//
+//   bench_chart [salesRows=1000000] [goods=200000]
+// ODV_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
+// (the same file bench_salesstats makes).
+#include "BenchUtil.h"
+#include "SampleData.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/TDM1.h"
+#include "sales/StatisticsChart.h"
+#include "sales/Uxsfx1.h"
+#include "sales/Uxstj1.h"
+#include "sales/Uxstj2.h"
+#include "sales/logic/ChartFigures.h"
+#include "ui/Modal.h"
+#include "ui/Msg.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The chart's statement through the engine alone: a new read-only connection under the
+// key, the statement prepared before the clock, every row stepped and its columns read.
+std::vector<double> bare(Connection &c, const QString &sql, int runs)
+{
+    std::vector<double> ms;
+    sqlite3 *db = c.openReader();
+    if (!db)
+        return ms;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        std::printf("bare engine: %s\n", sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return ms;
+    }
+    qint64 sink = 0;
+    for (int i = 0; i < runs; ++i) {
+        ms.push_back(timed([&] {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sink += Bench::readColumns(st);
+            sqlite3_reset(st);
+        }));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    if (sink == 42)
+        std::printf(" ");
+    return ms;
+}
+
+StatisticsChart *openChart(QToolButton *button, QApplication &app)
+{
+    button->click();
+    app.processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<StatisticsChart *>(w); c && c->isVisible())
+            return c;
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int goods = argc > 2 ? std::atoi(argv[2]) : 200000;
+    QTemporaryDir dir;
+    QString path = qEnvironmentVariable("ODV_BENCH_DB");
+    if (path.isEmpty())
+        path = dir.filePath(u"ODVData1.mdb"_s);
+    if (!QFileInfo::exists(path)) {
+        SampleData::Sizes sizes;
+        sizes.goods = goods;
+        sizes.members = 20000;
+        sizes.salesRows = rows;
+        const double ms = timed([&] { SampleData::createFile(path, sizes); });
+        std::printf("generated %s in %.1f s\n", qPrintable(path), ms / 1000);
+    }
+    Msg::setHook([](const Msg::Shown &s) {
+        if (s.text != u"统计完毕！"_s)
+            std::printf("unexpected message: %s\n", qPrintable(s.text));
+        return QMessageBox::Ok;
+    });
+    Modal::setHook([](QDialog *d) { d->reject(); });
+
+    TDM1 dm(path);
+    Connection &c = dm.ADOC1;
+    std::printf("%s sales detail rows, %s goods; memory after opening %.0f MB\n",
+                qPrintable(c.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
+                qPrintable(c.scalar(u"SELECT count(*) FROM sp"_s).toString()), Bench::rssMb());
+    const QDate today = QDate::currentDate();
+    LineFilter month;
+    month.dated = true;
+    month.from = today.addMonths(-1);
+    month.to = today;
+    const LineFilter all;
+
+    TFxstj1::openWindow();
+    app.processEvents();
+    const char *names[] = {"goods", "member", "handler"};
+    const char *groupColumn[] = {"", "hybm", "jsr"};
+    for (int g = 0; g < 3; ++g)
+        for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
+            Fxstj1->compute(*f, Grouping(g));
+            app.processEvents();
+            std::vector<double> runs;
+            StatisticsChart *chart = nullptr;
+            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }));
+            if (!chart) {
+                std::printf("no chart window\n");
+                return 1;
+            }
+            for (int i = 0; i < 5; ++i)
+                runs.push_back(timed([&] {
+                    chart->refresh();
+                    chart->repaint();
+                    app.processEvents();
+                }));
+            const QByteArray what = QByteArray("sales chart by ") + names[g] + (f == &month ? ", one month" : ", whole history");
+            Bench::reportRuns(what.constData(), runs, "(target < 2000 ms)");
+            ChartFigures::Lines lines;
+            lines.table = u"xsfx"_s;
+            lines.group = QString::fromLatin1(groupColumn[g]);
+            const QString sql = ChartFigures::statement(lines, f->conditions(salesLines())).join(u'\n');
+            const std::vector<double> raw = bare(c, sql, 4);
+            const QByteArray rawWhat = QByteArray("    its statement, bare engine");
+            Bench::reportRuns(rawWhat.constData(), raw);
+            std::printf("    %lld periods (%s), %lld groups; ratio of warm medians %.2f\n",
+                        qint64(chart->figures().periods.size()), chart->figures().monthly ? "months" : "days",
+                        qint64(chart->figures().groups.size()),
+                        Bench::median(std::vector<double>(runs.begin() + 1, runs.end()))
+                            / std::max(0.001, Bench::median(std::vector<double>(raw.begin() + 1, raw.end()))));
+            chart->close();
+            app.processEvents();
+        }
+    Fxstj1->close();
+    app.processEvents();
+
+    TFxstj2::openWindow();
+    app.processEvents();
+    for (bool dated : {true, false}) {
+        Fxstj2->CheckBox1->setChecked(dated);
+        Fxstj2->DateTimePicker1->setDate(today.addMonths(-1));
+        Fxstj2->DateTimePicker2->setDate(today);
+        Fxstj2->BB1->click();
+        app.processEvents();
+        std::vector<double> runs;
+        StatisticsChart *chart = nullptr;
+        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }));
+        if (!chart) {
+            std::printf("no chart window\n");
+            return 1;
+        }
+        for (int i = 0; i < 5; ++i)
+            runs.push_back(timed([&] {
+                chart->refresh();
+                chart->repaint();
+                app.processEvents();
+            }));
+        Bench::reportRuns(dated ? "commission chart, one month" : "commission chart, whole history", runs,
+                          "(target < 2000 ms)");
+        const QString sql = ChartFigures::commissionStatement(QString(), dated, today.addMonths(-1), today).join(u'\n');
+        const std::vector<double> raw = bare(c, sql, 4);
+        Bench::reportRuns("    its statement, bare engine", raw);
+        chart->close();
+        app.processEvents();
+    }
+    Fxstj2->close();
+    app.processEvents();
+    std::printf("whole process: %.0f MB resident now, %.0f MB at the peak\n", Bench::rssMb(), Bench::peakRssMb());
+    return 0;
+}

@@ -1,0 +1,295 @@
+#include "../print/PrintTestSupport.h"
+#include "Fixture.h"
+#include "ShopFixture.h"
+#include "TestMain.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/TDM1.h"
+#include "print/Report.h"
+#include "sales/StatisticsChart.h"
+#include "sales/Uxsfx1.h"
+#include "sales/Uxstj1.h"
+#include "sales/Uxstj2.h"
+#include "sales/logic/ChartFigures.h"
+#include "stock/Ucgtj1.h"
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QDate day(int offset) { return QDate::currentDate().addDays(offset); }
+
+// Sales over a few weeks: three goods, three members and three handlers, a return, a sale
+// outside the last month, and twelve small goods on one day (more groups than are drawn).
+struct Sales : ShopFixture {
+    ~Sales()
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{Fxsfx1, Fxstj1, Fxstj2, Fcgtj1})
+            if (w)
+                w->close();
+    }
+    void sale(int offset, const QString &txm, const QString &ppgg, const QString &je, const QString &hybm,
+              const QString &jsr, const QString &sl = u"1"_s)
+    {
+        db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr) VALUES "
+                u"('XS1',%1,%2,%3,'个',%4,1,%5,1,1,0,%6,'某',%7)"_s
+                    .arg(Sql::q(day(offset).toString(u"yyyy-MM-dd"_s)), Sql::q(txm), Sql::q(ppgg), sl, je, Sql::q(hybm),
+                         Sql::q(jsr)));
+    }
+    void seed()
+    {
+        sale(0, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"8001"_s, u"王五"_s);
+        sale(0, u"6901"_s, u"纯棉枕套"_s, u"-10"_s, u"8001"_s, u"王五"_s, u"-1"_s);
+        sale(0, u"6902"_s, u"蚕丝被"_s, u"50"_s, u"8002"_s, u"赵六"_s);
+        sale(-2, u"6903"_s, u"毛巾"_s, u"30"_s, u"8001"_s, u"赵六"_s);
+        sale(-40, u"6901"_s, u"纯棉枕套"_s, u"40"_s, u"8001"_s, u"王五"_s);
+        for (int i = 1; i <= 12; ++i)
+            sale(-1, u"G%1"_s.arg(i, 2, 10, QChar(u'0')), u"小件%1"_s.arg(i, 2, 10, QChar(u'0')),
+                 QString::number(i + 0.5), u"8003"_s, u"钱七"_s);
+    }
+};
+
+QString groups(const ChartFigures::Figures &f)
+{
+    QStringList out;
+    for (const ChartFigures::Bar &b : f.groups)
+        out << b.label + u' ' + b.amount.toString();
+    return out.join(u',');
+}
+
+Decimal periodSum(const ChartFigures::Figures &f)
+{
+    Decimal sum;
+    for (const ChartFigures::Bar &b : f.periods)
+        sum += b.amount;
+    return sum;
+}
+
+StatisticsChart *chartOf(QWidget *main)
+{
+    const auto charts = main->findChildren<StatisticsChart *>();
+    return charts.isEmpty() ? nullptr : charts.first();
+}
+} // namespace
+
+class StatisticsChartTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Days (months past 62 days) over the range, and the ten largest groups, whatever the
+    // grouping, dates and filter of the run.
+    void figures_data()
+    {
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("periods");
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("largest");
+        QTest::newRow("goods, a week: seven days, ten of fifteen goods")
+            << 0 << true << -6 << QString() << 0 << 7 << false << u"174"_s
+            << u"蚕丝被 50,毛巾 30,小件12 12.5,小件11 11.5,小件10 10.5,纯棉枕套 10,小件09 9.5,小件08 8.5,小件07 7.5,"
+               u"小件06 6.5"_s;
+        QTest::newRow("members, the whole history: its 41 days")
+            << 1 << false << 0 << QString() << 0 << 41 << false << u"214"_s << u"8003 84,8001 80,8002 50"_s;
+        QTest::newRow("handlers over 71 days: by month") << 2 << true << -70 << QString() << 0 << -1 << true << u"214"_s
+                                                          << u"钱七 84,赵六 80,王五 50"_s;
+        QTest::newRow("62 days are still days") << 2 << true << -61 << QString() << 0 << 62 << false << u"214"_s
+                                                << u"钱七 84,赵六 80,王五 50"_s;
+        QTest::newRow("returns of one code") << 0 << false << 0 << u"6901"_s << 2 << 1 << false << u"-10"_s
+                                             << u"纯棉枕套 -10"_s;
+    }
+    void figures()
+    {
+        QFETCH(int, grouping);
+        QFETCH(bool, dated);
+        QFETCH(int, from);
+        QFETCH(QString, code);
+        QFETCH(int, type);
+        QFETCH(int, periods);
+        QFETCH(bool, monthly);
+        QFETCH(QString, total);
+        QFETCH(QString, largest);
+        Sales s;
+        s.seed();
+        LineFilter f;
+        f.code = code;
+        f.type = type;
+        f.dated = dated;
+        f.from = day(from);
+        f.to = day(0);
+        ChartFigures::Lines lines;
+        lines.table = u"xsfx"_s;
+        lines.group = grouping == 1 ? u"hybm"_s : grouping == 2 ? u"jsr"_s : QString();
+        const ChartFigures::Figures fig =
+            ChartFigures::read(s.db.dm()->ADOC1, lines, f.conditions(salesLines()), f.dated, f.from, f.to);
+        QCOMPARE(fig.monthly, monthly);
+        if (periods >= 0)
+            QCOMPARE(fig.periods.size(), periods);
+        else   // one column per calendar month the range touches
+            QCOMPARE(fig.periods.size(), (day(0).year() - day(from).year()) * 12 + day(0).month() - day(from).month() + 1);
+        QCOMPARE(fig.periods.last().label, monthly ? day(0).toString(u"yyyy-MM"_s) : day(0).toString(u"yyyy-MM-dd"_s));
+        QCOMPARE(periodSum(fig).toString(), total);
+        QCOMPARE(groups(fig), largest);
+        if (!monthly && dated)   // the days without sales are there, at 0
+            QCOMPARE(fig.periods.first().amount.toString(), u"0"_s);
+    }
+
+    // The button opens the chart of the last run; the chart follows the next run, shows values
+    // on hover, prints and saves a picture, and closes with its window.
+    void salesStatisticsChart()
+    {
+        Sales s;
+        s.seed();
+        s.main->N403->trigger();
+        QVERIFY(Fxstj1);
+        QVERIFY(Fxstj1->SBchart);
+        QCOMPARE(Fxstj1->SBchart->text(), u"图表"_s);
+        Fxstj1->SBchart->click();
+        QCOMPARE(s.msgs.last(), u"数据表未打开，请先统计！"_s);
+        QVERIFY(!chartOf(s.main.get()));
+
+        LineFilter week;
+        week.dated = true;
+        week.from = day(-6);
+        week.to = day(0);
+        QVERIFY(Fxstj1->compute(week, Grouping::None));
+        Fxstj1->SBchart->click();
+        StatisticsChart *chart = chartOf(s.main.get());
+        QVERIFY(chart);
+        QCOMPARE(chart->windowTitle(), u"销售统计图表"_s);
+        QCOMPARE(chart->figures().periods.size(), 7);
+        QCOMPARE(chart->Label1->text(), day(-6).toString(u"yyyy-MM-dd"_s) + u" 至 "_s + day(0).toString(u"yyyy-MM-dd"_s)
+                                            + u"　　按商品分组"_s);
+        auto *columns = qobject_cast<QBarSeries *>(chart->ChartView1->chart()->series().value(0));
+        QVERIFY(columns);
+        QCOMPARE(columns->barSets().value(0)->count(), 7);
+        QCOMPARE(columns->barSets().value(0)->at(6), 60.0);
+        QCOMPARE(chart->hoverText(false, 6), day(0).toString(u"yyyy-MM-dd"_s) + u"：60"_s);
+        QCOMPARE(chart->hoverText(true, 0), u"蚕丝被（6902 个）：50"_s);
+        // Hovering over a column: the series tells the chart, which shows the value.
+        emit columns->hovered(true, 4, columns->barSets().value(0));
+        QCOMPARE(chart->StatusText->text(), day(-2).toString(u"yyyy-MM-dd"_s) + u"：30"_s);
+
+        // The next run (by member, the whole history) redraws it.
+        QVERIFY(Fxstj1->compute(LineFilter{}, Grouping::Party));
+        QCOMPARE(groups(chart->figures()), u"8003 84,8001 80,8002 50"_s);
+        QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
+        QVERIFY(chart->Label1->text().endsWith(u"按会员分组"_s));
+
+        // The picture: both charts, not a blank page.
+        QTemporaryDir dir;
+        const QString png = dir.filePath(u"chart.png"_s);
+        s.modal.drivers.push_back([&](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            QVERIFY(fd);
+            QVERIFY(fd->selectedFiles().value(0).endsWith(u"销售统计图表"_s + QDate::currentDate().toString(u"yyyyMMdd"_s)
+                                                          + u".png"_s));
+            auto *name = fd->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            name->setText(dir.filePath(u"chart"_s));   // typed without the suffix
+            static_cast<QDialog *>(fd)->accept();   // as the 保存 button does
+        });
+        chart->SB99->click();
+        QVERIFY2(s.msgs.last().startsWith(u"图片已保存"_s), qPrintable(s.msgs.last()));
+        QImage image(png);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), chart->findChild<QWidget *>(u"Charts"_s)->size() * 2);
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                dark += qGray(image.pixel(x, y)) < 128;
+        QVERIFY(dark > 100);
+
+        // Printed: through the common preview, and on paper the title, range and labels.
+        s.modal.drivers.push_back([](QDialog *d) { QCOMPARE(d->objectName(), u"TFdyPreview1"_s); });
+        chart->SB88->click();
+        QCOMPARE(s.modal.opened.last(), u"TFdyPreview1"_s);
+        Report report;
+        chart->preparePrint(report);
+        const QString pdf = dir.filePath(u"chart.pdf"_s);
+        QVERIFY(report.printToPdf(pdf));
+        const QStringList pages = PrintTest::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages[0].contains(u"销售统计图表"_s), qPrintable(pages[0]));
+        QVERIFY2(pages[0].contains(u"按会员分组"_s), qPrintable(pages[0]));
+        QVERIFY2(pages[0].contains(u"8003"_s), qPrintable(pages[0]));
+
+        Fxstj1->close();
+        QTRY_VERIFY(!chartOf(s.main.get()));
+    }
+
+    // The commission chart counts the commission per day as the table does per handler.
+    void commissionChart()
+    {
+        Sales s;
+        s.db.exec(u"UPDATE sp SET slt=1, jet=0.05 WHERE txm='6901'"_s);
+        s.db.exec(u"UPDATE sp SET slt=NULL, jet=0.1, dw='个' WHERE txm='6902'"_s);
+        s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('6901','纯棉枕套','个',9,9)"_s);   // not the first row
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"200"_s, u"0"_s, u"王五"_s, u"10"_s);
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"80"_s, u"0"_s, u"赵六"_s, u"4"_s);
+        s.sale(-1, u"6901"_s, u"纯棉枕套"_s, u"-20"_s, u"0"_s, u"赵六"_s, u"-1"_s);
+        s.sale(-1, u"6902"_s, u"蚕丝被"_s, u"50"_s, u"0"_s, u"赵六"_s);
+        s.sale(0, u"9999"_s, u"无此商品"_s, u"50"_s, u"0"_s, u"钱七"_s);
+        s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
+        s.main->N404->trigger();
+        QVERIFY(Fxstj2 && Fxstj2->BBchart);
+        Fxstj2->BB1->click();   // the whole history
+        QCOMPARE(Fxstj2->panelText(4), u"33"_s);
+        Fxstj2->BBchart->click();
+        StatisticsChart *chart = chartOf(s.main.get());
+        QVERIFY(chart);
+        const ChartFigures::Figures &f = chart->figures();
+        QCOMPARE(f.periods.size(), 41);
+        QCOMPARE(periodSum(f).toString(), Fxstj2->panelText(4));
+        QCOMPARE(f.periods.last().amount.toString(), u"28"_s);   // today: (10+200×0.05) + (4+80×0.05)
+        QCOMPARE(f.periods[39].amount.toString(), u"3"_s);       // yesterday: (-1-20×0.05) + (0+50×0.1)
+        QCOMPARE(f.periods[0].amount.toString(), u"2"_s);        // 40 days ago: 1+20×0.05
+        QCOMPARE(groups(f), u"王五 22,赵六 11"_s);
+        QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
+
+        // The next run, on one handler over the last month, is followed.
+        Fxstj2->Edit1->setText(u"赵六"_s);
+        Fxstj2->CheckBox1->setChecked(true);
+        Fxstj2->BB1->click();
+        QCOMPARE(groups(chart->figures()), u"赵六 11"_s);
+        QCOMPARE(chart->figures().periods.last().label, day(0).toString(u"yyyy-MM-dd"_s));
+    }
+
+    // The purchase statistics draw purchases, grouped by supplier.
+    void purchaseChart()
+    {
+        Sales s;
+        auto buy = [&](int offset, const QString &ghs, const QString &je) {
+            s.db.exec(u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je) VALUES ('已审核',%1,%2,'王五','6901',"
+                      u"'纯棉枕套','个',1,1,%3)"_s.arg(Sql::q(day(offset).toString(u"yyyy-MM-dd"_s)), Sql::q(ghs), je));
+        };
+        buy(0, u"甲厂"_s, u"100"_s);
+        buy(-1, u"乙厂"_s, u"300"_s);
+        buy(-1, u"甲厂"_s, u"50"_s);
+        s.main->N406->trigger();
+        QVERIFY(Fcgtj1 && Fcgtj1->SBchart);
+        QVERIFY(Fcgtj1->compute(LineFilter{}, Grouping::Party));
+        Fcgtj1->SBchart->click();
+        StatisticsChart *chart = chartOf(s.main.get());
+        QVERIFY(chart);
+        QCOMPARE(chart->windowTitle(), u"采购统计图表"_s);
+        QCOMPARE(groups(chart->figures()), u"乙厂 300,甲厂 150"_s);
+        QCOMPARE(chart->figures().periods.size(), 2);
+        QVERIFY(chart->Label1->text().endsWith(u"按厂商分组"_s));
+    }
+};
+
+ODV_TEST(StatisticsChartTest)
+#include "tst_statisticschart.moc"
