@@ -66,7 +66,15 @@ private slots:
         for (const auto &r : db.dm()->ADOC1.rows(
                  u"SELECT sql FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY rowid"_s))
             stored << r[0].toString();
-        QCOMPARE(stored, expected());
+        // The shop's later settings are added to the shop row's table as to an older
+        // file's, so a new file keeps them at the end of its statement the same way.
+        QStringList want = expected();
+        for (QString &s : want)
+            if (s.startsWith(u"CREATE TABLE danwei "_s))
+                s.insert(s.size() - 1, u", qiezhi INTEGER DEFAULT 0, qianxiang INTEGER DEFAULT 0, "
+                                       u"bqkd REAL DEFAULT 40, bqgd REAL DEFAULT 30, bqjj REAL DEFAULT 2, "
+                                       u"bqls INTEGER DEFAULT 4, bqhs INTEGER DEFAULT 8, bqzz INTEGER DEFAULT 0"_s);
+        QCOMPARE(stored, want);
     }
 };
 
