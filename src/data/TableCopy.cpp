@@ -1,6 +1,26 @@
 #include "TableCopy.h"
 #include <malloc.h>
 
+namespace {
+// A column's value as the engine's LIKE reads it: its text; a null view for NULL.
+QByteArrayView textOf(const EngineValue &v, QByteArray &number)
+{
+    switch (v.type) {
+    case EngineValue::Text:
+    case EngineValue::Blob:
+        return v.bytes ? QByteArrayView(v.bytes, v.size) : QByteArrayView("", 0);
+    case EngineValue::Integer:
+        number = QByteArray::number(v.integer);
+        return number;
+    case EngineValue::Real:
+        number = QByteArray::number(v.real, 'g', 15);
+        return number;
+    default:
+        return {};
+    }
+}
+} // namespace
+
 TableCopy::TableCopy(Connection &c, Setup setup) : m_c(c), m_setup(std::move(setup))
 {
     m_setup.function.answer = [this](const QStringList &arguments) { return answer(arguments); };
@@ -71,7 +91,7 @@ void TableCopy::prepare()
     m_readState = m_state;
     m_cancel = false;
     m_reader = std::thread([this, session = std::move(session)]() mutable {
-        std::unique_ptr<Data> copy = read(*session, m_cancel);
+        std::unique_ptr<Data> copy = read(*session);
         session.reset();
         malloc_trim(0);   // the reading's pages and statement, freed in this thread's heap
         {
@@ -81,6 +101,39 @@ void TableCopy::prepare()
         }
         m_readEnded.notify_all();
     });
+}
+
+std::unique_ptr<TableCopy::Data> TableCopy::read(Engine &reader) const
+{
+    // A small cache: the rows are read once, through the narrowest index that holds them.
+    reader.setCacheSize(1024);
+    std::unique_ptr<EngineStatement> st;
+    try {
+        st = reader.prepare(m_setup.read.toUtf8());
+    } catch (const DbError &) {
+        return nullptr;
+    }
+    const int columns = st ? st->columnCount() : 0;
+    if (columns < 1)
+        return nullptr;
+    std::vector<EngineValue> row(static_cast<size_t>(columns));
+    std::vector<QByteArrayView> texts(size_t(columns - 1));
+    std::vector<QByteArray> numbers(size_t(columns - 1));
+    std::unique_ptr<Data> copy = begin();
+    EngineStatement::Step step;
+    for (size_t n = 0; (step = st->step()) == EngineStatement::Row; ++n) {
+        if ((n & 4095) == 0 && m_cancel.load(std::memory_order_relaxed))
+            return nullptr;
+        st->values(0, columns, row.data());
+        for (int c = 1; c < columns; ++c)
+            texts[size_t(c - 1)] = textOf(row[size_t(c)], numbers[size_t(c - 1)]);
+        if (row[0].type != EngineValue::Integer || !add(*copy, row[0].integer, texts.data()))
+            return nullptr;
+    }
+    if (step != EngineStatement::Done)
+        return nullptr;
+    finish(*copy);
+    return copy;
 }
 
 void TableCopy::adopt()

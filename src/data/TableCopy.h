@@ -26,6 +26,8 @@ public:
         QString table;
         // Inserts, deletes and updates of these columns outdate the copy.
         QStringList watched;
+        // What the copy is read from: the id, then the texts copied.
+        QString read;
         // The function on every session of the connection; its answer comes from answer().
         SearchFunction function;
     };
@@ -47,10 +49,13 @@ public:
     void closing() override;
 
 protected:
-    // Reads the copy from a reading session, on the reading thread; nullptr when the table
-    // as it is cannot be held (not tried again until it changes). Stops early once
-    // `cancel` is set.
-    virtual std::unique_ptr<Data> read(Engine &reader, const std::atomic<bool> &cancel) const = 0;
+    // A copy is made on the reading thread: begin() gives an empty one, add() takes each row
+    // of the `read` statement in turn (its id, and its texts as UTF-8, a NULL as a null
+    // view), finish() completes it. add() returns false for a row the copy cannot hold:
+    // the engine answers then, and the copy is not read again until the table changes.
+    virtual std::unique_ptr<Data> begin() const = 0;
+    virtual bool add(Data &copy, qint64 id, const QByteArrayView *texts) const = 0;
+    virtual void finish(Data &copy) const = 0;
     // The function's answer (its arguments as text); nullopt: the engine answers.
     virtual std::optional<std::vector<qint64>> answer(const QStringList &arguments) = 0;
     // The copy taken in last; it answers only while current() says so.
@@ -60,6 +65,8 @@ private:
     void changed() override;
     void committed() override;
     void rolledBack() override;
+    // nullptr when the copy cannot be had (or the reading was stopped).
+    std::unique_ptr<Data> read(Engine &reader) const;
     void stopReading();
     void adopt();
 

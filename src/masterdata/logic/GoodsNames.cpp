@@ -80,74 +80,6 @@ std::string folded(const QString &text)
     return out;
 }
 
-// A column's value as the engine's LIKE reads it: its text; nullptr for NULL.
-const char *textOf(const EngineValue &v, size_t &size, QByteArray &number)
-{
-    switch (v.type) {
-    case EngineValue::Text:
-    case EngineValue::Blob:
-        size = size_t(v.size);
-        return v.bytes ? v.bytes : "";
-    case EngineValue::Integer:
-        number = QByteArray::number(v.integer);
-        break;
-    case EngineValue::Real:
-        number = QByteArray::number(v.real, 'g', 15);
-        break;
-    default:
-        return nullptr;
-    }
-    size = size_t(number.size());
-    return number.constData();
-}
-
-std::unique_ptr<GoodsNames::Copy> readCopy(Engine &db, const std::atomic<bool> &cancel)
-{
-    using Copy = GoodsNames::Copy;
-    // A small cache: the rows are read once, through the narrowest index that holds them.
-    db.setCacheSize(1024);
-    std::unique_ptr<EngineStatement> st;
-    try {
-        st = db.prepare("SELECT id, ppgg, txm FROM sp");
-    } catch (const DbError &) {
-        return nullptr;
-    }
-    if (!st)
-        return nullptr;
-    auto copy = std::make_unique<Copy>();
-    EngineValue row[3];
-    QByteArray number;
-    EngineStatement::Step step;
-    bool held = true;
-    while ((step = st->step()) == EngineStatement::Row) {
-        if ((copy->goods.size() & 4095) == 0 && cancel.load(std::memory_order_relaxed))
-            return nullptr;
-        st->values(0, 3, row);
-        const qint64 id = row[0].integer;
-        size_t size = 0;
-        const char *name = textOf(row[1], size, number);
-        const quint32 namePlace = name ? copy->names.append(name, size) : copy->names.end() | Copy::Null;
-        const char *code = textOf(row[2], size, number);
-        const quint32 codePlace = code ? copy->codes.append(code, size) : copy->codes.end() | Copy::Null;
-        Copy::Goods g{quint32(id), namePlace, codePlace};
-        // Ids past 31 bits or more text than the places reach: the engine searches.
-        if (row[0].type != EngineValue::Integer || id < 0 || id > 0x7FFFFFFF || g.name == Arena::Full
-            || g.code == Arena::Full) {
-            held = false;
-            break;
-        }
-        copy->goods.push_back(g);
-    }
-    if (!held || step == EngineStatement::Failed)
-        return nullptr;
-    copy->goods.shrink_to_fit();
-    copy->byId.resize(copy->goods.size());
-    std::iota(copy->byId.begin(), copy->byId.end(), 0u);
-    std::sort(copy->byId.begin(), copy->byId.end(),
-              [&g = copy->goods](quint32 a, quint32 b) { return g[a].id < g[b].id; });
-    return copy;
-}
-
 // The goods whose text holds the place: the last one read whose text starts at or before
 // it (a NULL's place is where the next text starts, so it is never the last such).
 quint32 goodsAt(const GoodsNames::Copy &c, bool byName, quint32 place)
@@ -169,6 +101,7 @@ quint32 goodsAt(const GoodsNames::Copy &c, bool byName, quint32 place)
 GoodsNames::GoodsNames(Connection &c)
     : TableCopy(c, {u"sp"_s,
                     {u"id"_s, u"ppgg"_s, u"txm"_s},
+                    u"SELECT id, ppgg, txm FROM sp"_s,
                     {u"goods_found"_s, 2,
                      u"SELECT id FROM sp WHERE ppgg LIKE '%' || ?1 || '%' AND txm LIKE '%' || ?2 || '%' ORDER BY id"_s,
                      {}}})
@@ -180,9 +113,29 @@ bool GoodsNames::plain(const QString &text)
     return !text.contains(u'%') && !text.contains(u'_') && !text.contains(QChar(0));
 }
 
-std::unique_ptr<TableCopy::Data> GoodsNames::read(Engine &reader, const std::atomic<bool> &cancel) const
+std::unique_ptr<TableCopy::Data> GoodsNames::begin() const { return std::make_unique<Copy>(); }
+
+bool GoodsNames::add(Data &copy, qint64 id, const QByteArrayView *texts) const
 {
-    return readCopy(reader, cancel);
+    auto &c = static_cast<Copy &>(copy);
+    auto place = [](Arena &arena, QByteArrayView text) {
+        return text.isNull() ? arena.end() | Copy::Null : arena.append(text.data(), size_t(text.size()));
+    };
+    const Copy::Goods g{quint32(id), place(c.names, texts[0]), place(c.codes, texts[1])};
+    // Ids past 31 bits or more text than the places reach: the engine searches.
+    if (id < 0 || id > 0x7FFFFFFF || g.name == Arena::Full || g.code == Arena::Full)
+        return false;
+    c.goods.push_back(g);
+    return true;
+}
+
+void GoodsNames::finish(Data &copy) const
+{
+    auto &c = static_cast<Copy &>(copy);
+    c.goods.shrink_to_fit();
+    c.byId.resize(c.goods.size());
+    std::iota(c.byId.begin(), c.byId.end(), 0u);
+    std::sort(c.byId.begin(), c.byId.end(), [&g = c.goods](quint32 a, quint32 b) { return g[a].id < g[b].id; });
 }
 
 std::optional<std::vector<qint64>> GoodsNames::answer(const QStringList &arguments)

@@ -33,6 +33,8 @@ public:
     struct Copy;
 
 protected:
-    std::unique_ptr<Data> read(Engine &reader, const std::atomic<bool> &cancel) const override;
+    std::unique_ptr<Data> begin() const override;
+    bool add(Data &copy, qint64 id, const QByteArrayView *texts) const override;
+    void finish(Data &copy) const override;
     std::optional<std::vector<qint64>> answer(const QStringList &arguments) override;
 };
