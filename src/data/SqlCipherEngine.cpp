@@ -367,47 +367,43 @@ QString quotedName(const QString &name) { return u'"' + QString(name).replace(u'
 
 std::unique_ptr<SqlCipherEngine> SqlCipherEngine::openFile(const QString &path, const QByteArray &key, bool create)
 {
+    std::unique_ptr<SqlCipherEngine> e(new SqlCipherEngine);
+    e->open(path, key, create);   // a failure closes the handle with the engine
+    return e;
+}
+
+void SqlCipherEngine::open(const QString &path, const QByteArray &key, bool create)
+{
     if (!create && !QFileInfo(path).isFile())
         throw DbError(u"数据库文件不存在：%1"_s.arg(path));
-    std::unique_ptr<SqlCipherEngine> e(new SqlCipherEngine);
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    e->m_db = connect(path, flags);
-    e->m_path = path;
+    m_db = connect(path, flags);
+    m_path = path;
     // The raw key spares the derivation; a file it does not open (a wrong password, a
     // file that is not ours, other key settings) is keyed with the password as given.
-    e->m_password = key;
-    e->m_readerKey = derivedKey(path, key);
-    bool keyed = !e->m_readerKey.isEmpty()
-                 && sqlite3_key(e->m_db, e->m_readerKey.constData(), int(e->m_readerKey.size())) == SQLITE_OK
-                 && readsSchema(e->m_db);
+    m_password = key;
+    m_snapshotKey = derivedKey(path, key);
+    bool keyed = !m_snapshotKey.isEmpty()
+                 && sqlite3_key(m_db, m_snapshotKey.constData(), int(m_snapshotKey.size())) == SQLITE_OK
+                 && readsSchema(m_db);
     if (!keyed) {
-        // A new file has no salt yet: its readers derive the key once it has one.
-        e->m_readerKey = create ? QByteArray() : key;
-        sqlite3_close(e->m_db);
-        e->m_db = connect(path, flags);
-        if (sqlite3_key(e->m_db, key.constData(), int(key.size())) != SQLITE_OK)
-            fail(e->m_db);
+        // A new file has no salt yet: its snapshots derive the key once it has one.
+        m_snapshotKey = create ? QByteArray() : key;
+        sqlite3_close(std::exchange(m_db, nullptr));
+        m_db = connect(path, flags);
+        if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+            fail(m_db);
     }
     // Reading the schema proves the key: a wrong key or a file that is not ours fails
     // here. The engine takes an empty file for an empty database; it is not ours either.
     // Nothing has been written up to this point, so a refused file stays as it was.
-    {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(e->m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
-            fail(e->m_db, u"SELECT count(*) FROM sqlite_master"_s);
-        StmtGuard g{st};
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail(e->m_db, u"SELECT count(*) FROM sqlite_master"_s);
-        if (rc == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0 && !create)
-            throw DbError(u"不是有效的数据库文件：%1"_s.arg(path));
-    }
-    e->run("PRAGMA journal_mode=WAL");
-    e->run("PRAGMA synchronous=NORMAL");
-    e->run("PRAGMA foreign_keys=OFF");
+    if (integer("SELECT count(*) FROM sqlite_master") == 0 && !create)
+        throw DbError(u"不是有效的数据库文件：%1"_s.arg(path));
+    run("PRAGMA journal_mode=WAL");
+    run("PRAGMA synchronous=NORMAL");
+    run("PRAGMA foreign_keys=OFF");
     // Whole-table reads go through the snapshots; this one looks rows up and writes.
-    e->run("PRAGMA cache_size=-8192");
-    return e;
+    run("PRAGMA cache_size=-8192");
 }
 
 SqlCipherEngine::~SqlCipherEngine()
@@ -420,6 +416,18 @@ sqlite3 *SqlCipherEngine::nativeHandle(Engine *session)
 {
     auto *e = dynamic_cast<SqlCipherEngine *>(session);
     return e ? e->m_db : nullptr;
+}
+
+qint64 SqlCipherEngine::integer(const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+        fail(m_db, QString::fromUtf8(sql));
+    StmtGuard g{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(m_db, QString::fromUtf8(sql));
+    return rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
 }
 
 void SqlCipherEngine::run(const char *sql)
@@ -436,8 +444,8 @@ void SqlCipherEngine::run(const char *sql)
 
 std::unique_ptr<Engine> SqlCipherEngine::openReader()
 {
-    if (m_readerKey.isEmpty())
-        m_readerKey = derivedKey(m_path, m_password);   // a file this session created
+    if (m_snapshotKey.isEmpty())
+        m_snapshotKey = derivedKey(m_path, m_password);   // a file this session created
     auto keyed = [this](const QByteArray &key) -> sqlite3 * {
         sqlite3 *db = nullptr;
         try {
@@ -450,11 +458,11 @@ std::unique_ptr<Engine> SqlCipherEngine::openReader()
         sqlite3_close(db);
         return nullptr;
     };
-    sqlite3 *db = m_readerKey.isEmpty() ? nullptr : keyed(m_readerKey);
-    if (!db && m_readerKey != m_password) {
+    sqlite3 *db = m_snapshotKey.isEmpty() ? nullptr : keyed(m_snapshotKey);
+    if (!db && m_snapshotKey != m_password) {
         db = keyed(m_password);
         if (db)
-            m_readerKey = m_password;
+            m_snapshotKey = m_password;
     }
     if (!db)
         return nullptr;
@@ -462,7 +470,7 @@ std::unique_ptr<Engine> SqlCipherEngine::openReader()
     r->m_db = db;
     r->m_path = m_path;
     r->m_password = m_password;
-    r->m_readerKey = m_readerKey;
+    r->m_snapshotKey = m_snapshotKey;
     return r;
 }
 

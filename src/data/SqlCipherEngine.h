@@ -53,11 +53,14 @@ public:
 
 private:
     SqlCipherEngine() = default;
-    void run(const char *sql);   // a statement of the engine's own; throws DbError
+    void open(const QString &path, const QByteArray &key, bool create);
+    // Statements of the engine's own; both throw DbError.
+    void run(const char *sql);
+    qint64 integer(const char *sql);   // the first column of the first row
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     QByteArray m_password;
-    QByteArray m_readerKey;   // the file's derived key (the password when it cannot be had)
+    QByteArray m_snapshotKey;   // the file's derived key for the readers (the password when it cannot be had)
     std::vector<ChangeWatch *> m_watches;
 };
