@@ -1,4 +1,7 @@
 #pragma once
+#include "data/Connection.h"
+#include "data/SqlCipherEngine.h"
+#include "util/Decimal.h"
 #include <ctime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,6 +86,52 @@ inline qint64 readColumns(sqlite3_stmt *st, int from = 0)
         }
     }
     return read;
+}
+
+// The bare engine beside the program: the engine's own handle of the connection's writing
+// session, statements prepared on it (the caller finalizes them), and values bound and read
+// the way the program binds and reads them.
+inline sqlite3 *handle(Connection &c) { return SqlCipherEngine::nativeHandle(c.engine()); }
+
+inline sqlite3_stmt *prepare(Connection &c, const QString &sql)
+{
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(handle(c), u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle(c))), sql);
+    return st;
+}
+
+inline void bindValue(sqlite3_stmt *st, int index, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+    } else if (v.typeId() == qMetaTypeId<Decimal>()) {
+        sqlite3_bind_double(st, index, v.value<Decimal>().toDouble());
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(st, index, v.toDouble());
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt
+               || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Bool) {
+        sqlite3_bind_int64(st, index, v.toLongLong());
+    } else {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+}
+
+inline QVariant columnValue(sqlite3_stmt *st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(st, col));
+    case SQLITE_FLOAT:
+        return QVariant::fromValue(Decimal::fromDouble(sqlite3_column_double(st, col)));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
+                                 sqlite3_column_bytes(st, col));
+    default:
+        return {};
+    }
 }
 
 inline double rssMb() { return statusKb("VmRSS") / 1024.0; }

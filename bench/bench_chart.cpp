@@ -44,14 +44,14 @@ double timed(const std::function<void()> &work)
 std::vector<double> bare(Connection &c, const QString &sql, int runs)
 {
     std::vector<double> ms;
-    sqlite3 *db = c.openReader();
-    if (!db)
+    std::unique_ptr<Engine> reader = c.openReader();
+    if (!reader)
         return ms;
+    sqlite3 *db = SqlCipherEngine::nativeHandle(reader.get());
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
         std::printf("bare engine: %s\n", sqlite3_errmsg(db));
-        sqlite3_close_v2(db);
         return ms;
     }
     qint64 sink = 0;
@@ -63,7 +63,6 @@ std::vector<double> bare(Connection &c, const QString &sql, int runs)
         }));
     }
     sqlite3_finalize(st);
-    sqlite3_close_v2(db);
     if (sink == 42)
         std::printf(" ");
     return ms;

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     std::printf("%d goods\n", goods);
 
     // The bare engine: step the statement and read every field through its C API.
-    sqlite3 *db = dm.ADOC1.handle();
+    sqlite3 *db = Bench::handle(dm.ADOC1);
     long checksum = 0;
     auto bareRead = [&] {
         sqlite3_stmt *st = nullptr;

@@ -253,16 +253,16 @@ void addBills(const QString &path, int bills)
     if (have >= bills)
         return;
     Transaction tx(c);
-    sqlite3_stmt *st = c.prepare(u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
+    sqlite3_stmt *st = Bench::prepare(c, u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
                                  u"VALUES (?,?,'系统管理员',?,'王五','100001','会员',1,'',2,199,?)"_s);
     const QDate start = QDate::currentDate().addDays(-2000);
     for (int i = have; i < bills; ++i) {
         const QDate d = start.addDays(i / 100);
         const QString day = d.toString(u"yyyy-MM-dd"_s);
-        Connection::bindValue(st, 1, u"XS%1%2"_s.arg(d.toString(u"yyyyMMdd"_s)).arg(i % 100 + 1, 4, 10, QChar(u'0')));
-        Connection::bindValue(st, 2, day);
-        Connection::bindValue(st, 3, day);
-        Connection::bindValue(st, 4, i % 10000 == 0 ? u"未审核"_s : u"已审核"_s);
+        Bench::bindValue(st, 1, u"XS%1%2"_s.arg(d.toString(u"yyyyMMdd"_s)).arg(i % 100 + 1, 4, 10, QChar(u'0')));
+        Bench::bindValue(st, 2, day);
+        Bench::bindValue(st, 3, day);
+        Bench::bindValue(st, 4, i % 10000 == 0 ? u"未审核"_s : u"已审核"_s);
         if (sqlite3_step(st) != SQLITE_DONE)
             c.fail();
         sqlite3_reset(st);

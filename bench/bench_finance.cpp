@@ -41,7 +41,7 @@ void step(Connection &c, sqlite3_stmt *st)
 void bindAll(sqlite3_stmt *st, const QVariantList &v)
 {
     for (int i = 0; i < v.size(); ++i)
-        Connection::bindValue(st, i + 1, v[i]);
+        Bench::bindValue(st, i + 1, v[i]);
 }
 
 QVariant money(QRandomGenerator &rnd) { return QVariant::fromValue(Decimal::fromRaw(rnd.bounded(1, 500000) * 100)); }
@@ -57,9 +57,9 @@ void fill(Connection &c, int debts, int repayments)
     c.exec(u"BEGIN"_s);
     for (const bool members : {true, false}) {
         const QString t = members ? u"ysfx"_s : u"yffx"_s, r = members ? u"skfx"_s : u"fkfx"_s;
-        sqlite3_stmt *d = c.prepare(members ? u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s
+        sqlite3_stmt *d = Bench::prepare(c, members ? u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s
                                             : u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk,jsr,bz) VALUES (?,?,?,?,?,?,?)"_s);
-        sqlite3_stmt *p = c.prepare(members ? u"INSERT INTO skfx (shbj,rq,dh,hybm,hymc,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s
+        sqlite3_stmt *p = Bench::prepare(c, members ? u"INSERT INTO skfx (shbj,rq,dh,hybm,hymc,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s
                                             : u"INSERT INTO fkfx (shbj,rq,dh,ghs,je,jsr,bz) VALUES (?,?,?,?,?,?,?)"_s);
         QStringList numbers;
         QHash<QString, int> perDay;
@@ -96,7 +96,7 @@ void fill(Connection &c, int debts, int repayments)
         Q_UNUSED(t);
         Q_UNUSED(r);
     }
-    sqlite3_stmt *s = c.prepare(u"INSERT INTO szfx (rq,lb,xm,se,ze,jsr,bz) VALUES (?,?,?,?,?,?,'')"_s);
+    sqlite3_stmt *s = Bench::prepare(c, u"INSERT INTO szfx (rq,lb,xm,se,ze,jsr,bz) VALUES (?,?,?,?,?,?,'')"_s);
     for (int i = 0; i < debts; ++i) {
         const QString rq = today.addDays(-int(qint64(debts - 1 - i) * 730 / debts)).toString(u"yyyy-MM-dd"_s);
         const bool income = rnd.bounded(3) == 0;
@@ -205,10 +205,10 @@ int main(int argc, char **argv)
     const QDate today = QDate::currentDate();
     dm.AQskfx1->reopen(QStringList{u"SELECT * FROM skfx"_s, u"where rq='"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s,
                                    u"order by id"_s});
-    sqlite3_stmt *ins = c.prepare(u"INSERT INTO skfx (shbj,rq,hybm,hymc,dh,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s);
+    sqlite3_stmt *ins = Bench::prepare(c, u"INSERT INTO skfx (shbj,rq,hybm,hymc,dh,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s);
     // The posting shows the settled debt row in the debt list: read it whole.
-    sqlite3_stmt *find = c.prepare(u"SELECT rowid, qk, * FROM ysfx WHERE dh=?"_s);
-    sqlite3_stmt *upd = c.prepare(u"UPDATE ysfx SET qk=? WHERE rowid=?"_s);
+    sqlite3_stmt *find = Bench::prepare(c, u"SELECT rowid, qk, * FROM ysfx WHERE dh=?"_s);
+    sqlite3_stmt *upd = Bench::prepare(c, u"UPDATE ysfx SET qk=? WHERE rowid=?"_s);
     const QString rq = today.toString(u"yyyy-MM-dd"_s);
     // The two take turns, so that a busy machine weighs on both alike.
     std::vector<double> viaRules, raw;
@@ -225,13 +225,13 @@ int main(int argc, char **argv)
         c.exec(u"BEGIN"_s);
         bindAll(ins, values);
         step(c, ins);
-        Connection::bindValue(find, 1, values[4]);
+        Bench::bindValue(find, 1, values[4]);
         if (sqlite3_step(find) == SQLITE_ROW) {
             const qint64 rid = sqlite3_column_int64(find, 0);
-            const Decimal left = Dataset::toDecimal(Connection::columnValue(find, 1)) - Decimal(1);
+            const Decimal left = Dataset::toDecimal(Bench::columnValue(find, 1)) - Decimal(1);
             Bench::readColumns(find, 2);
             sqlite3_reset(find);
-            Connection::bindValue(upd, 1, QVariant::fromValue(left));
+            Bench::bindValue(upd, 1, QVariant::fromValue(left));
             sqlite3_bind_int64(upd, 2, rid);
             step(c, upd);
         } else {

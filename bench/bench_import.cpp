@@ -192,7 +192,7 @@ void writeXlsx(const QString &path, const QStringList &titles, int n, const std:
 // The same goods through the engine's C API: one prepared insert, one transaction.
 void rawGoods(TDM1 &dm, const std::vector<GoodsRow> &rows, const std::vector<QByteArray> &texts)
 {
-    sqlite3 *db = dm.ADOC1.handle();
+    sqlite3 *db = Bench::handle(dm.ADOC1);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db,
@@ -316,7 +316,7 @@ int main(int argc, char **argv)
 
     // 100,000 members against 100,000, half of the cards already there.
     {
-        sqlite3 *db = dm.ADOC1.handle();
+        sqlite3 *db = Bench::handle(dm.ADOC1);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO kh (bm, mc, zjf, yb) VALUES (?, ?, 0, '未知')", -1, &st, nullptr);

@@ -65,7 +65,7 @@ void fillPurchases(Connection &c, int rows)
     QRandomGenerator rnd(20261213);
     const QDate today = QDate::currentDate();
     Transaction tx(c);
-    sqlite3_stmt *in = c.prepare(u"INSERT INTO cgfx (shbj, rq, ghs, jsr, txm, ppgg, dw, jg, sl, je, bz) "
+    sqlite3_stmt *in = Bench::prepare(c, u"INSERT INTO cgfx (shbj, rq, ghs, jsr, txm, ppgg, dw, jg, sl, je, bz) "
                                  u"VALUES ('已审核', ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s);
     for (int i = 0; i < rows; ++i) {
         const QVariantList &g = goods[rnd.bounded(int(goods.size()))];
@@ -73,14 +73,14 @@ void fillPurchases(Connection &c, int rows)
         Decimal sl = Decimal(1 + int(rnd.bounded(20)));
         if (rnd.bounded(20) == 0)
             sl = -sl;
-        Connection::bindValue(in, 1, today.addDays(-(qint64(i) * 730 / rows)).toString(u"yyyy-MM-dd"_s));
-        Connection::bindValue(in, 2, suppliers[rnd.bounded(int(suppliers.size()))]);
-        Connection::bindValue(in, 3, staff[rnd.bounded(int(staff.size()))]);
+        Bench::bindValue(in, 1, today.addDays(-(qint64(i) * 730 / rows)).toString(u"yyyy-MM-dd"_s));
+        Bench::bindValue(in, 2, suppliers[rnd.bounded(int(suppliers.size()))]);
+        Bench::bindValue(in, 3, staff[rnd.bounded(int(staff.size()))]);
         for (int k = 0; k < 3; ++k)
-            Connection::bindValue(in, 4 + k, g.value(k));
-        Connection::bindValue(in, 7, QVariant::fromValue(jg));
-        Connection::bindValue(in, 8, QVariant::fromValue(sl));
-        Connection::bindValue(in, 9, QVariant::fromValue((jg * sl).round2()));
+            Bench::bindValue(in, 4 + k, g.value(k));
+        Bench::bindValue(in, 7, QVariant::fromValue(jg));
+        Bench::bindValue(in, 8, QVariant::fromValue(sl));
+        Bench::bindValue(in, 9, QVariant::fromValue((jg * sl).round2()));
         if (sqlite3_step(in) != SQLITE_DONE)
             c.fail();
         sqlite3_reset(in);
@@ -93,7 +93,7 @@ void fillPurchases(Connection &c, int rows)
 // them (values prepared before the clock: the statement text).
 void rawStatistics(Connection &c, const QString &sql, int &rowsOut)
 {
-    sqlite3_stmt *st = c.prepare(sql);
+    sqlite3_stmt *st = Bench::prepare(c, sql);
     int n = 0;
     qint64 zsl = 0, zje = 0;
     const int a = sqlite3_column_count(st) - 2;

@@ -166,7 +166,7 @@ int main(int argc, char **argv)
 
     // The same statements straight through the engine, prepared once, in one transaction.
     Connection &c = dm.ADOC1;
-    auto prep = [&](const QString &sql) { return c.prepare(sql); };
+    auto prep = [&](const QString &sql) { return Bench::prepare(c, sql); };
     sqlite3_stmt *insHeader = prep(u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
                                    u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"_s);
     sqlite3_stmt *insDetail = prep(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr,bz) "
@@ -200,24 +200,24 @@ int main(int argc, char **argv)
         const QVariantList hv{dh, rq, h.zhidan, rq, h.jsr, h.hybm, h.hymc, dec(t.points), QString(),
                               dec(t.quantity), dec(t.amount), u"已审核"_s};
         for (int i = 0; i < hv.size(); ++i)
-            Connection::bindValue(insHeader, i + 1, hv[i]);
+            Bench::bindValue(insHeader, i + 1, hv[i]);
         step(c, insHeader);
         for (const Line &l : ls) {
             const QVariantList dv{dh, rq, l.txm, l.ppgg, l.dw, dec(l.sl), dec(l.jg), dec(l.je), dec(l.cbjg),
                                   dec(l.cbje), dec(l.maoli), h.hybm, h.hymc, h.jsr, QString()};
             for (int i = 0; i < dv.size(); ++i)
-                Connection::bindValue(insDetail, i + 1, dv[i]);
+                Bench::bindValue(insDetail, i + 1, dv[i]);
             step(c, insDetail);
-            Connection::bindValue(findGoods, 1, l.txm);
-            Connection::bindValue(findGoods, 2, l.ppgg);
-            Connection::bindValue(findGoods, 3, l.dw);
+            Bench::bindValue(findGoods, 1, l.txm);
+            Bench::bindValue(findGoods, 2, l.ppgg);
+            Bench::bindValue(findGoods, 3, l.dw);
             if (sqlite3_step(findGoods) == SQLITE_ROW) {
                 const qint64 rid = sqlite3_column_int64(findGoods, 0);
-                const Decimal kcsl = Dataset::toDecimal(Connection::columnValue(findGoods, 1)) - l.sl;
-                const Decimal kcjg = Dataset::toDecimal(Connection::columnValue(findGoods, 2));
+                const Decimal kcsl = Dataset::toDecimal(Bench::columnValue(findGoods, 1)) - l.sl;
+                const Decimal kcjg = Dataset::toDecimal(Bench::columnValue(findGoods, 2));
                 sqlite3_reset(findGoods);
-                Connection::bindValue(updGoods, 1, dec(kcsl));
-                Connection::bindValue(updGoods, 2, dec((kcjg * kcsl).round2()));
+                Bench::bindValue(updGoods, 1, dec(kcsl));
+                Bench::bindValue(updGoods, 2, dec((kcjg * kcsl).round2()));
                 sqlite3_bind_int64(updGoods, 3, rid);
                 step(c, updGoods);
             } else {
@@ -226,17 +226,17 @@ int main(int argc, char **argv)
         }
         const QVariantList yv{dh, rq, h.jsr, h.hybm, h.hymc, dec(t.amount.round1()), u"销售欠款"_s, rq};
         for (int i = 0; i < yv.size(); ++i)
-            Connection::bindValue(insDebt, i + 1, yv[i]);
+            Bench::bindValue(insDebt, i + 1, yv[i]);
         step(c, insDebt);
-        Connection::bindValue(findMember, 1, h.hybm);
-        Connection::bindValue(findMember, 2, h.hymc);
+        Bench::bindValue(findMember, 1, h.hybm);
+        Bench::bindValue(findMember, 2, h.hymc);
         if (sqlite3_step(findMember) == SQLITE_ROW) {
             const qint64 rid = sqlite3_column_int64(findMember, 0);
-            const Decimal zjf = Dataset::toDecimal(Connection::columnValue(findMember, 1)) + t.points;
-            const Decimal zxf = Dataset::toDecimal(Connection::columnValue(findMember, 2)) + t.amount.round1();
+            const Decimal zjf = Dataset::toDecimal(Bench::columnValue(findMember, 1)) + t.points;
+            const Decimal zxf = Dataset::toDecimal(Bench::columnValue(findMember, 2)) + t.amount.round1();
             sqlite3_reset(findMember);
-            Connection::bindValue(updMember, 1, dec(zjf));
-            Connection::bindValue(updMember, 2, dec(zxf));
+            Bench::bindValue(updMember, 1, dec(zjf));
+            Bench::bindValue(updMember, 2, dec(zxf));
             sqlite3_bind_int64(updMember, 3, rid);
             step(c, updMember);
         } else {

@@ -151,7 +151,7 @@ int main(int argc, char **argv)
     {
         Fxstj1->compute(all, Grouping::None);
         qint64 exact = 0;   // in ten-thousandths
-        sqlite3_stmt *st = c.prepare(u"SELECT je FROM xsfx"_s);
+        sqlite3_stmt *st = Bench::prepare(c, u"SELECT je FROM xsfx"_s);
         while (sqlite3_step(st) == SQLITE_ROW)
             exact += Decimal::fromDouble(sqlite3_column_double(st, 0)).raw();
         sqlite3_finalize(st);
@@ -242,15 +242,15 @@ int main(int argc, char **argv)
         }));
     };
 
-    sqlite3_stmt *findMember = c.prepare(u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
-    sqlite3_stmt *updMember = c.prepare(u"UPDATE kh SET zjf=?, zxf=? WHERE rowid=?"_s);
-    sqlite3_stmt *lines = c.prepare(u"SELECT txm, ppgg, dw, sl, cbjg FROM xsglc WHERE dh=?"_s);
-    sqlite3_stmt *findGoods = c.prepare(u"SELECT rowid, kcsl, kcjg FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
-    sqlite3_stmt *updGoods = c.prepare(u"UPDATE sp SET kcsl=?, kcje=? WHERE rowid=?"_s);
-    sqlite3_stmt *delDetail = c.prepare(u"DELETE FROM xsfx WHERE dh=?"_s);
-    sqlite3_stmt *delDebt = c.prepare(u"DELETE FROM ysfx WHERE dh=?"_s);
-    sqlite3_stmt *repaid = c.prepare(u"SELECT 1 FROM skfx WHERE dh=?"_s);
-    sqlite3_stmt *updHeader = c.prepare(u"UPDATE xsglz SET shbj='未审核' WHERE dh=?"_s);
+    sqlite3_stmt *findMember = Bench::prepare(c, u"SELECT rowid, zjf, zxf FROM kh WHERE bm=? AND mc=?"_s);
+    sqlite3_stmt *updMember = Bench::prepare(c, u"UPDATE kh SET zjf=?, zxf=? WHERE rowid=?"_s);
+    sqlite3_stmt *lines = Bench::prepare(c, u"SELECT txm, ppgg, dw, sl, cbjg FROM xsglc WHERE dh=?"_s);
+    sqlite3_stmt *findGoods = Bench::prepare(c, u"SELECT rowid, kcsl, kcjg FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
+    sqlite3_stmt *updGoods = Bench::prepare(c, u"UPDATE sp SET kcsl=?, kcje=? WHERE rowid=?"_s);
+    sqlite3_stmt *delDetail = Bench::prepare(c, u"DELETE FROM xsfx WHERE dh=?"_s);
+    sqlite3_stmt *delDebt = Bench::prepare(c, u"DELETE FROM ysfx WHERE dh=?"_s);
+    sqlite3_stmt *repaid = Bench::prepare(c, u"SELECT 1 FROM skfx WHERE dh=?"_s);
+    sqlite3_stmt *updHeader = Bench::prepare(c, u"UPDATE xsglz SET shbj='未审核' WHERE dh=?"_s);
     auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
     Series viaRules, raw;
     for (int run = 0; run < 9; ++run) {
@@ -259,35 +259,35 @@ int main(int argc, char **argv)
         settleAgain();
         raw.ms.push_back(timed([&] {
             c.exec(u"BEGIN IMMEDIATE"_s);
-            Connection::bindValue(repaid, 1, dh);
+            Bench::bindValue(repaid, 1, dh);
             sqlite3_step(repaid);
             sqlite3_reset(repaid);
-            Connection::bindValue(findMember, 1, h.hybm);
-            Connection::bindValue(findMember, 2, h.hymc);
+            Bench::bindValue(findMember, 1, h.hybm);
+            Bench::bindValue(findMember, 2, h.hymc);
             if (sqlite3_step(findMember) == SQLITE_ROW) {
                 const qint64 rid = sqlite3_column_int64(findMember, 0);
-                const Decimal zjf = Dataset::toDecimal(Connection::columnValue(findMember, 1)) - h.bcjf;
-                const Decimal zxf = Dataset::toDecimal(Connection::columnValue(findMember, 2)) - h.hjje.round1();
+                const Decimal zjf = Dataset::toDecimal(Bench::columnValue(findMember, 1)) - h.bcjf;
+                const Decimal zxf = Dataset::toDecimal(Bench::columnValue(findMember, 2)) - h.hjje.round1();
                 sqlite3_reset(findMember);
-                Connection::bindValue(updMember, 1, dec(zjf));
-                Connection::bindValue(updMember, 2, dec(zxf));
+                Bench::bindValue(updMember, 1, dec(zjf));
+                Bench::bindValue(updMember, 2, dec(zxf));
                 sqlite3_bind_int64(updMember, 3, rid);
                 stepDone(c, updMember);
             } else {
                 sqlite3_reset(findMember);
             }
-            Connection::bindValue(lines, 1, dh);
+            Bench::bindValue(lines, 1, dh);
             while (sqlite3_step(lines) == SQLITE_ROW) {
                 for (int i = 0; i < 3; ++i)
-                    Connection::bindValue(findGoods, i + 1, Connection::columnValue(lines, i));
-                const Decimal sl = Dataset::toDecimal(Connection::columnValue(lines, 3));
+                    Bench::bindValue(findGoods, i + 1, Bench::columnValue(lines, i));
+                const Decimal sl = Dataset::toDecimal(Bench::columnValue(lines, 3));
                 if (sqlite3_step(findGoods) == SQLITE_ROW) {
                     const qint64 rid = sqlite3_column_int64(findGoods, 0);
-                    const Decimal kcsl = Dataset::toDecimal(Connection::columnValue(findGoods, 1)) + sl;
-                    const Decimal kcjg = Dataset::toDecimal(Connection::columnValue(findGoods, 2));
+                    const Decimal kcsl = Dataset::toDecimal(Bench::columnValue(findGoods, 1)) + sl;
+                    const Decimal kcjg = Dataset::toDecimal(Bench::columnValue(findGoods, 2));
                     sqlite3_reset(findGoods);
-                    Connection::bindValue(updGoods, 1, dec(kcsl));
-                    Connection::bindValue(updGoods, 2, dec((kcjg * kcsl).round2()));
+                    Bench::bindValue(updGoods, 1, dec(kcsl));
+                    Bench::bindValue(updGoods, 2, dec((kcjg * kcsl).round2()));
                     sqlite3_bind_int64(updGoods, 3, rid);
                     stepDone(c, updGoods);
                 } else {
@@ -295,11 +295,11 @@ int main(int argc, char **argv)
                 }
             }
             sqlite3_reset(lines);
-            Connection::bindValue(delDetail, 1, dh);
+            Bench::bindValue(delDetail, 1, dh);
             stepDone(c, delDetail);
-            Connection::bindValue(delDebt, 1, dh);
+            Bench::bindValue(delDebt, 1, dh);
             stepDone(c, delDebt);
-            Connection::bindValue(updHeader, 1, dh);
+            Bench::bindValue(updHeader, 1, dh);
             stepDone(c, updHeader);
             c.exec(u"COMMIT"_s);
         }));

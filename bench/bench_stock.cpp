@@ -272,11 +272,11 @@ int main(int argc, char **argv)
         Bench::reportRuns("  part: stock dataset reread on the posted key", reread);
     }
     Connection &c = dm.ADOC1;
-    sqlite3_stmt *ins = c.prepare(u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,?)"_s);
-    sqlite3_stmt *find = c.prepare(u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
-    sqlite3_stmt *upd = c.prepare(u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
+    sqlite3_stmt *ins = Bench::prepare(c, u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,?)"_s);
+    sqlite3_stmt *find = Bench::prepare(c, u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
+    sqlite3_stmt *upd = Bench::prepare(c, u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
     // The posting then shows the posted goods row in the stock view: read it back whole.
-    sqlite3_stmt *shown = c.prepare(u"SELECT * FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s);
+    sqlite3_stmt *shown = Bench::prepare(c, u"SELECT * FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s);
     std::vector<double> raw, rawCpu;
     for (int i = 0; i < Saves; ++i) {
         const Key &k = keys[size_t(i * 7 + 3) % keys.size()];
@@ -289,30 +289,30 @@ int main(int argc, char **argv)
         const double cpu0 = Bench::threadCpuMs();
         c.exec(u"BEGIN IMMEDIATE"_s);
         for (int f = 0; f < row.size(); ++f)
-            Connection::bindValue(ins, f + 1, row[f]);
+            Bench::bindValue(ins, f + 1, row[f]);
         step(c, ins);
-        Connection::bindValue(find, 1, k.txm);
-        Connection::bindValue(find, 2, k.ppgg);
-        Connection::bindValue(find, 3, k.dw);
+        Bench::bindValue(find, 1, k.txm);
+        Bench::bindValue(find, 2, k.ppgg);
+        Bench::bindValue(find, 3, k.dw);
         if (sqlite3_step(find) == SQLITE_ROW) {
             const qint64 rid = sqlite3_column_int64(find, 0);
-            const StockRules::Stock before{Dataset::toDecimal(Connection::columnValue(find, 1)),
-                                           Dataset::toDecimal(Connection::columnValue(find, 2)),
-                                           Dataset::toDecimal(Connection::columnValue(find, 3))};
+            const StockRules::Stock before{Dataset::toDecimal(Bench::columnValue(find, 1)),
+                                           Dataset::toDecimal(Bench::columnValue(find, 2)),
+                                           Dataset::toDecimal(Bench::columnValue(find, 3))};
             sqlite3_reset(find);
             const StockRules::Stock after = StockRules::averageCost(before, sl, je, k.jg);
-            Connection::bindValue(upd, 1, QVariant::fromValue(after.kcsl));
-            Connection::bindValue(upd, 2, QVariant::fromValue(after.kcjg));
-            Connection::bindValue(upd, 3, QVariant::fromValue(after.kcje));
+            Bench::bindValue(upd, 1, QVariant::fromValue(after.kcsl));
+            Bench::bindValue(upd, 2, QVariant::fromValue(after.kcjg));
+            Bench::bindValue(upd, 3, QVariant::fromValue(after.kcje));
             sqlite3_bind_int64(upd, 4, rid);
             step(c, upd);
         } else {
             sqlite3_reset(find);
         }
         c.exec(u"COMMIT"_s);
-        Connection::bindValue(shown, 1, k.txm);
-        Connection::bindValue(shown, 2, k.ppgg);
-        Connection::bindValue(shown, 3, k.dw);
+        Bench::bindValue(shown, 1, k.txm);
+        Bench::bindValue(shown, 2, k.ppgg);
+        Bench::bindValue(shown, 3, k.dw);
         while (sqlite3_step(shown) == SQLITE_ROW)
             Bench::readColumns(shown);
         sqlite3_reset(shown);

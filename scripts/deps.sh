@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -e
 PKGS="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev \
-libsqlcipher-dev libssl-dev libxlsxwriter-dev libfreexl-dev libzip-dev python3-xlwt fonts-noto-cjk \
+libsqlcipher-dev libssl-dev libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev python3-xlwt fonts-noto-cjk \
 xvfb xauth poppler-utils unzip qt6-translations-l10n qt6-charts-dev libzint-dev zbar-tools"
 missing=""
 for p in $PKGS; do

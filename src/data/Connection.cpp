@@ -1,154 +1,95 @@
 #include "Connection.h"
-#include "Dataset.h"
 #include "Sql.h"
 #include "util/Decimal.h"
-#include <QFile>
-#include <QFileInfo>
-#include <openssl/evp.h>
-#include <sqlcipher/sqlite3.h>
+#include <QVarLengthArray>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-struct StmtGuard {
-    sqlite3_stmt *st;
-    ~StmtGuard() { sqlite3_finalize(st); }
-};
-} // namespace
 
 Connection::Connection() = default;
 Connection::~Connection() { close(); }
 
 struct Connection::Snapshot {
-    sqlite3 *db = nullptr;
+    std::unique_ptr<Engine> session;
     int users = 0;      // results still reading from it
-    qint64 state = -1;  // the writing connection's state when its read transaction began
+    qint64 state = -1;  // the writing session's state when its snapshot began
     quint64 used = 0;   // when it was last handed out: the latest still holds its pages
-    ~Snapshot() { sqlite3_close_v2(db); }
+    ~Snapshot()
+    {
+        if (users > 0)
+            session->endSnapshot();
+    }
 };
 
 namespace {
 // How many snapshots may be open at once; past that, results read through the writing
-// connection itself.
+// session itself.
 constexpr size_t MaxSnapshots = 4;
-constexpr const char *SnapshotCache = "PRAGMA cache_size=-6144";
-
-// The key the engine derives from a password and the file's salt (its first 16 bytes),
-// as a raw key: a connection keyed with it skips the costly derivation. Empty when the
-// file has no salt yet.
-QByteArray derivedKey(const QString &path, const QByteArray &password)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray salt = f.read(16);
-    if (salt.size() != 16)
-        return {};
-    unsigned char key[32];
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                               reinterpret_cast<const unsigned char *>(salt.constData()), 16, 64000,
-                               int(sizeof key), key) != 1)
-        return {};
-    return "x'" + QByteArray(reinterpret_cast<const char *>(key), sizeof key).toHex().toUpper() + "'";
-}
-
-bool readsSchema(sqlite3 *db)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return ok;
-}
+// What a snapshot keeps of the pages it read (KiB): the one in use holds what a search as
+// you type reads again; a read of a whole table's keys keeps only a few meanwhile.
+constexpr int SnapshotCache = 6144;
+constexpr int ReadOnceCache = 1024;
 } // namespace
-
-sqlite3 *Connection::connect(const QString &path, int flags)
-{
-    sqlite3 *db = nullptr;
-    // Every statement runs on the user-interface thread: no per-call locking.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"无法打开数据库"_s;
-        sqlite3_close(db);
-        throw DbError(msg);
-    }
-    // Before the first statement: a file another connection is busy with is waited for.
-    sqlite3_busy_timeout(db, 3000);
-    return db;
-}
 
 void Connection::open(const QString &path, const QByteArray &key, bool create)
 {
     close();
-    if (!create && !QFileInfo(path).isFile())
-        throw DbError(u"数据库文件不存在：%1"_s.arg(path));
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    m_db = connect(path, flags);
+    m_engine = Engine::open(path, key, create);
     m_path = path;
     try {
-        // The raw key spares the derivation; a file it does not open (a wrong password, a
-        // file that is not ours, other key settings) is keyed with the password as given.
-        m_password = key;
-        m_snapshotKey = derivedKey(path, key);
-        bool keyed = !m_snapshotKey.isEmpty()
-                     && sqlite3_key(m_db, m_snapshotKey.constData(), int(m_snapshotKey.size())) == SQLITE_OK
-                     && readsSchema(m_db);
-        if (!keyed) {
-            // A new file has no salt yet: its snapshots derive the key once it has one.
-            m_snapshotKey = create ? QByteArray() : key;
-            sqlite3_close(m_db);
-            m_db = connect(path, flags);
-            if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
-                fail();
-        }
-        // Reading the schema proves the key: a wrong key or a file that is not ours fails
-        // here. The engine takes an empty file for an empty database; it is not ours either.
-        // Nothing has been written up to this point, so a refused file stays as it was.
-        if (scalar(u"SELECT count(*) FROM sqlite_master"_s).toLongLong() == 0 && !create)
-            throw DbError(u"不是有效的数据库文件：%1"_s.arg(path));
-        exec(u"PRAGMA journal_mode=WAL"_s);
-        exec(u"PRAGMA synchronous=NORMAL"_s);
-        exec(u"PRAGMA foreign_keys=OFF"_s);
-        // Whole-table reads go through the snapshots; this one looks rows up and writes.
-        exec(u"PRAGMA cache_size=-8192"_s);
+        opened(*m_engine);
         for (Extension *e : m_extensions)
-            e->opened(m_db, true);
+            e->opened();
     } catch (...) {
         close();
         throw;
     }
 }
 
+void Connection::opened(Engine &session)
+{
+    for (const SearchFunction &f : m_functions)
+        session.addSearchFunction(f);
+    if (m_progress.tick)
+        session.setProgressTick(m_progress.steps, m_progress.tick, m_progress.context);
+}
+
+void Connection::setProgressTick(int steps, int (*tick)(void *), void *context)
+{
+    m_progress = {steps, tick, context};
+    if (!m_engine)
+        return;
+    m_engine->setProgressTick(steps, tick, context);
+    for (const auto &s : m_snapshots)
+        s->session->setProgressTick(steps, tick, context);
+}
+
 Connection::Snapshot *Connection::openSnapshot()
 {
-    if (!m_db || !sqlite3_get_autocommit(m_db))
+    if (!m_engine || m_engine->inTransaction())
         return nullptr;
-    const qint64 state = sqlite3_total_changes(m_db) + m_execWrites;
+    const qint64 state = m_engine->totalChanges() + m_execWrites;
     for (const auto &s : m_snapshots) {
         if (s->users > 0 && s->state == state) {
             ++s->users;
             return s.get();
         }
     }
-    // An idle one starts its read transaction at the next statement it steps; the one
-    // used last still has its pages.
+    // An idle one begins its snapshot afresh; the one used last still has its pages.
     Snapshot *idle = nullptr;
     for (const auto &s : m_snapshots)
         if (s->users == 0 && (!idle || s->used > idle->used))
             idle = s.get();
     if (!idle && m_snapshots.size() < MaxSnapshots) {
-        sqlite3 *db = openReader();
-        if (!db)
+        std::unique_ptr<Engine> session = m_engine->openReader();
+        if (!session)
             return nullptr;
         auto s = std::make_unique<Snapshot>();
-        s->db = db;
+        s->session = std::move(session);
         // The one in use holds what a search as you type reads again (a member list, the
         // index a list is counted through), so each page is decrypted once; the others give
         // their pages back (below). The goods' names are searched in memory.
-        sqlite3_exec(s->db, SnapshotCache, nullptr, nullptr, nullptr);
-        for (Extension *e : m_extensions)
-            e->opened(s->db, false);
+        s->session->setCacheSize(SnapshotCache);
+        opened(*s->session);
         idle = s.get();
         m_snapshots.push_back(std::move(s));
     }
@@ -156,50 +97,26 @@ Connection::Snapshot *Connection::openSnapshot()
         return nullptr;
     idle->state = state;
     idle->users = 1;
+    idle->session->beginSnapshot();
     static quint64 handedOut = 0;
     idle->used = ++handedOut;
     // Only the snapshot read last keeps its pages: the others give theirs back.
     for (const auto &o : m_snapshots)
         if (o.get() != idle)
-            sqlite3_db_release_memory(o->db);
+            o->session->releaseMemory();
     return idle;
 }
 
-sqlite3 *Connection::openReader()
+std::unique_ptr<Engine> Connection::openReader()
 {
-    if (!m_db)
-        return nullptr;
-    if (m_snapshotKey.isEmpty())
-        m_snapshotKey = derivedKey(m_path, m_password);   // a file this connection created
-    auto keyed = [this](const QByteArray &key) -> sqlite3 * {
-        sqlite3 *db = nullptr;
-        try {
-            db = connect(m_path, SQLITE_OPEN_READONLY);
-        } catch (const DbError &) {
-            return nullptr;
-        }
-        if (sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK && readsSchema(db))
-            return db;
-        sqlite3_close(db);
-        return nullptr;
-    };
-    sqlite3 *db = m_snapshotKey.isEmpty() ? nullptr : keyed(m_snapshotKey);
-    if (!db && m_snapshotKey != m_password) {
-        db = keyed(m_password);
-        if (db)
-            m_snapshotKey = m_password;
-    }
-    return db;
+    return m_engine ? m_engine->openReader() : nullptr;
 }
 
 void Connection::addExtension(Extension *e)
 {
     m_extensions.push_back(e);
-    if (!m_db)
-        return;
-    e->opened(m_db, true);
-    for (const auto &s : m_snapshots)
-        e->opened(s->db, false);
+    if (m_engine)
+        e->opened();
 }
 
 void Connection::removeExtension(Extension *e)
@@ -207,89 +124,111 @@ void Connection::removeExtension(Extension *e)
     std::erase(m_extensions, e);
 }
 
+void Connection::addSearchFunction(const SearchFunction &f)
+{
+    removeSearchFunction(f.name);
+    m_functions.push_back(f);
+    if (!m_engine)
+        return;
+    m_engine->addSearchFunction(f);
+    for (const auto &s : m_snapshots)
+        s->session->addSearchFunction(f);
+}
+
+void Connection::removeSearchFunction(const QString &name)
+{
+    std::erase_if(m_functions, [&name](const SearchFunction &f) { return f.name == name; });
+}
+
+bool Connection::watchChanges(const QString &table, const QStringList &columns, ChangeWatch *watch)
+{
+    return m_engine && m_engine->watchChanges(table, columns, watch);
+}
+
 void Connection::releaseSnapshot(Snapshot *s)
 {
     if (!s || s->users <= 0)
         return;
-    --s->users;   // at none, its read transaction has ended
+    if (--s->users == 0)
+        s->session->endSnapshot();
 }
+
+Engine *Connection::sessionOf(Snapshot *s) const { return s ? s->session.get() : m_engine.get(); }
 
 void Connection::readOnce(Snapshot *s, bool once)
 {
     if (!s)
         return;
-    sqlite3_exec(s->db, once ? "PRAGMA cache_size=-1024" : SnapshotCache, nullptr, nullptr, nullptr);
+    s->session->setCacheSize(once ? ReadOnceCache : SnapshotCache);
     if (!once)
-        sqlite3_db_release_memory(s->db);
+        s->session->releaseMemory();
 }
 
-sqlite3_stmt *Connection::prepareOn(Snapshot *s, const QString &sql)
+std::unique_ptr<EngineStatement> Connection::prepareOn(Snapshot *s, const QString &sql)
 {
     if (!s)
         return prepare(sql);
-    QByteArray utf8 = Sql::translate(sql).toUtf8();
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(s->db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(s->db)), sql);
-    return st;
+    try {
+        return s->session->prepare(Sql::translate(sql).toUtf8());
+    } catch (const DbError &e) {
+        throw DbError(e.message(), sql);
+    }
 }
 
 void Connection::close()
 {
-    if (m_db)
+    if (m_engine)
         for (Extension *e : m_extensions)
             e->closing();
-    for (Dataset *ds : std::exchange(m_pending, {}))
-        ds->dropPending();
+    for (ResultObserver *r : std::exchange(m_pending, {}))
+        r->connectionClosing();
     m_snapshots.clear();
-    for (sqlite3_stmt *st : std::as_const(m_cache))
-        sqlite3_finalize(st);
+    qDeleteAll(m_cache);
     m_cache.clear();
     m_busy.clear();
     ++m_generation;
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    m_engine.reset();
     m_depth = 0;
     m_touched.clear();
-    m_password.clear();
-    m_snapshotKey.clear();
 }
 
 void Connection::fail(const QString &sql) const
 {
-    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"数据库连接未打开"_s;
+    QString msg = m_engine ? m_engine->errorMessage() : u"数据库连接未打开"_s;
     throw DbError(msg, sql);
 }
 
-sqlite3_stmt *Connection::prepare(const QString &sql, QString *tail)
+std::unique_ptr<EngineStatement> Connection::prepare(const QString &sql, QString *tail)
 {
-    if (!m_db)
+    if (!m_engine)
         throw DbError(u"数据库连接未打开"_s, sql);
-    QByteArray utf8 = Sql::translate(sql).toUtf8();
-    sqlite3_stmt *st = nullptr;
-    const char *rest = nullptr;
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, &rest) != SQLITE_OK)
-        fail(sql);
+    const QByteArray utf8 = Sql::translate(sql).toUtf8();
+    qsizetype used = 0;
+    std::unique_ptr<EngineStatement> st;
+    try {
+        st = m_engine->prepare(utf8, &used);
+    } catch (const DbError &e) {
+        throw DbError(e.message(), sql);
+    }
     if (tail)
-        *tail = rest ? QString::fromUtf8(rest).trimmed() : QString();
+        *tail = QString::fromUtf8(utf8.constData() + used, utf8.size() - used).trimmed();
     return st;
 }
 
-sqlite3_stmt *Connection::cached(const QString &sql)
+EngineStatement *Connection::cached(const QString &sql)
 {
     auto it = m_cache.constFind(sql);
     if (it != m_cache.cend()) {
-        sqlite3_reset(*it);
-        sqlite3_clear_bindings(*it);
+        (*it)->reset();
+        (*it)->clearBindings();
         return *it;
     }
-    sqlite3_stmt *st = prepare(sql);
+    EngineStatement *st = prepare(sql).release();
     m_cache.insert(sql, st);
     return st;
 }
 
-sqlite3_stmt *Connection::acquire(const QString &sql, bool &owned)
+EngineStatement *Connection::acquire(const QString &sql, bool &owned)
 {
     auto it = m_cache.constFind(sql);
     if (it != m_cache.cend() && !m_busy.contains(*it)) {
@@ -298,31 +237,29 @@ sqlite3_stmt *Connection::acquire(const QString &sql, bool &owned)
         return *it;
     }
     QString tail;
-    sqlite3_stmt *st = prepare(sql, &tail);
+    std::unique_ptr<EngineStatement> st = prepare(sql, &tail);
     if (!st)   // only blanks or a comment
         throw DbError(u"空语句"_s, sql);
-    if (!tail.isEmpty()) {
-        sqlite3_finalize(st);
+    if (!tail.isEmpty())
         throw DbError(u"只能是一条语句"_s, sql);
-    }
     if (it == m_cache.cend()) {
-        m_cache.insert(sql, st);
-        m_busy.insert(st);
+        m_cache.insert(sql, st.get());
+        m_busy.insert(st.get());
         owned = false;
     } else {
         owned = true;
     }
-    return st;
+    return st.release();
 }
 
-void Connection::release(sqlite3_stmt *st, bool owned)
+void Connection::release(EngineStatement *st, bool owned)
 {
     if (owned) {
-        sqlite3_finalize(st);
+        delete st;
         return;
     }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    st->reset();
+    st->clearBindings();
     m_busy.remove(st);
 }
 
@@ -333,17 +270,16 @@ int Connection::exec(const QString &sql)
     int changed = 0;
     while (!rest.trimmed().isEmpty()) {
         QString tail;
-        sqlite3_stmt *st = prepare(rest, &tail);
+        std::unique_ptr<EngineStatement> st = prepare(rest, &tail);
         if (!st)   // only blanks or a comment left
             break;
-        StmtGuard g{st};
-        int rc;
-        if (!sqlite3_stmt_readonly(st))
+        if (!st->isReadOnly())
             ++m_execWrites;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-        if (rc != SQLITE_DONE)
+        EngineStatement::Step step;
+        while ((step = st->step()) == EngineStatement::Row) {}
+        if (step != EngineStatement::Done)
             fail(rest);
-        changed = sqlite3_changes(m_db);
+        changed = m_engine->changes();
         rest = tail;
     }
     return changed;
@@ -351,99 +287,134 @@ int Connection::exec(const QString &sql)
 
 QVariant Connection::scalar(const QString &sql)
 {
-    StmtGuard g{prepare(sql)};
-    int rc = sqlite3_step(g.st);
-    if (rc == SQLITE_ROW)
-        return columnValue(g.st, 0);
-    if (rc != SQLITE_DONE)
+    std::unique_ptr<EngineStatement> st = prepare(sql);
+    if (!st)
+        throw DbError(u"空语句"_s, sql);
+    const EngineStatement::Step step = st->step();
+    if (step == EngineStatement::Row)
+        return columnValue(*st, 0);
+    if (step != EngineStatement::Done)
         fail(sql);
     return {};
 }
 
 bool Connection::exists(const QString &sql)
 {
-    StmtGuard g{prepare(sql)};
-    int rc = sqlite3_step(g.st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    std::unique_ptr<EngineStatement> st = prepare(sql);
+    if (!st)
+        throw DbError(u"空语句"_s, sql);
+    const EngineStatement::Step step = st->step();
+    if (step == EngineStatement::Failed)
         fail(sql);
-    return rc == SQLITE_ROW;
+    return step == EngineStatement::Row;
 }
 
 QList<QVariantList> Connection::rows(const QString &sql)
 {
-    StmtGuard g{prepare(sql)};
+    std::unique_ptr<EngineStatement> st = prepare(sql);
+    if (!st)
+        throw DbError(u"空语句"_s, sql);
     QList<QVariantList> out;
-    int n = sqlite3_column_count(g.st);
-    int rc;
-    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
+    const int n = st->columnCount();
+    EngineStatement::Step step;
+    while ((step = st->step()) == EngineStatement::Row) {
         QVariantList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c)
-            row << columnValue(g.st, c);
+            row << columnValue(*st, c);
         out << row;
     }
-    if (rc != SQLITE_DONE)
+    if (step != EngineStatement::Done)
         fail(sql);
     return out;
 }
 
-qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
-int Connection::changes() const { return sqlite3_changes(m_db); }
+qint64 Connection::lastInsertRowid() const { return m_engine->lastInsertId(); }
+int Connection::changes() const { return m_engine->changes(); }
 
-QVariant Connection::columnValue(sqlite3_stmt *st, int col)
+bool Connection::checkIntegrity()
 {
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER:
-        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(st, col));
-    case SQLITE_FLOAT:
-        return QVariant::fromValue(Decimal::fromDouble(sqlite3_column_double(st, col)));
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
-                                 sqlite3_column_bytes(st, col));
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, col)),
-                          sqlite3_column_bytes(st, col));
+    if (!m_engine)
+        fail();
+    return m_engine->checkIntegrity();
+}
+
+bool Connection::hasTable(const QString &name)
+{
+    if (!m_engine)
+        fail();
+    return m_engine->hasTable(name);
+}
+
+bool Connection::checkpoint()
+{
+    if (!m_engine)
+        fail();
+    flushPending();
+    return m_engine->checkpoint();
+}
+
+void Connection::copyTo(const QString &location, const QByteArray &key)
+{
+    if (!m_engine)
+        fail();
+    flushPending();
+    m_engine->copyTo(location, key);
+}
+
+QVariant Connection::columnValue(const EngineStatement &st, int col)
+{
+    const EngineValue v = st.value(col);
+    switch (v.type) {
+    case EngineValue::Integer:
+        return QVariant::fromValue<qlonglong>(v.integer);
+    case EngineValue::Real:
+        return QVariant::fromValue(Decimal::fromDouble(v.real));
+    case EngineValue::Text:
+        return QString::fromUtf8(v.bytes, v.size);
+    case EngineValue::Blob:
+        return QByteArray(v.bytes, v.size);
     default:
         return {};
     }
 }
 
-void Connection::bindValue(sqlite3_stmt *st, int index, const QVariant &v)
+bool Connection::bindValue(EngineStatement &st, int index, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(st, index);
-        return;
-    }
+    if (!v.isValid() || v.isNull())
+        return st.bindNull(index);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Bool:
-        sqlite3_bind_int64(st, index, v.toLongLong());
-        return;
+        return st.bindInteger(index, v.toLongLong());
     case QMetaType::Double:
-        sqlite3_bind_double(st, index, v.toDouble());
-        return;
+        return st.bindReal(index, v.toDouble());
     case QMetaType::QByteArray: {
-        QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
+        const QByteArray b = v.toByteArray();
+        return st.bindBlob(index, b.constData(), int(b.size()));
     }
     default:
         break;
     }
-    if (v.typeId() == qMetaTypeId<Decimal>()) {
-        sqlite3_bind_double(st, index, v.value<Decimal>().toDouble());
-        return;
-    }
-    QByteArray u = v.toString().toUtf8();
-    sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return st.bindReal(index, v.value<Decimal>().toDouble());
+    const QByteArray u = v.toString().toUtf8();
+    return st.bindText(index, u.constData(), int(u.size()));
 }
 
 void Connection::begin()
 {
-    exec(m_depth == 0 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT sp%1"_s.arg(m_depth));
+    if (!m_engine)
+        fail();
+    flushPending();
+    m_engine->begin(m_depth);
+    // A transaction may change what no count of changed rows shows (its schema, say):
+    // the snapshots opened before it are not shared after it.
+    if (m_depth == 0)
+        ++m_execWrites;
     ++m_depth;
 }
 
@@ -452,7 +423,8 @@ void Connection::commit()
     if (m_depth <= 0)
         return;
     --m_depth;
-    exec(m_depth == 0 ? u"COMMIT"_s : u"RELEASE sp%1"_s.arg(m_depth));
+    flushPending();
+    m_engine->commit(m_depth);
     if (m_depth == 0)
         m_touched.clear();
 }
@@ -463,51 +435,50 @@ void Connection::rollback()
         return;
     --m_depth;
     if (m_depth == 0) {
-        if (!sqlite3_get_autocommit(m_db))
-            exec(u"ROLLBACK"_s);
+        // A failed statement may have ended the transaction already.
+        if (m_engine->inTransaction()) {
+            flushPending();
+            m_engine->rollback(0);
+        }
         // Windows must show what is really stored, not what the undone work left in memory.
-        const QSet<Dataset *> touched = std::exchange(m_touched, {});
-        for (Dataset *ds : touched)
-            if (ds->isOpen())
-                ds->refresh();
+        const QSet<ResultObserver *> touched = std::exchange(m_touched, {});
+        for (ResultObserver *r : touched)
+            r->writeUndone();
     } else {
-        exec(u"ROLLBACK TO sp%1; RELEASE sp%1"_s.arg(m_depth));
+        flushPending();
+        m_engine->rollback(m_depth);
     }
 }
 
-void Connection::noteWrite(Dataset *ds)
+void Connection::noteWrite(ResultObserver *r)
 {
     if (m_depth > 0)
-        m_touched.insert(ds);
+        m_touched.insert(r);
 }
 
-void Connection::forget(Dataset *ds)
+void Connection::forget(ResultObserver *r)
 {
-    m_touched.remove(ds);
-    m_pending.remove(ds);
+    m_touched.remove(r);
+    m_pending.remove(r);
 }
 
-void Connection::notePending(Dataset *ds, bool pending)
+void Connection::notePending(ResultObserver *r, bool pending)
 {
     if (pending)
-        m_pending.insert(ds);
+        m_pending.insert(r);
     else
-        m_pending.remove(ds);
+        m_pending.remove(r);
 }
 
 void Connection::flushPending()
 {
-    for (;;) {
-        Dataset *next = nullptr;
-        for (Dataset *ds : std::as_const(m_pending))
-            if (!ds->m_snapshot) {
-                next = ds;
-                break;
-            }
-        if (!next)
-            return;
-        next->fetchAll();
-    }
+    if (m_pending.isEmpty())
+        return;
+    // Reading the rest takes a result off the list.
+    const QVarLengthArray<ResultObserver *, 16> pending(m_pending.cbegin(), m_pending.cend());
+    for (ResultObserver *r : pending)
+        if (m_pending.contains(r))
+            r->writeComing();
 }
 
 Transaction::~Transaction()

@@ -1,5 +1,6 @@
 #pragma once
 #include "DbError.h"
+#include "Engine.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -9,14 +10,27 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-class Dataset;
 class Statement;
 
-// The one connection to the shop's encrypted database file (ADOC1). Every statement
-// runs on the user-interface thread, one at a time. A rejected statement throws DbError
-// with the engine's message.
+// What the connection asks of a result read from it (a dataset), without knowing its type.
+class ResultObserver {
+public:
+    // A write is about to run: a result still read lazily through the writing session
+    // itself reads the rest now, so that it keeps the rows as they stood when it was
+    // opened. One reading from a snapshot needs nothing.
+    virtual void writeComing() = 0;
+    // Work the result wrote was rolled back: it reads again what is really stored.
+    virtual void writeUndone() = 0;
+    // The connection closes: a statement still being read goes now.
+    virtual void connectionClosing() = 0;
+
+protected:
+    ~ResultObserver() = default;
+};
+
+// The one connection to the shop's database (ADOC1), over the engine's writing session.
+// Every statement runs on the user-interface thread, one at a time. A rejected statement
+// throws DbError with the engine's message.
 class Connection {
 public:
     Connection();
@@ -28,9 +42,11 @@ public:
     // DbError when the file is missing, is not a database or the key does not fit.
     void open(const QString &path, const QByteArray &key, bool create = false);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_engine != nullptr; }
     QString path() const { return m_path; }
-    sqlite3 *handle() const { return m_db; }
+    // The writing session, for this folder's code and the benchmarks' bare-engine side;
+    // nullptr while closed. Everything else goes through Statement and Dataset.
+    Engine *engine() const { return m_engine.get(); }
 
     // Runs one or more changing statements; returns the rows changed by the last.
     int exec(const QString &sql);
@@ -43,22 +59,23 @@ public:
     qint64 lastInsertRowid() const;
     int changes() const;
 
-    // The engine's own handles, for this folder's code (Dataset, Statement) and the
-    // benchmarks' bare-engine side; everything else goes through Statement.
-    // Prepared statements kept for the run, keyed by their text.
-    sqlite3_stmt *cached(const QString &sql);
-    // Prepares a statement the caller finalizes. Throws DbError.
-    sqlite3_stmt *prepare(const QString &sql, QString *tail = nullptr);
+    // Prepared statements kept for the run, keyed by their text (this folder's code).
+    EngineStatement *cached(const QString &sql);
+    // Prepares a statement of the caller's own; nullptr when the text holds no statement.
+    // Throws DbError.
+    std::unique_ptr<EngineStatement> prepare(const QString &sql, QString *tail = nullptr);
 
-    // Where a result is read lazily from. With no transaction open it is a read-only
-    // connection to the same file whose read transaction keeps the state the result was
-    // opened on, so writes here never wait for the rows nobody has read. Results opened
-    // at the same state share one. nullptr: read through this connection (inside a
-    // transaction, where the work not yet committed must be seen).
+    // Where a result is read lazily from. With no transaction open it is a reading session
+    // on the same database whose snapshot keeps the state the result was opened on, so
+    // writes here never wait for the rows nobody has read. Results opened at the same
+    // state share one. nullptr: read through the writing session (inside a transaction,
+    // where the work not yet committed must be seen).
     struct Snapshot;
     Snapshot *openSnapshot();
     void releaseSnapshot(Snapshot *s);
-    sqlite3_stmt *prepareOn(Snapshot *s, const QString &sql);
+    std::unique_ptr<EngineStatement> prepareOn(Snapshot *s, const QString &sql);
+    // The session a snapshot reads from (the writing one for nullptr).
+    Engine *sessionOf(Snapshot *s) const;
     // Around a read that passes each page once (the keys of a whole table): the snapshot
     // keeps only a few pages meanwhile, and gives them back after, rather than fill its
     // cache with pages nobody reads again.
@@ -66,67 +83,85 @@ public:
     [[noreturn]] void fail(const QString &sql = {}) const;
 
     // Work kept beside the connection while it is open (an in-memory copy of search texts,
-    // say): told of each engine handle once it is keyed and set up (the writing one, then
-    // each snapshot as it is made), and told before the connection closes, so that it can
-    // stop what it runs on handles of its own. An extension added to an open connection
-    // is told of the handles already open.
+    // say): told once the database is open, and before the connection closes, so that it
+    // can stop what it runs on sessions of its own. An extension added to an open
+    // connection is told at once.
     class Extension {
     public:
         virtual ~Extension() = default;
-        virtual void opened(sqlite3 *db, bool writer) = 0;
+        virtual void opened() = 0;
         virtual void closing() = 0;
     };
     void addExtension(Extension *e);
     void removeExtension(Extension *e);
-    // A new read-only handle on the file, keyed as the snapshots are (for them, and for
-    // work on another thread); nullptr when the file cannot be opened so. The caller closes
-    // it (sqlite3_close_v2).
-    sqlite3 *openReader();
+    // A new read-only session on the database (for work on another thread); nullptr when
+    // the database cannot be opened so.
+    std::unique_ptr<Engine> openReader();
+    // A search function on every session of the connection, those open and those to come
+    // (see SearchFunction); given again by name, it replaces the one of that name.
+    void addSearchFunction(const SearchFunction &f);
+    // A progress tick on every session of the connection, those open and those to come
+    // (see Engine::setProgressTick).
+    void setProgressTick(int steps, int (*tick)(void *), void *context);
+    void removeSearchFunction(const QString &name);
+    // See Engine::watchChanges; false while closed.
+    bool watchChanges(const QString &table, const QStringList &columns, ChangeWatch *watch);
+
+    // Keeping the database file (see Engine): its own check, a table's presence, the
+    // journal written into it, a compacted copy.
+    bool checkIntegrity();
+    bool hasTable(const QString &name);
+    bool checkpoint();
+    void copyTo(const QString &location, const QByteArray &key);
 
     // Transactions nest through savepoints; see Transaction.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
-    // A dataset that wrote inside a transaction is refreshed when that work is rolled back.
-    void noteWrite(Dataset *ds);
-    void forget(Dataset *ds);
-    // Datasets still reading their result lazily. Those reading through this connection
-    // itself read the rest before every write (exec, a dataset's post or delete, a
-    // transaction); those reading from a snapshot need nothing. Either way what a dataset
+    // A result that wrote inside a transaction is told when that work is rolled back.
+    void noteWrite(ResultObserver *r);
+    void forget(ResultObserver *r);
+    // Results still reading lazily: told before every write (exec, a dataset's post or
+    // delete, a transaction) and when the connection closes. Either way what a dataset
     // holds is the result as it stood when it was opened.
-    void notePending(Dataset *ds, bool pending);
+    void notePending(ResultObserver *r, bool pending);
     void flushPending();
 
     // Reads a column of the current row of a stepped statement as this program's value:
     // REAL -> Decimal (four decimals), INTEGER -> qlonglong, TEXT -> QString, NULL -> invalid.
-    static QVariant columnValue(sqlite3_stmt *st, int col);
-    // Binds a value (QString, Decimal, integers, doubles, null) to a parameter (1-based).
-    static void bindValue(sqlite3_stmt *st, int index, const QVariant &v);
+    static QVariant columnValue(const EngineStatement &st, int col);
+    // Binds a value (QString, Decimal, integers, doubles, null) to a parameter (1-based);
+    // false when the engine refuses it.
+    static bool bindValue(EngineStatement &st, int index, const QVariant &v);
 
 private:
     friend class Statement;
     // The cached statement of the text for a Statement, or a fresh one of its own
     // (owned) while the cached one is in use by another.
-    sqlite3_stmt *acquire(const QString &sql, bool &owned);
-    void release(sqlite3_stmt *st, bool owned);
+    EngineStatement *acquire(const QString &sql, bool &owned);
+    void release(EngineStatement *st, bool owned);
     // Changes whenever the connection closes: statements of an older generation are gone.
     quint64 generation() const { return m_generation; }
+    void opened(Engine &session);   // a session made: the search functions on it
 
-    static sqlite3 *connect(const QString &path, int flags);
     std::vector<Extension *> m_extensions;
-    sqlite3 *m_db = nullptr;
+    std::vector<SearchFunction> m_functions;
+    struct {
+        int steps = 0;
+        int (*tick)(void *) = nullptr;
+        void *context = nullptr;
+    } m_progress;
+    std::unique_ptr<Engine> m_engine;
     QString m_path;
-    QByteArray m_password;
-    QByteArray m_snapshotKey;   // the file's derived key (the password when it cannot be had)
     std::vector<std::unique_ptr<Snapshot>> m_snapshots;
     qint64 m_execWrites = 0;   // changing statements run through exec (also those changing no row)
-    QHash<QString, sqlite3_stmt *> m_cache;
-    QSet<sqlite3_stmt *> m_busy;
+    QHash<QString, EngineStatement *> m_cache;
+    QSet<EngineStatement *> m_busy;
     quint64 m_generation = 0;
     int m_depth = 0;
-    QSet<Dataset *> m_touched;
-    QSet<Dataset *> m_pending;
+    QSet<ResultObserver *> m_touched;
+    QSet<ResultObserver *> m_pending;
 };
 
 // All or nothing: the work between construction and commit() is undone when the object

@@ -1,5 +1,6 @@
 #pragma once
 #include "Connection.h"
+#include "RowStore.h"
 #include "util/Decimal.h"
 #include <QByteArray>
 #include <QHash>
@@ -9,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-class Connection;
-struct sqlite3_stmt;
+class EngineStatement;
+class SortedRead;
 
 // One shared query of the data module: a static client-side cursor over the whole
 // result. Windows reopen it with their own statements, read fields by column name,
 // and edit the rows of a one-table statement (rows are identified by rowid, so tables
 // without an id column edit the same way). Views bound to it follow every reopen, edit
 // and move of the current row.
-class Dataset : public QObject {
+class Dataset : public QObject, private ResultObserver {
     Q_OBJECT
 public:
     enum State { Inactive, Browse, Edit, Insert };
@@ -61,7 +62,7 @@ public:
     int resultCount() const;
     bool isEmpty() const { return m_rows.empty(); }
     int fetchedCount() const { return int(m_rows.size()); }
-    bool canFetchMore() const { return m_pending != nullptr; }
+    bool canFetchMore() const { return m_pending || m_sorted; }
     void fetchMore(int rows = FetchBatch) const { fetchRows(m_rows.size() + size_t(rows)); }
     void fetchAll() const;
     static constexpr int FetchBatch = 256;
@@ -95,6 +96,7 @@ public:
     // Field as text: numbers in their shortest form, null as "".
     QString text(const QString &name) const { return toText(value(name)); }
     QString text(int col) const { return toText(value(col)); }
+    // Field as an amount: null and text that is not a number read as 0.
     // Field as an amount: null and text that is not a number read as 0. An unreadable
     // amount (below) throws DecimalError naming its row, so that no rule reckons with it.
     Decimal dec(const QString &name) const { return m_unreadable ? checkedDec(name) : toDecimal(value(name)); }
@@ -160,81 +162,52 @@ private:
         bool number = false; // declared REAL: values are amounts
         bool integer = false;
     };
-    // A row held: its id and its fields' bytes (see the tags in Dataset.cpp), kept in the
-    // dataset's store.
-    struct Row {
-        qint64 rowid = 0;
-        const char *data = nullptr;
-        quint32 size = 0;
-    };
-    // The rows' bytes live in blocks that never move and go all together when the result
-    // does: one allocation per block instead of one per row.
-    mutable std::vector<std::unique_ptr<char[]>> m_store;
-    mutable char *m_storeAt = nullptr;
-    mutable size_t m_storeLeft = 0;
-    mutable size_t m_storeBlock = 0;
-    Row makeRow(qint64 rowid, const char *bytes, size_t size) const;
-    void clearRows() const;
 
     void requireOpen(const char *what) const;
     void requireEditable() const;
     // Opens the statement; with an ordering, the statement (without its own) is sorted by
-    // the engine through its row ids (see sortBy).
+    // the engine through its row ids (see sortBy, SortedRead).
     void runOpen(const QString &sql, const QString &keyOrder = {});
-    QVariant decode(const Row &row, int col) const;
-    QVariantList decodeAll(const Row &row) const;
-    QByteArray encode(const QVariantList &values) const;
     QVariant normalize(int col, const QVariant &v) const;
+    // Runs a cached changing statement of the edits; throws DbError.
+    void write(EngineStatement &st, const QString &sql);
     void emitReset();
     void emitCurrent();
     void setState(State s);
+    // The order the in-memory sort keeps (nulls first, numbers by value, then texts).
+    static int compareValues(const QVariant &a, const QVariant &b);
+
+    // What the connection tells a result read from it.
+    void writeComing() override;
+    void writeUndone() override;
+    void connectionClosing() override;
 
     Connection *m_conn;
     QStringList m_sql;
     QString m_table;            // the one table this result edits, empty when read-only
     std::vector<FieldInfo> m_fields;
-    friend class Connection;
+    mutable RowStore m_rows;
     // Reads on until the result holds `upto` rows or is complete; emits rowsFetched
     // unless it is the open's first batch.
     void fetchRows(size_t upto, bool notify = true) const;
-    // False when the stored amount lies beyond the range.
-    bool readDecimal(sqlite3_stmt *st, int col, int64_t *raw) const;
+    void fetchSorted(size_t upto) const;
+    // Lets go of the result still being read (close, reopen, the connection closing).
+    void dropPending() const;
     Decimal checkedDec(const QString &name) const;
     Decimal checkedDec(int col) const;
     mutable bool m_unreadable = false;      // the result holds an unreadable amount
     mutable bool m_unreadableNew = false;   // one not yet taken
-    // One result column onto a row's buffer.
-    void appendValue(QByteArray &buf, sqlite3_stmt *st, int col) const;
-    // Finalizes the unfinished statement (close, reopen, the connection closing).
-    void dropPending() const;
+    [[noreturn]] void failReading(const QString &message) const;
 
-    mutable std::vector<Row> m_rows;
-    // Where decode() left off: the row (its bytes stay put until clearRows()), the next
-    // field and where it starts.
-    struct Decoded {
-        const char *data = nullptr;
-        quint32 size = 0;
-        int col = 0;
-        const char *next = nullptr;
-    };
-    mutable Decoded m_decoded;
-    mutable sqlite3_stmt *m_pending = nullptr;   // the statement still to be read on
-    mutable Connection::Snapshot *m_snapshot = nullptr;   // where it reads from
-    mutable int m_pendingFirst = 0;              // 1 when its first column is the rowid
-    // A sort by the engine reads the sorted row ids from m_pending and the rows of each
-    // batch of them through this statement, on the same snapshot.
-    mutable sqlite3_stmt *m_byRowid = nullptr;
-    // Or the row ids were sorted here, and are taken from this list.
-    mutable std::vector<qint64> m_ids;
+    // The result still being read: a statement read in its order (its first column the
+    // rowid when m_pendingFirst is 1), or a sorted read; and the snapshot it reads from.
+    mutable std::unique_ptr<EngineStatement> m_pending;
+    mutable std::unique_ptr<SortedRead> m_sorted;
+    mutable Connection::Snapshot *m_snapshot = nullptr;
+    mutable int m_pendingFirst = 0;
     // The last count taken (the statement without its ordering, rows): a sort of that
     // statement sizes its keys by it.
     mutable std::pair<QString, int> m_counted;
-    mutable size_t m_idAt = 0;
-    mutable bool m_idsRead = false;
-    // Whether the engine would sort the statement by building a temporary tree.
-    bool needsSortTree(Connection::Snapshot *snap, const QString &sql) const;
-    static constexpr int RowidBatch = 64;
-    void fetchByRowid(size_t upto) const;
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;

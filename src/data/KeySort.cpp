@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
-#include <sqlcipher/sqlite3.h>
+#include "Engine.h"
 
 namespace KeySort {
 namespace {
@@ -140,7 +140,7 @@ std::vector<qint64> sortCodes(std::vector<quint64> codes, std::vector<qint64> id
 
 } // namespace
 
-std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending, int &rc, size_t expected)
+std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete, size_t expected)
 {
     const size_t keys = descending.size();
     std::vector<qint64> ids;
@@ -150,39 +150,39 @@ std::vector<qint64> rowids(sqlite3_stmt *st, const std::vector<bool> &descending
     ids.reserve(expected);
     values.reserve(expected * keys);
     QByteArray store;            // the texts and blobs
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        ids.push_back(sqlite3_column_int64(st, 0));
+    std::vector<EngineValue> row(keys + 1);
+    EngineStatement::Step step;
+    while ((step = st.step()) == EngineStatement::Row) {
+        st.values(0, int(keys + 1), row.data());
+        ids.push_back(row[0].integer);
         for (size_t k = 0; k < keys; ++k) {
-            const int c = int(k) + 1;
+            const EngineValue &e = row[k + 1];
             Value v;
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
+            switch (e.type) {
+            case EngineValue::Integer:
                 v.kind = Number;
                 v.integer = true;
-                v.whole = sqlite3_column_int64(st, c);
+                v.whole = e.integer;
                 break;
-            case SQLITE_FLOAT:
+            case EngineValue::Real:
                 v.kind = Number;
-                v.real = sqlite3_column_double(st, c);
+                v.real = e.real;
                 break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool text = sqlite3_column_type(st, c) == SQLITE_TEXT;
-                const char *p = text ? reinterpret_cast<const char *>(sqlite3_column_text(st, c))
-                                     : static_cast<const char *>(sqlite3_column_blob(st, c));
-                v.kind = text ? Text : Blob;
+            case EngineValue::Text:
+            case EngineValue::Blob:
+                v.kind = e.type == EngineValue::Text ? Text : Blob;
                 v.bytes.at = quint32(store.size());
-                v.bytes.len = quint32(sqlite3_column_bytes(st, c));
-                store.append(p, v.bytes.len);
+                v.bytes.len = quint32(e.size);
+                store.append(e.bytes, e.size);
                 break;
-            }
             default:
                 break;
             }
             values.push_back(v);
         }
     }
-    if (rc != SQLITE_DONE)
+    complete = step == EngineStatement::Done;
+    if (!complete)
         return {};
 
     // Up to three keys, each all numbers or all texts: codes compared as plain integers.

@@ -537,7 +537,7 @@ void createDatabaseFile(const QString &path)
     c.open(path, databaseKey(), true);
     createTables(c);
     insertDeliveredRows(c);
-    c.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    c.checkpoint();   // the whole file without its journal
     c.close();
 }
 } // namespace Schema

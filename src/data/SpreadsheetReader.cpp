@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <cstring>
-#include <vector>
+#include <exception>
+#include <expat.h>
 #include <freexl.h>
 #include <zip.h>
 
@@ -234,342 +234,6 @@ private:
     zip_t *m_zip = nullptr;
 };
 
-// One member of the package read as it is inflated, so that a large sheet is never held
-// whole in memory.
-class ZipEntryDevice : public QIODevice {
-public:
-    ZipEntryDevice(const XlsxFile &zip, const QString &name)
-    {
-        m_file = zip_fopen(zip.handle(), name.toUtf8().constData(), 0);
-        if (!m_file)
-            throw SpreadsheetError(u"工作簿缺少“%1”"_s.arg(name));
-        open(QIODevice::ReadOnly);
-    }
-    ~ZipEntryDevice() override
-    {
-        if (m_file)
-            zip_fclose(m_file);
-    }
-    bool isSequential() const override { return true; }
-    bool failed() const { return m_failed; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(maxSize));
-        if (got < 0) {
-            m_failed = true;
-            return -1;
-        }
-        return got;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    zip_file_t *m_file = nullptr;
-    bool m_failed = false;
-};
-
-// A small pull reader for the large parts of a workbook (a sheet's cells, the shared
-// strings): elements with their attributes, and text, read from the inflating member in
-// blocks. The general reader spent most of a large import's time on these two parts.
-// Names are taken without their prefix; entities and character references are decoded;
-// comments, processing instructions and declarations are skipped.
-class XmlScan {
-public:
-    enum Kind { Start, End, Text, Done };
-
-    XmlScan(ZipEntryDevice &in, const QString &part) : m_in(in), m_part(part) {}
-
-    Kind next()
-    {
-        m_attrs.clear();
-        if (m_closeNext) {
-            m_closeNext = false;
-            --m_depth;
-            return End;
-        }
-        for (;;) {
-            if (m_pos >= m_buf.size() && !refill())
-                return finish();
-            if (m_buf[m_pos] != '<') {
-                qsizetype lt = m_buf.indexOf('<', m_pos);
-                while (lt < 0) {
-                    if (!refill()) {
-                        lt = m_buf.size();
-                        break;
-                    }
-                    lt = m_buf.indexOf('<', m_pos);
-                }
-                m_text.resize(0);
-                const QByteArrayView raw = QByteArrayView(m_buf).sliced(m_pos, lt - m_pos);
-                if (raw.contains('\r')) {
-                    // Line ends written in the text read as one "\n" (a "&#13;" stays).
-                    QByteArray lines = raw.toByteArray();
-                    lines.replace("\r\n", "\n").replace('\r', '\n');
-                    decode(lines, m_text);
-                } else {
-                    decode(raw, m_text);
-                }
-                m_pos = lt;
-                return Text;
-            }
-            if (m_pos + 1 < m_buf.size() && m_buf[m_pos + 1] != '!' && m_buf[m_pos + 1] != '?')
-                return tag();
-            if (startsWith("<!--")) {
-                skipPast("-->");
-                continue;
-            }
-            if (startsWith("<![CDATA[")) {
-                const qsizetype end = findFrom("]]>", m_pos + 9);
-                m_text = QByteArrayView(m_buf).sliced(m_pos + 9, end - m_pos - 9).toByteArray();
-                m_pos = end + 3;
-                return Text;
-            }
-            if (startsWith("<?")) {
-                skipPast("?>");
-                continue;
-            }
-            if (startsWith("<!")) {
-                skipPast(">");
-                continue;
-            }
-            return tag();
-        }
-    }
-
-    // The element's name without its prefix (Start and End).
-    QByteArrayView name() const { return m_name; }
-    // An attribute of the element just started, its entities decoded; empty when absent.
-    // Valid until the next step.
-    QByteArrayView attribute(QByteArrayView localName)
-    {
-        for (const auto &[n, v] : m_attrs)
-            if (n == localName) {
-                if (!v.contains('&'))
-                    return v;
-                m_value.resize(0);
-                decode(v, m_value);
-                return m_value;
-            }
-        return {};
-    }
-    // The text just read, as UTF-8.
-    const QByteArray &text() const { return m_text; }
-
-    // The text inside the element just started, up to its end (elements within left out).
-    QByteArray elementText()
-    {
-        QByteArray out;
-        for (int depth = 1; depth > 0;) {
-            switch (next()) {
-            case Start: ++depth; break;
-            case End: --depth; break;
-            case Text: if (depth == 1) out += m_text; break;
-            case Done: return out;
-            }
-        }
-        return out;
-    }
-    void skipElement()
-    {
-        for (int depth = 1; depth > 0;) {
-            const Kind k = next();
-            if (k == Start) ++depth;
-            else if (k == End) --depth;
-            else if (k == Done) return;
-        }
-    }
-    // Whether the part ended inside an element.
-    bool cutShort() const { return m_cut; }
-
-private:
-    bool refill()
-    {
-        if (m_eof)
-            return false;
-        if (m_pos > 0) {
-            m_buf.remove(0, m_pos);
-            m_pos = 0;
-        }
-        const qsizetype had = m_buf.size();
-        m_buf.resize(had + Block);
-        const qint64 got = m_in.read(m_buf.data() + had, Block);
-        m_buf.resize(had + std::max<qint64>(got, 0));
-        if (got <= 0) {
-            m_eof = true;
-            if (m_in.failed())
-                throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(m_part));
-            return false;
-        }
-        return true;
-    }
-    [[noreturn]] void broken() const { throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(m_part)); }
-    Kind finish()
-    {
-        m_cut = m_depth > 0;
-        return Done;
-    }
-    bool startsWith(const char *s)
-    {
-        const qsizetype n = qsizetype(std::strlen(s));
-        while (m_buf.size() - m_pos < n)
-            if (!refill())
-                return false;
-        return QByteArrayView(m_buf).sliced(m_pos, n) == QByteArrayView(s, n);
-    }
-    // Where s next starts at or after from, reading on as needed; a part that ends first is broken.
-    qsizetype findFrom(const char *s, qsizetype from)
-    {
-        const qsizetype off = from - m_pos;
-        qsizetype at;
-        while ((at = m_buf.indexOf(s, m_pos + off)) < 0)
-            if (!refill())
-                broken();
-        return at;
-    }
-    void skipPast(const char *s) { m_pos = findFrom(s, m_pos) + qsizetype(std::strlen(s)); }
-
-    static bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static QByteArrayView local(QByteArrayView qualified)
-    {
-        const qsizetype colon = qualified.lastIndexOf(':');
-        return colon < 0 ? qualified : qualified.sliced(colon + 1);
-    }
-
-    // The '>' that ends the tag at m_pos ('>' may stand in a quoted attribute value).
-    qsizetype tagEnd()
-    {
-        qsizetype i = m_pos + 1;
-        char quote = 0;
-        for (;;) {
-            for (; i < m_buf.size(); ++i) {
-                const char c = m_buf[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    return i;
-                }
-            }
-            const qsizetype off = i - m_pos;
-            if (!refill())
-                broken();
-            i = m_pos + off;
-        }
-    }
-
-    Kind tag()
-    {
-        const qsizetype gt = tagEnd();
-        const QByteArrayView t = QByteArrayView(m_buf).sliced(m_pos + 1, gt - m_pos - 1);
-        m_pos = gt + 1;
-        if (t.startsWith('/')) {
-            qsizetype e = 1;
-            while (e < t.size() && !space(t[e]))
-                ++e;
-            m_name = local(t.sliced(1, e - 1));
-            if (--m_depth < 0)
-                broken();
-            return End;
-        }
-        qsizetype i = 0;
-        while (i < t.size() && !space(t[i]) && t[i] != '/')
-            ++i;
-        if (i == 0)
-            broken();
-        m_name = local(t.first(i));
-        const bool empty = t.endsWith('/');
-        const qsizetype end = empty ? t.size() - 1 : t.size();
-        // Attributes: name = "value" or name = 'value'.
-        while (i < end) {
-            while (i < end && space(t[i]))
-                ++i;
-            if (i >= end)
-                break;
-            const qsizetype n0 = i;
-            while (i < end && t[i] != '=' && !space(t[i]))
-                ++i;
-            const QByteArrayView attr = t.sliced(n0, i - n0);
-            while (i < end && space(t[i]))
-                ++i;
-            if (i >= end || t[i] != '=')
-                broken();
-            ++i;
-            while (i < end && space(t[i]))
-                ++i;
-            if (i >= end || (t[i] != '"' && t[i] != '\''))
-                broken();
-            const char quote = t[i++];
-            const qsizetype v0 = i;
-            while (i < end && t[i] != quote)
-                ++i;
-            if (i >= end)
-                broken();
-            m_attrs.push_back({local(attr), t.sliced(v0, i - v0)});
-            ++i;
-        }
-        ++m_depth;
-        m_closeNext = empty;
-        return Start;
-    }
-
-    // Text with its entities and character references replaced.
-    static void decode(QByteArrayView in, QByteArray &out)
-    {
-        qsizetype amp = in.indexOf('&');
-        if (amp < 0) {
-            out.append(in);
-            return;
-        }
-        qsizetype from = 0;
-        while (amp >= 0) {
-            out.append(in.sliced(from, amp - from));
-            const qsizetype semi = in.indexOf(';', amp);
-            if (semi < 0)
-                break;
-            const QByteArrayView e = in.sliced(amp + 1, semi - amp - 1);
-            if (e == "lt") out.append('<');
-            else if (e == "gt") out.append('>');
-            else if (e == "amp") out.append('&');
-            else if (e == "quot") out.append('"');
-            else if (e == "apos") out.append('\'');
-            else if (e.startsWith('#')) {
-                bool ok = false;
-                const uint code = e.size() > 1 && (e[1] == 'x' || e[1] == 'X') ? e.sliced(2).toUInt(&ok, 16)
-                                                                               : e.sliced(1).toUInt(&ok, 10);
-                if (ok) {
-                    const char32_t c = char32_t(code);
-                    out.append(QString::fromUcs4(&c, 1).toUtf8());
-                } else {
-                    out.append(in.sliced(amp, semi + 1 - amp));
-                }
-            } else {
-                out.append(in.sliced(amp, semi + 1 - amp));
-            }
-            from = semi + 1;
-            amp = in.indexOf('&', from);
-        }
-        out.append(in.sliced(from));
-    }
-
-    static constexpr qint64 Block = 64 * 1024;
-    ZipEntryDevice &m_in;
-    QString m_part;
-    QByteArray m_buf;
-    qsizetype m_pos = 0;
-    bool m_eof = false;
-    bool m_closeNext = false;
-    bool m_cut = false;
-    int m_depth = 0;
-    QByteArrayView m_name;
-    QByteArray m_text;
-    QByteArray m_value;
-    std::vector<std::pair<QByteArrayView, QByteArrayView>> m_attrs;
-};
-
 void checkXml(const QXmlStreamReader &xml, const QString &part)
 {
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
@@ -599,36 +263,152 @@ QHash<QString, QString> relationships(const XlsxFile &zip, const QString &relsPa
     return out;
 }
 
-// Text of an <si> or <is> element just started: its <t>, or the <t> of each run (<rPh>
-// readings left out).
-QString inlineText(XmlScan &xml)
+// What is told of a large part of the package (a sheet's cells, the shared strings) as
+// the XML parser reads it: elements by their names without a prefix, with their
+// attributes (name, value, name, value, …, null), and text with its entities, character
+// references and CDATA decoded and its line ends made one "\n" (a "&#13;" stays).
+class PartHandler {
+public:
+    virtual ~PartHandler() = default;
+    virtual void start(QByteArrayView name, const char **attributes) = 0;
+    virtual void end(QByteArrayView name) = 0;
+    virtual void text(QByteArrayView text) = 0;
+};
+
+QByteArrayView local(const char *qualified)
 {
-    QByteArray text;
-    int phonetic = 0;
-    for (int depth = 1; depth > 0;) {
-        switch (xml.next()) {
-        case XmlScan::Start:
-            if (xml.name() == "rPh")
-                ++phonetic;
-            if (xml.name() == "t" && phonetic == 0)
-                text += xml.elementText();
-            else
-                ++depth;
-            break;
-        case XmlScan::End:
-            if (xml.name() == "rPh")
-                --phonetic;
-            --depth;
-            break;
-        case XmlScan::Text:
-            break;
-        case XmlScan::Done:
-            depth = 0;
-            break;
+    const char *name = qualified;
+    const char *p = qualified;
+    for (; *p; ++p)
+        if (*p == ':')
+            name = p + 1;
+    return QByteArrayView(name, p - name);
+}
+
+// An attribute by its name without a prefix; empty when absent.
+QByteArrayView attribute(const char **attributes, QByteArrayView name)
+{
+    for (const char **a = attributes; *a; a += 2)
+        if (local(*a) == name)
+            return QByteArrayView(a[1]);
+    return {};
+}
+
+// One part being read: the parser, the inflating member, and what a handler threw.
+struct PartReading {
+    XML_Parser parser = nullptr;
+    zip_file_t *file = nullptr;
+    PartHandler *handler = nullptr;
+    std::exception_ptr error;
+    ~PartReading()
+    {
+        if (parser)
+            XML_ParserFree(parser);
+        if (file)
+            zip_fclose(file);
+    }
+    template <typename F> void call(F &&f)
+    {
+        if (error)
+            return;
+        try {
+            f();
+        } catch (...) {
+            error = std::current_exception();
+            XML_StopParser(parser, XML_FALSE);
         }
     }
-    return QString::fromUtf8(text);
+};
+
+// Reads the part as it is inflated, so that it is never held whole in memory. The parser
+// is C code: what a handler throws is kept, the parser stopped, and the exception thrown
+// again once the parser has returned. A part cut short makes an incomplete workbook, any
+// other fault a damaged one.
+void parsePart(const XlsxFile &zip, const QString &part, PartHandler &handler)
+{
+    PartReading r;
+    r.handler = &handler;
+    r.file = zip_fopen(zip.handle(), part.toUtf8().constData(), 0);
+    if (!r.file)
+        throw SpreadsheetError(u"工作簿缺少“%1”"_s.arg(part));
+    r.parser = XML_ParserCreate(nullptr);
+    if (!r.parser)
+        throw std::bad_alloc();
+    XML_SetUserData(r.parser, &r);
+    XML_SetElementHandler(
+        r.parser,
+        [](void *u, const XML_Char *name, const XML_Char **attributes) {
+            auto *r = static_cast<PartReading *>(u);
+            r->call([&] { r->handler->start(local(name), attributes); });
+        },
+        [](void *u, const XML_Char *name) {
+            auto *r = static_cast<PartReading *>(u);
+            r->call([&] { r->handler->end(local(name)); });
+        });
+    XML_SetCharacterDataHandler(r.parser, [](void *u, const XML_Char *s, int len) {
+        auto *r = static_cast<PartReading *>(u);
+        r->call([&] { r->handler->text(QByteArrayView(s, len)); });
+    });
+    constexpr int Block = 64 * 1024;
+    for (;;) {
+        void *buf = XML_GetBuffer(r.parser, Block);
+        if (!buf)
+            throw std::bad_alloc();
+        const zip_int64_t got = zip_fread(r.file, buf, Block);
+        if (got < 0)
+            throw SpreadsheetError(u"工作簿已损坏（%1）"_s.arg(part));
+        const XML_Status status = XML_ParseBuffer(r.parser, int(got), got == 0);
+        if (r.error)
+            std::rethrow_exception(r.error);
+        if (status == XML_STATUS_ERROR) {
+            const XML_Error e = XML_GetErrorCode(r.parser);
+            if (e == XML_ERROR_NO_ELEMENTS || e == XML_ERROR_UNCLOSED_TOKEN || e == XML_ERROR_PARTIAL_CHAR
+                || e == XML_ERROR_UNCLOSED_CDATA_SECTION)
+                throw SpreadsheetError(u"工作簿不完整"_s);
+            throw SpreadsheetError(u"工作簿已损坏（%1：%2）"_s.arg(part, QString::fromUtf8(XML_ErrorString(e))));
+        }
+        if (got == 0)
+            return;
+    }
 }
+
+// The text of <si> and <is> elements: their <t>, or the <t> of each run, <rPh> readings
+// left out.
+class RunText {
+public:
+    void begin()
+    {
+        m_text.resize(0);   // keeps its room
+        m_phonetic = 0;
+        m_inText = 0;
+    }
+    void start(QByteArrayView name)
+    {
+        if (name == "rPh")
+            ++m_phonetic;
+        else if (name == "t")
+            ++m_inText;
+    }
+    void end(QByteArrayView name)
+    {
+        if (name == "rPh")
+            --m_phonetic;
+        else if (name == "t")
+            --m_inText;
+    }
+    void text(QByteArrayView t)
+    {
+        if (m_inText > 0 && m_phonetic == 0)
+            m_text.append(t);
+    }
+    QString result() const { return QString::fromUtf8(m_text); }
+    const QByteArray &bytes() const { return m_text; }
+
+private:
+    QByteArray m_text;
+    int m_phonetic = 0;
+    int m_inText = 0;
+};
 
 enum class Shown { Plain, Date, Time };
 
@@ -701,15 +481,38 @@ QList<Shown> cellStyles(const XlsxFile &zip, const QString &stylesPath)
 
 QStringList sharedStrings(const XlsxFile &zip, const QString &path)
 {
-    QStringList out;
-    if (path.isEmpty() || !zip.has(path))
-        return out;
-    ZipEntryDevice entry(zip, path);
-    XmlScan xml(entry, path);
-    for (XmlScan::Kind k; (k = xml.next()) != XmlScan::Done;)
-        if (k == XmlScan::Start && xml.name() == "si")
-            out << inlineText(xml);
-    return out;
+    struct Strings : PartHandler {
+        QStringList out;
+        RunText run;
+        int depth = 0;   // inside an <si>
+        void start(QByteArrayView name, const char **) override
+        {
+            if (depth > 0) {
+                ++depth;
+                run.start(name);
+            } else if (name == "si") {
+                depth = 1;
+                run.begin();
+            }
+        }
+        void end(QByteArrayView name) override
+        {
+            if (depth == 0)
+                return;
+            if (--depth == 0)
+                out << run.result();
+            else
+                run.end(name);
+        }
+        void text(QByteArrayView t) override
+        {
+            if (depth > 0)
+                run.text(t);
+        }
+    } strings;
+    if (!path.isEmpty() && zip.has(path))
+        parsePart(zip, path, strings);
+    return strings.out;
 }
 
 // "BC12" -> column 54 (from 0); -1 when the reference holds no letters.
@@ -751,6 +554,164 @@ SheetCell serialCell(double serial, Shown shown, bool date1904)
     return {SheetCell::DateTime, d.toString(u"yyyy-MM-dd"_s) + u' ' + t.toString(u"hh:mm:ss"_s)};
 }
 
+// The rows of a sheet as the parser tells them: each <row> with its <c> cells, a cell's
+// value from its <v>, or its <is> for an inline string.
+class SheetCells : public PartHandler {
+public:
+    SheetCells(const QStringList &strings, const QList<Shown> &styles, bool date1904, const RowHandler &onRow)
+        : m_strings(strings), m_styles(styles), m_date1904(date1904), m_onRow(onRow)
+    {
+    }
+
+    void start(QByteArrayView name, const char **attributes) override
+    {
+        if (m_cellDepth > 0) {
+            if (m_cellDepth == 1 && name == "v") {
+                m_collect = Value;
+                m_raw.resize(0);
+                m_hasValue = true;
+            } else if (m_cellDepth == 1 && name == "is") {
+                m_collect = Inline;
+                m_run.begin();
+                m_hasValue = true;
+            } else if (m_collect == Inline) {
+                m_run.start(name);
+            }
+            ++m_cellDepth;
+        } else if (m_rowDepth == 1 && name == "c") {
+            startCell(attributes);
+            m_cellDepth = 1;
+        } else if (m_rowDepth > 0) {
+            ++m_rowDepth;
+        } else if (name == "row") {
+            startRow(attributes);
+            m_rowDepth = 1;
+        }
+    }
+    void end(QByteArrayView name) override
+    {
+        if (m_cellDepth > 0) {
+            if (--m_cellDepth == 0) {
+                endCell();
+            } else if (m_cellDepth == 1) {
+                if (m_collect == Inline)
+                    m_raw = m_run.bytes();
+                m_collect = None;
+            } else if (m_collect == Inline) {
+                m_run.end(name);
+            }
+        } else if (m_rowDepth > 0 && --m_rowDepth == 0) {
+            if (trimRow(m_cells))
+                m_onRow(m_rowIndex, m_cells);
+        }
+    }
+    void text(QByteArrayView t) override
+    {
+        if (m_collect == Value && m_cellDepth == 2)   // the text of <v> itself
+            m_raw.append(t);
+        else if (m_collect == Inline)
+            m_run.text(t);
+    }
+
+private:
+    void startRow(const char **attributes)
+    {
+        const QByteArrayView r = attribute(attributes, "r");
+        m_rowIndex = r.isEmpty() ? m_rowIndex + 1 : r.toInt() - 1;
+        if (m_rowIndex < 0 || m_rowIndex > 1048575)
+            throw SpreadsheetError(u"工作簿已损坏（行号）"_s);
+        m_cells.clear();
+        m_nextCol = 0;
+    }
+    void startCell(const char **attributes)
+    {
+        QByteArrayView ref, style, type;
+        for (const char **a = attributes; *a; a += 2) {
+            const QByteArrayView n = local(*a);
+            if (n == "r")
+                ref = QByteArrayView(a[1]);
+            else if (n == "s")
+                style = QByteArrayView(a[1]);
+            else if (n == "t")
+                type = QByteArrayView(a[1]);
+        }
+        m_col = ref.isEmpty() ? m_nextCol : columnOf(ref);
+        if (m_col < 0)
+            throw SpreadsheetError(u"工作簿已损坏（单元格“%1”）"_s.arg(QString::fromUtf8(ref)));
+        m_nextCol = m_col + 1;
+        m_style = style.toInt();
+        m_type = type == "s" ? Shared : type == "inlineStr" || type == "str" ? String : type == "b" ? Boolean
+                 : type == "e" ? Error : type == "d" ? Date : type.isEmpty() || type == "n" ? Number : Other;
+        m_raw.resize(0);
+        m_hasValue = false;
+        m_collect = None;
+    }
+    void endCell()
+    {
+        SheetCell cell;
+        if (m_hasValue) {
+            const QString raw = QString::fromUtf8(m_raw);
+            if (m_type == Shared) {
+                bool ok = false;
+                const int i = raw.toInt(&ok);
+                if (!ok || i < 0 || i >= m_strings.size())
+                    throw SpreadsheetError(u"工作簿已损坏（共享字符串）"_s);
+                cell = {SheetCell::Text, m_strings[i]};
+            } else if (m_type == String) {
+                cell = {SheetCell::Text, raw};
+            } else if (m_type == Boolean) {
+                cell = {SheetCell::Boolean, raw == u"1"_s ? u"TRUE"_s : u"FALSE"_s};
+            } else if (m_type == Error) {
+                cell = {SheetCell::Error, raw};
+            } else if (m_type == Date) {
+                const QDateTime dt = QDateTime::fromString(raw, Qt::ISODate);
+                if (!dt.isValid())
+                    cell = {SheetCell::Text, raw};
+                else if (dt.time() == QTime(0, 0))
+                    cell = {SheetCell::Date, dt.date().toString(u"yyyy-MM-dd"_s)};
+                else
+                    cell = {SheetCell::DateTime, dt.toString(u"yyyy-MM-dd hh:mm:ss"_s)};
+            } else {
+                const Shown shown = m_styles.value(m_style, Shown::Plain);
+                if (shown == Shown::Plain && canonicalNumber(raw)) {
+                    cell = {SheetCell::Number, raw};
+                } else {
+                    bool ok = false;
+                    const double v = raw.toDouble(&ok);
+                    if (!ok)
+                        throw SpreadsheetError(u"工作簿已损坏（数值“%1”）"_s.arg(raw));
+                    cell = shown == Shown::Plain ? SheetCell{SheetCell::Number, numberText(v)}
+                                                 : serialCell(v, shown, m_date1904);
+                }
+            }
+            if (cell.kind == SheetCell::Text && cell.text.isEmpty())
+                cell.kind = SheetCell::Empty;
+        }
+        if (m_cells.size() <= m_col)
+            m_cells.resize(m_col + 1);
+        m_cells[m_col] = cell;
+    }
+
+    const QStringList &m_strings;
+    const QList<Shown> &m_styles;
+    const bool m_date1904;
+    const RowHandler &m_onRow;
+    QList<SheetCell> m_cells;
+    int m_rowIndex = -1;
+    int m_rowDepth = 0;    // 1 directly inside a <row>
+    int m_nextCol = 0;
+    int m_cellDepth = 0;   // 1 directly inside a <c>
+    int m_col = 0;
+    int m_style = 0;
+    // The cell's type ("t"): shared string, string, boolean, error, date, number (none or
+    // "n") or one unknown (read as a number, as before).
+    enum { Shared, String, Boolean, Error, Date, Number, Other } m_type = Number;
+    enum { None, Value, Inline } m_collect = None;
+    QByteArray m_raw;
+    bool m_hasValue = false;
+    RunText m_run;
+};
+
 void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow)
 {
     XlsxFile zip(path);
@@ -785,108 +746,8 @@ void readXlsx(const QString &path, const QString &sheet, const RowHandler &onRow
     const QStringList strings = sharedStrings(zip, rels.value(u"type:sharedStrings"_s));
     const QList<Shown> styles = cellStyles(zip, rels.value(u"type:styles"_s));
 
-    ZipEntryDevice entry(zip, sheetPath);
-    XmlScan xml(entry, sheetPath);
-    QList<SheetCell> cells;
-    int rowIndex = -1;
-    for (XmlScan::Kind k; (k = xml.next()) != XmlScan::Done;) {
-        if (k != XmlScan::Start || xml.name() != "row")
-            continue;
-        const QByteArrayView r = xml.attribute("r");
-        rowIndex = r.isEmpty() ? rowIndex + 1 : r.toInt() - 1;
-        if (rowIndex < 0 || rowIndex > 1048575)
-            throw SpreadsheetError(u"工作簿已损坏（行号）"_s);
-        cells.clear();
-        int nextCol = 0;
-        // The cells of this row.
-        for (int depth = 1; depth > 0;) {
-            k = xml.next();
-            if (k == XmlScan::Done)
-                break;
-            if (k == XmlScan::End) {
-                --depth;
-                continue;
-            }
-            if (k != XmlScan::Start)
-                continue;
-            if (xml.name() != "c") {
-                ++depth;
-                continue;
-            }
-            const QByteArrayView ref = xml.attribute("r");
-            int col = ref.isEmpty() ? nextCol : columnOf(ref);
-            if (col < 0)
-                throw SpreadsheetError(u"工作簿已损坏（单元格“%1”）"_s.arg(QString::fromUtf8(ref)));
-            nextCol = col + 1;
-            const int style = xml.attribute("s").toInt();
-            const QString type = QString::fromLatin1(xml.attribute("t"));
-            QString raw;
-            bool hasValue = false;
-            for (int inCell = 1; inCell > 0;) {
-                k = xml.next();
-                if (k == XmlScan::Done)
-                    break;
-                if (k == XmlScan::End) {
-                    --inCell;
-                } else if (k == XmlScan::Start) {
-                    if (xml.name() == "v") {
-                        raw = QString::fromUtf8(xml.elementText());
-                        hasValue = true;
-                    } else if (xml.name() == "is") {
-                        raw = inlineText(xml);
-                        hasValue = true;
-                    } else {
-                        xml.skipElement();
-                    }
-                }
-            }
-            SheetCell cell;
-            if (hasValue) {
-                if (type == u"s") {
-                    bool ok = false;
-                    const int i = raw.toInt(&ok);
-                    if (!ok || i < 0 || i >= strings.size())
-                        throw SpreadsheetError(u"工作簿已损坏（共享字符串）"_s);
-                    cell = {SheetCell::Text, strings[i]};
-                } else if (type == u"inlineStr" || type == u"str") {
-                    cell = {SheetCell::Text, raw};
-                } else if (type == u"b") {
-                    cell = {SheetCell::Boolean, raw == u"1"_s ? u"TRUE"_s : u"FALSE"_s};
-                } else if (type == u"e") {
-                    cell = {SheetCell::Error, raw};
-                } else if (type == u"d") {
-                    const QDateTime dt = QDateTime::fromString(raw, Qt::ISODate);
-                    if (!dt.isValid())
-                        cell = {SheetCell::Text, raw};
-                    else if (dt.time() == QTime(0, 0))
-                        cell = {SheetCell::Date, dt.date().toString(u"yyyy-MM-dd"_s)};
-                    else
-                        cell = {SheetCell::DateTime, dt.toString(u"yyyy-MM-dd hh:mm:ss"_s)};
-                } else {
-                    const Shown shown = styles.value(style, Shown::Plain);
-                    if (shown == Shown::Plain && canonicalNumber(raw)) {
-                        cell = {SheetCell::Number, raw};
-                    } else {
-                        bool ok = false;
-                        const double v = raw.toDouble(&ok);
-                        if (!ok)
-                            throw SpreadsheetError(u"工作簿已损坏（数值“%1”）"_s.arg(raw));
-                        cell = shown == Shown::Plain ? SheetCell{SheetCell::Number, numberText(v)}
-                                                     : serialCell(v, shown, date1904);
-                    }
-                }
-                if (cell.kind == SheetCell::Text && cell.text.isEmpty())
-                    cell.kind = SheetCell::Empty;
-            }
-            if (cells.size() <= col)
-                cells.resize(col + 1);
-            cells[col] = cell;
-        }
-        if (trimRow(cells))
-            onRow(rowIndex, cells);
-    }
-    if (entry.failed() || xml.cutShort())
-        throw SpreadsheetError(u"工作簿不完整"_s);
+    SheetCells cells(strings, styles, date1904, onRow);
+    parsePart(zip, sheetPath, cells);
 }
 
 } // namespace

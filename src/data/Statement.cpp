@@ -1,7 +1,7 @@
 #include "Statement.h"
 #include "Connection.h"
 #include "Dataset.h"
-#include <sqlcipher/sqlite3.h>
+#include "Engine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,74 +13,71 @@ Statement::Statement(Connection &c, const QString &sql) : m_conn(c), m_sql(sql)
 
 Statement::~Statement()
 {
-    // A statement of its own outlives a closed connection (the engine closes it after the
-    // last statement goes); a cached one went with the close.
+    // A statement of its own outlives a closed connection (the engine closes its session
+    // after the last statement goes); a cached one went with the close.
     if (m_owned)
-        sqlite3_finalize(m_st);
+        delete m_st;
     else if (m_conn.generation() == m_generation)
         m_conn.release(m_st, false);
 }
 
-void Statement::fail(int rc) const
+void Statement::fail() const
 {
-    QString msg = QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
-    if (msg.isEmpty() || rc == SQLITE_RANGE)
-        msg = QString::fromUtf8(sqlite3_errstr(rc));
-    throw DbError(msg, m_sql);
+    throw DbError(m_st->errorMessage(), m_sql);
 }
 
-void Statement::check(int rc) const
+void Statement::check(bool ok) const
 {
-    if (rc != SQLITE_OK)
-        fail(rc);
+    if (!ok)
+        fail();
 }
 
 Statement &Statement::bind(int index, const QString &v)
 {
     const QByteArray u = v.toUtf8();
-    check(sqlite3_bind_text(m_st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT));
+    check(m_st->bindText(index, u.constData(), int(u.size())));
     return *this;
 }
 
 Statement &Statement::bind(int index, const Decimal &v)
 {
-    check(sqlite3_bind_double(m_st, index, v.toDouble()));
+    check(m_st->bindReal(index, v.toDouble()));
     return *this;
 }
 
 Statement &Statement::bind(int index, qint64 v)
 {
-    check(sqlite3_bind_int64(m_st, index, v));
+    check(m_st->bindInteger(index, v));
     return *this;
 }
 
 Statement &Statement::bind(int index, double v)
 {
-    check(sqlite3_bind_double(m_st, index, v));
+    check(m_st->bindReal(index, v));
     return *this;
 }
 
 Statement &Statement::bind(int index, const QVariant &v)
 {
-    if (index < 1 || index > sqlite3_bind_parameter_count(m_st))
-        fail(SQLITE_RANGE);
-    Connection::bindValue(m_st, index, v);
+    if (index < 1 || index > m_st->parameterCount())
+        check(m_st->bindNull(index));   // out of range: refused with the engine's word for it
+    Connection::bindValue(*m_st, index, v);
     return *this;
 }
 
 Statement &Statement::bindNull(int index)
 {
-    check(sqlite3_bind_null(m_st, index));
+    check(m_st->bindNull(index));
     return *this;
 }
 
 int Statement::parameterIndex(const QString &name) const
 {
     const QByteArray n = name.toUtf8();
-    int i = sqlite3_bind_parameter_index(m_st, n.constData());
+    int i = m_st->parameterIndex(n);
     if (i == 0 && !name.isEmpty() && name.front().isLetterOrNumber()) {
         for (const char *prefix : {":", "@", "$"}) {
-            if ((i = sqlite3_bind_parameter_index(m_st, (QByteArray(prefix) + n).constData())) > 0)
+            if ((i = m_st->parameterIndex(QByteArray(prefix) + n)) > 0)
                 break;
         }
     }
@@ -94,20 +91,20 @@ bool Statement::step()
     if (!m_started) {
         // A write first lets the datasets still reading their result read the rest, so
         // that they keep the result as it stood when they were opened.
-        if (!sqlite3_stmt_readonly(m_st))
+        if (!m_st->isReadOnly())
             m_conn.flushPending();
         m_started = true;
     }
-    const int rc = sqlite3_step(m_st);
-    if (rc == SQLITE_ROW)
+    const EngineStatement::Step rc = m_st->step();
+    if (rc == EngineStatement::Row)
         return true;
-    if (rc == SQLITE_DONE) {
-        sqlite3_reset(m_st);
+    if (rc == EngineStatement::Done) {
+        m_st->reset();
         m_started = false;
         return false;
     }
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
-    sqlite3_reset(m_st);
+    const QString msg = m_st->errorMessage();
+    m_st->reset();
     m_started = false;
     throw DbError(msg, m_sql);
 }
@@ -117,19 +114,19 @@ bool Statement::next() { return step(); }
 int Statement::run()
 {
     while (step()) {}
-    return sqlite3_changes(m_conn.handle());
+    return m_conn.changes();
 }
 
 Statement &Statement::reset()
 {
-    sqlite3_reset(m_st);
+    m_st->reset();
     m_started = false;
     return *this;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_st); }
+int Statement::columnCount() const { return m_st->columnCount(); }
 
-QString Statement::columnName(int col) const { return QString::fromUtf8(sqlite3_column_name(m_st, col)); }
+QString Statement::columnName(int col) const { return m_st->columnName(col); }
 
 int Statement::columnIndex(const QString &name) const
 {
@@ -139,8 +136,8 @@ int Statement::columnIndex(const QString &name) const
     return -1;
 }
 
-QVariant Statement::value(int col) const { return Connection::columnValue(m_st, col); }
+QVariant Statement::value(int col) const { return Connection::columnValue(*m_st, col); }
 QString Statement::text(int col) const { return Dataset::toText(value(col)); }
 Decimal Statement::dec(int col) const { return Dataset::toDecimal(value(col)); }
-qint64 Statement::integer(int col) const { return sqlite3_column_int64(m_st, col); }
-bool Statement::isNull(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+qint64 Statement::integer(int col) const { return m_st->columnInteger(col); }
+bool Statement::isNull(int col) const { return m_st->columnType(col) == EngineValue::Null; }

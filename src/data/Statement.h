@@ -5,7 +5,7 @@
 #include <QVariant>
 
 class Connection;
-struct sqlite3_stmt;
+class EngineStatement;
 
 // One statement on the connection, prepared once per text for the whole run and reused:
 // bind, step, read the columns as this program's values, and again.
@@ -71,13 +71,13 @@ public:
     QString sql() const { return m_sql; }
 
 private:
-    [[noreturn]] void fail(int rc) const;
-    void check(int rc) const;
+    [[noreturn]] void fail() const;
+    void check(bool ok) const;
     bool step();
 
     Connection &m_conn;
     QString m_sql;
-    sqlite3_stmt *m_st = nullptr;
+    EngineStatement *m_st = nullptr;
     bool m_owned = false;
     bool m_started = false;
     quint64 m_generation = 0;

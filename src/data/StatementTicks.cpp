@@ -1,6 +1,5 @@
 #include "StatementTicks.h"
 #include "Connection.h"
-#include <sqlcipher/sqlite3.h>
 
 namespace StatementTicks {
 namespace {
@@ -13,17 +12,11 @@ constexpr int StepsPerTick = 2000;
 
 int onProgress(void *) { return tickNow(); }
 
-// The same handler on every handle: it does nothing until a scope is open on the thread
-// that runs the statement, so it can stay on a handle for the handle's whole life.
-class Ticker : public Connection::Extension {
-public:
-    void opened(sqlite3 *db, bool) override { sqlite3_progress_handler(db, StepsPerTick, &onProgress, nullptr); }
-    void closing() override {}
-};
-Ticker ticker;
 } // namespace
 
-void attach(Connection &c) { c.addExtension(&ticker); }
+// The same tick on every session: it does nothing until a scope is open on the thread that
+// runs the statement, so it can stay on a session for the session's whole life.
+void attach(Connection &c) { c.setProgressTick(StepsPerTick, &onProgress, nullptr); }
 
 Scope::Scope(std::function<bool()> tick) : m_tick(std::move(tick)), m_outer(innermost) { innermost = this; }
 

@@ -80,10 +80,10 @@ bool checkFile(const QString &path)
         Connection c;
         StatementTicks::attach(c);   // the check of a large file may be stopped
         c.open(path, Schema::databaseKey());
-        if (c.scalar(u"PRAGMA quick_check"_s).toString() != u"ok"_s)
+        if (!c.checkIntegrity())
             return false;
         for (const QString &t : Schema::tableNames())
-            if (!c.exists(u"SELECT name FROM sqlite_master WHERE type='table' AND name="_s + Sql::q(t)))
+            if (!c.hasTable(t))
                 return false;
         c.close();
         return true;
@@ -108,9 +108,7 @@ bool closeConnection(TDM1 &dm, const QString &db)
                 d->close();
             // Nor may the goods names being read in the background hold theirs.
             dm.goodsNames->waitForReading();
-            // One row: busy (0 when the checkpoint ran to the end), frames, frames done.
-            const QList<QVariantList> r = dm.ADOC1.rows(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-            checkpointed = !r.isEmpty() && r.first().value(0).toLongLong() == 0;
+            checkpointed = dm.ADOC1.checkpoint();
         } catch (const DbError &) {
             checkpointed = false;
         }
@@ -225,13 +223,10 @@ bool compact(TDM1 &dm, int pauseMs)
             QFile empty(tmp);
             if (!QFileInfo::exists(tmp) && empty.open(QIODevice::WriteOnly)) {
                 empty.close();
-                const QString key = QString::fromLatin1(Schema::databaseKey());
                 Connection c;
                 StatementTicks::attach(c);   // the copy may be stopped; the file stays as it was
                 c.open(db, Schema::databaseKey());
-                c.exec(u"ATTACH DATABASE "_s + Sql::q(tmp) + u" AS c KEY "_s + Sql::q(key));
-                c.exec(u"SELECT sqlcipher_export('c')"_s);
-                c.exec(u"DETACH DATABASE c"_s);
+                c.copyTo(tmp, Schema::databaseKey());
                 c.close();
                 if (checkFile(tmp)) {
                     removeSidecars(tmp);

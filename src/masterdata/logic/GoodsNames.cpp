@@ -1,10 +1,10 @@
 #include "GoodsNames.h"
 #include <algorithm>
 #include <cstring>
-#include <malloc.h>
 #include <numeric>
-#include <sqlcipher/sqlite3.h>
 #include <string>
+
+using namespace Qt::StringLiterals;
 
 // The engine's LIKE takes the letters A-Z for a-z, and no other.
 inline char foldedByte(unsigned char ch) { return char(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch); }
@@ -19,9 +19,9 @@ struct Arena {
 
     // Appends the text (to its first zero byte) and gives its place, or 0xFFFFFFFF when
     // the arena is full or the text longer than a block.
-    quint32 append(const unsigned char *text)
+    quint32 append(const char *text, size_t size)
     {
-        const size_t len = std::strlen(reinterpret_cast<const char *>(text));
+        const size_t len = strnlen(text, size);
         if (len + 1 > BlockSize)
             return Full;
         if (used + len + 1 > BlockSize) {
@@ -32,7 +32,7 @@ struct Arena {
         }
         char *to = blocks.back().get() + used;
         for (size_t i = 0; i < len; ++i)
-            to[i] = foldedByte(text[i]);
+            to[i] = foldedByte(uchar(text[i]));
         to[len] = '\0';
         const quint32 place = quint32((blocks.size() - 1) * BlockSize + used);
         used += quint32(len + 1);
@@ -50,7 +50,7 @@ struct Arena {
 // takes no bytes: it has the place where the next text starts, marked by the top bit.
 // Places rise with the reading order, so the goods holding a place is found by halving.
 // `byId` lists the goods in entry order.
-struct GoodsNames::Copy {
+struct GoodsNames::Copy : TableCopy::Data {
     static constexpr quint32 Null = 0x80000000u;
     struct Goods {
         quint32 id, name, code;
@@ -80,42 +80,6 @@ std::string folded(const QString &text)
     return out;
 }
 
-std::unique_ptr<GoodsNames::Copy> readCopy(sqlite3 *db, const std::atomic<bool> &cancel)
-{
-    using Copy = GoodsNames::Copy;
-    // A small cache: the rows are read once, through the narrowest index that holds them.
-    sqlite3_exec(db, "PRAGMA cache_size=-1024", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT id, ppgg, txm FROM sp", -1, &st, nullptr) != SQLITE_OK)
-        return nullptr;
-    auto copy = std::make_unique<Copy>();
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if ((copy->goods.size() & 4095) == 0 && cancel.load(std::memory_order_relaxed))
-            break;
-        const qint64 id = sqlite3_column_int64(st, 0);
-        const auto *name = sqlite3_column_text(st, 1);
-        const auto *code = sqlite3_column_text(st, 2);
-        Copy::Goods g{quint32(id), name ? copy->names.append(name) : copy->names.end() | Copy::Null,
-                      code ? copy->codes.append(code) : copy->codes.end() | Copy::Null};
-        // Ids past 31 bits or more text than the places reach: the engine searches.
-        if (id < 0 || id > 0x7FFFFFFF || g.name == Arena::Full || g.code == Arena::Full)
-            rc = SQLITE_FULL;
-        if (rc != SQLITE_ROW)
-            break;
-        copy->goods.push_back(g);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        return nullptr;
-    copy->goods.shrink_to_fit();
-    copy->byId.resize(copy->goods.size());
-    std::iota(copy->byId.begin(), copy->byId.end(), 0u);
-    std::sort(copy->byId.begin(), copy->byId.end(),
-              [&g = copy->goods](quint32 a, quint32 b) { return g[a].id < g[b].id; });
-    return copy;
-}
-
 // The goods whose text holds the place: the last one read whose text starts at or before
 // it (a NULL's place is where the next text starts, so it is never the last such).
 quint32 goodsAt(const GoodsNames::Copy &c, bool byName, quint32 place)
@@ -132,180 +96,16 @@ quint32 goodsAt(const GoodsNames::Copy &c, bool byName, quint32 place)
     return quint32(lo);
 }
 
-// ---- goods_found(name, code): the ids, from the copy or from the engine ----
-
-struct FoundTable {
-    sqlite3_vtab base{};
-    GoodsNames *owner = nullptr;
-    sqlite3 *db = nullptr;
-};
-
-struct FoundCursor {
-    sqlite3_vtab_cursor base{};
-    std::vector<qint64> ids;
-    size_t at = 0;
-};
-
-int foundConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **)
-{
-    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(id INTEGER, name HIDDEN, code HIDDEN)");
-    if (rc != SQLITE_OK)
-        return rc;
-    auto *t = new FoundTable;
-    t->owner = static_cast<GoodsNames *>(aux);
-    t->db = db;
-    *out = &t->base;
-    return SQLITE_OK;
-}
-
-int foundDisconnect(sqlite3_vtab *v)
-{
-    delete reinterpret_cast<FoundTable *>(v);
-    return SQLITE_OK;
-}
-
-int foundBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
-{
-    int argName = -1, argCode = -1;
-    for (int i = 0; i < info->nConstraint; ++i) {
-        const auto &k = info->aConstraint[i];
-        if (!k.usable || k.op != SQLITE_INDEX_CONSTRAINT_EQ)
-            continue;
-        if (k.iColumn == 1)
-            argName = i;
-        else if (k.iColumn == 2)
-            argCode = i;
-    }
-    if (argName < 0 || argCode < 0) {
-        // Both texts are needed; a plan without them is never the one taken.
-        info->estimatedCost = 1e18;
-        info->idxNum = 0;
-        return SQLITE_OK;
-    }
-    info->aConstraintUsage[argName].argvIndex = 1;
-    info->aConstraintUsage[argName].omit = 1;
-    info->aConstraintUsage[argCode].argvIndex = 2;
-    info->aConstraintUsage[argCode].omit = 1;
-    info->idxNum = 1;
-    info->estimatedCost = 1000;
-    info->estimatedRows = 1000;
-    return SQLITE_OK;
-}
-
-int foundOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
-{
-    *out = &(new FoundCursor)->base;
-    return SQLITE_OK;
-}
-
-int foundClose(sqlite3_vtab_cursor *c)
-{
-    delete reinterpret_cast<FoundCursor *>(c);
-    return SQLITE_OK;
-}
-
-int foundFilter(sqlite3_vtab_cursor *cur, int idxNum, const char *, int argc, sqlite3_value **argv)
-{
-    auto *c = reinterpret_cast<FoundCursor *>(cur);
-    auto *t = reinterpret_cast<FoundTable *>(cur->pVtab);
-    c->ids.clear();
-    c->at = 0;
-    if (idxNum != 1 || argc != 2)
-        return SQLITE_OK;
-    const auto *name = sqlite3_value_text(argv[0]);
-    const auto *code = sqlite3_value_text(argv[1]);
-    if (!name || !code)
-        return SQLITE_OK;   // like '%' || NULL || '%' finds nothing
-    const QString n = QString::fromUtf8(reinterpret_cast<const char *>(name));
-    const QString k = QString::fromUtf8(reinterpret_cast<const char *>(code));
-    if (auto ids = t->owner->find(n, k)) {
-        c->ids = std::move(*ids);
-        return SQLITE_OK;
-    }
-    // The engine itself, on this handle (so inside a transaction it sees the work not yet
-    // committed).
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(t->db, "SELECT id FROM sp WHERE ppgg LIKE ?1 AND txm LIKE ?2 ORDER BY id", -1, &st,
-                                nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_free(cur->pVtab->zErrMsg);
-        cur->pVtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
-        return rc;
-    }
-    const QByteArray pn = "%" + QByteArray(reinterpret_cast<const char *>(name)) + "%";
-    const QByteArray pk = "%" + QByteArray(reinterpret_cast<const char *>(code)) + "%";
-    sqlite3_bind_text(st, 1, pn.constData(), int(pn.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, pk.constData(), int(pk.size()), SQLITE_TRANSIENT);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        c->ids.push_back(sqlite3_column_int64(st, 0));
-    if (rc != SQLITE_DONE) {
-        sqlite3_free(cur->pVtab->zErrMsg);
-        cur->pVtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
-        sqlite3_finalize(st);
-        return rc;
-    }
-    sqlite3_finalize(st);
-    return SQLITE_OK;
-}
-
-int foundNext(sqlite3_vtab_cursor *cur)
-{
-    ++reinterpret_cast<FoundCursor *>(cur)->at;
-    return SQLITE_OK;
-}
-
-int foundEof(sqlite3_vtab_cursor *cur)
-{
-    auto *c = reinterpret_cast<FoundCursor *>(cur);
-    return c->at >= c->ids.size();
-}
-
-int foundColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
-{
-    auto *c = reinterpret_cast<FoundCursor *>(cur);
-    if (col == 0)
-        sqlite3_result_int64(ctx, c->ids[c->at]);
-    else
-        sqlite3_result_null(ctx);
-    return SQLITE_OK;
-}
-
-int foundRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *rowid)
-{
-    auto *c = reinterpret_cast<FoundCursor *>(cur);
-    *rowid = c->ids[c->at];
-    return SQLITE_OK;
-}
-
-sqlite3_module foundModule()
-{
-    sqlite3_module m{};
-    m.iVersion = 0;
-    m.xCreate = nullptr;   // a table-valued function only: never made in the file
-    m.xConnect = foundConnect;
-    m.xBestIndex = foundBestIndex;
-    m.xDisconnect = foundDisconnect;
-    m.xDestroy = foundDisconnect;
-    m.xOpen = foundOpen;
-    m.xClose = foundClose;
-    m.xFilter = foundFilter;
-    m.xNext = foundNext;
-    m.xEof = foundEof;
-    m.xColumn = foundColumn;
-    m.xRowid = foundRowid;
-    return m;
-}
-
-const sqlite3_module FoundModule = foundModule();
-
 } // namespace
 
-GoodsNames::GoodsNames(Connection &c) : m_c(c) { m_c.addExtension(this); }
-
-GoodsNames::~GoodsNames()
+GoodsNames::GoodsNames(Connection &c)
+    : TableCopy(c, {u"sp"_s,
+                    {u"id"_s, u"ppgg"_s, u"txm"_s},
+                    u"SELECT id, ppgg, txm FROM sp"_s,
+                    {u"goods_found"_s, 2,
+                     u"SELECT id FROM sp WHERE ppgg LIKE '%' || ?1 || '%' AND txm LIKE '%' || ?2 || '%' ORDER BY id"_s,
+                     {}}})
 {
-    m_c.removeExtension(this);
-    stopReading();
 }
 
 bool GoodsNames::plain(const QString &text)
@@ -313,147 +113,34 @@ bool GoodsNames::plain(const QString &text)
     return !text.contains(u'%') && !text.contains(u'_') && !text.contains(QChar(0));
 }
 
-void GoodsNames::opened(sqlite3 *db, bool writer)
-{
-    sqlite3_create_module_v2(db, "goods_found", &FoundModule, this, nullptr);
-    if (!writer)
-        return;
-    m_writer = db;
-    m_triggers = false;
-    m_touched = false;
-    ++m_state;   // another file, or the same one opened again: nothing read before holds
-}
+std::unique_ptr<TableCopy::Data> GoodsNames::begin() const { return std::make_unique<Copy>(); }
 
-void GoodsNames::closing()
+bool GoodsNames::add(Data &copy, qint64 id, const QByteArrayView *texts) const
 {
-    stopReading();
-    m_copy.reset();
-    m_writer = nullptr;
-    m_triggers = false;
-    m_touched = false;
-    ++m_state;
-}
-
-void GoodsNames::touched(void *self) { static_cast<GoodsNames *>(self)->m_touched = true; }
-
-void GoodsNames::prepare()
-{
-    m_wanted = true;
-    if (!m_writer)
-        return;
-    if (!m_triggers) {
-        auto mark = [](sqlite3_context *ctx, int, sqlite3_value **) { touched(sqlite3_user_data(ctx)); };
-        sqlite3_create_function_v2(m_writer, "odv_goods_touched", 0, SQLITE_UTF8, this, mark, nullptr, nullptr,
-                                   nullptr);
-        // A commit that changed names or codes outdates the copy; a rollback changed none.
-        sqlite3_commit_hook(
-            m_writer,
-            [](void *p) {
-                auto *self = static_cast<GoodsNames *>(p);
-                if (self->m_touched) {
-                    ++self->m_state;
-                    self->m_touched = false;
-                }
-                return 0;
-            },
-            this);
-        sqlite3_rollback_hook(m_writer, [](void *p) { static_cast<GoodsNames *>(p)->m_touched = false; }, this);
-        const char *sql =
-            "CREATE TEMP TRIGGER IF NOT EXISTS odv_goods_added AFTER INSERT ON main.sp "
-            "BEGIN SELECT odv_goods_touched(); END;"
-            "CREATE TEMP TRIGGER IF NOT EXISTS odv_goods_renamed AFTER UPDATE OF id, ppgg, txm ON main.sp "
-            "WHEN old.id IS NOT new.id OR old.ppgg IS NOT new.ppgg OR old.txm IS NOT new.txm "
-            "BEGIN SELECT odv_goods_touched(); END;"
-            "CREATE TEMP TRIGGER IF NOT EXISTS odv_goods_removed AFTER DELETE ON main.sp "
-            "BEGIN SELECT odv_goods_touched(); END;";
-        if (sqlite3_exec(m_writer, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return;   // no way to keep a copy honest: the engine searches
-        m_triggers = true;
-        ++m_state;   // whatever was read before the triggers is not trusted
-    }
-    adopt();
-    if (m_copy && m_copyState == m_state)
-        return;
-    m_copy.reset();   // outdated: its memory goes before the next one is read
-    if (m_reader.joinable())
-        return;       // a reading is under way; adopt() decides on it when it ends
-    if (m_failedState == m_state)
-        return;       // the goods as they are cannot be held (see readCopy): the engine searches
-    sqlite3 *db = m_c.openReader();
-    if (!db)
-        return;
-    m_readState = m_state;
-    m_cancel = false;
-    m_reader = std::thread([this, db] {
-        std::unique_ptr<Copy> copy = readCopy(db, m_cancel);
-        sqlite3_close_v2(db);
-        malloc_trim(0);   // the reading's pages and statement, freed in this thread's heap
-        {
-            std::lock_guard<std::mutex> g(m_lock);
-            m_read = std::move(copy);
-            m_readDone = true;
-        }
-        m_readEnded.notify_all();
-    });
-}
-
-void GoodsNames::adopt()
-{
-    std::unique_ptr<Copy> read;
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (!m_readDone)
-            return;
-        read = std::move(m_read);
-        m_readDone = false;
-    }
-    m_reader.join();
-    if (m_cancel || m_readState != m_state)
-        return;
-    if (read) {
-        m_copy = std::move(read);
-        m_copyState = m_readState;
-    } else {
-        m_failedState = m_readState;   // not read again until the goods change
-    }
-}
-
-void GoodsNames::stopReading()
-{
-    if (!m_reader.joinable())
-        return;
-    m_cancel = true;
-    m_reader.join();
-    std::lock_guard<std::mutex> g(m_lock);
-    m_read.reset();
-    m_readDone = false;
-}
-
-void GoodsNames::waitForReading()
-{
-    if (m_reader.joinable()) {
-        std::unique_lock<std::mutex> g(m_lock);
-        m_readEnded.wait(g, [this] { return m_readDone; });
-    }
-    adopt();
-}
-
-bool GoodsNames::current(bool wait)
-{
-    if (!m_triggers && m_wanted)
-        prepare();   // the file was opened again (a restore, a compaction) since it was asked for
-    if (!m_triggers)
+    auto &c = static_cast<Copy &>(copy);
+    auto place = [](Arena &arena, QByteArrayView text) {
+        return text.isNull() ? arena.end() | Copy::Null : arena.append(text.data(), size_t(text.size()));
+    };
+    const Copy::Goods g{quint32(id), place(c.names, texts[0]), place(c.codes, texts[1])};
+    // Ids past 31 bits or more text than the places reach: the engine searches.
+    if (id < 0 || id > 0x7FFFFFFF || g.name == Arena::Full || g.code == Arena::Full)
         return false;
-    adopt();
-    if (m_copy && m_copyState == m_state && !m_touched)
-        return true;
-    if (m_touched)
-        return false;   // a transaction with changes is open: the engine sees them
-    prepare();          // read again
-    if (!wait || !m_reader.joinable() || m_readState != m_state)
-        return false;
-    waitForReading();
-    return m_copy && m_copyState == m_state;
+    c.goods.push_back(g);
+    return true;
+}
+
+void GoodsNames::finish(Data &copy) const
+{
+    auto &c = static_cast<Copy &>(copy);
+    c.goods.shrink_to_fit();
+    c.byId.resize(c.goods.size());
+    std::iota(c.byId.begin(), c.byId.end(), 0u);
+    std::sort(c.byId.begin(), c.byId.end(), [&g = c.goods](quint32 a, quint32 b) { return g[a].id < g[b].id; });
+}
+
+std::optional<std::vector<qint64>> GoodsNames::answer(const QStringList &arguments)
+{
+    return find(arguments.value(0), arguments.value(1));
 }
 
 std::optional<std::vector<qint64>> GoodsNames::find(const QString &name, const QString &code)
@@ -462,7 +149,7 @@ std::optional<std::vector<qint64>> GoodsNames::find(const QString &name, const Q
     // and the searches after it are quick again: wait for it.
     if (!plain(name) || !plain(code) || !current(true))
         return std::nullopt;
-    const Copy &c = *m_copy;
+    const Copy &c = static_cast<const Copy &>(*data());
     const std::string n = folded(name), k = folded(code);
     std::vector<qint64> ids;
     if (n.empty() && k.empty()) {
@@ -501,7 +188,7 @@ std::optional<int> GoodsNames::countAmongFirst(const QString &name, const QStrin
     // The engine counts among the first goods quickly: no waiting for a reading here.
     if (!plain(name) || !plain(code) || !current(false))
         return std::nullopt;
-    const Copy &c = *m_copy;
+    const Copy &c = static_cast<const Copy &>(*data());
     const std::string n = folded(name), k = folded(code);
     int count = 0;
     const size_t last = std::min(c.byId.size(), size_t(std::max(among, 0)));
