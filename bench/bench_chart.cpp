@@ -31,12 +31,23 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-double timed(const std::function<void()> &work)
+// The wall time of the work; its CPU time on this thread goes to `cpu` (on a machine
+// others share, the wall time also counts waiting for a core).
+double timed(const std::function<void()> &work, std::vector<double> *cpu = nullptr)
 {
     QElapsedTimer t;
+    const double c0 = Bench::threadCpuMs();
     t.start();
     work();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (cpu)
+        cpu->push_back(Bench::threadCpuMs() - c0);
+    return ms;
+}
+
+void cpuLine(const std::vector<double> &cpu)
+{
+    Bench::reportRuns("    the same, CPU time of this thread", cpu);
 }
 
 // The chart's statement through the engine alone: a new read-only connection under the
@@ -55,13 +66,18 @@ std::vector<double> bare(Connection &c, const QString &sql, int runs)
         return ms;
     }
     qint64 sink = 0;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
-        ms.push_back(timed([&] {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sink += Bench::readColumns(st);
-            sqlite3_reset(st);
-        }));
+        ms.push_back(timed(
+            [&] {
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sink += Bench::readColumns(st);
+                sqlite3_reset(st);
+            },
+            &cpu));
     }
+    Bench::reportRuns("    its statement, bare engine", ms);
+    Bench::reportRuns("    its statement, bare engine, CPU time", cpu);
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
     if (sink == 42)
@@ -126,29 +142,30 @@ int main(int argc, char **argv)
         for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
             Fxstj1->compute(*f, Grouping(g));
             app.processEvents();
-            std::vector<double> runs;
+            std::vector<double> runs, cpu;
             StatisticsChart *chart = nullptr;
-            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }));
+            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }, &cpu));
             if (!chart) {
                 std::printf("no chart window\n");
                 return 1;
             }
             for (int i = 0; i < 5; ++i)
-                runs.push_back(timed([&] {
-                    chart->refresh();
-                    chart->repaint();
-                    app.processEvents();
-                }));
+                runs.push_back(timed(
+                    [&] {
+                        chart->refresh();
+                        chart->repaint();
+                        app.processEvents();
+                    },
+                    &cpu));
             const QByteArray what = QByteArray("sales chart by ") + names[g] + (f == &month ? ", one month" : ", whole history");
             Bench::reportRuns(what.constData(), runs, "(target < 2000 ms)");
+            cpuLine(cpu);
             ChartFigures::Lines lines;
             lines.table = u"xsfx"_s;
             lines.group = QString::fromLatin1(groupColumn[g]);
             const QString sql = ChartFigures::statement(lines, f->conditions(salesLines())).join(u'\n');
             const std::vector<double> raw = bare(c, sql, 4);
-            const QByteArray rawWhat = QByteArray("    its statement, bare engine");
-            Bench::reportRuns(rawWhat.constData(), raw);
-            std::printf("    %lld periods (%s), %lld groups; ratio of warm medians %.2f\n",
+            std::printf("    %lld periods (%s), %lld groups; ratio of warm medians (wall) %.2f\n",
                         qint64(chart->figures().periods.size()), chart->figures().monthly ? "months" : "days",
                         qint64(chart->figures().groups.size()),
                         Bench::median(std::vector<double>(runs.begin() + 1, runs.end()))
@@ -167,24 +184,26 @@ int main(int argc, char **argv)
         Fxstj2->DateTimePicker2->setDate(today);
         Fxstj2->BB1->click();
         app.processEvents();
-        std::vector<double> runs;
+        std::vector<double> runs, cpu;
         StatisticsChart *chart = nullptr;
-        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }));
+        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }, &cpu));
         if (!chart) {
             std::printf("no chart window\n");
             return 1;
         }
         for (int i = 0; i < 5; ++i)
-            runs.push_back(timed([&] {
-                chart->refresh();
-                chart->repaint();
-                app.processEvents();
-            }));
+            runs.push_back(timed(
+                [&] {
+                    chart->refresh();
+                    chart->repaint();
+                    app.processEvents();
+                },
+                &cpu));
         Bench::reportRuns(dated ? "commission chart, one month" : "commission chart, whole history", runs,
                           "(target < 2000 ms)");
+        cpuLine(cpu);
         const QString sql = ChartFigures::commissionStatement(QString(), dated, today.addMonths(-1), today).join(u'\n');
-        const std::vector<double> raw = bare(c, sql, 4);
-        Bench::reportRuns("    its statement, bare engine", raw);
+        bare(c, sql, 4);
         chart->close();
         app.processEvents();
     }

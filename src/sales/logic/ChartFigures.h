@@ -37,16 +37,17 @@ struct Lines {
     QString group;                                 // "hybm", "ghs", "jsr"; empty: per goods key
 };
 
-// The one statement: rows ('d', day, '', '', amount) per day and ('g', group, name, unit,
-// amount) for the largest groups (for the goods: code, name, unit), under the conditions
-// ("where …", "and …" lines of the statistics run).
+// The one statement, under the conditions ("where …", "and …" lines of the statistics run):
+// rows (kind, day, group columns ×3, amount) of kind "d" per day and "g" for the largest
+// groups (the goods: code, name, unit), or, for the handler, "r" per day and handler.
 QStringList statement(const Lines &lines, const QStringList &conditions);
 // Runs it and shapes the figures (days, or months past LongestByDay days).
 Figures read(Connection &c, const Lines &lines, const QStringList &conditions, bool dated, const QDate &from,
              const QDate &to);
 
 // The commission chart: the commission per day, and the handlers who earned most, for the
-// handlers matching the employee text within the dates (as the commission table counts).
+// handlers matching the employee text within the dates (as the commission table counts),
+// from one statement per day and handler.
 QStringList commissionStatement(const QString &employee, bool dated, const QDate &from, const QDate &to);
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
 
