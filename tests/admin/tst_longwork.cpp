@@ -103,18 +103,27 @@ private slots:
                                                 sawDialog = d->isVisible() && d->labelText() == u"正在试……"_s;
                                                 QPushButton *b = d->findChild<QPushButton *>();
                                                 sawButton = b && b->isVisible();
-                                                if (i == 10) {
+                                                if (i == 5) {   // a box asked in between
+                                                    LongWork::Pause pause;
+                                                    QVERIFY(!d->isVisible());
+                                                    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+                                                }
+                                                if (i == 6) {
+                                                    QVERIFY(d->isVisible());
+                                                    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                                                }
+                                                if (i == 10 && b)
+                                                    QTest::mouseClick(b, Qt::LeftButton);
+                                                if (i == 20) {   // no stopping work that may not stop
                                                     QTest::keyClick(d, Qt::Key_Escape);
                                                     d->close();
                                                 }
-                                                if (i == 20 && b)
-                                                    b->click();
                                             }
                                         });
         QVERIFY(sawDialog);
         QCOMPARE(sawButton, cancellable);
         QCOMPARE(done, !cancellable);
-        QCOMPARE(steps, cancellable ? 11 : 100);   // Esc stopped it at the next step
+        QCOMPARE(steps, cancellable ? 11 : 100);   // 取消 stopped it at the next step
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!LongWork::current());
     }
