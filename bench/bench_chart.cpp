@@ -1,8 +1,10 @@
 // The statistics charts on a large shop (1,000,000 sales detail rows over two years, the
 // sample of bench_salesstats): the chart of a sales statistics run opened and drawn, then
 // redrawn, for each grouping over one month and over the whole history, and the commission
-// chart; each against the chart's statement stepped through the bare engine on a connection
-// of its own in the same run (statement prepared before the clock).
+// chart; each against the chart's statements stepped in turn through the bare engine on a
+// connection of its own in the same run (statements prepared before the clock). The chart
+// reads its statements at once on two threads: its wall time can be below the bare
+// engine's; CPU times count every thread.
 //
 //   bench_chart [salesRows=1000000] [goods=200000]
 // ODV_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
@@ -27,42 +29,75 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <sqlcipher/sqlite3.h>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-double timed(const std::function<void()> &work)
+// CPU time of the whole process (every thread), in milliseconds.
+double processCpuMs()
 {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// The chart's statement through the engine alone: a new read-only connection under the
-// key, the statement prepared before the clock, every row stepped and its columns read.
-std::vector<double> bare(Connection &c, const QString &sql, int runs)
+// The wall time of the work; its CPU time (all threads) goes to `cpu`. On a machine others
+// share, the wall time also counts waiting for a core.
+double timed(const std::function<void()> &work, std::vector<double> *cpu = nullptr)
+{
+    QElapsedTimer t;
+    const double c0 = processCpuMs();
+    t.start();
+    work();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (cpu)
+        cpu->push_back(processCpuMs() - c0);
+    return ms;
+}
+
+void cpuLine(const std::vector<double> &cpu)
+{
+    Bench::reportRuns("    the same, CPU time (all threads)", cpu);
+}
+
+// The chart's statements through the engine alone, one after the other on one thread: a
+// new read-only connection under the key, the statements prepared before the clock, every
+// row stepped and its columns read. (The chart reads its parts at once on two threads.)
+std::vector<double> bare(Connection &c, const QStringList &sqls, int runs)
 {
     std::vector<double> ms;
     std::unique_ptr<Engine> reader = c.openReader();
     if (!reader)
         return ms;
     sqlite3 *db = SqlCipherEngine::nativeHandle(reader.get());
-    sqlite3_stmt *st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-        std::printf("bare engine: %s\n", sqlite3_errmsg(db));
-        return ms;
+    std::vector<sqlite3_stmt *> sts;
+    for (const QString &sql : sqls) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            std::printf("bare engine: %s\n", sqlite3_errmsg(db));
+            continue;
+        }
+        sts.push_back(st);
     }
     qint64 sink = 0;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
-        ms.push_back(timed([&] {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sink += Bench::readColumns(st);
-            sqlite3_reset(st);
-        }));
+        ms.push_back(timed(
+            [&] {
+                for (sqlite3_stmt *st : sts) {
+                    while (sqlite3_step(st) == SQLITE_ROW)
+                        sink += Bench::readColumns(st);
+                    sqlite3_reset(st);
+                }
+            },
+            &cpu));
     }
-    sqlite3_finalize(st);
+    Bench::reportRuns("    its statements in turn, bare engine", ms);
+    Bench::reportRuns("    its statements in turn, bare engine, CPU time", cpu);
+    for (sqlite3_stmt *st : sts)
+        sqlite3_finalize(st);
     if (sink == 42)
         std::printf(" ");
     return ms;
@@ -125,29 +160,29 @@ int main(int argc, char **argv)
         for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
             Fxstj1->compute(*f, Grouping(g));
             app.processEvents();
-            std::vector<double> runs;
+            std::vector<double> runs, cpu;
             StatisticsChart *chart = nullptr;
-            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }));
+            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }, &cpu));
             if (!chart) {
                 std::printf("no chart window\n");
                 return 1;
             }
             for (int i = 0; i < 5; ++i)
-                runs.push_back(timed([&] {
-                    chart->refresh();
-                    chart->repaint();
-                    app.processEvents();
-                }));
+                runs.push_back(timed(
+                    [&] {
+                        chart->refresh();
+                        chart->repaint();
+                        app.processEvents();
+                    },
+                    &cpu));
             const QByteArray what = QByteArray("sales chart by ") + names[g] + (f == &month ? ", one month" : ", whole history");
             Bench::reportRuns(what.constData(), runs, "(target < 2000 ms)");
+            cpuLine(cpu);
             ChartFigures::Lines lines;
             lines.table = u"xsfx"_s;
             lines.group = QString::fromLatin1(groupColumn[g]);
-            const QString sql = ChartFigures::statement(lines, f->conditions(salesLines())).join(u'\n');
-            const std::vector<double> raw = bare(c, sql, 4);
-            const QByteArray rawWhat = QByteArray("    its statement, bare engine");
-            Bench::reportRuns(rawWhat.constData(), raw);
-            std::printf("    %lld periods (%s), %lld groups; ratio of warm medians %.2f\n",
+            const std::vector<double> raw = bare(c, ChartFigures::statements(lines, f->conditions(salesLines())), 4);
+            std::printf("    %lld periods (%s), %lld groups; ratio of warm medians (wall) %.2f\n",
                         qint64(chart->figures().periods.size()), chart->figures().monthly ? "months" : "days",
                         qint64(chart->figures().groups.size()),
                         Bench::median(std::vector<double>(runs.begin() + 1, runs.end()))
@@ -166,24 +201,25 @@ int main(int argc, char **argv)
         Fxstj2->DateTimePicker2->setDate(today);
         Fxstj2->BB1->click();
         app.processEvents();
-        std::vector<double> runs;
+        std::vector<double> runs, cpu;
         StatisticsChart *chart = nullptr;
-        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }));
+        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }, &cpu));
         if (!chart) {
             std::printf("no chart window\n");
             return 1;
         }
         for (int i = 0; i < 5; ++i)
-            runs.push_back(timed([&] {
-                chart->refresh();
-                chart->repaint();
-                app.processEvents();
-            }));
+            runs.push_back(timed(
+                [&] {
+                    chart->refresh();
+                    chart->repaint();
+                    app.processEvents();
+                },
+                &cpu));
         Bench::reportRuns(dated ? "commission chart, one month" : "commission chart, whole history", runs,
                           "(target < 2000 ms)");
-        const QString sql = ChartFigures::commissionStatement(QString(), dated, today.addMonths(-1), today).join(u'\n');
-        const std::vector<double> raw = bare(c, sql, 4);
-        Bench::reportRuns("    its statement, bare engine", raw);
+        cpuLine(cpu);
+        bare(c, ChartFigures::commissionStatements(QString(), dated, today.addMonths(-1), today), 4);
         chart->close();
         app.processEvents();
     }

@@ -149,6 +149,9 @@ public:
     // work units); a tick answering non-zero stops the statement, which then fails as a
     // rejected one does. A null tick removes it.
     virtual void setProgressTick(int steps, int (*tick)(void *), void *context) = 0;
+    // Stops the statement running on this session as soon as it can (it then fails as a
+    // rejected one does). The one call that may come from another thread.
+    virtual void interrupt() = 0;
     // Tells `watch` of inserts and deletes in the table and updates of those columns;
     // false when the engine cannot.
     virtual bool watchChanges(const QString &table, const QStringList &columns, ChangeWatch *watch) = 0;

@@ -662,3 +662,5 @@ void SqlCipherEngine::setProgressTick(int steps, int (*tick)(void *), void *cont
 {
     sqlite3_progress_handler(m_db, tick ? steps : 0, tick, context);
 }
+
+void SqlCipherEngine::interrupt() { sqlite3_interrupt(m_db); }

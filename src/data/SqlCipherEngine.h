@@ -46,6 +46,7 @@ public:
     bool sortsWholeResult(const QString &sql) override;
     void addSearchFunction(const SearchFunction &f) override;
     void setProgressTick(int steps, int (*tick)(void *), void *context) override;
+    void interrupt() override;
     bool watchChanges(const QString &table, const QStringList &columns, ChangeWatch *watch) override;
     bool checkIntegrity() override;
     bool hasTable(const QString &name) override;

@@ -50,8 +50,9 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &cap
     return b;
 }
 
-// The value axis from zero (or below it, for returns) to a round number above the largest.
-QValueAxis *valueAxis(const QList<ChartFigures::Bar> &bars)
+// The value axis from zero (or below it, for returns) to a round number above the largest,
+// with room beyond it (headroom) for a value written at a bar's end.
+QValueAxis *valueAxis(const QList<ChartFigures::Bar> &bars, double headroom = 1.08)
 {
     double lo = 0, hi = 0;
     for (const ChartFigures::Bar &b : bars) {
@@ -61,7 +62,7 @@ QValueAxis *valueAxis(const QList<ChartFigures::Bar> &bars)
     if (lo == 0 && hi == 0)
         hi = 1;
     auto *axis = new QValueAxis;
-    axis->setRange(lo, hi * 1.08);
+    axis->setRange(lo < 0 ? lo * headroom : lo, hi * headroom);
     axis->applyNiceNumbers();
     axis->setLabelFormat(u"%.0f"_s);
     axis->setLabelsFont(Fonts::heiti(12));
@@ -147,10 +148,13 @@ StatisticsChart::StatisticsChart(const QString &title, const QString &amountCapt
     ChartView2 = new QChartView(newChart(QString()), m_charts);
     ChartView2->setObjectName(u"ChartView2"_s);
     ChartView2->setRenderHint(QPainter::Antialiasing);
-    for (QChartView *view : {ChartView1, ChartView2}) {
-        view->setMinimumSize(560, 250);
-        cv->addWidget(view, 1);
-    }
+    // Side by side: the ten bars need the height (a name per bar), the columns the width.
+    auto *row = new QHBoxLayout;
+    ChartView1->setMinimumSize(420, 380);
+    ChartView2->setMinimumSize(340, 380);
+    row->addWidget(ChartView1, 3);
+    row->addWidget(ChartView2, 2);
+    cv->addLayout(row, 1);
     v->addWidget(m_charts, 1);
 
     StatusText = new QLabel(this);
@@ -161,7 +165,7 @@ StatisticsChart::StatisticsChart(const QString &title, const QString &amountCapt
     connect(SB88, &QToolButton::clicked, this, [this] { Form::guarded([this] { SB88Click(); }); });
     connect(SB99, &QToolButton::clicked, this, [this] { Form::guarded([this] { SB99Click(); }); });
     connect(SB100, &QToolButton::clicked, this, &QWidget::close);
-    resize(960, 720);
+    resize(1000, 600);
 }
 
 QToolButton *StatisticsChart::attach(StatisticsWindow *window, QAbstractButton *before)
@@ -263,17 +267,18 @@ void StatisticsChart::draw(const ChartFigures::Figures &f, const QString &range,
         series->append(set);
         series->setLabelsVisible(true);
         series->setLabelsFormat(u"@value"_s);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-        set->setLabelColor(Qt::white);
-        set->setLabelFont(Fonts::heiti(12, true));
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        set->setLabelColor(QColor(40, 40, 40));
+        set->setLabelFont(Fonts::heiti(11, true));
         series->setLabelsPrecision(12);
         chart->addSeries(series);
         auto *y = new QBarCategoryAxis;
         y->append(categories(bars));
-        y->setLabelsFont(Fonts::heiti(12));
+        y->setLabelsFont(Fonts::heiti(11));
         chart->addAxis(y, Qt::AlignLeft);
         series->attachAxis(y);
-        QValueAxis *x = valueAxis(f.groups);
+        QValueAxis *x = valueAxis(f.groups, 1.3);
+        x->setTickCount(3);   // large amounts in a narrow chart: few, readable marks
         chart->addAxis(x, Qt::AlignBottom);
         series->attachAxis(x);
         const int n = int(bars.size());
@@ -328,10 +333,13 @@ void StatisticsChart::preparePrint(Report &report) const
         p.drawText(QRectF(page.left(), page.top(), page.width(), 9 * k), Qt::AlignCenter, windowTitle());
         p.setFont(Report::songti(10));
         p.drawText(QRectF(page.left(), page.top() + 9 * k, page.width(), 6 * k), Qt::AlignCenter, Label1->text());
-        const qreal top = page.top() + 17 * k;
-        const qreal h = (page.bottom() - top - 4 * k) / 2;
-        ChartView1->render(&p, QRectF(page.left(), top, page.width(), h), QRect(), Qt::KeepAspectRatio);
-        ChartView2->render(&p, QRectF(page.left(), top + h + 4 * k, page.width(), h), QRect(), Qt::KeepAspectRatio);
+        // The charts side by side as on screen, each in its share of the width.
+        const QRectF area(page.left(), page.top() + 17 * k, page.width(), page.bottom() - page.top() - 17 * k);
+        const qreal w1 = ChartView1->width(), w2 = ChartView2->width();
+        const qreal gap = 4 * k, left = (area.width() - gap) * w1 / std::max<qreal>(1, w1 + w2);
+        ChartView1->render(&p, QRectF(area.left(), area.top(), left, area.height()), QRect(), Qt::KeepAspectRatio);
+        ChartView2->render(&p, QRectF(area.left() + left + gap, area.top(), area.width() - left - gap, area.height()),
+                           QRect(), Qt::KeepAspectRatio);
         return 1;
     });
 }

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;

@@ -63,6 +63,13 @@ void LongWork::setDialogDelay(int ms) { dialogDelay = ms; }
 bool LongWork::run(QWidget *parent, const QString &text, Mode mode, const std::function<void(LongWork &)> &work)
 {
     if (LongWork *outer = running) {
+        // The dialog says what the inner work does while it runs.
+        struct Restore {
+            LongWork *w;
+            QString before;
+            ~Restore() { w->setText(before); }
+        } restore{outer, outer->m_text};
+        outer->setText(text);
         try {
             work(*outer);
         } catch (...) {
@@ -102,8 +109,12 @@ bool LongWork::tick()
     if (tickHook())
         tickHook()(*this);
     const qint64 now = m_clock.elapsed();
-    if (!m_dialog && now >= dialogDelay)
-        showDialog();
+    if (m_paused == 0) {
+        if (!m_dialog && now >= dialogDelay)
+            showDialog();
+        else if (m_dialog && !m_dialog->isVisible())
+            m_dialog->show();   // back after a box asked in between
+    }
     if (now - m_lastEvents >= EventsEveryMs) {
         m_lastEvents = now;
         if (m_dialog && m_total > 0) {
@@ -112,7 +123,8 @@ bool LongWork::tick()
         }
         // The cursor and the windows repaint; the operator's keys and clicks wait until the
         // dialog is up, and then only the modal dialog takes them.
-        QCoreApplication::processEvents(m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(m_dialog && m_dialog->isVisible() ? QEventLoop::AllEvents
+                                                                          : QEventLoop::ExcludeUserInputEvents);
     }
     if (m_cancelled && !m_stopSent) {
         // The running statement stops once; what follows (the rollback, the lists read
@@ -186,4 +198,22 @@ void LongWork::cancel()
         if (auto *b = m_dialog->findChild<QPushButton *>())
             b->setEnabled(false);
     }
+}
+
+LongWork::Pause::Pause() : m_work(running)
+{
+    if (!m_work)
+        return;
+    ++m_work->m_paused;
+    if (m_work->m_dialog)
+        m_work->m_dialog->hide();
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+LongWork::Pause::~Pause()
+{
+    if (!m_work || running != m_work)
+        return;
+    --m_work->m_paused;
+    QGuiApplication::restoreOverrideCursor();
 }

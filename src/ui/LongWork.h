@@ -56,6 +56,19 @@ public:
 
     // The run in progress on this thread, if any.
     static LongWork *current();
+
+    // A message box or dialog asked in the middle of the work: the ordinary cursor and no
+    // progress dialog while it is up (nothing when no work runs).
+    class Pause {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause &) = delete;
+        Pause &operator=(const Pause &) = delete;
+
+    private:
+        LongWork *m_work;
+    };
     // Tests: called at every tick with the work in hand (to cancel it at a chosen point).
     static void setTickHook(std::function<void(LongWork &)> hook);
     // The dialog shows once the work has lasted this long (400 ms).
@@ -78,4 +91,5 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastEvents = -1000;   // the first tick repaints (the cursor shows at once)
     QProgressDialog *m_dialog = nullptr;
+    int m_paused = 0;
 };

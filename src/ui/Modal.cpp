@@ -1,4 +1,5 @@
 #include "Modal.h"
+#include "LongWork.h"
 #include <QApplication>
 
 namespace Modal {
@@ -23,14 +24,9 @@ int run(QDialog *dialog)
             dialog->hide();
         return r;
     }
-    // A dialog opened in the middle of long work (its busy cursor up) gets the ordinary one.
-    const bool busy = QGuiApplication::overrideCursor();
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int r = dialog->exec();
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
-    return r;
+    // Opened in the middle of long work: the ordinary cursor, and its progress out of the way.
+    LongWork::Pause pause;
+    return dialog->exec();
 }
 
 void setHook(Hook h) { hook() = std::move(h); }

@@ -1,4 +1,5 @@
 #include "Msg.h"
+#include "LongWork.h"
 #include <QApplication>
 
 namespace Msg {
@@ -20,14 +21,9 @@ QMessageBox::StandardButton show(Kind kind, const QString &title, const QString 
                                              : QMessageBox::Question;
     QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
     box.setDefaultButton(def);
-    // Asked in the middle of long work (its busy cursor up): answered with the ordinary one.
-    const bool busy = QGuiApplication::overrideCursor();
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int answer = box.exec();
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
-    return QMessageBox::StandardButton(answer);
+    // Asked in the middle of long work: the ordinary cursor, and its progress out of the way.
+    LongWork::Pause pause;
+    return QMessageBox::StandardButton(box.exec());
 }
 } // namespace
 

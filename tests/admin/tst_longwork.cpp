@@ -8,6 +8,7 @@
 #include "admin/logic/DataImport.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
+#include "data/ParallelRead.h"
 #include "data/TDM1.h"
 #include "masterdata/Usp1.h"
 #include "sales/Uxstj1.h"
@@ -103,18 +104,27 @@ private slots:
                                                 sawDialog = d->isVisible() && d->labelText() == u"正在试……"_s;
                                                 QPushButton *b = d->findChild<QPushButton *>();
                                                 sawButton = b && b->isVisible();
-                                                if (i == 10) {
+                                                if (i == 5) {   // a box asked in between
+                                                    LongWork::Pause pause;
+                                                    QVERIFY(!d->isVisible());
+                                                    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+                                                }
+                                                if (i == 6) {
+                                                    QVERIFY(d->isVisible());
+                                                    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                                                }
+                                                if (i == 10 && b)
+                                                    QTest::mouseClick(b, Qt::LeftButton);
+                                                if (i == 20) {   // no stopping work that may not stop
                                                     QTest::keyClick(d, Qt::Key_Escape);
                                                     d->close();
                                                 }
-                                                if (i == 20 && b)
-                                                    b->click();
                                             }
                                         });
         QVERIFY(sawDialog);
         QCOMPARE(sawButton, cancellable);
         QCOMPARE(done, !cancellable);
-        QCOMPARE(steps, cancellable ? 11 : 100);   // Esc stopped it at the next step
+        QCOMPARE(steps, cancellable ? 11 : 100);   // 取消 stopped it at the next step
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!LongWork::current());
     }
@@ -153,6 +163,31 @@ private slots:
         QVERIFY(stayed);
         QCOMPARE(msgs.texts(), QStringList{u"统计完毕！"_s});   // only from the run that finished
         QCOMPARE(w->panelText(3), u"80000"_s);
+    }
+
+    // Parts read at once on threads of their own come back in order; 取消 stops them all.
+    void partsReadAtOnce()
+    {
+        TestDb db;
+        const QString count = u"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                              u"SELECT '%2', count(*) FROM k"_s;
+        const QList<QVariantList> rows =
+            ParallelRead::rows(db.dm()->ADOC1, {count.arg(1000).arg(u"a"_s), count.arg(20).arg(u"b"_s)});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], (QVariantList{u"a"_s, qlonglong(1000)}));
+        QCOMPARE(rows[1], (QVariantList{u"b"_s, qlonglong(20)}));
+        QVERIFY_THROWS_EXCEPTION(DbError, ParallelRead::rows(db.dm()->ADOC1, {count.arg(5).arg(u"a"_s), u"SELECT nope"_s}));
+
+        // Far too long to wait for (hundreds of millions of steps each): stopped, not finished.
+        Canceller cancel;
+        QElapsedTimer t;
+        t.start();
+        const bool done = LongWork::run(nullptr, u"正在试……"_s, LongWork::Cancellable, [&](LongWork &) {
+            ParallelRead::rows(db.dm()->ADOC1, {count.arg(200000000).arg(u"a"_s), count.arg(200000000).arg(u"b"_s)});
+        });
+        QVERIFY(!done);
+        QVERIFY(cancel.ticks > 0);
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     }
 
     // Zeroing cancelled after a batch was written: every stock is as it was.

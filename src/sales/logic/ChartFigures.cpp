@@ -1,8 +1,9 @@
 #include "ChartFigures.h"
-#include "Commission.h"
 #include "data/Connection.h"
 #include "data/Sql.h"
-#include "data/Statement.h"
+#include "data/Dataset.h"
+#include "data/ParallelRead.h"
+#include <QHash>
 #include <QMap>
 #include <algorithm>
 
@@ -12,74 +13,95 @@ namespace ChartFigures {
 namespace {
 QString day(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
 
-// Reads the rows of a chart statement: kind, key, name, unit, amount.
-Figures run(Connection &c, const QStringList &lines, bool dated, const QDate &from, const QDate &to, bool goods)
+// Reads the rows of a chart's statements (kind, day, three group columns, amount): "d" a
+// day's total, "g" a group's total, "r" the total of a day and a group, folded into both.
+// A goods group is named by its name (the second column), its code and unit beside it.
+Figures run(Connection &c, const QStringList &parts, bool dated, const QDate &from, const QDate &to, bool goods)
 {
-    Statement st(c, lines.join(u'\n'));
-    QList<Bar> days, groups;
-    while (st.next()) {
-        const QString kind = st.text(0);
-        if (kind == u"d"_s) {
-            days << Bar{st.text(1), QString(), st.dec(4)};
-        } else if (goods) {
-            QString detail = st.text(1);
-            if (!st.text(3).isEmpty())
-                detail += u' ' + st.text(3);
-            groups << Bar{st.text(2), detail.trimmed(), st.dec(4)};
+    QList<Bar> days;
+    QHash<QString, Bar> groups;
+    QStringList order;   // the groups as they came, for ties
+    for (const QVariantList &r : ParallelRead::rows(c, parts)) {
+        const QString kind = Dataset::toText(r.value(0));
+        const Decimal amount = Dataset::toDecimal(r.value(5));
+        if (kind != u"g"_s)
+            days << Bar{Dataset::toText(r.value(1)), QString(), amount};
+        if (kind == u"d"_s)
+            continue;
+        const QString g1 = Dataset::toText(r.value(2)), g2 = Dataset::toText(r.value(3)), g3 = Dataset::toText(r.value(4));
+        const Bar b = goods ? Bar{g2, (g1 + u' ' + g3).trimmed(), amount} : Bar{g1, QString(), amount};
+        const QString key = b.label + QChar(1) + b.detail;
+        auto it = groups.find(key);
+        if (it == groups.end()) {
+            groups.insert(key, b);
+            order << key;
         } else {
-            groups << Bar{st.text(1), QString(), st.dec(4)};
+            it->amount += amount;
         }
     }
-    return shape(days, groups, dated, from, to);
+    QList<Bar> list;
+    for (const QString &k : std::as_const(order))
+        list << groups.value(k);
+    return shape(days, list, dated, from, to);
 }
 } // namespace
 
-QStringList statement(const Lines &l, const QStringList &conditions)
+QStringList statements(const Lines &l, const QStringList &conditions)
 {
+    // The handler follows the date in the detail rows' index: one pass per day and handler.
+    if (l.group == u"jsr"_s) {
+        QStringList one{u"select 'r' as k,rq as d,jsr as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(
+            l.amount, l.table)};
+        one += conditions;
+        one << u"group by rq,jsr"_s;
+        return {one.join(u'\n')};
+    }
+    // Any other grouping: two scans, each in the order of an index of its own, read at
+    // once: the days, and the largest groups.
     const bool goods = l.group.isEmpty();
     const QString key = goods ? u"txm,ppgg,dw"_s : l.group;
-    QStringList out{u"select 'd' as k,rq as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(l.amount, l.table)};
-    out += conditions;
-    out << u"group by rq"_s << u"union all"_s;
-    out << (goods ? u"select 'g',txm,ppgg,dw,amount from"_s : u"select 'g',%1,'','',amount from"_s.arg(l.group));
-    out << u"(select %1,sum(%2) as amount from %3"_s.arg(key, l.amount, l.table);
-    out += conditions;
-    out << u"group by %1 order by amount desc limit %2) t"_s.arg(key).arg(TopGroups);
-    return out;
+    QStringList days{u"select 'd' as k,rq as d,'' as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(l.amount, l.table)};
+    days += conditions;
+    days << u"group by rq"_s;
+    QStringList top{goods ? u"select 'g' as k,'' as d,txm as g1,ppgg as g2,dw as g3,amount from"_s
+                          : u"select 'g' as k,'' as d,%1 as g1,'' as g2,'' as g3,amount from"_s.arg(l.group)};
+    top << u"(select %1,sum(%2) as amount from %3"_s.arg(key, l.amount, l.table);
+    top += conditions;
+    top << u"group by %1 order by amount desc limit %2) t"_s.arg(key).arg(TopGroups);
+    return {days.join(u'\n'), top.join(u'\n')};
 }
 
 Figures read(Connection &c, const Lines &lines, const QStringList &conditions, bool dated, const QDate &from,
              const QDate &to)
 {
-    return run(c, statement(lines, conditions), dated, from, to, lines.group.isEmpty());
+    return run(c, statements(lines, conditions), dated, from, to, lines.group.isEmpty());
 }
 
-QStringList commissionStatement(const QString &employee, bool dated, const QDate &from, const QDate &to)
+QStringList commissionStatements(const QString &employee, bool dated, const QDate &from, const QDate &to)
 {
-    // Each day's sales per goods key, priced as the commission table prices them: against
-    // the key's first goods row (none before it by id), a blank factor counting as 0.
-    QStringList where{u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee))};
+    // Each sale priced as the commission table prices it: against its goods key's first
+    // row (none before it by id), a blank factor counting as 0, a key without goods earning
+    // nothing. One pass over the sales per day and handler; the factors are read once into
+    // a table of their own (the ordered subquery is not merged into the join), which the
+    // engine looks each sale up in. (Split in two, each half would read the factors again:
+    // slower on the whole.)
+    QStringList lines{u"select 'r' as k,x.rq as d,x.jsr as g1,'' as g2,'' as g3,"_s,
+                      u"sum(x.sl*f.slt+x.je*f.jet) as amount from xsfx x"_s,
+                      u"join (select txm,ppgg,dw,coalesce(slt,0) as slt,coalesce(jet,0) as jet from sp"_s,
+                      u"where not exists (select 1 from sp o where o.txm=sp.txm and o.ppgg=sp.ppgg and o.dw=sp.dw and o.id<sp.id)"_s,
+                      u"order by txm,ppgg,dw) f on f.txm=x.txm and f.ppgg=x.ppgg and f.dw=x.dw"_s,
+                      u"where x.jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee))};
     if (dated) {
-        where << u"and rq>="_s + Sql::q(day(from));
-        where << u"and rq<="_s + Sql::q(day(to));
+        lines << u"and x.rq>="_s + Sql::q(day(from));
+        lines << u"and x.rq<="_s + Sql::q(day(to));
     }
-    QStringList out{u"select 'd' as k,s.rq as g1,'' as g2,'' as g3,"_s,
-                    u"sum(s.sl*coalesce(sp.slt,0)+s.je*coalesce(sp.jet,0)) as amount"_s,
-                    u"from (select rq,txm,ppgg,dw,sum(sl) as sl,sum(je) as je from xsfx"_s};
-    out += where;
-    out << u"group by rq,txm,ppgg,dw) s"_s
-        << u"join sp on sp.txm=s.txm and sp.ppgg=s.ppgg and sp.dw=s.dw"_s
-        << u"and not exists (select 1 from sp o where o.txm=sp.txm and o.ppgg=sp.ppgg and o.dw=sp.dw and o.id<sp.id)"_s
-        << u"group by s.rq"_s << u"union all"_s
-        << u"select 'g',yuangong,'','',ztc from ("_s;
-    out += Commission::statement(employee, dated, from, to);
-    out << u") c"_s;
-    return out;
+    lines << u"group by x.rq,x.jsr"_s;
+    return {lines.join(u'\n')};
 }
 
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
 {
-    return run(c, commissionStatement(employee, dated, from, to), dated, from, to, false);
+    return run(c, commissionStatements(employee, dated, from, to), dated, from, to, false);
 }
 
 Figures shape(const QList<Bar> &days, QList<Bar> groups, bool dated, const QDate &from, const QDate &to)

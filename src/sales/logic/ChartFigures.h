@@ -9,7 +9,8 @@ class Connection;
 
 // The figures the statistics charts draw: the amount per day over the dates of the run
 // (per month when they span more than 62 days) and the ten largest groups of its grouping.
-// Both come from one grouped statement on the detail rows, never from a list's rows.
+// They come from grouped statements on the detail rows (never from a list's rows), whose
+// independent parts are read at once on two cores (ParallelRead).
 namespace ChartFigures {
 inline constexpr int TopGroups = 10;
 inline constexpr int LongestByDay = 62;
@@ -37,17 +38,20 @@ struct Lines {
     QString group;                                 // "hybm", "ghs", "jsr"; empty: per goods key
 };
 
-// The one statement: rows ('d', day, '', '', amount) per day and ('g', group, name, unit,
-// amount) for the largest groups (for the goods: code, name, unit), under the conditions
-// ("where …", "and …" lines of the statistics run).
-QStringList statement(const Lines &lines, const QStringList &conditions);
+// The grouped statements, under the conditions ("where …", "and …" lines of the statistics
+// run), read at once: rows (kind, day, group columns ×3, amount) of kind "d" per day, and
+// "g" for the largest groups (the goods: code, name, unit); for the handler, one statement
+// of kind "r" per day and handler.
+QStringList statements(const Lines &lines, const QStringList &conditions);
 // Runs it and shapes the figures (days, or months past LongestByDay days).
 Figures read(Connection &c, const Lines &lines, const QStringList &conditions, bool dated, const QDate &from,
              const QDate &to);
 
 // The commission chart: the commission per day, and the handlers who earned most, for the
-// handlers matching the employee text within the dates (as the commission table counts).
-QStringList commissionStatement(const QString &employee, bool dated, const QDate &from, const QDate &to);
+// handlers matching the employee text within the dates (as the commission table counts),
+// grouped per day and handler.
+// One statement, rows of kind "r" per day and handler.
+QStringList commissionStatements(const QString &employee, bool dated, const QDate &from, const QDate &to);
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
 
 // The shaping: the days of the rows ('d') filled out over the range and folded into months
