@@ -52,6 +52,10 @@ QByteArray derivedKey(const QString &path, const QByteArray &password)
     return "x'" + QByteArray(reinterpret_cast<const char *>(key), sizeof key).toHex().toUpper() + "'";
 }
 
+// The size of the encrypted pages of files from before NewPageSize (the engine's default
+// then). Each page is decrypted and checked on its own, so larger pages cost less to read.
+constexpr int OldPageSize = 1024;
+
 bool readsSchema(sqlite3 *db)
 {
     sqlite3_stmt *st = nullptr;
@@ -60,6 +64,14 @@ bool readsSchema(sqlite3 *db)
     const bool ok = sqlite3_step(st) == SQLITE_ROW;
     sqlite3_finalize(st);
     return ok;
+}
+
+// The key and the page size, both before the first page is read.
+bool setKey(sqlite3 *db, const QByteArray &key, int pageSize)
+{
+    const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+    return sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK
+           && sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 } // namespace
 
@@ -84,23 +96,39 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
     if (!create && !QFileInfo(path).isFile())
         throw DbError(u"数据库文件不存在：%1"_s.arg(path));
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    m_db = connect(path, flags);
     m_path = path;
     try {
         // The raw key spares the derivation; a file it does not open (a wrong password, a
         // file that is not ours, other key settings) is keyed with the password as given.
+        // Each is tried with the page size of new files, then with that of older ones; only
+        // reading is tried, so a file that does not open is left as it was.
         m_password = key;
         m_snapshotKey = derivedKey(path, key);
-        bool keyed = !m_snapshotKey.isEmpty()
-                     && sqlite3_key(m_db, m_snapshotKey.constData(), int(m_snapshotKey.size())) == SQLITE_OK
-                     && readsSchema(m_db);
-        if (!keyed) {
+        QString refused;
+        auto tryKey = [&](const QByteArray &k) {
+            for (int size : {NewPageSize, OldPageSize}) {
+                m_db = connect(path, flags);
+                if (setKey(m_db, k, size) && readsSchema(m_db)) {
+                    m_pageSize = size;
+                    return true;
+                }
+                refused = QString::fromUtf8(sqlite3_errmsg(m_db));
+                sqlite3_close(m_db);
+                m_db = nullptr;
+            }
+            return false;
+        };
+        if (create) {
             // A new file has no salt yet: its snapshots derive the key once it has one.
-            m_snapshotKey = create ? QByteArray() : key;
-            sqlite3_close(m_db);
+            m_snapshotKey.clear();
+            m_pageSize = NewPageSize;
             m_db = connect(path, flags);
-            if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+            if (!setKey(m_db, key, NewPageSize))
                 fail();
+        } else if (m_snapshotKey.isEmpty() || !tryKey(m_snapshotKey)) {
+            m_snapshotKey = key;
+            if (!tryKey(key))
+                throw DbError(refused);
         }
         // Reading the schema proves the key: a wrong key or a file that is not ours fails
         // here. The engine takes an empty file for an empty database; it is not ours either.
@@ -178,7 +206,7 @@ sqlite3 *Connection::openReader()
         } catch (const DbError &) {
             return nullptr;
         }
-        if (sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK && readsSchema(db))
+        if (setKey(db, key, m_pageSize) && readsSchema(db))
             return db;
         sqlite3_close(db);
         return nullptr;

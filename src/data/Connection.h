@@ -30,6 +30,10 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
+    // The size of the file's encrypted pages: 4,096 for every file made now, 1,024 for a
+    // file from before (compaction moves such a file to the new size).
+    int pageSize() const { return m_pageSize; }
+    static constexpr int NewPageSize = 4096;
     sqlite3 *handle() const { return m_db; }
 
     // Runs one or more changing statements; returns the rows changed by the last.
@@ -118,6 +122,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QByteArray m_password;
+    int m_pageSize = NewPageSize;
     QByteArray m_snapshotKey;   // the file's derived key (the password when it cannot be had)
     std::vector<std::unique_ptr<Snapshot>> m_snapshots;
     qint64 m_execWrites = 0;   // changing statements run through exec (also those changing no row)
