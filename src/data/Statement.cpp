@@ -141,6 +141,25 @@ int Statement::columnIndex(const QString &name) const
 
 QVariant Statement::value(int col) const { return Connection::columnValue(m_st, col); }
 QString Statement::text(int col) const { return Dataset::toText(value(col)); }
-Decimal Statement::dec(int col) const { return Dataset::toDecimal(value(col)); }
+QByteArrayView Statement::bytes(int col) const
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_st, col));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_st, col)) : QByteArrayView();
+}
+
+Decimal Statement::dec(int col) const
+{
+    // Numbers straight from the engine, without a variant between them (loops over many rows).
+    switch (sqlite3_column_type(m_st, col)) {
+    case SQLITE_FLOAT:
+        return Decimal::fromDouble(sqlite3_column_double(m_st, col));
+    case SQLITE_INTEGER:
+        return Decimal::fromInt(sqlite3_column_int64(m_st, col));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return Dataset::toDecimal(value(col));
+    }
+}
 qint64 Statement::integer(int col) const { return sqlite3_column_int64(m_st, col); }
 bool Statement::isNull(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }

@@ -76,8 +76,8 @@ void TFxstj2::BB1Click()
     {
         ControlsOff off(dataset());
         dataset()->close();
-        dataset()->reopen(Commission::statement(Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(),
-                                                DateTimePicker2->date()));
+        dataset()->reopen(Commission::statement(*dataset()->connection(), Edit1->text(), CheckBox1->isChecked(),
+                                                DateTimePicker1->date(), DateTimePicker2->date()));
         const QList<Decimal> sums = Sums::ofRows(*dataset(), {u"sltc"_s, u"jetc"_s, u"ztc"_s});
         for (int i = 0; i < 3; ++i)
             setPanelText(2 + i, sums[i].toString());

@@ -130,7 +130,12 @@ void StatisticsWindow::compute(const LineFilter &filter, Grouping g)
     QStringList fields{u"zsl"_s, u"zje"_s};
     if (m_src.costs)
         fields << u"zcb"_s << u"zmaoli"_s;
-    const QList<Decimal> sums = Sums::ofRows(*dataset(), fields);
+    // A result read whole already is summed as it is; a large one is read as it is
+    // scrolled, and its totals come from the detail rows (one pass of the engine instead
+    // of holding every group: 787,000 of them by handler over a million sales).
+    const QList<Decimal> sums = dataset()->canFetchMore()
+                                    ? LineStatistics::totals(*dataset()->connection(), m_src, filter)
+                                    : Sums::ofRows(*dataset(), fields);
     for (int i = 0; i < sums.size(); ++i)
         setPanelText(2 + i, sums[i].toString());
     costsForOperator();
