@@ -64,14 +64,21 @@ QString realLiteral(const Decimal &d)
 namespace Commission {
 std::vector<Row> compute(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
 {
-    // A blank box: every handler there is, without a pattern match on each sale.
-    QString where = u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee));
+    // A blank box: every handler there is, without a pattern match on each sale. The
+    // values are bound, so each form of the statement is prepared once for the run.
+    QString where = u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : u"like ?"_s);
     if (dated)
-        where += u" and rq>="_s + Sql::q(from.toString(u"yyyy-MM-dd"_s)) + u" and rq<="_s
-                 + Sql::q(to.toString(u"yyyy-MM-dd"_s));
+        where += u" and rq>=? and rq<=?"_s;
     // Over the whole history the sales come in the order of the goods key index that holds
     // these columns; over a period, those of its dates are sorted.
     Statement sales(c, u"select txm,ppgg,dw,jsr,sl,je from xsfx "_s + where + u" order by txm,ppgg,dw"_s);
+    int bound = 0;
+    if (!employee.isEmpty())
+        sales.bind(++bound, u'%' + employee + u'%');
+    if (dated) {
+        sales.bind(++bound, from.toString(u"yyyy-MM-dd"_s));
+        sales.bind(++bound, to.toString(u"yyyy-MM-dd"_s));
+    }
     // Each key's rows come in the order of their ids: the first is the one that counts.
     Statement goods(c, u"select txm,ppgg,dw,slt,jet from sp order by txm,ppgg,dw,id"_s);
 
