@@ -9,6 +9,7 @@
 // The file (default /tmp/odv-e2e/ODVData1.mdb) is made once with these sizes and reused.
 #include "BenchUtil.h"
 #include "SampleData.h"
+#include "admin/logic/Maintenance.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
@@ -48,7 +49,7 @@ struct Item {
 };
 
 const Item items[] = {
-    {"list", "open the goods list (count + first paint)", 120},
+    {"list", "open the goods list (count + first paint)", 60},
     {"members", "open the member list (count + first paint)", 120},
     {"counter", "open the counter while both lists are open", 50, "counterMem"},
     {"pick", "pick the first row of the unfiltered goods picker", 20, "pickMem"},
@@ -208,6 +209,8 @@ int session(const QString &path)
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         const QByteArray key = "PRAGMA key='" + Schema::databaseKey() + "'";
         sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+        const QByteArray pages = "PRAGMA cipher_page_size=" + QByteArray::number(dm.ADOC1.pageSize());
+        sqlite3_exec(db, pages.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA cache_size=-20480", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // the key derived
         const QByteArray sql = searched[phase].toUtf8();
@@ -303,6 +306,12 @@ int main(int argc, char **argv)
         sizes.members = members;
         SampleData::createFile(path, sizes);
         std::printf("sample file made in %.1f s: %s\n", t.elapsed() / 1000.0, qPrintable(path));
+    }
+    {
+        // A file made before the larger pages is moved to them, as compaction does it.
+        TDM1 dm(path);
+        if (dm.ADOC1.pageSize() != Connection::NewPageSize && Maintenance::compact(dm))
+            std::printf("%s: moved to %d-byte pages by compaction\n", qPrintable(path), dm.ADOC1.pageSize());
     }
     addBills(path, bills);
     std::printf("%s: %d goods, %d members, %d bills; %d sessions\n", qPrintable(path), goods, members, bills,

@@ -9,6 +9,7 @@
 // ODV_BENCH_DB=<file> keeps the generated database there and reuses it on the next run.
 #include "BenchUtil.h"
 #include "SampleData.h"
+#include "admin/logic/Maintenance.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
@@ -98,6 +99,16 @@ int main(int argc, char **argv)
     });
     Modal::setHook([](QDialog *d) { d->reject(); });
 
+    if (!qEnvironmentVariableIsEmpty("ODV_BENCH_DB")) {
+        // A file kept from before the larger pages is moved to them, as compaction does it.
+        TDM1 dm(path);
+        if (dm.ADOC1.pageSize() != Connection::NewPageSize) {
+            const double ms = timed([&] { Maintenance::compact(dm); });
+            std::printf("%s: moved to %d-byte pages by compaction in %.1f s\n", qPrintable(path), dm.ADOC1.pageSize(),
+                        ms / 1000);
+        }
+    }
+
     Series opening;
     TDM1 *dmp = nullptr;
     opening.ms.push_back(timed([&] { dmp = new TDM1(path); }));
@@ -143,7 +154,7 @@ int main(int argc, char **argv)
                     app.processEvents();
                 }));
             const QByteArray what = QByteArray("statistics, ") + names[g] + (f == &month ? ", one month" : ", whole history");
-            line(what.constData(), s, f == &month ? "(target < 300 ms)" : "(target < 2000 ms)");
+            line(what.constData(), s, f == &month ? "(target < 150 ms)" : g == 0 ? "(target < 1000 ms)" : "(target < 1500 ms)");
             std::printf("    %d rows, amount %s\n", dm.AQxstj1->recordCount(), qPrintable(Fxstj1->panelText(3)));
         }
 
@@ -198,7 +209,7 @@ int main(int argc, char **argv)
                 app.processEvents();
             }));
         line(dated ? "commission, one month" : "commission, whole history", s,
-             dated ? "(target < 300 ms)" : "(target < 3000 ms)");
+             dated ? "(target < 300 ms)" : "(target < 2000 ms)");
         std::printf("    %d handlers, total %s\n", dm.AQxstj2->recordCount(), qPrintable(Fxstj2->panelText(4)));
     }
     Fxstj2->close();

@@ -33,11 +33,15 @@ TFyasuo1::TFyasuo1(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
 void TFyasuo1::BitBtn1Click()
 {
     if (Msg::confirm(u"确定要压缩当前数据库吗？"_s)) {
+        const int pageSize = DM1->ADOC1.pageSize();
         bool ok = false;
         const bool done = LongWork::run(this, u"正在压缩数据……"_s, LongWork::Cancellable,
                                         [&](LongWork &) { ok = Maintenance::compact(*DM1, 500); });
         if (!done)
             Msg::info(u"压缩已取消，数据库没有改动。"_s);
+        // A file from before the larger pages has them now: the operator is told so.
+        else if (ok && DM1->ADOC1.pageSize() != pageSize)
+            Msg::info(u"数据库压缩成功！数据文件已转换为新的页面格式（每页%1字节），读取更快。"_s.arg(DM1->ADOC1.pageSize()));
         else
             Msg::info(ok ? u"数据库压缩成功！"_s : u"数据库压缩失败！"_s);
     }

@@ -107,6 +107,8 @@ Connection::Snapshot *Connection::openSnapshot()
     return idle;
 }
 
+int Connection::pageSize() const { return m_engine ? m_engine->pageSize() : NewPageSize; }
+
 std::unique_ptr<Engine> Connection::openReader()
 {
     return m_engine ? m_engine->openReader() : nullptr;

@@ -47,6 +47,10 @@ public:
     // The writing session, for this folder's code and the benchmarks' bare-engine side;
     // nullptr while closed. Everything else goes through Statement and Dataset.
     Engine *engine() const { return m_engine.get(); }
+    // The size of the file's encrypted pages: 4,096 for every file made now, 1,024 for a
+    // file from before (compaction moves such a file to the new size).
+    int pageSize() const;
+    static constexpr int NewPageSize = 4096;
 
     // Runs one or more changing statements; returns the rows changed by the last.
     int exec(const QString &sql);

@@ -152,6 +152,8 @@ public:
     // Stops the statement running on this session as soon as it can (it then fails as a
     // rejected one does). The one call that may come from another thread.
     virtual void interrupt() = 0;
+    // The size of the database's pages in bytes (a file made now: 4,096; older: 1,024).
+    virtual int pageSize() const = 0;
     // Tells `watch` of inserts and deletes in the table and updates of those columns;
     // false when the engine cannot.
     virtual bool watchChanges(const QString &table, const QStringList &columns, ChangeWatch *watch) = 0;
@@ -161,6 +163,7 @@ public:
     // Everything written so far goes into the database proper (for a file, out of its
     // journal); false when a reader kept it from finishing.
     virtual bool checkpoint() = 0;
-    // A complete copy of the database into an empty one at `location`, under the key.
+    // A complete copy of the database into an empty one at `location`, under the key, with
+    // the page size of a database made now.
     virtual void copyTo(const QString &location, const QByteArray &key) = 0;
 };

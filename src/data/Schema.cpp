@@ -416,6 +416,9 @@ const AddedColumn addedColumns[] = {
 // their list is read without an order clause, in the order they were added.
 const char16_t *const indexes[] = {
     u"sp(txm, ppgg, dw)", u"sp(lb)", u"sp(ppgg)",
+    // The engine counts a table by walking its narrowest index: the goods list's count
+    // walks this one (a few bytes a row) instead of the names.
+    u"sp(id)",
     u"kh(bm, mc)", u"kh(bz)", u"kh(mc)",
     u"zp(txm, ppgg, dw)",
     u"xsglz(dh)", u"xsglz(kdrq)", u"xsglz(rq)", u"xsglz(shbj)",

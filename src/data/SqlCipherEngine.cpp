@@ -49,6 +49,20 @@ bool readsSchema(sqlite3 *db)
     return ok;
 }
 
+// The size of the encrypted pages of every file made now, and of files from before (the
+// engine's default then). Each page is decrypted and checked on its own, so larger pages
+// cost less to read.
+constexpr int NewPageSize = 4096;
+constexpr int OldPageSize = 1024;
+
+// The key and the page size, both before the first page is read.
+bool setKey(sqlite3 *db, const QByteArray &key, int pageSize)
+{
+    const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+    return sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK
+           && sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 sqlite3 *connect(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
@@ -377,22 +391,37 @@ void SqlCipherEngine::open(const QString &path, const QByteArray &key, bool crea
     if (!create && !QFileInfo(path).isFile())
         throw DbError(u"数据库文件不存在：%1"_s.arg(path));
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    m_db = connect(path, flags);
     m_path = path;
     // The raw key spares the derivation; a file it does not open (a wrong password, a
     // file that is not ours, other key settings) is keyed with the password as given.
+    // Each is tried with the page size of new files, then with that of older ones; only
+    // reading is tried, so a file that does not open is left as it was.
     m_password = key;
     m_snapshotKey = derivedKey(path, key);
-    bool keyed = !m_snapshotKey.isEmpty()
-                 && sqlite3_key(m_db, m_snapshotKey.constData(), int(m_snapshotKey.size())) == SQLITE_OK
-                 && readsSchema(m_db);
-    if (!keyed) {
+    QString refused;
+    auto tryKey = [&](const QByteArray &k) {
+        for (int size : {NewPageSize, OldPageSize}) {
+            m_db = connect(path, flags);
+            if (setKey(m_db, k, size) && readsSchema(m_db)) {
+                m_pageSize = size;
+                return true;
+            }
+            refused = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_close(std::exchange(m_db, nullptr));
+        }
+        return false;
+    };
+    if (create) {
         // A new file has no salt yet: its snapshots derive the key once it has one.
-        m_snapshotKey = create ? QByteArray() : key;
-        sqlite3_close(std::exchange(m_db, nullptr));
+        m_snapshotKey.clear();
+        m_pageSize = NewPageSize;
         m_db = connect(path, flags);
-        if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        if (!setKey(m_db, key, NewPageSize))
             fail(m_db);
+    } else if (m_snapshotKey.isEmpty() || !tryKey(m_snapshotKey)) {
+        m_snapshotKey = key;
+        if (!tryKey(key))
+            throw DbError(refused);
     }
     // Reading the schema proves the key: a wrong key or a file that is not ours fails
     // here. The engine takes an empty file for an empty database; it is not ours either.
@@ -453,7 +482,7 @@ std::unique_ptr<Engine> SqlCipherEngine::openReader()
         } catch (const DbError &) {
             return nullptr;
         }
-        if (sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK && readsSchema(db))
+        if (setKey(db, key, m_pageSize) && readsSchema(db))
             return db;
         sqlite3_close(db);
         return nullptr;
@@ -471,6 +500,7 @@ std::unique_ptr<Engine> SqlCipherEngine::openReader()
     r->m_path = m_path;
     r->m_password = m_password;
     r->m_snapshotKey = m_snapshotKey;
+    r->m_pageSize = m_pageSize;
     return r;
 }
 
@@ -654,6 +684,8 @@ void SqlCipherEngine::copyTo(const QString &location, const QByteArray &key)
     const QByteArray attach = (u"ATTACH DATABASE "_s + Sql::q(location) + u" AS c KEY "_s
                                + Sql::q(QString::fromLatin1(key))).toUtf8();
     run(attach.constData());
+    const QByteArray pages = "PRAGMA c.cipher_page_size=" + QByteArray::number(NewPageSize);
+    run(pages.constData());
     run("SELECT sqlcipher_export('c')");
     run("DETACH DATABASE c");
 }

@@ -47,6 +47,7 @@ public:
     void addSearchFunction(const SearchFunction &f) override;
     void setProgressTick(int steps, int (*tick)(void *), void *context) override;
     void interrupt() override;
+    int pageSize() const override { return m_pageSize; }
     bool watchChanges(const QString &table, const QStringList &columns, ChangeWatch *watch) override;
     bool checkIntegrity() override;
     bool hasTable(const QString &name) override;
@@ -63,6 +64,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QByteArray m_password;
+    int m_pageSize = 4096;      // the file's encrypted pages (1,024 in files from before)
     QByteArray m_snapshotKey;   // the file's derived key for the readers (the password when it cannot be had)
     std::vector<ChangeWatch *> m_watches;
 };

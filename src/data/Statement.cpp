@@ -138,6 +138,27 @@ int Statement::columnIndex(const QString &name) const
 
 QVariant Statement::value(int col) const { return Connection::columnValue(*m_st, col); }
 QString Statement::text(int col) const { return Dataset::toText(value(col)); }
-Decimal Statement::dec(int col) const { return Dataset::toDecimal(value(col)); }
+QByteArrayView Statement::bytes(int col) const
+{
+    const EngineValue v = m_st->value(col);
+    return v.type == EngineValue::Text || v.type == EngineValue::Blob ? QByteArrayView(v.bytes, v.size)
+                                                                      : QByteArrayView();
+}
+
+Decimal Statement::dec(int col) const
+{
+    // Numbers straight from the engine, without a variant between them (loops over many rows).
+    const EngineValue v = m_st->value(col);
+    switch (v.type) {
+    case EngineValue::Real:
+        return Decimal::fromDouble(v.real);
+    case EngineValue::Integer:
+        return Decimal::fromInt(v.integer);
+    case EngineValue::Null:
+        return {};
+    default:
+        return Dataset::toDecimal(value(col));
+    }
+}
 qint64 Statement::integer(int col) const { return m_st->columnInteger(col); }
 bool Statement::isNull(int col) const { return m_st->columnType(col) == EngineValue::Null; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "DbError.h"
 #include "util/Decimal.h"
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -63,6 +64,10 @@ public:
     QVariant value(int col) const;
     // Numbers in their shortest form, null as "".
     QString text(int col) const;
+    // A text column's UTF-8 bytes as the engine holds them, valid until the next step or
+    // reset: for comparing the values of many rows in the engine's own order (byte by
+    // byte) without making a QString of each. Empty for null.
+    QByteArrayView bytes(int col) const;
     // Null and text that is not a number read as 0.
     Decimal dec(int col) const;
     qint64 integer(int col) const;

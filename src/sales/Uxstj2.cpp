@@ -88,7 +88,7 @@ void TFxstj2::BB1Click()
     const bool done = LongWork::run(this, u"正在统计……"_s, LongWork::Cancellable, [&](LongWork &) {
         ControlsOff off(dataset());
         dataset()->close();
-        dataset()->reopen(Commission::statement(run.employee, run.dated, run.from, run.to));
+        dataset()->reopen(Commission::statement(*dataset()->connection(), run.employee, run.dated, run.from, run.to));
         sums = Sums::ofRows(*dataset(), {u"sltc"_s, u"jetc"_s, u"ztc"_s});
     });
     if (!done) {

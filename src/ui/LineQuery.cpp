@@ -2,6 +2,8 @@
 #include "Conditions.h"
 #include "DatePair.h"
 #include "Form.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
 #include "data/Sql.h"
 #include <QPushButton>
 #include <QCheckBox>
@@ -68,6 +70,28 @@ QStringList statement(const LineSource &src, const LineFilter &f, Grouping g)
     else
         lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by %1,txm,ppgg,dw"_s.arg(group);
     return lines;
+}
+
+QStringList totalsStatement(const LineSource &src, const LineFilter &f)
+{
+    QStringList columns{u"sl"_s, u"je"_s};
+    if (src.costs)
+        columns << u"cbje"_s << u"maoli"_s;
+    QStringList sums;
+    for (const QString &c : columns)
+        sums << u"sum(cast(round(%1*10000) as bigint))"_s.arg(c);
+    return QStringList{u"select "_s + sums.join(u',') + u" from "_s + src.table} + f.conditions(src);
+}
+
+QList<Decimal> totals(Connection &c, const LineSource &src, const LineFilter &f)
+{
+    const QList<QVariantList> rows = c.rows(totalsStatement(src, f).join(u'\n'));
+    const QVariantList sums = rows.value(0);
+    QList<Decimal> out;
+    // Whole numbers of ten-thousandths (another engine may hand them back as a decimal).
+    for (const QVariant &v : sums)
+        out << Decimal::fromRaw(v.typeId() == QMetaType::LongLong ? v.toLongLong() : Dataset::toDecimal(v).raw() / Decimal::Scale);
+    return out;
 }
 
 QStringList drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,

@@ -1,8 +1,10 @@
 #pragma once
 #include "QueryDialog.h"
+#include "util/Decimal.h"
 #include <QDate>
 #include <QStringList>
 
+class Connection;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -37,6 +39,12 @@ struct LineFilter {
 namespace LineStatistics {
 // The grouping statement of a statistics run: per goods key (and party or handler).
 QStringList statement(const LineSource &src, const LineFilter &f, Grouping g);
+// The totals of a statistics run (quantity, amount, and cost and margin where the source
+// has them) taken from the detail rows themselves, so the grouped rows need not all be
+// read for them. Each row's value is rounded to four decimals and summed as a whole
+// number: the same exact totals as the grouped rows give.
+QStringList totalsStatement(const LineSource &src, const LineFilter &f);
+QList<Decimal> totals(Connection &c, const LineSource &src, const LineFilter &f);
 // The rows one statistics row counted: its goods key, its group, the filter and dates.
 QStringList drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,
                             const QString &ppgg, const QString &dw, const QString &fenzu);

@@ -133,7 +133,11 @@ bool StatisticsWindow::compute(const LineFilter &filter, Grouping g)
         QStringList fields{u"zsl"_s, u"zje"_s};
         if (m_src.costs)
             fields << u"zcb"_s << u"zmaoli"_s;
-        sums = Sums::ofRows(*dataset(), fields);
+        // A result read whole already is summed as it is; a large one is read as it is
+        // scrolled, and its totals come from the detail rows (one pass of the engine instead
+        // of holding every group: 787,000 of them by handler over a million sales).
+        sums = dataset()->canFetchMore() ? LineStatistics::totals(*dataset()->connection(), m_src, filter)
+                                         : Sums::ofRows(*dataset(), fields);
     });
     if (!done) {
         dataset()->close();

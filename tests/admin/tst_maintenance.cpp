@@ -42,6 +42,32 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// The same rows as the open file, written to a new file the way files were made before the
+// larger pages: 1,024 bytes a page.
+QString oldPageCopy(TestDb &db, const QString &name)
+{
+    const QString path = db.dir() + u'/' + name;
+    QFile empty(path);
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    Connection &c = db.dm()->ADOC1;
+    c.exec(u"ATTACH DATABASE "_s + Sql::q(path) + u" AS o KEY "_s + Sql::q(QString::fromLatin1(Schema::databaseKey())));
+    c.exec(u"PRAGMA o.cipher_page_size=1024"_s);
+    c.exec(u"SELECT sqlcipher_export('o')"_s);
+    c.exec(u"DETACH DATABASE o"_s);
+    return path;
+}
+
+// What the goods hold, to compare before and after a file is moved or converted.
+QString goodsSummary(TestDb &db)
+{
+    QStringList parts;
+    for (const QString &sql : {u"SELECT count(*) FROM sp"_s, u"SELECT sum(kcsl) FROM sp"_s, u"SELECT sum(kcje) FROM sp"_s,
+                               u"SELECT group_concat(ppgg) FROM (SELECT ppgg FROM sp ORDER BY id)"_s})
+        parts << Dataset::toText(db.scalar(sql));
+    return parts.join(u'|');
+}
+
 QStringList leftovers(const QString &dir)
 {
     return QDir(dir).entryList({u"*.restore*"_s, u"*.old"_s, u"*.tmp*"_s}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -280,6 +306,69 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT count(*) FROM lb WHERE lb='另一连接'"_s).toInt(), 1);
         QVERIFY(leftovers(db.dir()).isEmpty());
         other.close();
+    }
+
+    // A file from before the larger pages opens as it is, compaction moves it to the new
+    // page size (and says so) with every row and sum intact, and its old backup restores,
+    // at the new size. A password that does not fit leaves it untouched.
+    void oldPageSize()
+    {
+        TestDb db;
+        addGoods(db, 0, 300);
+        const QString summary = goodsSummary(db);
+        QCOMPARE(db.dm()->ADOC1.pageSize(), 4096);   // a new file
+        const QString old = oldPageCopy(db, u"old.mdb"_s);
+        const QString bak = db.dir() + u"/old.bak"_s;
+        QVERIFY(QFile::copy(old, bak));
+        db.dm()->closeAll();
+        QVERIFY(QFile::remove(db.path()));
+        QVERIFY(QFile::rename(old, db.path()));
+
+        const QByteArray untouched = fileHash(db.path());
+        for (const QByteArray &key : {QByteArrayLiteral("another1"), QByteArray()}) {
+            Connection wrong;
+            QVERIFY_THROWS_EXCEPTION(DbError, wrong.open(db.path(), key));
+        }
+        QCOMPARE(fileHash(db.path()), untouched);
+
+        db.dm()->ADOC1.open(db.path(), Schema::databaseKey());
+        QCOMPARE(db.dm()->ADOC1.pageSize(), 1024);
+        QCOMPARE(goodsSummary(db), summary);
+        // Lists read it through snapshots of their own.
+        db.dm()->AQsp1->reopen(u"select * from sp order by id"_s);
+        QCOMPARE(db.dm()->AQsp1->resultCount(), 300);
+        QCOMPARE(db.dm()->AQsp1->recordCount(), 300);
+        QCOMPARE(db.dm()->AQsp1->text(u"ppgg"_s), u"规格'0"_s);
+        db.exec(u"DELETE FROM sp WHERE id>250"_s);
+        const QString afterDelete = goodsSummary(db);
+
+        MsgSpy msgs;
+        TFyasuo1 w;
+        w.show();
+        w.BitBtn1->click();
+        QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s,
+                                            u"数据库压缩成功！数据文件已转换为新的页面格式（每页4096字节），读取更快。"_s}));
+        QCOMPARE(db.dm()->ADOC1.pageSize(), 4096);
+        QCOMPARE(goodsSummary(db), afterDelete);
+        QVERIFY(leftovers(db.dir()).isEmpty());
+        {
+            Connection again;   // opens at the new size from the start
+            again.open(db.path(), Schema::databaseKey());
+            QCOMPARE(again.pageSize(), 4096);
+        }
+        msgs.clear();
+        TFyasuo1 second;   // nothing left to convert
+        second.show();
+        second.BitBtn1->click();
+        QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s, u"数据库压缩成功！"_s}));
+
+        QVERIFY(Maintenance::isOurDatabase(bak));
+        QVERIFY(Maintenance::restore(*db.dm(), bak));
+        QCOMPARE(db.dm()->ADOC1.pageSize(), 4096);
+        QCOMPARE(goodsSummary(db), summary);
+        QVERIFY(db.dm()->ATdanwei1->isOpen());
+        db.exec(u"INSERT INTO lb (lb) VALUES ('恢复后可写')"_s);
+        QVERIFY(leftovers(db.dir()).isEmpty());
     }
 
     void compactionDeclinedOrFailing()

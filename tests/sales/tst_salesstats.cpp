@@ -11,6 +11,7 @@
 #include "sales/Uxsfx1.h"
 #include "sales/Uxstj1.h"
 #include "sales/Uxstj2.h"
+#include "sales/logic/Commission.h"
 #include "ui/DbGrid.h"
 #include "ui/Sums.h"
 #include <QCheckBox>
@@ -169,6 +170,60 @@ private slots:
         QCOMPARE(Fxstj1->panelText(2), u"15"_s);
     }
 
+    // A result longer than a list reads at once is read as it is scrolled; its totals come
+    // from the detail rows and are exactly what its rows add up to, for each grouping,
+    // over the whole history and over a period, amounts that no binary fraction holds
+    // and returns among them.
+    void totalsOfALargeResult_data()
+    {
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<bool>("dated");
+        for (int g = 0; g < 3; ++g)
+            for (bool dated : {false, true})
+                QTest::addRow("grouping %d%s", g, dated ? ", last week" : "") << g << dated;
+    }
+    void totalsOfALargeResult()
+    {
+        QFETCH(int, grouping);
+        QFETCH(bool, dated);
+        Shop s;
+        Decimal exact[4];
+        {
+            Transaction tx(s.db.dm()->ADOC1);
+            for (int i = 0; i < 3000; ++i) {
+                const int offset = -(i % 20);
+                const QString sl = i % 9 == 0 ? u"-1"_s : QString::number(i % 4 + 1);
+                const QString je = u"%1.%2"_s.arg(i % 9 == 0 ? -(i % 50) : i % 50).arg(i % 100, 2, 10, QChar(u'0'));
+                const QString cbje = u"0.%1"_s.arg(i % 10);
+                s.db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,je,cbje,maoli,hybm,jsr) VALUES "
+                          u"('XS1',%1,%2,'品','个',%3,%4,%5,%4-%5,%6,%7)"_s
+                              .arg(Sql::q(day(offset)), Sql::q(u"K%1"_s.arg(i % 1000, 4, 10, QChar(u'0'))), sl, je, cbje,
+                                   Sql::q(i % 2 ? u"m1"_s : u"m2"_s), Sql::q(i % 3 ? u"h1"_s : u"h2"_s)));
+                if (!dated || offset >= -7) {
+                    const Decimal v[4] = {Decimal::fromString(sl), Decimal::fromString(je), Decimal::fromString(cbje),
+                                          Decimal::fromString(je) - Decimal::fromString(cbje)};
+                    for (int k = 0; k < 4; ++k)
+                        exact[k] += v[k];
+                }
+            }
+            tx.commit();
+        }
+        s.main->N403->trigger();
+        QVERIFY(Fxstj1);
+        LineFilter f;
+        f.dated = dated;
+        f.from = QDate::currentDate().addDays(-7);
+        f.to = QDate::currentDate();
+        Fxstj1->compute(f, Grouping(grouping));
+        Dataset *t = s.db.dm()->AQxstj1;
+        QVERIFY(t->canFetchMore());   // not read whole for its totals
+        const QList<Decimal> rows = Sums::ofRows(*t, {u"zsl"_s, u"zje"_s, u"zcb"_s, u"zmaoli"_s});
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(Fxstj1->panelText(2 + k), exact[k].toString());
+            QCOMPARE(rows[k].toString(), exact[k].toString());
+        }
+    }
+
     // Someone other than the administrator never sees cost or margin: the detail list on
     // opening, after a query and after a drill-down, and the statistics.
     void costsOnlyForTheAdministrator_data()
@@ -272,6 +327,41 @@ private slots:
         Fxstj2->BB1->click();
         QCOMPARE(c->recordCount(), 0);
         QCOMPARE(SalesFx::text(s.db, u"SELECT count(*) FROM xsfx"_s), u"6"_s);
+    }
+
+    // The sales and the goods are met in key order as the engine orders text, byte by
+    // byte (capitals before small letters, Chinese after both, full-width signs after
+    // Chinese, characters beyond the first 65,536 last): every sale of a key that has goods counts, whatever keys without goods
+    // lie between, and only a key's first goods row prices it.
+    void commissionOverKeysInEveryOrder()
+    {
+        Shop s;
+        s.db.exec(u"DELETE FROM sp"_s);
+        const QStringList priced = {u"B1"_s, u"a1"_s, u"b1"_s, u"中1"_s, u"！1"_s, u"\U00020000"_s};
+        for (const QString &txm : priced)
+            s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES (%1,'品','个',1,0.1)"_s.arg(Sql::q(txm)));
+        s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('b1','品','个',9,9)"_s);    // a later row of a key
+        s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('a1','另品','个',2,NULL)"_s);   // another name, another key
+        for (const QString &txm : priced + QStringList{u"A1"_s, u"Z9"_s, u"a0"_s, u"中0"_s, u"！0"_s, u"\U00020001"_s})
+            for (const QString &jsr : {u"甲"_s, u"乙"_s})
+                s.sale(0, txm, u"品"_s, u"1"_s, u"10"_s, u"0"_s, jsr);
+        s.sale(0, u"a1"_s, u"另品"_s, u"3"_s, u"30"_s, u"0"_s, u"乙"_s);
+        s.db.exec(u"INSERT INTO xsfx (rq,txm,ppgg,dw,sl,je,jsr) VALUES (%1,'b1','品','件',5,50,'甲'),"
+                  u"(%1,NULL,'品','个',5,50,'甲'),(%1,'B1','品','个',-1,-10,'甲')"_s.arg(Sql::q(day(0))));
+        QStringList rows;
+        for (const Commission::Row &r : Commission::compute(s.db.dm()->ADOC1, QString(), false, {}, {}))
+            rows << r.yuangong + u' ' + r.sltc.toString() + u'/' + r.jetc.toString() + u'/' + r.ztc.toString();
+        QCOMPARE(rows, (QStringList{u"乙 12/6/18"_s, u"甲 5/5/10"_s}));
+        // The list shows them as computed, and sorts them.
+        s.main->N404->trigger();
+        Fxstj2->BB1->click();
+        Dataset *c = s.db.dm()->AQxstj2;
+        QCOMPARE(c->recordCount(), 2);
+        QCOMPARE(c->text(u"yuangong"_s), u"乙"_s);
+        QCOMPARE(Fxstj2->panelText(4), u"28"_s);
+        c->sortBy(u"ztc ASC"_s);
+        c->first();
+        QCOMPARE(c->text(u"yuangong"_s) + c->text(u"ztc"_s), u"甲10"_s);
     }
 };
 

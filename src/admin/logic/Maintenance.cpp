@@ -70,8 +70,9 @@ bool copyFile(const QString &source, const QString &target, const Maintenance::P
     return out.commit();
 }
 
-// Checks a file in place; only for copies, since opening sets the journal mode.
-bool checkFile(const QString &path)
+// Checks a file in place; only for copies, since opening sets the journal mode. pageSize:
+// the size of the file's encrypted pages, when it is one of ours.
+bool checkFile(const QString &path, int *pageSize = nullptr)
 {
     // The engine takes an empty file for an empty database; it is not one of ours.
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
@@ -85,11 +86,43 @@ bool checkFile(const QString &path)
         for (const QString &t : Schema::tableNames())
             if (!c.hasTable(t))
                 return false;
+        if (pageSize)
+            *pageSize = c.pageSize();
         c.close();
         return true;
     } catch (const DbError &) {
         return false;
     }
+}
+
+// Writes everything in the database file `from` into a new file `to` under the same key,
+// with the encrypted pages of new files, and checks the copy. The rows go in afresh, so
+// the copy has no free pages. False (and no `to`) when any of it fails.
+bool exportFile(const QString &from, const QString &to)
+{
+    removeWithSidecars(to);
+    // The connection may not create files, so the copy starts as an empty file.
+    QFile empty(to);
+    if (QFileInfo::exists(to) || !empty.open(QIODevice::WriteOnly))
+        return false;
+    empty.close();
+    bool ok = false;
+    try {
+        Connection c;
+        StatementTicks::attach(c);   // the copy may be stopped; the file stays as it was
+        c.open(from, Schema::databaseKey());
+        c.copyTo(to, Schema::databaseKey());
+        c.close();
+        int pageSize = 0;
+        ok = checkFile(to, &pageSize) && pageSize == Connection::NewPageSize;
+    } catch (const DbError &) {
+        ok = false;
+    }
+    if (ok)
+        removeSidecars(to);
+    else
+        removeWithSidecars(to);
+    return ok;
 }
 
 // Everything in the write-ahead journal goes into the file, then the connection closes.
@@ -167,11 +200,23 @@ bool restore(TDM1 &dm, const QString &source, const Progress &progress)
     const QString previous = db + u".old"_s;
     removeWithSidecars(candidate);
     // Nothing is replaced before the candidate has proved to be a database of ours.
-    if (!copyFile(source, candidate, progress) || !checkFile(candidate)) {
+    int pageSize = 0;
+    if (!copyFile(source, candidate, progress) || !checkFile(candidate, &pageSize)) {
         removeWithSidecars(candidate);
         return false;
     }
     removeSidecars(candidate);
+    // A backup from before the larger pages comes back with them, as compaction would
+    // have it.
+    if (pageSize != Connection::NewPageSize) {
+        const QString converted = db + u".restore.new"_s;
+        if (!exportFile(candidate, converted) || !replaceFile(converted, candidate)) {
+            removeWithSidecars(converted);
+            removeWithSidecars(candidate);
+            return false;
+        }
+        removeSidecars(candidate);
+    }
 
     // The live file is moved only once it is complete on its own and closed: the whole
     // journal checkpointed into it and no connection left on it. Otherwise nothing is
@@ -214,30 +259,14 @@ bool compact(TDM1 &dm, int pauseMs)
     const QString db = databaseFile(dm);
     const QString tmp = db + u".tmp"_s;
     bool ok = false;
-    try {
-        if (closeConnection(dm, db)) {
-            if (pauseMs > 0)
-                QThread::msleep(pauseMs);
-            removeWithSidecars(tmp);
-            // The connection may not create files, so the copy starts as an empty file.
-            QFile empty(tmp);
-            if (!QFileInfo::exists(tmp) && empty.open(QIODevice::WriteOnly)) {
-                empty.close();
-                Connection c;
-                StatementTicks::attach(c);   // the copy may be stopped; the file stays as it was
-                c.open(db, Schema::databaseKey());
-                c.copyTo(tmp, Schema::databaseKey());
-                c.close();
-                if (checkFile(tmp)) {
-                    removeSidecars(tmp);
-                    removeSidecars(db);
-                    // One rename deletes the old file and puts the copy in its place.
-                    ok = replaceFile(tmp, db);
-                }
-            }
+    if (closeConnection(dm, db)) {
+        if (pauseMs > 0)
+            QThread::msleep(pauseMs);
+        if (exportFile(db, tmp)) {
+            removeSidecars(db);
+            // One rename deletes the old file and puts the copy in its place.
+            ok = replaceFile(tmp, db);
         }
-    } catch (const DbError &) {
-        ok = false;
     }
     if (!ok)
         removeWithSidecars(tmp);

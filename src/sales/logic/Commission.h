@@ -1,6 +1,10 @@
 #pragma once
+#include "util/Decimal.h"
 #include <QDate>
 #include <QStringList>
+#include <vector>
+
+class Connection;
 
 // The employee commission: each sale earns its quantity times the goods' per-unit
 // commission (sp.slt) plus its amount times the goods' commission factor (sp.jet); returns
@@ -8,7 +12,20 @@
 // postings find it), so a key that two goods rows share counts once; a blank factor counts
 // as 0; sales whose key no goods row has earn nothing and leave no row.
 namespace Commission {
-// The statement of the commission table (yuangong, sltc, jetc, ztc per handler), for the
-// handlers matching the employee text, within the dates when dated.
-QStringList statement(const QString &employee, bool dated, const QDate &from, const QDate &to);
+struct Row {
+    QString yuangong;   // the handler
+    Decimal sltc, jetc, ztc;
+};
+
+// The commission of the handlers matching the employee text, within the dates when
+// dated, in the order of their names. The sales and the goods are each read once, in
+// goods-key order, and met here: the engine would look the goods up again for every
+// handler and key (787,000 look-ups over a million sales). The sums are exact, each
+// rounded to four decimals once at the end.
+std::vector<Row> compute(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
+
+// The statement of the commission table (yuangong, sltc, jetc, ztc per handler): the
+// computed rows as values, so the window's list, its sort, print and export show them.
+QStringList statement(const std::vector<Row> &rows);
+QStringList statement(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
 } // namespace Commission
