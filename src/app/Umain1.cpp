@@ -101,6 +101,7 @@ const ItemDef Items[] = {
     {&TFmain1::N105, u"N105", u"备份数据库", &TFmain1::N1, {}},
     {&TFmain1::N106, u"N106", u"恢复数据库", &TFmain1::N1, {}},
     {&TFmain1::N107, u"N107", u"压缩数据库", &TFmain1::N1, {}},
+    {&TFmain1::N112, u"N112", u"迁移到数据库服务器", &TFmain1::N1, R::SystemSettings},
     {&TFmain1::N108, u"N108", nullptr, &TFmain1::N1, {}},
     {&TFmain1::N109, u"N109", u"暂时离开系统", &TFmain1::N1, {}},
     {&TFmain1::N110, u"N110", u"更改我的密码", &TFmain1::N1, {}},

@@ -5,6 +5,7 @@
 #include "StatementTicks.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
+#include "util/DatabaseChoice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +52,12 @@ TDM1::TDM1(const QString &databasePath, QObject *parent) : QObject(parent)
     goodsNames = std::make_unique<GoodsNames>(ADOC1);
     // A long statement keeps the window live and can be stopped (see LongWork).
     StatementTicks::attach(ADOC1);
-    ADOC1.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
+    ADOC1.open(databasePath.isEmpty() ? DatabaseChoice::location() : databasePath, Schema::databaseKey());
+    if (ADOC1.engine()->isServer() && !Schema::holdsShop(ADOC1)) {
+        const QString where = ADOC1.engine()->location();
+        ADOC1.close();
+        throw DbError(u"数据库服务器 %1 上没有店铺的数据（请先用 --move-to-server 迁移）"_s.arg(where));
+    }
     Schema::ensureColumns(ADOC1);
     Schema::ensureIndexes(ADOC1);
     ATdanwei1->open();

@@ -688,7 +688,7 @@ void TFtjxsd1::BB5Click()
     if (!checksBeforeSaving())
         return;
     const Mode m = mode();
-    SalesBill::hold(*DM1, m, header(), QDate::currentDate());
+    dh->setText(SalesBill::hold(*DM1, m, header(), QDate::currentDate()));
     afterCheckout(m);
 }
 

@@ -215,7 +215,10 @@ void TFzhaoling1::dayinClick() { SalesPrintouts::printAtCheckout(printValues());
 
 void TFzhaoling1::shenClick()
 {
-    SalesBill::checkout(*DM1, m_entry->mode(), m_entry->header(), value(yse), value(zhifu), QDate::currentDate());
+    const QString used =
+        SalesBill::checkout(*DM1, m_entry->mode(), m_entry->header(), value(yse), value(zhifu), QDate::currentDate());
+    // Another counter may have taken the number shown meanwhile (on a server).
+    m_entry->dh->setText(used);
     m_settled = true;
 }
 

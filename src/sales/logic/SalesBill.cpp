@@ -1,6 +1,7 @@
 #include "SalesBill.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "data/Posting.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
 #include "data/TDM1.h"
@@ -62,9 +63,44 @@ void writeHeader(TDM1 &dm, Mode mode, const Header &h, const QDate &today, const
 
 void commitMarks(Connection &c, Mode mode)
 {
-    c.exec(u"update xsglc set bj='yz' where bj='dz'"_s);
+    c.exec(u"update xsglc set bj='yz' where bj='dz'"_s + Posting::ownLines(c));
     if (mode == Mode::Modify)
-        c.exec(u"delete from xsglc where bj='ds'"_s);
+        c.exec(u"delete from xsglc where bj='ds'"_s + Posting::ownLines(c));
+}
+
+// The datasets a posting writes through, back to browsing before it runs again: a write
+// the server refused leaves its row unposted.
+void cancelEdits(TDM1 &dm)
+{
+    for (Dataset *d : {dm.AQxsz1, dm.AQxsfx1, dm.AQysfx1, dm.AQkh1, dm.AQxsc1, dm.AQsp1, dm.AQkcfx1})
+        d->cancel();
+}
+
+// The bill's number, free when the posting writes its header. On a server another counter
+// may have taken the number shown meanwhile: the next free one of the day is taken
+// instead and this counter's pending lines follow it. The unique index on the numbers
+// turns a race for the same one into a duplicate, and the posting runs again.
+QString takeNumber(TDM1 &dm, Mode mode, const QString &dh, const QDate &today)
+{
+    Connection &c = dm.ADOC1;
+    if (mode != Mode::New || !Posting::shared(c))
+        return dh;
+    {
+        Statement used(c, u"SELECT 1 FROM xsglz WHERE dh=?"_s);
+        used.bind(1, dh);
+        if (!used.next())
+            return dh;
+    }
+    Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
+    last.bind(1, dayText(today));
+    const int e = last.next() ? sequenceOf(last.text(0)) : 0;
+    last.reset();
+    if (e >= 9999)
+        throw DbError(TooManyBills);
+    const QString next = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
+    Statement move(c, u"UPDATE xsglc SET dh=? WHERE dh=? AND bj='dz'"_s + Posting::ownLines(c));
+    move.bind(1, next).bind(2, dh).run();
+    return next;
 }
 
 // Appends a row to a table through its shared dataset when that is open on the table
@@ -331,6 +367,8 @@ void deleteLine(TDM1 &dm, Mode mode, const QString &dh)
         return;
     }
     c->setField(u"bj"_s, u"ds"_s);
+    if (Posting::shared(dm.ADOC1) && c->hasField(Posting::counterColumn()))   // marked by this counter
+        c->setField(Posting::counterColumn(), Posting::counterName(dm.ADOC1));
     c->post();
     c->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s,
                           u"order by id"_s});
@@ -338,8 +376,10 @@ void deleteLine(TDM1 &dm, Mode mode, const QString &dh)
 
 void openNewLines(TDM1 &dm, const QString &dh)
 {
-    dm.AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s,
-                                  u"order by id"_s});
+    QStringList sql{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s, u"order by id"_s};
+    if (Posting::shared(dm.ADOC1))
+        sql.insert(3, Posting::ownLines(dm.ADOC1).trimmed());
+    dm.AQxsc1->reopen(sql);
 }
 
 void openHeldLines(TDM1 &dm, const QString &dh)
@@ -353,7 +393,14 @@ QStringList billLinesSql(const QString &dh)
     return {u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s, u"order by id"_s};
 }
 
-void openBillLines(TDM1 &dm, const QString &dh) { dm.AQxsc1->reopen(billLinesSql(dh)); }
+void openBillLines(TDM1 &dm, const QString &dh)
+{
+    QStringList sql = billLinesSql(dh);
+    // On a server the pending lines of the same number at another counter are not this bill's.
+    if (Posting::shared(dm.ADOC1))
+        sql.insert(3, Posting::notOthersPending(dm.ADOC1).trimmed());
+    dm.AQxsc1->reopen(sql);
+}
 
 bool showsBillLines(const Dataset &lines, const QString &dh)
 {
@@ -368,19 +415,29 @@ bool showsBillLines(const Dataset &lines, const QString &dh)
 void settlePending(TDM1 &dm)
 {
     Transaction tx(dm.ADOC1);
-    dm.ADOC1.exec(u"delete from xsglc where bj='dz'"_s);
-    dm.ADOC1.exec(u"update xsglc set bj='yz' where bj='ds'"_s);
+    dm.ADOC1.exec(u"delete from xsglc where bj='dz'"_s + Posting::ownLines(dm.ADOC1));
+    dm.ADOC1.exec(u"update xsglc set bj='yz' where bj='ds'"_s + Posting::ownLines(dm.ADOC1));
     tx.commit();
 }
 
 // ---------------------------------------------------------------- saving
 
-void hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+QString hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
 {
-    Transaction tx(dm.ADOC1);
-    writeHeader(dm, mode, h, today, NotAudited);
-    commitMarks(dm.ADOC1, mode);
-    tx.commit();
+    Header bill = h;
+    Posting::run(
+        dm.ADOC1,
+        [&](int attempt) {
+            if (attempt > 1 || Posting::shared(dm.ADOC1))
+                cancelEdits(dm);
+            Transaction tx(dm.ADOC1);
+            bill.dh = takeNumber(dm, mode, h.dh, today);
+            writeHeader(dm, mode, bill, today, NotAudited);
+            commitMarks(dm.ADOC1, mode);
+            tx.commit();
+        },
+        true);
+    return bill.dh;
 }
 
 std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
@@ -392,16 +449,24 @@ std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
     return std::nullopt;
 }
 
-void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid, const QDate &today)
+QString checkout(TDM1 &dm, Mode mode, const Header &given, const Decimal &due, const Decimal &paid,
+                 const QDate &today)
 {
     Connection &c = dm.ADOC1;
     Dataset *lines = dm.AQxsc1;
     if (!lines->isOpen())
         throw DbError(u"%1：数据集未打开"_s.arg(lines->objectName()));
-    const QString rq = dayText(h.rq);
+    const QString rq = dayText(given.rq);
     QString lastTxm, lastPpgg, lastDw;
-    {
+    Header h = given;
+    // The whole posting runs again when the server reports a conflict with another
+    // counter's (see Posting::run); the first time is the only one on the file.
+    Posting::run(c, [&](int attempt) {
+        // A write the server refused (here or in work before) leaves its row unposted.
+        if (attempt > 1 || Posting::shared(c))
+            cancelEdits(dm);
         Transaction tx(c);
+        h.dh = takeNumber(dm, mode, given.dh, today);
         // The lines posted are the bill's own, read again by its number: another window
         // (the bill viewer, an un-audit) may have reopened the shared line dataset.
         openBillLines(dm, h.dh);
@@ -438,20 +503,30 @@ void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const De
                        {u"hymc"_s, h.hymc}, {u"qk"_s, dec(*qk)}, {u"bz"_s, DebtRemark}, {u"kdrq"_s, rq}});
 
         Dataset *k = dm.AQkh1;
-        k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm), u"and mc="_s + Sql::q(h.hymc)});
-        if (!k->isEmpty()) {
-            k->edit();
-            k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + h.bcjf));
-            k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) + due));
-            k->post();
+        const QStringList memberSql{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm),
+                                    u"and mc="_s + Sql::q(h.hymc)};
+        if (Posting::shared(c)) {
+            // Points and spending grow by what this bill adds, whatever other counters add.
+            Statement up(c, u"UPDATE kh SET zjf=zjf+?, zxf=zxf+? WHERE id=(SELECT min(id) FROM kh WHERE bm=? AND mc=?)"_s);
+            up.bind(1, h.bcjf).bind(2, due).bind(3, h.hybm).bind(4, h.hymc).run();
+            k->reopen(memberSql);
+        } else {
+            k->reopen(memberSql);
+            if (!k->isEmpty()) {
+                k->edit();
+                k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + h.bcjf));
+                k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) + due));
+                k->post();
+            }
         }
 
         commitMarks(c, mode);
         tx.commit();
-    }
+    }, true);
     // The stock view's dataset ends on the goods row posted last, as after any posting.
     if (lines->recordCount() > 0)
         showStockOf(dm, lastTxm, lastPpgg, lastDw);
+    return h.dh;
 }
 
 } // namespace SalesBill
