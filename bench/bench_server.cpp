@@ -187,7 +187,8 @@ double throughput(const QString &location, int counters, int bills)
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 {u"--counter"_s, location + u" application_name=bench%1"_s.arg(i), QString::number(bills),
+                 {u"--counter"_s, location.startsWith(u"server:"_s) ? location + u" application_name=bench%1"_s.arg(i) : location,
+                  QString::number(bills),
                   QString::number(100 + i)});
         ps.push_back(std::move(p));
     }

@@ -1,4 +1,5 @@
 #include "Posting.h"
+#include "Statement.h"
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -25,6 +26,19 @@ QString counterName(Connection &c)
 QString notOthersPending(Connection &c)
 {
     return shared(c) ? u" AND (bj<>'dz' OR gt=current_setting('application_name'))"_s : QString();
+}
+
+bool claimNumber(Connection &c, const QString &number)
+{
+    if (!shared(c))
+        return true;
+    // A lock of the transaction's, by the number's hash: a counter in flight with the same
+    // number is told at once, without waiting for its commit.
+    Statement claim(c, u"SELECT pg_try_advisory_xact_lock(hashtext(?))"_s);
+    claim.bind(1, number);
+    const bool got = claim.next() && claim.integer(0) != 0;
+    claim.reset();
+    return got;
 }
 
 QString gaveUpMessage()

@@ -24,6 +24,11 @@ QString counterName(Connection &c);
 // ("dz") of a statement over xsglc; empty on the file.
 QString notOthersPending(Connection &c);
 
+// On a server, claims a document number for the open transaction (until it ends): false
+// when another counter's posting in flight holds it, and this one takes the next. Always
+// true on the file.
+bool claimNumber(Connection &c, const QString &number);
+
 // How often a posting is tried before it gives up, and the message then. A number taken
 // by another counter is always followed by a free one (one of the counters that met wins
 // each time), so such a meeting may recur more often than a deadlock.

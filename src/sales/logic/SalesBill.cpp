@@ -6,6 +6,8 @@
 #include "data/Statement.h"
 #include "data/TDM1.h"
 #include "stock/logic/StockRules.h"
+#include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -85,22 +87,54 @@ QString takeNumber(TDM1 &dm, Mode mode, const QString &dh, const QDate &today)
     Connection &c = dm.ADOC1;
     if (mode != Mode::New || !Posting::shared(c))
         return dh;
-    {
-        Statement used(c, u"SELECT 1 FROM xsglz WHERE dh=?"_s);
-        used.bind(1, dh);
-        if (!used.next())
-            return dh;
+    Statement used(c, u"SELECT 1 FROM xsglz WHERE dh=?"_s);
+    auto taken = [&](const QString &n) {
+        used.bind(1, n);
+        const bool t = used.next();
+        used.reset();
+        return t;
+    };
+    QString number = dh;
+    if (taken(number)) {
+        Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
+        last.bind(1, dayText(today));
+        const int e = last.next() ? sequenceOf(last.text(0)) : 0;
+        last.reset();
+        number = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
     }
-    Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
-    last.bind(1, dayText(today));
-    const int e = last.next() ? sequenceOf(last.text(0)) : 0;
-    last.reset();
-    if (e >= 9999)
+    // A number another counter's posting holds right now is passed over.
+    for (int tries = 0; !Posting::claimNumber(c, number) || taken(number); ++tries) {
+        if (sequenceOf(number) >= 9999 || tries > 200)
+            throw DbError(TooManyBills);
+        number = numberFor(today, sequenceOf(number) + 1);
+    }
+    if (sequenceOf(number) > 9999)
         throw DbError(TooManyBills);
-    const QString next = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
-    Statement move(c, u"UPDATE xsglc SET dh=? WHERE dh=? AND bj='dz'"_s + Posting::ownLines(c));
-    move.bind(1, next).bind(2, dh).run();
-    return next;
+    if (number != dh) {
+        Statement move(c, u"UPDATE xsglc SET dh=? WHERE dh=? AND bj='dz'"_s + Posting::ownLines(c));
+        move.bind(1, number).bind(2, dh).run();
+    }
+    return number;
+}
+
+// On a server, the goods rows of the bill's lines locked at once, in one order for every
+// counter (by goods key), so that two bills over the same goods never wait for each other
+// in a circle; the stock posting then finds them locked to it.
+void lockGoods(TDM1 &dm, const Dataset &lines)
+{
+    Connection &c = dm.ADOC1;
+    if (!Posting::shared(c))
+        return;
+    const int fTxm = lines.fieldIndex(u"txm"_s), fPpgg = lines.fieldIndex(u"ppgg"_s), fDw = lines.fieldIndex(u"dw"_s);
+    std::set<std::tuple<QString, QString, QString>> keys;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        keys.emplace(Dataset::toText(lines.valueAt(r, fTxm)), Dataset::toText(lines.valueAt(r, fPpgg)),
+                     Dataset::toText(lines.valueAt(r, fDw)));
+    Statement lock(c, u"SELECT id FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id"_s + Posting::forUpdate(c));
+    for (const auto &[txm, ppgg, dw] : keys) {
+        lock.bind(1, txm).bind(2, ppgg).bind(3, dw);
+        while (lock.next()) {}
+    }
 }
 
 // Appends a row to a table through its shared dataset when that is open on the table
@@ -470,6 +504,7 @@ QString checkout(TDM1 &dm, Mode mode, const Header &given, const Decimal &due, c
         // The lines posted are the bill's own, read again by its number: another window
         // (the bill viewer, an un-audit) may have reopened the shared line dataset.
         openBillLines(dm, h.dh);
+        lockGoods(dm, *lines);
         writeHeader(dm, mode, h, today, Audited);
 
         // One sales detail row and one stock movement per line.
