@@ -2,6 +2,7 @@
 #include "AppPaths.h"
 #include <QFile>
 #include <QSysInfo>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -54,10 +55,20 @@ QString counterId()
     return c.isEmpty() ? QSysInfo::machineHostName() : c;
 }
 
+QString serverName(const QString &counter)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(counter));
+}
+
+QString counterFromServerName(const QString &name)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(name.toLatin1()));
+}
+
 QString serverLocation(const QString &conninfo)
 {
     // The counter's name first: one the connection string gives itself wins.
-    return u"server:application_name="_s + quotedValue(counterId()) + u' ' + conninfo;
+    return u"server:application_name="_s + quotedValue(serverName(counterId())) + u' ' + conninfo;
 }
 
 QString location()

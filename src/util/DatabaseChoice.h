@@ -23,6 +23,10 @@ QString counterId();
 QString location();
 // The location for a server's connection string (with the counter's name).
 QString serverLocation(const QString &conninfo);
+// A counter's name as the server keeps it (its application name holds printable ASCII
+// only: the name's UTF-8 percent-encoded), and back.
+QString serverName(const QString &counter);
+QString counterFromServerName(const QString &name);
 bool usesServer();
 // For the login window and the messages: "本机数据文件 <file>" or "数据库服务器 <host>/<db>".
 QString describe(const QString &location, const QString &where);

@@ -4,7 +4,9 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
+#include "finance/logic/Debts.h"
 #include "sales/logic/SalesBill.h"
+#include "stock/logic/StockPostings.h"
 #include "util/Decimal.h"
 
 using namespace Qt::StringLiterals;
@@ -113,6 +115,64 @@ private slots:
         kh->setField(u"lxdh"_s, u"13800000000"_s);
         kh->post();
         QCOMPARE(row(db, u"SELECT lxdh FROM kh WHERE bm='8001'"_s), u"13800000000"_s);
+    }
+
+    // Purchases at average cost, a return to the supplier, and the un-audit.
+    void purchases_data() { addEngineRows(); }
+    void purchases()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        SalesFx::seed(db);
+        TDM1 &dm = *db.dm();
+        using namespace StockPostings;
+        StockPostings::Line l{SalesFx::today(), u"甲厂"_s, u"王五"_s, {u"6901"_s, u"纯棉枕套"_s, u"个"_s}, D("9.5"), D("10"), D("95"), {}};
+        add(dm, Kind::Purchase, l);
+        // 10 at 8 (80) + 10 at 9.5 (95) = 20 worth 175: 8.75 each.
+        QCOMPARE(row(db, u"SELECT kcsl, kcjg, kcje FROM sp WHERE txm='6901'"_s), u"20|8.75|175"_s);
+        l.sl = D("-4");
+        l.je = D("-38");
+        add(dm, Kind::Purchase, l);
+        QCOMPARE(row(db, u"SELECT kcsl, kcje FROM sp WHERE txm='6901'"_s), u"16|137"_s);
+        // A purchase of goods no longer there makes them again in "未知".
+        l.key = {u"7001"_s, u"新枕芯"_s, u"个"_s};
+        l.sl = D("3");
+        l.je = D("30");
+        add(dm, Kind::Purchase, l);
+        QCOMPARE(row(db, u"SELECT lb, kcsl, kcje FROM sp WHERE txm='7001'"_s), u"未知|3|30"_s);
+        QCOMPARE(row(db, u"SELECT count(*), sum(je) FROM cgfx WHERE shbj='已审核'"_s), u"3|87"_s);
+        Dataset *list = listOf(dm, Kind::Purchase);
+        list->reopen(u"select*from cgfx order by id"_s);
+        list->first();
+        QCOMPARE(StockPostings::unaudit(dm, Kind::Purchase), StockPostings::Unaudit::Done);
+        QCOMPARE(row(db, u"SELECT kcsl, kcje FROM sp WHERE txm='6901'"_s), u"6|42"_s);
+    }
+
+    // A debt entered by hand, repaid in two parts: it falls, then goes at zero; the
+    // un-audit brings it back.
+    void debtsAndRepayments_data() { addEngineRows(); }
+    void debtsAndRepayments()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        SalesFx::seed(db);
+        TDM1 &dm = *db.dm();
+        using namespace Debts;
+        const QDate today = SalesFx::today();
+        const QString dh = *firstNumber(dm, Receivables, today);
+        QCOMPARE(dh, numberFor(Receivables, today, 1));
+        saveDebt(dm, Receivables, Debts::Mode::New, {dh, today, {u"8001"_s, u"张三"_s}, D("100.5"), u"王五"_s, {}}, today);
+        QCOMPARE(*firstNumber(dm, Receivables, today), numberFor(Receivables, today, 2));
+        dm.AQskfx1->reopen(u"select*from skfx order by id"_s);
+        saveRepayment(dm, Receivables, Debts::Mode::New, {today, dh, {u"8001"_s, u"张三"_s}, D("60"), u"王五"_s, {}});
+        QCOMPARE(owedOn(dm, Receivables, dh).toString(), u"40.5"_s);
+        saveRepayment(dm, Receivables, Debts::Mode::New, {today, dh, {u"8001"_s, u"张三"_s}, D("40.5"), u"王五"_s, {}});
+        QCOMPARE(row(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
+        dm.AQskfx1->reopen(u"select*from skfx order by id"_s);
+        dm.AQskfx1->last();
+        QCOMPARE(Debts::unaudit(dm, Receivables), Debts::Unaudit::Done);
+        QCOMPARE(row(db, u"SELECT dh, qk FROM ysfx"_s), dh + u"|40.5"_s);
+        QCOMPARE(row(db, u"SELECT count(*), sum(je) FROM skfx WHERE shbj='已审核'"_s), u"1|60"_s);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "data/TDM1.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
+#include "util/DatabaseChoice.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,7 +287,8 @@ QStringList otherCounters(TDM1 &dm)
              u"SELECT DISTINCT application_name FROM pg_stat_activity WHERE datname = current_database() "
              u"AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
              u"AND application_name <> current_setting('application_name') ORDER BY 1"_s))
-        out << (r.value(0).toString().isEmpty() ? u"（未命名）"_s : r.value(0).toString());
+        out << (r.value(0).toString().isEmpty() ? u"（未命名）"_s
+                                                : DatabaseChoice::counterFromServerName(r.value(0).toString()));
     return out;
 }
 
