@@ -70,6 +70,9 @@ struct PgEngine::Session {
     } progress;
     std::atomic<bool> interrupted{false};
     bool snapshot = false;
+    // A transaction is open on the session (kept when the connection is lost in it, until
+    // it is rolled back: its statements must not go on in a new connection).
+    bool transaction = false;
 
     ~Session()
     {
@@ -80,6 +83,46 @@ struct PgEngine::Session {
     }
 
     bool connected() const { return conn && PQstatus(conn) == CONNECTION_OK; }
+
+    // Outside a transaction, a connection the server has closed meanwhile (a restart, say)
+    // is noticed before the next statement is sent, and made again: the statement then
+    // runs on the new one instead of failing.
+    void freshen()
+    {
+        if (!conn || transaction || snapshot)
+            return;
+        // What the server sent while idle (its last words, then the end of the stream)
+        // is read without waiting; a closed stream marks the connection bad.
+        for (int i = 0; i < 4 && PQstatus(conn) == CONNECTION_OK && !PQisBusy(conn); ++i) {
+            pollfd p{PQsocket(conn), POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0 || !PQconsumeInput(conn))
+                break;
+        }
+        if (!connected())
+            reconnect();
+    }
+
+    // A connection lost outside any transaction is made again when the server answers.
+    bool reconnect()
+    {
+        if (connected())
+            return true;
+        if (transaction || snapshot)
+            return false;
+        const QByteArray info = conninfo.toUtf8();
+        PGconn *c = PQconnectdb(info.constData());
+        if (PQstatus(c) != CONNECTION_OK) {
+            PQfinish(c);
+            return false;
+        }
+        PQsetClientEncoding(c, "UTF8");
+        try {
+            adopt(c);
+        } catch (const DbError &) {
+            return false;
+        }
+        return true;
+    }
 
     void connect()
     {
@@ -124,7 +167,10 @@ struct PgEngine::Session {
         error = msg ? QString::fromUtf8(msg) : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         if (!connected()) {
             state = "08006";
-            error = u"与数据库服务器的连接已断开：%1"_s.arg(error);
+            // A snapshot ends with its connection: the session connects afresh next time.
+            snapshot = false;
+            // libpq's own words run over several lines; the first says what happened.
+            error = u"与数据库服务器的连接已断开：%1"_s.arg(error.section(u'\n', 0, 0).trimmed());
         } else if (interrupted && state == "57014") {
             error = u"interrupted"_s;
         }
@@ -500,7 +546,8 @@ private:
     bool execute()
     {
         m_s->interrupted = false;
-        if (!m_s->connected()) {
+        m_s->freshen();
+        if (!m_s->connected() && !m_s->reconnect()) {
             m_s->setFailure(nullptr);
             return failed(nullptr);
         }
@@ -665,6 +712,7 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QByteArray &utf8, qsize
         *used = t.used;
     if (t.kind == PgSql::Statement::Empty)
         return nullptr;
+    m_s->freshen();
     if (!m_s->connected()) {
         m_s->setFailure(nullptr);
         throw DbError(m_s->error, {}, m_s->state);
@@ -682,8 +730,12 @@ QByteArray PgEngine::errorState() const { return m_s->state; }
 
 void PgEngine::begin(int depth)
 {
+    if (depth == 0)
+        m_s->freshen();
     m_s->closeUnused();
     m_s->run(depth == 0 ? QByteArray("BEGIN") : "SAVEPOINT sp" + QByteArray::number(depth));
+    if (depth == 0)
+        m_s->transaction = true;
 }
 
 void PgEngine::commit(int depth)
@@ -692,6 +744,9 @@ void PgEngine::commit(int depth)
         // A transaction that failed on the server is rolled back by its COMMIT: that is
         // no commit.
         const bool failedBefore = m_s->connected() && PQtransactionStatus(m_s->conn) == PQTRANS_INERROR;
+        // Whatever COMMIT answers, the transaction is over (committed, or gone with a lost
+        // connection).
+        m_s->transaction = false;
         m_s->run("COMMIT");
         if (failedBefore)
             throw DbError(u"事务已失败，未保存任何内容"_s, u"COMMIT"_s, "25P02");
@@ -703,6 +758,7 @@ void PgEngine::commit(int depth)
 void PgEngine::rollback(int depth)
 {
     if (depth == 0) {
+        m_s->transaction = false;
         if (m_s->connected())
             m_s->run("ROLLBACK");
         return;
@@ -713,7 +769,9 @@ void PgEngine::rollback(int depth)
 
 bool PgEngine::inTransaction() const
 {
-    return m_s->connected() && PQtransactionStatus(m_s->conn) != PQTRANS_IDLE && !m_s->snapshot;
+    if (!m_s->connected())
+        return m_s->transaction;   // lost in it: still to be rolled back
+    return PQtransactionStatus(m_s->conn) != PQTRANS_IDLE && !m_s->snapshot;
 }
 
 std::unique_ptr<Engine> PgEngine::openReader()
@@ -728,6 +786,7 @@ std::unique_ptr<Engine> PgEngine::openReader()
 
 void PgEngine::beginSnapshot()
 {
+    m_s->freshen();
     if (m_s->snapshot || !m_s->connected())
         return;
     try {
@@ -799,21 +858,4 @@ void PgEngine::copyTo(const QString &, const QByteArray &)
     throw DbError(u"数据库服务器上的数据由服务器的备份工具复制"_s);
 }
 
-bool PgEngine::reconnect()
-{
-    if (m_s->connected())
-        return true;
-    const QByteArray info = m_s->conninfo.toUtf8();
-    PGconn *c = PQconnectdb(info.constData());
-    if (PQstatus(c) != CONNECTION_OK) {
-        PQfinish(c);
-        return false;
-    }
-    PQsetClientEncoding(c, "UTF8");
-    try {
-        m_s->adopt(c);
-    } catch (const DbError &) {
-        return false;
-    }
-    return true;
-}
+bool PgEngine::reconnect() { return m_s->reconnect(); }

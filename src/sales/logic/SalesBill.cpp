@@ -324,6 +324,10 @@ void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &disc
     const Decimal maoli = jg - g.cbjg;
     const Decimal points = linePoints(jg, g.jfjs, memberLevel);
     checkTotals(*c, -1, {Decimal(1), jg, points});
+    // On a server a line whose saving failed (the connection lost) is dropped, not saved
+    // with the next one.
+    if (Posting::shared(dm.ADOC1))
+        c->cancel();
     c->append();
     c->setField(u"dh"_s, dh);
     c->setField(u"bj"_s, u"dz"_s);
