@@ -19,7 +19,9 @@
 #include "sales/logic/SalesBill.h"
 #include "ui/Msg.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QProcess>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <libpq-fe.h>
@@ -43,11 +45,14 @@ Shop pick(TDM1 &dm)
 }
 
 // One bill as the counter makes it: each code looked up and its line added, then the
-// checkout. Times: the scans (each), the checkout.
-void sellOne(TDM1 &dm, const Shop &shop, QRandomGenerator &rng, std::vector<double> *scans, std::vector<double> *posts)
+// checkout; the next number then follows the one used, as in the counter's window.
+// Times: the scans (each), the checkout.
+void sellOne(TDM1 &dm, const Shop &shop, QRandomGenerator &rng, std::vector<double> *scans, std::vector<double> *posts,
+             QString &dh)
 {
     const QDate today = QDate::currentDate();
-    const QString dh = *SalesBill::firstNumber(dm, today);
+    if (dh.isEmpty())
+        dh = *SalesBill::firstNumber(dm, today);
     SalesBill::openNewLines(dm, dh);
     const QString card = shop.cards.value(int(rng.bounded(quint32(shop.cards.size()))));
     const SalesBill::Member m = SalesBill::lookupMember(dm, card);
@@ -73,22 +78,26 @@ void sellOne(TDM1 &dm, const Shop &shop, QRandomGenerator &rng, std::vector<doub
     h.hjje = tt.amount;
     QElapsedTimer t;
     t.start();
-    SalesBill::checkout(dm, SalesBill::Mode::New, h, tt.amount, tt.amount, today);
+    const QString used = SalesBill::checkout(dm, SalesBill::Mode::New, h, tt.amount, tt.amount, today);
     if (posts)
         posts->push_back(t.nsecsElapsed() / 1e6);
+    dh = *SalesBill::nextNumber(dm, used, today);
 }
 
-// A counter process of the throughput runs: `bills` bills, then its time.
-int counterProcess(const QString &location, int bills, quint32 seed)
+// A counter process of the throughput runs: set up, then from the common start time
+// (ms since the epoch) `bills` bills; prints when it ended and its own CPU time.
+int counterProcess(const QString &location, int bills, quint32 seed, qint64 startAt)
 {
     TDM1 dm(location);
     const Shop shop = pick(dm);
     QRandomGenerator rng(seed);
-    QElapsedTimer t;
-    t.start();
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
+        QThread::msleep(1);
+    const std::clock_t cpu = std::clock();
+    QString dh;
     for (int i = 0; i < bills; ++i)
-        sellOne(dm, shop, rng, nullptr, nullptr);
-    std::printf("%f\n", t.nsecsElapsed() / 1e6);
+        sellOne(dm, shop, rng, nullptr, nullptr, dh);
+    std::printf("%lld %f\n", QDateTime::currentMSecsSinceEpoch(), double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
     return 0;
 }
 
@@ -150,8 +159,9 @@ void measure(const char *side, TDM1 &dm, const Shop &shop)
 {
     QRandomGenerator rng(7);
     std::vector<double> scans, posts;
+    QString dh;
     for (int i = 0; i < 40; ++i)
-        sellOne(dm, shop, rng, &scans, &posts);
+        sellOne(dm, shop, rng, &scans, &posts, dh);
     std::printf("-- %s\n", side);
     Bench::reportRuns("scan + add a line (each)", scans, "");
     Bench::reportRuns("checkout posting, 3 lines", posts, "goal < 20 ms");
@@ -181,20 +191,27 @@ void measure(const char *side, TDM1 &dm, const Shop &shop)
 double throughput(const QString &location, int counters, int bills)
 {
     std::vector<std::unique_ptr<QProcess>> ps;
-    QElapsedTimer t;
-    t.start();
+    // Every counter starts selling at the same moment, once all are set up.
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 3000;
     for (int i = 0; i < counters; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
                  {u"--counter"_s, location.startsWith(u"server:"_s) ? location + u" application_name=bench%1"_s.arg(i) : location,
-                  QString::number(bills),
-                  QString::number(100 + i)});
+                  QString::number(bills), QString::number(100 + i), QString::number(startAt)});
         ps.push_back(std::move(p));
     }
-    for (auto &p : ps)
+    double cpu = 0;
+    qint64 end = startAt;
+    for (auto &p : ps) {
         p->waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
+        const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
+        end = std::max(end, out.value(0).toLongLong());
+        cpu += out.value(1).toDouble();
+    }
+    const double ms = double(end - startAt);
+    std::printf("   (%d counter(s): %.0f ms from the common start to the last bill; the counters' own CPU %.2f ms a bill)\n",
+                counters, ms, cpu / (counters * bills));
     return counters * bills / (ms / 1000.0);
 }
 } // namespace
@@ -210,7 +227,7 @@ int main(int argc, char **argv)
     });
     const QStringList args = app.arguments();
     if (args.value(1) == u"--counter"_s)
-        return counterProcess(args.value(2), args.value(3).toInt(), args.value(4).toUInt());
+        return counterProcess(args.value(2), args.value(3).toInt(), args.value(4).toUInt(), args.value(5).toLongLong());
     const QString admin = qEnvironmentVariable("ORDAVIN_TEST_PG");
     if (admin.isEmpty()) {
         std::printf("no server: run as  sh scripts/pgtest.sh build/bin/bench_server\n");
@@ -218,7 +235,7 @@ int main(int argc, char **argv)
     }
     const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
     const int members = argc > 2 ? std::atoi(argv[2]) : 20000;
-    const int bills = argc > 3 ? std::atoi(argv[3]) : 100;
+    const int bills = argc > 3 ? std::atoi(argv[3]) : 300;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"ODVData1.mdb"_s);
     SampleData::Sizes sizes;
