@@ -6,7 +6,7 @@
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
-#include "print/Udyghs1.h"
+#include "print/ListLayout.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
 #include "ui/Modal.h"

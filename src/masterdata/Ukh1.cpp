@@ -8,7 +8,7 @@
 #include "data/TDM1.h"
 #include "logic/Birthday.h"
 #include "print/Udc1.h"
-#include "print/Udykh1.h"
+#include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"

@@ -7,7 +7,6 @@
 #include "data/Dataset.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
-#include "print/Udysp1.h"
 #include "data/TDM1.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"

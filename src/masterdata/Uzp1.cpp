@@ -6,7 +6,6 @@
 #include "data/TDM1.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
-#include "print/Udyzp1.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"

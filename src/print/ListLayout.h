@@ -92,6 +92,14 @@ void fillList(TFdyList *layout, const ListPrint &job);
 //                        .totals = {StatusBar1->…panel 2…, …panel 4…}});
 bool printList(TFdyList *layout, const ListPrint &job);
 
+// The list layouts, named by their objectName, each made once by createListLayouts():
+// suppliers, members (and the birthday reminders), gifts (and the stock without prices),
+// goods prices, stock with prices, points exchanges, purchase / other stock-in / other
+// stock-out / sales details, payables (and receivables), repayments of both sides, other
+// income and expenses, sales bills, purchase statistics, sales statistics, commission.
+extern QPointer<TFdyList> Fdyghs1, Fdykh1, Fdyzp1, Fdysp1, Fdykc1, Fdydui1, Fdycgfx1, Fdyyffx1, Fdyfkfx1,
+    Fdyszfx1, Fdyxsgl1, Fdycgtj1, Fdyxstj1, Fdyxstj2;
+
 // Creates the fourteen list layouts (once; later calls keep the existing ones).
 void createListLayouts();
 // Every list layout created, in the order above.

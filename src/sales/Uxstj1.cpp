@@ -1,7 +1,7 @@
 #include "Uxstj1.h"
 #include "Uxsfx1.h"
 #include "data/TDM1.h"
-#include "print/Udyxstj1.h"
+#include "print/ListLayout.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
-#include "print/Udyxstj2.h"
+#include "print/ListLayout.h"
 #include "sales/logic/Commission.h"
 #include "ui/ControlsOff.h"
 #include "ui/DatePair.h"

@@ -3,7 +3,6 @@
 #include "Ucxrk1.h"
 #include "data/TDM1.h"
 #include "print/ListLayout.h"
-#include "print/Udycgfx1.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"

@@ -3,7 +3,6 @@
 #include "Utjcg1.h"
 #include "data/TDM1.h"
 #include "print/ListLayout.h"
-#include "print/Udycgfx1.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"

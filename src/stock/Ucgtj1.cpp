@@ -3,7 +3,7 @@
 #include "Ucgfx1.h"
 #include "Ucxcgtj1.h"
 #include "data/TDM1.h"
-#include "print/Udycgtj1.h"
+#include "print/ListLayout.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,6 @@
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "print/ListLayout.h"
-#include "print/Udydui1.h"
 #include "stock/logic/PointsExchange.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"

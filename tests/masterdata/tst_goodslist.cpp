@@ -9,7 +9,6 @@
 #include "masterdata/Utjsp2.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udysp1.h"
 #include "ui/DbGrid.h"
 #include <QAction>
 #include <QComboBox>

@@ -10,7 +10,6 @@
 #include "masterdata/Utjdj1.h"
 #include "masterdata/Utjkh1.h"
 #include "print/ListLayout.h"
-#include "print/Udykh1.h"
 #include "print/ReportItem.h"
 #include "ui/DbGrid.h"
 

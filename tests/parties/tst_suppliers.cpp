@@ -6,7 +6,6 @@
 #include "masterdata/Utjghs1.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udyghs1.h"
 
 using namespace Qt::StringLiterals;
 
