@@ -2,6 +2,7 @@
 #include "Report.h"
 #include "UPreview1.h"
 #include "data/Dataset.h"
+#include "Udc1.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
 
@@ -332,3 +333,8 @@ void createListLayouts()
 }
 
 QList<TFdyList *> listLayouts() { return registry(); }
+
+void installListOutput()
+{
+    ListOutput::install({.makeLayouts = createListLayouts, .print = printList, .exportGrid = exportList});
+}
