@@ -72,7 +72,7 @@ void TFmain1::bindWindows()
     });
     bindItem(N110, [this] {
         TFtjyh1 d(this);
-        d.prepare(TFtjyh1::MyPasswordMode, Session::current().operatorName());
+        d.prepare(TFtjyh1::Mode::MyPassword, Session::current().operatorName());
         Modal::run(&d);
     });
     bindItem(N201, [] { TFsp1::openWindow(); });

@@ -53,7 +53,7 @@ void TFghs1::SB55Click()
     Dataset *q = dataset();
     TFtjghs1 dlg(this);
     dlg.setWindowTitle(u"修改厂商资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }

@@ -74,7 +74,7 @@ void TFkh1::SB55Click()
     Dataset *q = dataset();
     TFtjkh1 dlg(this);
     dlg.setWindowTitle(u"修改会员资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }

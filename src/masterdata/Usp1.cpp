@@ -135,7 +135,7 @@ void TFsp1::SB55Click()
         return;
     auto dlg = std::make_unique<TFtjsp1>(this);
     dlg->setWindowTitle(u"修改商品资料"_s);
-    dlg->setMode(u"修改"_s);
+    dlg->setMode(EntryDialog::Mode::Modify);
     dlg->fieldMap().fill(*dataset());
     Modal::run(dlg.get());
 }

@@ -104,7 +104,7 @@ void TFzp1::SB55Click()
         return;
     TFtjzp1 dlg(this);
     dlg.setWindowTitle(u"修改赠品资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*dataset());
     Modal::run(&dlg);
 }

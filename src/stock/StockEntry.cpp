@@ -132,7 +132,7 @@ StockEntry::StockEntry(DocumentList *list, const Setup &setup)
 
 void StockEntry::startAdd()
 {
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     sao->setText(Scan);
     DateTimePicker1->setDate(QDate::currentDate());
     for (QLineEdit *e : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit10})
@@ -143,7 +143,7 @@ void StockEntry::startAdd()
 
 void StockEntry::startModify()
 {
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     // Filling the code must not put the catalogue's price over the row's own.
     sao->setText(Chosen);
     Dataset *ds = m_list->dataset();

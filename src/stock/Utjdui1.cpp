@@ -155,7 +155,7 @@ bool TFtjdui1::eventFilter(QObject *o, QEvent *e)
 void TFtjdui1::prepareAdd()
 {
     setWindowTitle(u"新增兑换赠品"_s);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     SAO->setText(Scan);
     DateTimePicker1->setDate(QDate::currentDate());
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit10})
@@ -167,7 +167,7 @@ void TFtjdui1::prepareAdd()
 void TFtjdui1::prepareModify(const Dataset &row)
 {
     setWindowTitle(u"修改兑换赠品"_s);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     SAO->setText(Pick);
     DateTimePicker1->setDate(QDate::fromString(row.text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString card = row.text(u"hybm"_s);
