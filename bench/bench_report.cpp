@@ -6,7 +6,6 @@
 #include "data/TDM1.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
-#include "print/Udysp1.h"
 #include "util/AppPaths.h"
 #include <QApplication>
 #include <QFileInfo>

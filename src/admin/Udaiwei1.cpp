@@ -1,6 +1,5 @@
 #include "Udaiwei1.h"
 #include "AdminUi.h"
-#include "app/Umain1.h"
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "ui/Msg.h"
@@ -162,11 +161,5 @@ void TFdanwei1::BitBtn1Click()
 void TFdanwei1::done(int r)
 {
     Form::done(r);
-    if (Fmain1) {
-        try {
-            Fmain1->refreshCaption();
-        } catch (...) {
-            // refreshCaption reports its own failure.
-        }
-    }
+    emit closed();
 }

@@ -25,8 +25,12 @@ public:
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 
-    // Closing, saved or not, rebuilds the main window's caption from the stored shop name.
+    // Closing, saved or not, signals closed(): the main window rebuilds its caption from
+    // the stored shop name.
     void done(int r) override;
+
+signals:
+    void closed();
 
 protected:
     void showEvent(QShowEvent *e) override;

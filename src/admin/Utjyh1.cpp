@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
+#include "ui/FieldMap.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
 #include <QGridLayout>
@@ -47,14 +48,30 @@ TFtjyh1::TFtjyh1(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setEscapeButton(BitBtn2);
     onEnter(Edit3, [this] { BitBtn1->click(); });
-    prepare(AddMode);
+    m_add.into(DM1->AQyhsz1)
+        .require(Edit1, u"用户名称不可为空！"_s)
+        .check([this] {
+            if (Edit2->text().trimmed() == Edit3->text().trimmed())
+                return true;
+            Msg::info(u"密码前后不一致！"_s);
+            Edit3->setFocus();
+            return false;
+        })
+        .unique(u"yhsz"_s, {{u"yhmc"_s, Edit1}}, u"用户名称不可重复！"_s)
+        .extra([this](Dataset &row, bool) {
+            row.setField(u"yhmc"_s, Edit1->text().trimmed());
+            row.setField(u"yhmm"_s, Password::hash(Edit2->text().trimmed()));
+        });
+    prepare(Mode::Add);
 }
 
-void TFtjyh1::prepare(const QString &mode, const QString &name)
+void TFtjyh1::prepare(Mode mode, const QString &name)
 {
-    ST1->setText(mode);
-    setWindowTitle(mode);
-    const bool adding = mode == AddMode;
+    m_mode = mode;
+    const QString caption = mode == Mode::Add ? AddMode : mode == Mode::Modify ? ModifyMode : MyPasswordMode;
+    ST1->setText(caption);
+    setWindowTitle(caption);
+    const bool adding = mode == Mode::Add;
     ST3->setText(adding ? u"用户密码"_s : u"原设密码"_s);
     ST4->setText(adding ? u"密码确认"_s : u"新设密码"_s);
     Edit1->setText(adding ? QString() : name);
@@ -66,7 +83,7 @@ void TFtjyh1::prepare(const QString &mode, const QString &name)
 void TFtjyh1::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (ST1->text() == AddMode)
+    if (m_mode == Mode::Add)
         Edit1->setFocus();
     else
         Edit2->setFocus();
@@ -74,41 +91,25 @@ void TFtjyh1::showEvent(QShowEvent *e)
 
 void TFtjyh1::BitBtn1Click()
 {
-    const QString mode = ST1->text();
-    if (mode == AddMode)
+    switch (m_mode) {
+    case Mode::Add:
         saveNew();
-    else if (mode == ModifyMode)
+        break;
+    case Mode::Modify:
         saveModified();
-    else if (mode == MyPasswordMode)
+        break;
+    case Mode::MyPassword:
         saveMine();
+        break;
+    }
 }
 
 void TFtjyh1::saveNew()
 {
-    const QString name = Edit1->text().trimmed();
-    if (name.isEmpty()) {
-        Msg::info(u"用户名称不可为空！"_s);
-        Edit1->setFocus();
+    if (!DM1->AQyhsz1->isOpen())   // the operator list keeps it open
+        DM1->AQyhsz1->reopen(u"SELECT * FROM yhsz"_s);
+    if (!m_add.run(true, FieldMap()))
         return;
-    }
-    const QString password = Edit2->text().trimmed();
-    if (password != Edit3->text().trimmed()) {
-        Msg::info(u"密码前后不一致！"_s);
-        Edit3->setFocus();
-        return;
-    }
-    if (DM1->ADOC1.exists(u"select yhmc from yhsz where yhmc="_s + Sql::q(name))) {
-        Msg::warning(u"用户名称不可重复！"_s);
-        Edit1->setFocus();
-        return;
-    }
-    Dataset *q = DM1->AQyhsz1;
-    if (!q->isOpen())
-        q->reopen(u"SELECT * FROM yhsz"_s);
-    q->append();
-    q->setField(u"yhmc"_s, name);
-    q->setField(u"yhmm"_s, Password::hash(password));
-    q->post();
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();

@@ -57,7 +57,7 @@ void TFyhsz1::FormShow() { DM1->AQyhsz1->reopen(u"SELECT * FROM yhsz"_s); }
 void TFyhsz1::BitBtn1Click()
 {
     TFtjyh1 dlg(this);
-    dlg.prepare(TFtjyh1::AddMode);
+    dlg.prepare(TFtjyh1::Mode::Add);
     Modal::run(&dlg);
 }
 
@@ -69,7 +69,7 @@ void TFyhsz1::BitBtn2Click()
         return;
     }
     TFtjyh1 dlg(this);
-    dlg.prepare(TFtjyh1::ModifyMode, q->text(u"yhmc"_s));
+    dlg.prepare(TFtjyh1::Mode::Modify, q->text(u"yhmc"_s));
     Modal::run(&dlg);
 }
 

@@ -5,8 +5,10 @@
 
 void createStartForms()
 {
-    // Report layouts and the navigation chart register here as they are built.
+    // Report layouts and the navigation chart register here as they are built; the list
+    // windows print and export through the layouts.
     createListLayouts();
+    installListOutput();
     SalesPrintouts::create();
     // The navigation chart opens inside the main window and shows with it.
     TFdaohang1::openWindow();

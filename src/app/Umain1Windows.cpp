@@ -48,7 +48,17 @@ using namespace Qt::StringLiterals;
 void TFmain1::bindWindows()
 {
     // The system menu's dialogs: modal, owned by the frame, freed when they close.
-    bindItem(N101, [this] { TFdanwei1 d(this); Modal::run(&d); });
+    bindItem(N101, [this] {
+        TFdanwei1 d(this);
+        connect(&d, &TFdanwei1::closed, this, [this] {
+            try {
+                refreshCaption();
+            } catch (...) {
+                // refreshCaption reports its own failure.
+            }
+        });
+        Modal::run(&d);
+    });
     bindItem(N102, [this] { TFyhsz1 d(this); Modal::run(&d); });
     bindItem(N104, [this] { TFqingkong1 d(this); Modal::run(&d); });
     bindItem(N105, [this] { TFbeifen1 d(this); Modal::run(&d); });
@@ -62,7 +72,7 @@ void TFmain1::bindWindows()
     });
     bindItem(N110, [this] {
         TFtjyh1 d(this);
-        d.prepare(TFtjyh1::MyPasswordMode, Session::current().operatorName());
+        d.prepare(TFtjyh1::Mode::MyPassword, Session::current().operatorName());
         Modal::run(&d);
     });
     bindItem(N201, [] { TFsp1::openWindow(); });

@@ -124,7 +124,7 @@ bool DebtEntry::prepareAdd(const QDate &today)
 {
     m_today = today;
     setWindowTitle(m_view.entryAdd);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     DateTimePicker1->setDate(today);
     const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
     if (!n) {
@@ -138,7 +138,7 @@ bool DebtEntry::prepareAdd(const QDate &today)
 void DebtEntry::fillFromCurrent()
 {
     setWindowTitle(m_view.entryModify);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->debtSet(*DM1);
     dh->setText(ds->text(u"dh"_s));
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));

@@ -5,7 +5,6 @@
 #include "data/TDM1.h"
 #include "finance/logic/Debts.h"
 #include "print/ListLayout.h"
-#include "print/Udyyffx1.h"
 #include "ui/ControlsOff.h"
 #include "ui/Modal.h"
 #include <QDate>

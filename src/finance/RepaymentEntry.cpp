@@ -108,14 +108,14 @@ void RepaymentEntry::pickHandler()
 void RepaymentEntry::prepareAdd()
 {
     setWindowTitle(m_view.repayAdd);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     DateTimePicker1->setDate(QDate::currentDate());
 }
 
 void RepaymentEntry::fillFromCurrent()
 {
     setWindowTitle(m_view.repayModify);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->repaySet(*DM1);
     const QStringList &party = m_view.side->party;
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));

@@ -5,7 +5,6 @@
 #include "data/TDM1.h"
 #include "finance/logic/Debts.h"
 #include "print/ListLayout.h"
-#include "print/Udyfkfx1.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,6 @@
 #include "data/TDM1.h"
 #include "finance/logic/IncomeExpense.h"
 #include "print/ListLayout.h"
-#include "print/Udyszfx1.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 

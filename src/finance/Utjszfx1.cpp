@@ -86,7 +86,7 @@ void TFtjszfx1::pickItem()
 void TFtjszfx1::prepareAdd()
 {
     setWindowTitle(u"新增其他收支"_s);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     DateTimePicker1->setDate(QDate::currentDate());
     ComboBox1->setCurrentText(IncomeExpense::Expense);
 }
@@ -94,7 +94,7 @@ void TFtjszfx1::prepareAdd()
 void TFtjszfx1::fillFromCurrent()
 {
     setWindowTitle(u"修改其他收支"_s);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     const Dataset *ds = DM1->AQszfx1;
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString lb = ds->text(u"lb"_s).trimmed();

@@ -102,8 +102,7 @@ void LookupList::xinClick()
 {
     std::unique_ptr<LookupEntry> dlg(makeDialog());
     dlg->setWindowTitle(m_kind.addCaption);
-    if (dlg->mode().isEmpty())   // the stock-kind dialog's mode label is its kind
-        dlg->setMode(u"新增"_s);
+    dlg->setMode(EntryDialog::Mode::Add);
     Modal::run(dlg.get());
 }
 
@@ -115,7 +114,7 @@ void LookupList::N1Click()
     }
     std::unique_ptr<LookupEntry> dlg(makeDialog());
     dlg->setWindowTitle(m_kind.modifyCaption);
-    dlg->setMode(u"修改"_s);
+    dlg->setMode(EntryDialog::Mode::Modify);
     dlg->fieldMap().fill(*m_ds);
     Modal::run(dlg.get());
 }

@@ -82,7 +82,7 @@ private:
     Dataset *m_ds;
 };
 
-// The add/modify dialog of a lookup list: one labelled edit Edit1 and the mode flag ST1.
+// The add/modify dialog of a lookup list: one labelled edit Edit1.
 // Enter in Edit1 saves; an add keeps the dialog open with Edit1 emptied for the next value.
 class LookupEntry : public EntryDialog {
     Q_OBJECT

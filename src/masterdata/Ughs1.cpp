@@ -6,7 +6,7 @@
 #include "data/Dataset.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
-#include "print/Udyghs1.h"
+#include "print/ListLayout.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
 #include "ui/Modal.h"
@@ -53,7 +53,7 @@ void TFghs1::SB55Click()
     Dataset *q = dataset();
     TFtjghs1 dlg(this);
     dlg.setWindowTitle(u"修改厂商资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }

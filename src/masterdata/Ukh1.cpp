@@ -8,7 +8,7 @@
 #include "data/TDM1.h"
 #include "logic/Birthday.h"
 #include "print/Udc1.h"
-#include "print/Udykh1.h"
+#include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
@@ -74,7 +74,7 @@ void TFkh1::SB55Click()
     Dataset *q = dataset();
     TFtjkh1 dlg(this);
     dlg.setWindowTitle(u"修改会员资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }

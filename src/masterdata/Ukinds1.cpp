@@ -64,10 +64,11 @@ LookupEntry *TFcklx1::makeDialog()
 
 TFtjcklx1::TFtjcklx1(QWidget *parent) : LookupEntry(parent, TFcklx1::kind())
 {
-    // The mode label stands where the edit's caption would.
+    // The kind label stands where the edit's caption would.
     Label1->hide();
+    ST1 = new QLabel(this);
+    ST1->setObjectName(u"ST1"_s);
     fields()->addWidget(ST1, 0, 0, Qt::AlignRight);
-    ST1->show();
 }
 
 const LookupKind &TFtjcklx1::target() const

@@ -8,7 +8,6 @@
 #include "print/LabelSetup.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
-#include "print/Udysp1.h"
 #include "data/TDM1.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
@@ -140,7 +139,7 @@ void TFsp1::SB55Click()
         return;
     auto dlg = std::make_unique<TFtjsp1>(this);
     dlg->setWindowTitle(u"修改商品资料"_s);
-    dlg->setMode(u"修改"_s);
+    dlg->setMode(EntryDialog::Mode::Modify);
     dlg->fieldMap().fill(*dataset());
     Modal::run(dlg.get());
 }

@@ -4,7 +4,7 @@
 #include "data/Sql.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
-#include "print/Udykh1.h"
+#include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"

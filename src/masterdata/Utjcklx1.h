@@ -9,6 +9,8 @@ class TFtjcklx1 : public LookupEntry {
 public:
     explicit TFtjcklx1(QWidget *parent = nullptr);
 
+    QLabel *ST1 = nullptr;   // "入库类型" or "出库类型"
+
 protected:
     const LookupKind &target() const override;
     bool adding() const override { return true; }

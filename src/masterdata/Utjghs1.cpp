@@ -1,6 +1,5 @@
 #include "Utjghs1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -40,13 +39,17 @@ TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
         .text(u"yhmc"_s, Edit7)
         .text(u"yhzh"_s, Edit8)
         .text(u"bz"_s, Edit9);
+    saving()
+        .into(DM1->AQghs1)
+        .require(Edit1, u"名称不可为空！"_s)
+        .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
 }
 
 void TFtjghs1::addSuppliers(QWidget *parent)
 {
     TFtjghs1 dlg(parent);
     dlg.setWindowTitle(u"新增厂商资料"_s);
-    dlg.setMode(u"新增"_s);
+    dlg.setMode(EntryDialog::Mode::Add);
     Modal::run(&dlg);
 }
 
@@ -57,36 +60,8 @@ void TFtjghs1::showEvent(QShowEvent *e)
         Edit1->setFocus();
 }
 
-void TFtjghs1::save()
+void TFtjghs1::clearForNext()
 {
-    const QString name = Edit1->text().trimmed();
-    if (name.isEmpty()) {
-        Msg::info(u"名称不可为空！"_s);
-        Edit1->setFocus();
-        return;
-    }
-    Dataset *q = DM1->AQghs1;
-    if (isAdd()) {
-        if (DM1->ADOC1.exists(u"select mc from ghs where mc="_s + Sql::q(name))) {
-            Msg::warning(u"厂商不可重复！"_s);
-            Edit1->setFocus();
-            return;
-        }
-        q->append();
-    } else {
-        q->edit();
-    }
-    try {
-        fieldMap().write(*q);
-        q->post();
-    } catch (...) {
-        q->cancel();
-        throw;
-    }
-    if (!isAdd()) {
-        accept();
-        return;
-    }
     for (QLineEdit *ed : edits())
         ed->clear();
     Edit1->setFocus();

@@ -22,7 +22,7 @@ public:
     QLineEdit *Edit9 = nullptr;   // 备注说明 bz
 
 protected:
-    void save() override;
+    void clearForNext() override;
     void showEvent(QShowEvent *e) override;
 
 private:

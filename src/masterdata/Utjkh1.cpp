@@ -2,7 +2,6 @@
 #include "Udj1.h"
 #include "logic/Birthday.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
@@ -141,6 +140,17 @@ TFtjkh1::TFtjkh1(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
         .number(u"zjf"_s, zjf)
         .number(u"zxf"_s, zxf);
 
+    saving()
+        .into(DM1->AQkh1)
+        .require(bm, u"会员卡号不可为空！"_s)
+        .require(mc, u"会员姓名不可为空！"_s)
+        .require(xb, u"会员性别不可为空！"_s)
+        .require(yb, u"生日类型不可为空！"_s)
+        .check([this] { return birthdayFits(); })
+        .require(dj, u"会员等级不可为空！"_s)
+        .unique(u"kh"_s, {{u"bm"_s, bm}}, u"会员卡号不可重复！"_s, mc)
+        .extra([this](Dataset &row, bool adding) { writeBirthday(row, adding); });
+
     // The level list writes into dj and zk of the dialog that is open.
     Selection::setReceiver(u"tjkh"_s, this);
 }
@@ -149,7 +159,7 @@ void TFtjkh1::addMembers(QWidget *parent)
 {
     TFtjkh1 dlg(parent);
     dlg.setWindowTitle(u"新增会员资料"_s);
-    dlg.setMode(u"新增"_s);
+    dlg.setMode(EntryDialog::Mode::Add);
     dlg.xb->setCurrentIndex(1);
     dlg.yb->setCurrentIndex(0);
     dlg.zk->setText(u"1"_s);
@@ -171,81 +181,43 @@ void TFtjkh1::pickLevel()
     Modal::run(&list);
 }
 
-void TFtjkh1::save()
+bool TFtjkh1::birthdayFits()
 {
-    if (!checkNumbers())
-        return;
-    roundNumbers();
-    auto refuse = [](const QString &text, QWidget *focus) {
-        Msg::info(text);
-        focus->setFocus();
-    };
-    if (bm->text().trimmed().isEmpty())
-        return refuse(u"会员卡号不可为空！"_s, bm);
-    if (mc->text().trimmed().isEmpty())
-        return refuse(u"会员姓名不可为空！"_s, mc);
-    if (xb->currentText().trimmed().isEmpty())
-        return refuse(u"会员性别不可为空！"_s, xb);
-    if (yb->currentText().trimmed().isEmpty())
-        return refuse(u"生日类型不可为空！"_s, yb);
     if (auto r = Birthday::check(yb->currentText(), csrq1->text(), csrq2->text(), csrq3->text())) {
         QLineEdit *at = r->focus == Birthday::Part::Year ? csrq1 : r->focus == Birthday::Part::Month ? csrq2 : csrq3;
-        return refuse(r->text, at);
+        Msg::info(r->text);
+        at->setFocus();
+        return false;
     }
-    if (dj->text().trimmed().isEmpty())
-        return refuse(u"会员等级不可为空！"_s, dj);
-
-    if (isAdd()) {
-        if (DM1->ADOC1.exists(u"select bm from kh where bm="_s + Sql::q(bm->text().trimmed()))) {
-            Msg::warning(u"会员卡号不可重复！"_s);
-            mc->setFocus();
-            return;
-        }
-        writeRow(true);
-        for (QLineEdit *e : {bm, mc, csrq1, csrq2, csrq3, zj, lxdh, lxdz})
-            e->clear();
-        zjf->setText(u"0"_s);
-        zxf->setText(u"0"_s);
-        bm->setFocus();
-        return;
-    }
-    writeRow(false);
-    accept();
+    return true;
 }
 
-void TFtjkh1::writeRow(bool adding)
+void TFtjkh1::clearForNext()
 {
-    Dataset *q = DM1->AQkh1;
+    for (QLineEdit *e : {bm, mc, csrq1, csrq2, csrq3, zj, lxdh, lxdz})
+        e->clear();
+    zjf->setText(u"0"_s);
+    zxf->setText(u"0"_s);
+    bm->setFocus();
+}
+
+// The birthday as typed in kh.csrq with its lunar key in kh.bz, the card's date, and a new
+// card usable.
+void TFtjkh1::writeBirthday(Dataset &row, bool adding)
+{
     const QString kind = yb->currentText().trimmed();
-    const bool dated = kind == Birthday::Lunar || kind == Birthday::Solar;
-    QString csrq, bz;
-    if (dated) {
-        csrq = Birthday::text(csrq1->text(), csrq2->text(), csrq3->text());
-        QDate solar;
+    if (kind == Birthday::Lunar || kind == Birthday::Solar) {
+        QString bz;
         if (kind == Birthday::Solar) {
-            solar = QDate(csrq1->text().trimmed().toInt(), csrq2->text().toInt(), csrq3->text().toInt());
-            TransDate1->setDate(solar);
+            TransDate1->setDate(QDate(csrq1->text().trimmed().toInt(), csrq2->text().toInt(), csrq3->text().toInt()));
             bz = TransDate1->LunarDate()->key();
         } else {
-            bz = Birthday::key(kind, csrq2->text(), csrq3->text(), solar);
+            bz = Birthday::key(kind, csrq2->text(), csrq3->text(), QDate());
         }
+        row.setField(u"csrq"_s, Birthday::text(csrq1->text(), csrq2->text(), csrq3->text()));
+        row.setField(u"bz"_s, bz);
     }
+    row.setField(u"kkrq"_s, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
     if (adding)
-        q->append();
-    else
-        q->edit();
-    try {
-        fieldMap().write(*q);
-        if (dated) {
-            q->setField(u"csrq"_s, csrq);
-            q->setField(u"bz"_s, bz);
-        }
-        q->setField(u"kkrq"_s, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
-        if (adding)
-            q->setField(u"ztbj"_s, u"可用"_s);
-        q->post();
-    } catch (...) {
-        q->cancel();   // nothing half-filled stays behind in the shared dataset
-        throw;
-    }
+        row.setField(u"ztbj"_s, u"可用"_s);
 }

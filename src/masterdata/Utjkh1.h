@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/EntryDialog.h"
 
+class Dataset;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -34,10 +35,11 @@ public:
     TTransDate *TransDate1 = nullptr;
 
 protected:
-    void save() override;
+    void clearForNext() override;
     void showEvent(QShowEvent *e) override;
 
 private:
     void pickLevel();
-    void writeRow(bool adding);
+    bool birthdayFits();
+    void writeBirthday(Dataset &row, bool adding);
 };

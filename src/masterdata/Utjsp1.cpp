@@ -4,7 +4,6 @@
 #include "Udw1.h"
 #include "Ulb1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
@@ -91,6 +90,18 @@ TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
         .text(u"ms"_s, Edit12)
         .text(u"bz"_s, Edit13);
 
+    saving()
+        .into(DM1->AQsp1)
+        .require(Edit1, u"类别不可为空！"_s)
+        .require(Edit2, u"品名规格型号不可为空！"_s)
+        .require(Edit4, u"计量单位不可为空！"_s)
+        .check([this] { return stockValueFits(); })
+        .unique(u"sp"_s, {{u"ppgg"_s, Edit2}, {u"txm"_s, Edit3}, {u"dw"_s, Edit4}}, u"商品不可重复！"_s, Edit3)
+        .extra([this](Dataset &row, bool adding) {
+            row.setField(u"kcje"_s, QVariant::fromValue(m_kcje));
+            if (adding)
+                row.setField(u"ztbj"_s, u"打折"_s);
+        });
     // The category and unit lists write into this dialog while it is open.
     Selection::setReceiver(u"tjsp"_s, this);
 }
@@ -99,7 +110,7 @@ TFtjsp1 *TFtjsp1::forAdd(QWidget *parent)
 {
     auto *d = new TFtjsp1(parent);
     d->setWindowTitle(u"新增商品资料"_s);
-    d->setMode(u"新增"_s);
+    d->setMode(EntryDialog::Mode::Add);
     d->Edit3->setText(CodeField::None);
     for (QLineEdit *e : {d->Edit5, d->Edit6, d->Edit7, d->Edit8, d->Edit9, d->Edit10, d->Edit11})
         e->setText(u"0"_s);
@@ -140,69 +151,22 @@ void TFtjsp1::pickPicture()
         Edit13->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
 }
 
-void TFtjsp1::save()
+// The opening stock's value: one beyond the amounts' range is refused before the row is touched.
+bool TFtjsp1::stockValueFits()
 {
-    // Pasted text that is not a number is refused before anything else happens.
-    if (!checkNumbers())
-        return;
-    roundNumbers();
-    const QString lb = Edit1->text().trimmed();
-    const QString ppgg = Edit2->text().trimmed();
-    const QString txm = Edit3->text().trimmed();
-    const QString dw = Edit4->text().trimmed();
-    if (lb.isEmpty()) {
-        Msg::info(u"类别不可为空！"_s);
-        Edit1->setFocus();
-        return;
-    }
-    if (ppgg.isEmpty()) {
-        Msg::info(u"品名规格型号不可为空！"_s);
-        Edit2->setFocus();
-        return;
-    }
-    if (dw.isEmpty()) {
-        Msg::info(u"计量单位不可为空！"_s);
-        Edit4->setFocus();
-        return;
-    }
-    // The opening stock's value: one beyond the amounts' range is refused here, before
-    // the row is touched.
-    Decimal kcje;
     try {
-        kcje = (Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2();
+        m_kcje = (Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2();
+        return true;
     } catch (const DecimalError &) {
         Msg::warning(u"库存数量与库存单价之积超出允许的范围，请重新输入！"_s);
         Edit9->setFocus();
         Edit9->selectAll();
-        return;
+        return false;
     }
-    Dataset *sp = DM1->AQsp1;
-    if (isAdd()) {
-        if (DM1->ADOC1.exists(u"select ppgg,txm,dw from sp where ppgg=%1 and txm=%2 and dw=%3"_s
-                                  .arg(Sql::q(ppgg), Sql::q(txm), Sql::q(dw)))) {
-            Msg::warning(u"商品不可重复！"_s);
-            Edit3->setFocus();
-            return;
-        }
-        sp->append();
-    } else {
-        sp->edit();
-    }
-    try {
-        fieldMap().write(*sp);
-        sp->setField(u"kcje"_s, QVariant::fromValue(kcje));
-        if (isAdd())
-            sp->setField(u"ztbj"_s, u"打折"_s);
-        sp->post();
-    } catch (...) {
-        // Nothing half-written stays in the shared dataset.
-        sp->cancel();
-        throw;
-    }
-    if (isAdd()) {
-        Edit3->clear();   // shows "无" again
-        Edit2->setFocus();
-        return;
-    }
-    accept();
+}
+
+void TFtjsp1::clearForNext()
+{
+    Edit3->clear();   // shows "无" again
+    Edit2->setFocus();
 }

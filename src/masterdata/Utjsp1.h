@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/EntryDialog.h"
+#include "util/Decimal.h"
 
 class GoodsPicture;
 class QFileDialog;
@@ -37,11 +38,14 @@ public:
     QList<QLineEdit *> edits() const;
 
 protected:
-    void save() override;
+    void clearForNext() override;
     void showEvent(QShowEvent *e) override;
 
 private:
     void pickCategory();
     void pickUnit();
     void pickPicture();
+    bool stockValueFits();
+
+    Decimal m_kcje;   // the opening stock's value, worked out by the checks
 };

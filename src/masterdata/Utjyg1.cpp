@@ -1,6 +1,5 @@
 #include "Utjyg1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -49,13 +48,18 @@ TFtjyg1::TFtjyg1(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
         .number(u"jbgz"_s, Edit6)
         .text(u"sfz"_s, Edit7)
         .text(u"bz"_s, Edit8);
+    saving()
+        .into(DM1->AQyg1)
+        .require(Edit1, u"姓名不可为空！"_s)
+        .require(ComboBox1, u"性别不可为空！"_s)
+        .unique(u"yg"_s, {{u"xm"_s, Edit1}}, u"员工不可重复！"_s);
 }
 
 void TFtjyg1::addEmployees(QWidget *parent)
 {
     TFtjyg1 dlg(parent);
     dlg.setWindowTitle(u"新增员工资料"_s);
-    dlg.setMode(u"新增"_s);
+    dlg.setMode(EntryDialog::Mode::Add);
     dlg.Edit6->setText(u"0"_s);
     Modal::run(&dlg);
 }
@@ -67,45 +71,8 @@ void TFtjyg1::showEvent(QShowEvent *e)
         Edit1->setFocus();
 }
 
-void TFtjyg1::save()
+void TFtjyg1::clearForNext()
 {
-    if (!checkNumbers())
-        return;
-    roundNumbers();
-    const QString name = Edit1->text().trimmed();
-    if (name.isEmpty()) {
-        Msg::info(u"姓名不可为空！"_s);
-        Edit1->setFocus();
-        return;
-    }
-    if (ComboBox1->currentText().trimmed().isEmpty()) {
-        Msg::info(u"性别不可为空！"_s);
-        ComboBox1->setFocus();
-        return;
-    }
-    Dataset *q = DM1->AQyg1;
-    const bool adding = isAdd();
-    if (adding) {
-        if (DM1->ADOC1.exists(u"select xm from yg where xm="_s + Sql::q(name))) {
-            Msg::warning(u"员工不可重复！"_s);
-            Edit1->setFocus();
-            return;
-        }
-        q->append();
-    } else {
-        q->edit();
-    }
-    try {
-        fieldMap().write(*q);
-        q->post();
-    } catch (...) {
-        q->cancel();
-        throw;
-    }
-    if (!adding) {
-        accept();
-        return;
-    }
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit8})
         e->clear();
     Edit6->setText(u"0"_s);

@@ -23,6 +23,6 @@ public:
     QLineEdit *Edit8 = nullptr;       // 备注说明 bz
 
 protected:
-    void save() override;
+    void clearForNext() override;
     void showEvent(QShowEvent *e) override;
 };

@@ -3,9 +3,7 @@
 #include "Udw1.h"
 #include "Uzp1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
-#include "ui/ControlsOff.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -51,6 +49,26 @@ TFtjzp1::TFtjzp1(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
         .number(u"sl"_s, Edit4)
         .number(u"jg"_s, Edit5)
         .number(u"jfjs"_s, Edit6);
+    saving()
+        .into(DM1->AQzp1)
+        .require(Edit1, u"品名规格型号不可为空！"_s)
+        .check([this] {
+            if (!Decimal::fromString(Edit4->text()).isZero())
+                return true;
+            Msg::info(u"数量不可为0！"_s);
+            Edit4->setFocus();
+            return false;
+        })
+        .unique(u"zp"_s, {{u"ppgg"_s, Edit1}, {u"txm"_s, Edit2}, {u"dw"_s, Edit3}}, u"商品不可重复！"_s, Edit2)
+        .extra([this](Dataset &row, bool) {
+            const Decimal sl = Decimal::fromString(Edit4->text());
+            row.setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(Edit5->text())).round2()));
+        })
+        .then([] {
+            if (Fzp1)
+                Fzp1->showTotals();
+        })
+        .quietly();
     // The unit list writes into this dialog while it is open.
     Selection::setReceiver(u"tjzp"_s, this);
 }
@@ -59,7 +77,7 @@ void TFtjzp1::addGifts(QWidget *parent)
 {
     TFtjzp1 dlg(parent);
     dlg.setWindowTitle(u"新增赠品资料"_s);
-    dlg.setMode(u"新增"_s);
+    dlg.setMode(EntryDialog::Mode::Add);
     dlg.Edit2->setText(CodeField::None);
     for (QLineEdit *e : {dlg.Edit4, dlg.Edit5, dlg.Edit6})
         e->setText(u"0"_s);
@@ -80,54 +98,8 @@ void TFtjzp1::pickUnit()
     Modal::run(&list);
 }
 
-void TFtjzp1::save()
+void TFtjzp1::clearForNext()
 {
-    if (!checkNumbers())
-        return;
-    roundNumbers();
-    const QString ppgg = Edit1->text().trimmed();
-    const QString txm = Edit2->text().trimmed();
-    const QString dw = Edit3->text().trimmed();
-    if (ppgg.isEmpty()) {
-        Msg::info(u"品名规格型号不可为空！"_s);
-        Edit1->setFocus();
-        return;
-    }
-    const Decimal sl = Decimal::fromString(Edit4->text());
-    if (sl.isZero()) {
-        Msg::info(u"数量不可为0！"_s);
-        Edit4->setFocus();
-        return;
-    }
-    Dataset *zp = DM1->AQzp1;
-    {
-        ControlsOff off(zp);
-        if (isAdd()) {
-            if (DM1->ADOC1.exists(u"select ppgg,txm,dw from zp where ppgg=%1 and txm=%2 and dw=%3"_s.arg(
-                    Sql::q(ppgg), Sql::q(txm), Sql::q(dw)))) {
-                Msg::warning(u"商品不可重复！"_s);
-                Edit2->setFocus();
-                return;
-            }
-            zp->append();
-        } else {
-            zp->edit();
-        }
-        try {
-            fieldMap().write(*zp);
-            zp->setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(Edit5->text())).round2()));
-            zp->post();
-        } catch (...) {
-            zp->cancel();   // nothing half-filled stays in the shared dataset
-            throw;
-        }
-        if (Fzp1)
-            Fzp1->showTotals();
-    }
-    if (!isAdd()) {
-        accept();
-        return;
-    }
     Edit2->clear();   // shows "无" again
     Edit1->setFocus();
 }

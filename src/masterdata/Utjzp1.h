@@ -21,7 +21,7 @@ public:
     QToolButton *SpeedButton1 = nullptr;
 
 protected:
-    void save() override;
+    void clearForNext() override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -44,7 +44,7 @@ void TFyg1::SB77Click()
     Dataset *q = dataset();
     TFtjyg1 dlg(this);
     dlg.setWindowTitle(u"修改员工资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }

@@ -6,7 +6,6 @@
 #include "data/TDM1.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
-#include "print/Udyzp1.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
@@ -105,7 +104,7 @@ void TFzp1::SB55Click()
         return;
     TFtjzp1 dlg(this);
     dlg.setWindowTitle(u"修改赠品资料"_s);
-    dlg.setMode(u"修改"_s);
+    dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*dataset());
     Modal::run(&dlg);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ListOutput.h"
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -61,23 +62,6 @@ private:
     Design m_design;
 };
 
-// One print of a list window (the "打印" button).
-struct ListPrint {
-    Dataset *dataset = nullptr;
-    QString title;                    // after the shop's print name; empty: the layout's own
-    QStringList totals;               // e1, e2, e3 as the window's status bar shows them
-    QMap<QString, QString> titles;    // changed column titles: {"QRL3", "顾客"}
-    QMap<QString, QString> fields;    // changed bindings: {"QRD3", "hymc"}
-    // Statistics: the grouping column prints only when the window's grid shows it, then
-    // under that grid column's title; otherwise its title is empty and nothing prints.
-    bool groupingShown = false;
-    QString groupingTitle;
-    // The guards' messages for a closed and for an empty dataset (the statistics windows
-    // say "请先统计！", the sales bill list "没有单据可打印，请先查询！").
-    QString notOpenText = QStringLiteral("数据表未打开，请先查询！");
-    QString emptyText = QStringLiteral("没有数据可打印，请先查询！");
-};
-
 // Fills the layout for the print: the layout as designed, then the title (the shop's print
 // name `danwei.mcdy` + the list's title), the dataset, the caller's titles, bindings and
 // totals, and the report title "打印预览". Adapting a shared layout for one window never
@@ -92,7 +76,18 @@ void fillList(TFdyList *layout, const ListPrint &job);
 //                        .totals = {StatusBar1->…panel 2…, …panel 4…}});
 bool printList(TFdyList *layout, const ListPrint &job);
 
+// The list layouts, named by their objectName, each made once by createListLayouts():
+// suppliers, members (and the birthday reminders), gifts (and the stock without prices),
+// goods prices, stock with prices, points exchanges, purchase / other stock-in / other
+// stock-out / sales details, payables (and receivables), repayments of both sides, other
+// income and expenses, sales bills, purchase statistics, sales statistics, commission.
+extern QPointer<TFdyList> Fdyghs1, Fdykh1, Fdyzp1, Fdysp1, Fdykc1, Fdydui1, Fdycgfx1, Fdyyffx1, Fdyfkfx1,
+    Fdyszfx1, Fdyxsgl1, Fdycgtj1, Fdyxstj1, Fdyxstj2;
+
 // Creates the fourteen list layouts (once; later calls keep the existing ones).
 void createListLayouts();
+// Puts the list layouts and the grid export behind the list windows' print and export
+// buttons (ui/ListOutput.h); the program does so at start, a test program when it starts.
+void installListOutput();
 // Every list layout created, in the order above.
 QList<TFdyList *> listLayouts();

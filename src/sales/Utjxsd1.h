@@ -1,24 +1,16 @@
 #pragma once
+#include "CounterLayout.h"
 #include "masterdata/SalesLineSink.h"
-#include "sales/logic/SalesBill.h"
+#include "sales/logic/BillUnderEdit.h"
 #include "ui/ChildWindow.h"
 #include "ui/KeyMap.h"
 #include <QPointer>
 
-class DbGrid;
-class QAction;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QToolButton;
-
 // The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
-class TFtjxsd1 : public ChildWindow, public SalesLineSink {
+// The window shows the bill under edit and writes what is typed into it; its controls are
+// those of CounterLayout.
+class TFtjxsd1 : public ChildWindow, public SalesLineSink, public CounterLayout {
     Q_OBJECT
 public:
     explicit TFtjxsd1(QWidget *parent = nullptr);
@@ -27,8 +19,9 @@ public:
     // Opens the window (or brings the open one forward): menu item N302.
     static void openWindow();
 
-    SalesBill::Mode mode() const;
-    // The bill's totals (E1, E2, bcjf) recomputed from its lines.
+    // The bill the window shows and keys into.
+    BillUnderEdit &bill() { return m_bill; }
+    // The bill's totals (E1, E2, bcjf) read again from its lines.
     void recomputeTotals();
     // What the goods picker beside the window adds its lines with.
     QString billNumber() const override;
@@ -37,62 +30,6 @@ public:
     void refreshTotals() override { recomputeTotals(); }
     // The held-bill picker's choice: the window switches to modify mode on that bill.
     void loadHeldBill();
-    // After a completed checkout: the next bill (new mode) or a new one (modify mode).
-    void afterCheckout(SalesBill::Mode mode);
-    // The values of the bill as they are shown, for saving.
-    SalesBill::Header header() const;
-
-    QWidget *Panel1 = nullptr;
-    QLabel *StaticText4 = nullptr;
-    QLineEdit *jsr = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *dh = nullptr;
-    QLabel *ST1 = nullptr;
-    QLabel *shbj = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QLineEdit *hybm = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QLineEdit *hymc = nullptr;
-    QLineEdit *ztbj = nullptr;
-    QLineEdit *dj = nullptr;
-    QLineEdit *zk = nullptr;
-    QLineEdit *zjf = nullptr;
-    QLabel *StaticText9 = nullptr;
-    QLineEdit *bz = nullptr;
-    QLineEdit *dhdz = nullptr;
-    QLineEdit *bcjf = nullptr;
-    DbGrid *DBGrid1 = nullptr;
-    QMenu *PM1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
-    QLabel *StaticText5 = nullptr;
-    QLineEdit *E1 = nullptr;
-    QLabel *StaticText6 = nullptr;
-    QLineEdit *E2 = nullptr;
-    QLabel *StaticText11 = nullptr;
-    QLineEdit *txm = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QLabel *StaticText10 = nullptr;
-    QLineEdit *ppgg = nullptr;
-    QLineEdit *dw = nullptr;
-    QLineEdit *zkbj = nullptr;
-    QLineEdit *yjg = nullptr;
-    QLineEdit *cbjg = nullptr;
-    QLineEdit *jfjs = nullptr;
-    QToolButton *SB1 = nullptr;
-    QToolButton *SB2 = nullptr;
-    QToolButton *SB3 = nullptr;
-    QToolButton *SB4 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    QPushButton *BB2 = nullptr;
-    QPushButton *newButton = nullptr;   // object name "new"
-    QPushButton *BB4 = nullptr;
-    QPushButton *BB5 = nullptr;
-    QPushButton *BB6 = nullptr;
 
 protected:
     void FormShow() override;
@@ -101,34 +38,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void build();
+    void connectHandlers();
     void bindKeys();
-    void newClick();
-    void hybmChange();
-    void txmChange();
-    bool txmEnter();
+    void showBill();
     void selectWalkInCard();
     void focusCard();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SB1Click();
-    void SB2Click();
-    void SB3Click();
-    void SB4Click();
-    void BB2Click();
-    void BB4Click();
-    void BB5Click();
-    void BB6Click();
-    void ownLines();
+    bool refused(const std::optional<BillUnderEdit::Refusal> &r);
+    bool memberChecked();
     bool tablesOpen();
     bool checksBeforeSaving();
+    void afterCheckout(SalesBill::Mode mode);
+    // The handlers of the buttons and keys.
+    void newBill();
+    void pickSalesperson();
+    void pickMember();
+    void pickGoods();
+    void addLine();
+    void deleteLine();
     void changeLineDialog(const QString &caption, const QString &modeFlag);
-    void setNumber(const QString &number);
-    void resetForNextBill();
-    void clearGoodsFields();
-    bool nextBillNumber();
+    void changeQuantity();
+    void changePrice();
+    void retrieveHeld();
+    void hold();
+    void checkout();
 
+    BillUnderEdit m_bill;
     KeyMap m_keys;
     bool m_closing = false;
 };

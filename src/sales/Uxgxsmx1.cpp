@@ -1,7 +1,5 @@
 #include "Uxgxsmx1.h"
-#include "Utjxsd1.h"
-#include "data/TDM1.h"
-#include "sales/logic/SalesBill.h"
+#include "sales/logic/BillUnderEdit.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
@@ -25,7 +23,7 @@ void roundTwo(QLineEdit *e)
 }
 } // namespace
 
-TFxgxsmx1::TFxgxsmx1(TFtjxsd1 *entry) : Form(entry, u"TFxgxsmx1"_s), m_entry(entry)
+TFxgxsmx1::TFxgxsmx1(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFxgxsmx1"_s), m_bill(bill)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto *outer = new QVBoxLayout(this);
@@ -181,13 +179,11 @@ void TFxgxsmx1::BitBtn1Click()
         return;
     }
     try {
-        SalesBill::changeLine(*DM1, q, Decimal::fromString(jg->text()), Decimal::fromString(je->text()),
-                              m_entry->dj->text());
+        m_bill.changeCurrentLine(q, Decimal::fromString(jg->text()), Decimal::fromString(je->text()));
     } catch (const DecimalError &) {
         refuseTooLarge();
         return;
     }
-    m_entry->recomputeTotals();
     accept();
 }
 

@@ -4,14 +4,14 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFtjxsd1;
+class BillUnderEdit;
 
 // The line dialog of the sales bill: changes the quantity (mode "xgsl") or the price
-// (mode "xgjg") of the entry window's current line.
+// (mode "xgjg") of the current line of the bill under edit.
 class TFxgxsmx1 : public Form {
     Q_OBJECT
 public:
-    explicit TFxgxsmx1(TFtjxsd1 *entry);
+    TFxgxsmx1(QWidget *parent, BillUnderEdit &bill);
 
     void fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
               const QString &amount);
@@ -36,5 +36,5 @@ private:
     void showAmount();
     void refuseTooLarge();
     void BitBtn1Click();
-    TFtjxsd1 *m_entry;
+    BillUnderEdit &m_bill;
 };

@@ -5,7 +5,7 @@
 #include "data/Sql.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
-#include "print/Udycgfx1.h"
+#include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"

@@ -6,7 +6,7 @@
 #include "data/Sql.h"
 #include "data/TDM1.h"
 #include "print/Udc1.h"
-#include "print/Udyxsgl1.h"
+#include "print/ListLayout.h"
 #include "sales/logic/SalesBillAdmin.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"

@@ -2,7 +2,7 @@
 #include "Uxsfx1.h"
 #include "data/TDM1.h"
 #include "sales/StatisticsChart.h"
-#include "print/Udyxstj1.h"
+#include "print/ListLayout.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;

@@ -1,9 +1,7 @@
 #include "Uzhaoling1.h"
-#include "Utjxsd1.h"
 #include "admin/logic/Session.h"
-#include "data/TDM1.h"
 #include "print/SalesPrintouts.h"
-#include "sales/logic/SalesBill.h"
+#include "sales/logic/BillUnderEdit.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
@@ -29,7 +27,7 @@ Decimal value(const QLineEdit *e)
 }
 } // namespace
 
-TFzhaoling1::TFzhaoling1(TFtjxsd1 *entry) : Form(entry, u"TFzhaoling1"_s), m_entry(entry)
+TFzhaoling1::TFzhaoling1(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFzhaoling1"_s), m_bill(bill)
 {
     setWindowTitle(u"结帐收款"_s);
     auto *outer = new QVBoxLayout(this);
@@ -101,13 +99,11 @@ TFzhaoling1::TFzhaoling1(TFtjxsd1 *entry) : Form(entry, u"TFzhaoling1"_s), m_ent
     connect(dayin, &QPushButton::clicked, this, [this] { guarded([this] { dayinClick(); }); });
     connect(zhifu, &QLineEdit::textChanged, this, [this] { guarded([this] { zhifuChange(); }); });
     connect(yse, &QLineEdit::textChanged, this, [this] { guarded([this] { yseChange(); }); });
-}
 
-void TFzhaoling1::fillFrom(TFtjxsd1 *e)
-{
-    bcjf->setText(e->bcjf->text());
-    zjf->setText((value(e->zjf) + value(e->bcjf)).toString());
-    yse->setText(value(e->E2).format1());
+    const SalesBill::Totals &t = m_bill.totals();
+    bcjf->setText(t.points.toString());
+    zjf->setText((m_bill.member().points + t.points).toString());
+    yse->setText(t.amount.format1());
     zhifu->setText(u"0"_s);
 }
 
@@ -188,17 +184,16 @@ void TFzhaoling1::SpeedButton1Click()
 SalesPrint::Bill TFzhaoling1::printValues() const
 {
     SalesPrint::Bill b;
-    const TFtjxsd1 *e = m_entry;
-    b.dh = e->dh->text();
-    b.rq = e->DateTimePicker1->date();
-    b.hybm = e->hybm->text();
-    b.hymc = e->hymc->text();
-    b.dj = e->dj->text();
-    b.dhdz = e->dhdz->text();
-    b.jsr = e->jsr->text();
-    b.bz = e->bz->text();
-    b.e1 = e->E1->text();
-    b.e2 = e->E2->text();
+    b.dh = m_bill.number();
+    b.rq = m_bill.date();
+    b.hybm = m_bill.member().card;
+    b.hymc = m_bill.member().name;
+    b.dj = m_bill.member().level;
+    b.dhdz = m_bill.member().contact;
+    b.jsr = m_bill.salesperson();
+    b.bz = m_bill.remark();
+    b.e1 = m_bill.totals().quantity.toString();
+    b.e2 = m_bill.totals().amount.toString();
     b.yse = value(yse);
     b.zhifu = value(zhifu);
     b.zhaoling = b.zhifu - b.yse;
@@ -215,7 +210,7 @@ void TFzhaoling1::dayinClick() { SalesPrintouts::printAtCheckout(printValues());
 
 void TFzhaoling1::shenClick()
 {
-    SalesBill::checkout(*DM1, m_entry->mode(), m_entry->header(), value(yse), value(zhifu), QDate::currentDate());
+    m_bill.checkout(value(yse), value(zhifu), QDate::currentDate());
     m_settled = true;
 }
 

@@ -7,17 +7,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TFtjxsd1;
+class BillUnderEdit;
 
-// The checkout (结帐收款): takes what the customer pays for the entry window's bill, shows
-// the change, prints as the shop prints, then saves the bill audited and posts it.
+// The checkout (结帐收款): takes what the customer pays for the counter's bill, shows the
+// change, prints as the shop prints, then saves the bill audited and posts it.
 class TFzhaoling1 : public Form {
     Q_OBJECT
 public:
-    explicit TFzhaoling1(TFtjxsd1 *entry);
+    // Shows the bill's points, the member's points after the bill and the amount due.
+    TFzhaoling1(QWidget *parent, BillUnderEdit &bill);
 
-    // Filled by the entry window's checkout: points, points after the bill, amount due.
-    void fillFrom(TFtjxsd1 *entry);
     // True once the bill was saved and posted.
     bool settled() const { return m_settled; }
     // What the printouts show of this checkout.
@@ -56,6 +55,6 @@ private:
     void shenClick();
     void dayinClick();
 
-    TFtjxsd1 *m_entry;
+    BillUnderEdit &m_bill;
     bool m_settled = false;
 };

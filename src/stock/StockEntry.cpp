@@ -1,7 +1,7 @@
 #include "StockEntry.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/logic/Lookup.h"
 #include "masterdata/Usp2.h"
 #include "masterdata/Uyg2.h"
 #include "ui/DatePair.h"
@@ -132,7 +132,7 @@ StockEntry::StockEntry(DocumentList *list, const Setup &setup)
 
 void StockEntry::startAdd()
 {
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     sao->setText(Scan);
     DateTimePicker1->setDate(QDate::currentDate());
     for (QLineEdit *e : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit10})
@@ -143,7 +143,7 @@ void StockEntry::startAdd()
 
 void StockEntry::startModify()
 {
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     // Filling the code must not put the catalogue's price over the row's own.
     sao->setText(Chosen);
     Dataset *ds = m_list->dataset();
@@ -189,12 +189,10 @@ void StockEntry::lookUp()
 {
     if (sao->text() != Scan)
         return;
-    Dataset *sp = DM1->AQsp1;
-    sp->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(Edit4->text())});
-    if (sp->recordCount() == 1) {
-        Edit5->setText(sp->text(u"ppgg"_s));
-        Edit6->setText(sp->text(u"dw"_s));
-        Edit7->setText(sp->text(priceField()));
+    if (const auto sp = Lookup::goods(DM1->ADOC1, Edit4->text())) {
+        Edit5->setText(sp->ppgg);
+        Edit6->setText(sp->dw);
+        Edit7->setText(sp->price(priceField()).toString());
     } else {
         Edit5->clear();
         Edit6->clear();

@@ -4,7 +4,7 @@
 #include "Ucxcgtj1.h"
 #include "data/TDM1.h"
 #include "sales/StatisticsChart.h"
-#include "print/Udycgtj1.h"
+#include "print/ListLayout.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;

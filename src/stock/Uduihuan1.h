@@ -1,21 +1,15 @@
 #pragma once
-#include "ui/DocumentList.h"
+#include "GoodsLineList.h"
 #include <QPointer>
-
-class QFrame;
-class QLabel;
 
 // "积分兑换赠品": the members' points exchanged for gifts, today's unless a query chose
 // others, with the quantity (panel 2) and the points charged (panel 4).
-class TFduihuan1 : public DocumentList {
+class TFduihuan1 : public GoodsLineList {
     Q_OBJECT
 public:
     explicit TFduihuan1(QWidget *parent = nullptr);
     // Menu item N306 and the navigation chart: the open window brought forward, or a new one.
     static void openWindow();
-
-    QFrame *Shape1 = nullptr;
-    QLabel *StaticText1 = nullptr;
 
 protected:
     void addRow() override;
@@ -24,8 +18,6 @@ protected:
     // Asks first, then refuses a row already un-audited (the purchase lists refuse first).
     void SB33Click() override;
     void openQuery() override;
-    TFdyList *printLayout() const override;
-    ListPrint printJob() const override;
 };
 
 extern QPointer<TFduihuan1> Fduihuan1;

@@ -9,8 +9,6 @@
 #include "masterdata/Utjsp2.h"
 #include "print/ListLayout.h"
 #include "print/Udc1.h"
-#include "print/Udykc1.h"
-#include "print/Udyzp1.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"

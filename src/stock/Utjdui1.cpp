@@ -1,7 +1,7 @@
 #include "Utjdui1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/logic/Lookup.h"
 #include "masterdata/CodeField.h"
 #include "masterdata/Ukh2.h"
 #include "masterdata/Uyg2.h"
@@ -155,7 +155,7 @@ bool TFtjdui1::eventFilter(QObject *o, QEvent *e)
 void TFtjdui1::prepareAdd()
 {
     setWindowTitle(u"新增兑换赠品"_s);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     SAO->setText(Scan);
     DateTimePicker1->setDate(QDate::currentDate());
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit10})
@@ -167,7 +167,7 @@ void TFtjdui1::prepareAdd()
 void TFtjdui1::prepareModify(const Dataset &row)
 {
     setWindowTitle(u"修改兑换赠品"_s);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     SAO->setText(Pick);
     DateTimePicker1->setDate(QDate::fromString(row.text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString card = row.text(u"hybm"_s);
@@ -179,7 +179,6 @@ void TFtjdui1::prepareModify(const Dataset &row)
     Edit8->setText(row.text(u"sl"_s));
     Edit9->setText(row.text(u"bcjf"_s));
     Edit10->setText(row.text(u"bz"_s));
-    // Last: looking the member up reopens the member dataset, not the row's.
     if (Edit1->text() == card)
         Edit1Change();
     else
@@ -195,11 +194,9 @@ void TFtjdui1::showEvent(QShowEvent *e)
 
 void TFtjdui1::Edit1Change()
 {
-    Dataset *kh = DM1->AQkh1;
-    kh->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(Edit1->text())});
-    if (kh->recordCount() == 1) {
-        Edit2->setText(kh->text(u"mc"_s));
-        Edit11->setText(kh->dec(u"zjf"_s).toString());
+    if (const auto kh = Lookup::member(DM1->ADOC1, Edit1->text())) {
+        Edit2->setText(kh->mc);
+        Edit11->setText(kh->zjf.toString());
     } else {
         Edit2->clear();
         Edit11->setText(u"0"_s);
@@ -210,12 +207,10 @@ void TFtjdui1::Edit4Change()
 {
     if (SAO->text() != Scan)
         return;
-    Dataset *zp = DM1->AQzp1;
-    zp->reopen(QStringList{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(Edit4->text())});
-    if (zp->recordCount() == 1) {
-        Edit5->setText(zp->text(u"ppgg"_s));
-        Edit6->setText(zp->text(u"dw"_s));
-        Edit7->setText(zp->text(u"jfjs"_s));
+    if (const auto zp = Lookup::gift(DM1->ADOC1, Edit4->text())) {
+        Edit5->setText(zp->ppgg);
+        Edit6->setText(zp->dw);
+        Edit7->setText(zp->jfjs.toString());
     } else {
         Edit5->clear();
         Edit6->clear();

@@ -1,8 +1,8 @@
 #include "Uxgkcfx2.h"
 #include "Ukcfx1.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/logic/Lookup.h"
 #include "masterdata/Usp2.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/ControlsOff.h"
@@ -111,11 +111,9 @@ void TFxgkcfx2::lookUp()
 {
     if (sao->text() != u"sao"_s)
         return;
-    Dataset *sp = DM1->AQsp1;
-    sp->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(Edit5->text())});
-    if (sp->recordCount() == 1) {
-        Edit6->setText(sp->text(u"ppgg"_s));
-        Edit7->setText(sp->text(u"dw"_s));
+    if (const auto sp = Lookup::goods(DM1->ADOC1, Edit5->text())) {
+        Edit6->setText(sp->ppgg);
+        Edit7->setText(sp->dw);
     } else {
         Edit6->clear();
         Edit7->clear();

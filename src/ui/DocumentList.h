@@ -1,4 +1,5 @@
 #pragma once
+#include "ListOutput.h"
 #include "ListWindow.h"
 #include "util/Decimal.h"
 #include <QColor>
@@ -7,7 +8,6 @@
 class QAction;
 class QToolButton;
 class TFdyList;
-struct ListPrint;
 
 // What makes one document list different from the next: its table, the totals of its
 // status bar, the rows it opens on, and whether its rows are audited.

@@ -36,6 +36,26 @@ struct AddDialog {
 class ExchangeEntryTest : public QObject {
     Q_OBJECT
 private slots:
+    // The card and the gift code are looked up on their own: the member list and the gift
+    // list keep every row they show.
+    void lookupsLeaveTheListsAlone()
+    {
+        ExchangeFx fx;
+        const QStringList members{u"SELECT * FROM kh"_s, u"order by id"_s};
+        const QStringList gifts{u"SELECT * FROM zp"_s, u"order by id"_s};
+        fx.dm()->AQkh1->reopen(members);
+        fx.dm()->AQzp1->reopen(gifts);
+        AddDialog d(fx);
+        QTest::keyClicks(d.dlg.Edit1, u"8001"_s);
+        d.scan(u"B2"_s);
+        QCOMPARE(d.dlg.Edit2->text(), u"张三"_s);
+        QCOMPARE(d.dlg.Edit5->text(), u"水杯"_s);
+        for (auto [ds, sql] : {std::pair{fx.dm()->AQkh1, members}, {fx.dm()->AQzp1, gifts}}) {
+            QCOMPARE(ds->sqlLines(), sql);
+            QCOMPARE(ds->recordCount(), fx.dm()->ADOC1.scalar(u"SELECT count(*) FROM "_s + ds->tableName()).toInt());
+        }
+    }
+
     // The member is looked up on every change of the card with the member's points, the
     // gift as its code is typed; the points charged follow the quantity. Equal points are
     // enough, after which the dialog shows 0 and stays open for the next gift.

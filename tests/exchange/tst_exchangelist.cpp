@@ -5,7 +5,6 @@
 #include "print/ListLayout.h"
 #include "print/Report.h"
 #include "print/ReportItem.h"
-#include "print/Udydui1.h"
 #include "stock/Ucgtj1.h"
 #include "stock/Ucxdui1.h"
 #include "stock/Uduihuan1.h"

@@ -2,7 +2,6 @@
 #include "TestMain.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udycgtj1.h"
 #include "stock/Ucgfx1.h"
 #include "stock/Ucgtj1.h"
 #include "stock/Ucxcgtj1.h"

@@ -115,6 +115,35 @@ private slots:
         QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(shbj, ',') FROM skfx"_s), u"已审核,未审核"_s);
     }
 
+    // A card typed into the receivable entry and a bill number typed into the repayment
+    // entry are looked up on their own: the member list and the payables list keep every row.
+    void lookupsLeaveTheListsAlone()
+    {
+        TestDb db;
+        FinanceFx::seed(db);
+        MsgSpy msgs;
+        TDM1 &dm = *db.dm();
+        db.exec(u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk,jsr) VALUES ('2026-03-01','YF202603010001','2026-03-01','供货甲',50,'王五'),"
+                u"('2026-03-01','YF202603010002','2026-03-01','供货乙',7,'王五')"_s);
+        const QStringList members{u"SELECT * FROM kh"_s, u"order by id"_s};
+        const QStringList payables{u"SELECT * FROM yffx"_s, u"order by id"_s};
+        dm.AQkh1->reopen(members);
+        dm.AQyffx1->reopen(payables);
+
+        DebtEntry debt(DebtView::receivables());
+        QVERIFY(debt.prepareAdd(QDate::currentDate()));
+        QTest::keyClicks(debt.Edit1, u"8001"_s);
+        QCOMPARE(debt.Edit4->text(), u"张三"_s);
+        RepaymentEntry pay(DebtView::payables());
+        pay.prepareAdd();
+        pay.Edit2->setText(u"YF202603010002"_s);
+        QCOMPARE(pay.Edit3->text(), u"7"_s);
+        for (auto [ds, sql] : {std::pair{dm.AQkh1, members}, {dm.AQyffx1, payables}}) {
+            QCOMPARE(ds->sqlLines(), sql);
+            QCOMPARE(ds->recordCount(), dm.ADOC1.scalar(u"SELECT count(*) FROM "_s + ds->tableName()).toInt());
+        }
+    }
+
     // The repayment dialog's refusals, in their order, before anything is written.
     void repaymentRefusals()
     {

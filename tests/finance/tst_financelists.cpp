@@ -16,9 +16,6 @@
 #include "finance/Uysfx1.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
-#include "print/Udyfkfx1.h"
-#include "print/Udyszfx1.h"
-#include "print/Udyyffx1.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

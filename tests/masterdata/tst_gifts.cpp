@@ -7,7 +7,6 @@
 #include "print/ListLayout.h"
 #include "print/Report.h"
 #include "print/ReportItem.h"
-#include "print/Udyzp1.h"
 #include "ui/DbGrid.h"
 #include <QComboBox>
 #include <QPushButton>

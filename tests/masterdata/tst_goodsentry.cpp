@@ -22,7 +22,7 @@ struct EntryFx : GoodsFx {
             dlg.reset(TFtjsp1::forAdd(nullptr));
         } else {
             dlg = std::make_unique<TFtjsp1>();
-            dlg->setMode(u"修改"_s);
+            dlg->setMode(EntryDialog::Mode::Modify);
         }
         dlg->show();
         QApplication::setActiveWindow(dlg.get());

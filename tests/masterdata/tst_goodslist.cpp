@@ -9,7 +9,6 @@
 #include "masterdata/Utjsp2.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udysp1.h"
 #include "ui/DbGrid.h"
 #include <QAction>
 #include <QComboBox>
@@ -253,7 +252,7 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<TFtjsp1 *>(d);
             QCOMPARE(d->windowTitle(), u"修改商品资料"_s);
-            QCOMPARE(e->mode(), u"修改"_s);
+            QCOMPARE(e->mode(), EntryDialog::Mode::Modify);
             for (QLineEdit *x : e->edits())
                 seen << x->text();
             e->Edit2->setText(u"Kid's 被 改"_s);
@@ -271,7 +270,7 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<TFtjsp1 *>(d);
             QCOMPARE(d->windowTitle(), u"新增商品资料"_s);
-            QCOMPARE(e->mode(), u"新增"_s);
+            QCOMPARE(e->mode(), EntryDialog::Mode::Add);
             QStringList init;
             for (QLineEdit *x : e->edits())
                 init << x->text();

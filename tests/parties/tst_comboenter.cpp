@@ -36,7 +36,7 @@ private slots:
             dlg = std::make_unique<TFtjkh1>();
         else
             dlg = std::make_unique<TFtjyg1>();
-        static_cast<EntryDialog *>(dlg.get())->setMode(u"新增"_s);
+        static_cast<EntryDialog *>(dlg.get())->setMode(EntryDialog::Mode::Add);
         dlg->show();
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));

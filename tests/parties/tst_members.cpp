@@ -10,7 +10,6 @@
 #include "masterdata/Utjdj1.h"
 #include "masterdata/Utjkh1.h"
 #include "print/ListLayout.h"
-#include "print/Udykh1.h"
 #include "print/ReportItem.h"
 #include "ui/DbGrid.h"
 
@@ -23,7 +22,7 @@ const QString Admin = u"系统管理员"_s;
 // The member entry dialog in a mode, shown, on AQkh1 as the list loads it.
 struct EntryFx : PartiesFx {
     TFtjkh1 dlg;
-    explicit EntryFx(const QString &mode = u"新增"_s)
+    explicit EntryFx(EntryDialog::Mode mode = EntryDialog::Mode::Add)
     {
         db.exec(u"INSERT INTO dj (dj,zk) VALUES ('金卡',0.9)"_s);
         dm()->AQkh1->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
@@ -75,7 +74,7 @@ private slots:
             auto *dlg = qobject_cast<TFtjkh1 *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"新增会员资料"_s);
-            QCOMPARE(dlg->mode(), u"新增"_s);
+            QCOMPARE(dlg->mode(), EntryDialog::Mode::Add);
             QCOMPARE(dlg->xb->currentText(), u"女"_s);
             QCOMPARE(dlg->yb->currentText(), u"未知"_s);
             QCOMPARE(dlg->zk->text(), u"1"_s);
@@ -161,7 +160,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, text);
         QFETCH(QString, focus);
-        for (const QString &mode : {u"新增"_s, u"修改"_s}) {
+        for (EntryDialog::Mode mode : {EntryDialog::Mode::Add, EntryDialog::Mode::Modify}) {
             EntryFx f(mode);
             f.dm()->AQkh1->first();
             const QString before = f.value(u"SELECT group_concat(bm||mc||yb||kkrq) FROM kh"_s);
@@ -196,7 +195,7 @@ private slots:
         f.dm()->AQkh1->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
         f.dm()->AQkh1->last();
         TFtjkh1 m;
-        m.setMode(u"修改"_s);
+        m.setMode(EntryDialog::Mode::Modify);
         m.show();
         f.fill(u"x"_s);
         m.bm->setText(u"0"_s);
@@ -365,7 +364,7 @@ private slots:
         f.modal.drivers.push_back([](QDialog *d) {
             auto *dlg = qobject_cast<TFtjkh1 *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改会员资料"_s);
-            QCOMPARE(dlg->mode(), u"修改"_s);
+            QCOMPARE(dlg->mode(), EntryDialog::Mode::Modify);
             const QStringList got = {dlg->bm->text(), dlg->mc->text(), dlg->xb->currentText(), dlg->yb->currentText(),
                                      dlg->csrq1->text(), dlg->csrq2->text(), dlg->csrq3->text(), dlg->dj->text(),
                                      dlg->zk->text(), dlg->zjf->text()};

@@ -6,7 +6,6 @@
 #include "masterdata/Utjghs1.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udyghs1.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +29,7 @@ private slots:
     {
         SupplierFx f;
         TFtjghs1 dlg;
-        dlg.setMode(u"新增"_s);
+        dlg.setMode(EntryDialog::Mode::Add);
         dlg.show();
         QCOMPARE(dlg.focusWidget(), dlg.Edit1);
         dlg.Edit1->setText(u"  "_s);
@@ -60,7 +59,7 @@ private slots:
         // Renaming one to an existing name is accepted.
         f.dm()->AQghs1->last();
         TFtjghs1 m;
-        m.setMode(u"修改"_s);
+        m.setMode(EntryDialog::Mode::Modify);
         m.show();
         m.Edit1->setText(u"丝绸坊"_s);
         m.BitBtn1->click();

@@ -7,10 +7,6 @@
 #include "print/Report.h"
 #include "print/ReportItem.h"
 #include "print/UPreview1.h"
-#include "print/Udycgtj1.h"
-#include "print/Udyyffx1.h"
-#include "print/Udyzp1.h"
-#include "print/Udykc1.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,6 @@
 #include "print/Printers.h"
 #include "print/Report.h"
 #include "print/UPreview1.h"
-#include "print/Udyxstj1.h"
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>

@@ -6,6 +6,8 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TDM1.h"
+#include "masterdata/Ukh1.h"
+#include "masterdata/Usp1.h"
 #include "masterdata/Usp3.h"
 #include "print/Printers.h"
 #include "sales/Utjxsd1.h"
@@ -206,6 +208,32 @@ private slots:
         QCOMPARE(c.gridRows(), 0);
         QCOMPARE(c.w->jsr->text(), u"王五"_s);
         QCOMPARE(c.focus(), c.w->hybm);
+    }
+
+    // A card and a code typed at the counter are looked up on their own: the member list
+    // and the goods list open beside it still show every member and every goods row
+    // (they used to show only the one the counter found).
+    void lookupsLeaveTheOpenListsAlone()
+    {
+        Counter c;
+        c.main->N203->trigger();
+        c.main->N201->trigger();
+        QVERIFY(Fkh1 && Fsp1);
+        const int members = c.val(u"SELECT count(*) FROM kh"_s).toInt();   // the walk-in customer too
+        QCOMPARE(Fkh1->DBGrid1->model()->rowCount(), members);
+        QCOMPARE(Fsp1->DBGrid1->model()->rowCount(), 3);
+        c.w->jsr->setText(u"王五"_s);
+        c.w->hybm->selectAll();
+        QTest::keyClicks(c.w->hybm, u"8001"_s);
+        QCOMPARE(c.w->hymc->text(), u"张三"_s);
+        c.scan(u"6901"_s);
+        QCOMPARE(c.gridRows(), 1);
+        QCOMPARE(c.w->E2->text(), u"11.07"_s);
+        QCOMPARE(Fkh1->DBGrid1->model()->rowCount(), members);
+        QCOMPARE(Fsp1->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(c.db.dm()->AQkh1->sqlLines(), (QStringList{u"SELECT * FROM kh"_s, u"order by id"_s}));
+        Fkh1->close();
+        Fsp1->close();
     }
 
     // Hold (F8), retrieve (F5), delete a line (F10) and add one in modify mode, close:

@@ -7,9 +7,9 @@
 #include "data/TDM1.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/LookupList.h"
+#include "masterdata/Usp1.h"
+#include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udycgfx1.h"
-#include "print/Udyzp1.h"
 #include "stock/Ucgfx1.h"
 #include "stock/Uckfx1.h"
 #include "stock/Ucxcg1.h"
@@ -245,6 +245,28 @@ private slots:
         QCOMPARE(f.val(u"SELECT count(*) FROM cgfx"_s), u"0"_s);
         QCOMPARE(Fcgfx1->DBGrid1->model()->rowCount(), 0);
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
+    }
+
+    // A code typed into the purchase dialog is looked up on its own: the goods list open
+    // beside it keeps every row.
+    void typedCodeLeavesTheGoodsListAlone()
+    {
+        StockFx f;
+        f.main->N201->trigger();
+        QVERIFY(Fsp1);
+        QCOMPARE(Fsp1->DBGrid1->model()->rowCount(), 4);
+        f.main->N301->trigger();
+        QString price;
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<TFtjcg1 *>(d);
+            type(e->Edit4, u"6902"_s);
+            price = e->Edit7->text();
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        Fcgfx1->SB44->click();
+        QCOMPARE(price, u"5"_s);
+        QCOMPARE(Fsp1->DBGrid1->model()->rowCount(), 4);
+        Fsp1->close();
     }
 
     // Stock-in at cost through its type list; stock-out beyond the stock.

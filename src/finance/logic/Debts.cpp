@@ -2,6 +2,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
+#include "data/Statement.h"
 #include "data/TDM1.h"
 
 using namespace Qt::StringLiterals;
@@ -105,9 +106,14 @@ void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate 
 
 Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh)
 {
-    openDebt(dm, side, dh);
-    Dataset *ds = side.debtSet(dm);
-    return ds->isEmpty() ? Decimal() : ds->dec(u"qk"_s);
+    // Read apart from the debt list's dataset, which stays as the list shows it.
+    Statement s(dm.ADOC1, u"SELECT qk FROM "_s + side.debtTable + u" WHERE dh=?"_s);
+    s.bind(1, dh);
+    if (!s.next())
+        return {};
+    const Decimal qk = s.dec(0);
+    s.reset();
+    return qk;
 }
 
 void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r)

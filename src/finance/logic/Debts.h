@@ -59,7 +59,7 @@ struct Debt {
 void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
 
 // ---- repayments ----
-// Reopens the debt dataset on the bill and answers what is still owed (0 when it is gone).
+// What is still owed on the bill (0 when it is gone), read without moving the debt list.
 Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh);
 
 struct Repayment {

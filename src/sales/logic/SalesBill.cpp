@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "data/Statement.h"
 #include "data/TDM1.h"
+#include "masterdata/logic/Lookup.h"
 #include "stock/logic/StockRules.h"
 
 using namespace Qt::StringLiterals;
@@ -190,19 +191,18 @@ Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QStri
 
 Member lookupMember(TDM1 &dm, const QString &card)
 {
-    Dataset *k = dm.AQkh1;
-    k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card)});
     Member m;
-    if (k->recordCount() != 1)
+    const auto k = Lookup::member(dm.ADOC1, card);
+    if (!k)
         return m;
     m.found = true;
-    m.bm = k->text(u"bm"_s);
-    m.mc = k->text(u"mc"_s);
-    m.ztbj = k->text(u"ztbj"_s);
-    m.dj = k->text(u"dj"_s);
-    m.zk = k->dec(u"zk"_s);
-    m.zjf = k->dec(u"zjf"_s);
-    m.dhdz = k->text(u"lxdz"_s) + k->text(u"lxdh"_s);
+    m.bm = k->bm;
+    m.mc = k->mc;
+    m.ztbj = k->ztbj;
+    m.dj = k->dj;
+    m.zk = k->zk;
+    m.zjf = k->zjf;
+    m.dhdz = k->lxdz + k->lxdh;
     return m;
 }
 
@@ -224,11 +224,10 @@ Goods goodsOf(const Dataset &sp)
 
 Goods lookupGoods(TDM1 &dm, const QString &code)
 {
-    Dataset *s = dm.AQsp1;
-    s->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(code)});
-    if (s->recordCount() != 1)
+    const auto sp = Lookup::goods(dm.ADOC1, code);
+    if (!sp)
         return {};
-    return goodsOf(*s);
+    return {true, sp->txm, sp->ppgg, sp->dw, sp->ztbj, sp->xj, sp->kcjg, sp->jfjs};
 }
 
 // ---------------------------------------------------------------- lines

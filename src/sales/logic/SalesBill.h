@@ -48,7 +48,7 @@ struct Member {
     Decimal zk = Decimal(1);
     Decimal zjf;
 };
-// Reopens AQkh1 on the card; found only when exactly one member has it.
+// The member of the card, found only when exactly one member has it (no dataset moves).
 Member lookupMember(TDM1 &dm, const QString &card);
 
 struct Goods {
@@ -56,7 +56,7 @@ struct Goods {
     QString txm, ppgg, dw, zkbj;
     Decimal yjg, cbjg, jfjs;
 };
-// Reopens AQsp1 on the code; found only when exactly one goods row has it.
+// The goods of the code, found only when exactly one goods row has it (no dataset moves).
 Goods lookupGoods(TDM1 &dm, const QString &code);
 // The goods row on which a dataset over sp stands (a picker's current row).
 Goods goodsOf(const Dataset &sp);
