@@ -14,11 +14,11 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/StatisticsChart.h"
-#include "sales/Uxsfx1.h"
-#include "sales/Uxstj1.h"
-#include "sales/Uxstj2.h"
+#include "sales/SalesDetailWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "sales/CommissionWindow.h"
 #include "sales/logic/ChartFigures.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -140,8 +140,8 @@ int main(int argc, char **argv)
     });
     Modal::setHook([](QDialog *d) { d->reject(); });
 
-    TDM1 dm(path);
-    Connection &c = dm.ADOC1;
+    DataModule dm(path);
+    Connection &c = dm.connection;
     std::printf("%s sales detail rows, %s goods; memory after opening %.0f MB\n",
                 qPrintable(c.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
                 qPrintable(c.scalar(u"SELECT count(*) FROM sp"_s).toString()), Bench::rssMb());
@@ -152,17 +152,17 @@ int main(int argc, char **argv)
     month.to = today;
     const LineFilter all;
 
-    TFxstj1::openWindow();
+    SalesStatisticsWindow::openWindow();
     app.processEvents();
     const char *names[] = {"goods", "member", "handler"};
     const char *groupColumn[] = {"", "hybm", "jsr"};
     for (int g = 0; g < 3; ++g)
         for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
-            Fxstj1->compute(*f, Grouping(g));
+            salesStatisticsWindow->compute(*f, Grouping(g));
             app.processEvents();
             std::vector<double> runs, cpu;
             StatisticsChart *chart = nullptr;
-            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }, &cpu));
+            runs.push_back(timed([&] { chart = openChart(salesStatisticsWindow->SBchart, app); }, &cpu));
             if (!chart) {
                 std::printf("no chart window\n");
                 return 1;
@@ -190,20 +190,20 @@ int main(int argc, char **argv)
             chart->close();
             app.processEvents();
         }
-    Fxstj1->close();
+    salesStatisticsWindow->close();
     app.processEvents();
 
-    TFxstj2::openWindow();
+    CommissionWindow::openWindow();
     app.processEvents();
     for (bool dated : {true, false}) {
-        Fxstj2->CheckBox1->setChecked(dated);
-        Fxstj2->DateTimePicker1->setDate(today.addMonths(-1));
-        Fxstj2->DateTimePicker2->setDate(today);
-        Fxstj2->BB1->click();
+        commissionWindow->CheckBox1->setChecked(dated);
+        commissionWindow->DateTimePicker1->setDate(today.addMonths(-1));
+        commissionWindow->DateTimePicker2->setDate(today);
+        commissionWindow->BB1->click();
         app.processEvents();
         std::vector<double> runs, cpu;
         StatisticsChart *chart = nullptr;
-        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }, &cpu));
+        runs.push_back(timed([&] { chart = openChart(commissionWindow->BBchart, app); }, &cpu));
         if (!chart) {
             std::printf("no chart window\n");
             return 1;
@@ -223,7 +223,7 @@ int main(int argc, char **argv)
         chart->close();
         app.processEvents();
     }
-    Fxstj2->close();
+    commissionWindow->close();
     app.processEvents();
     std::printf("whole process: %.0f MB resident now, %.0f MB at the peak\n", Bench::rssMb(), Bench::peakRssMb());
     return 0;

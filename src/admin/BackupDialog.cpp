@@ -1,6 +1,6 @@
-#include "Ubeifen1.h"
+#include "BackupDialog.h"
 #include "admin/logic/Maintenance.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "ui/LongWork.h"
 #include <QDate>
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFbeifen1::TFbeifen1(QWidget *parent)
+BackupDialog::BackupDialog(QWidget *parent)
     : BackupFileForm(parent, u"Fbeifen1"_s, u"数据备份（请先关闭其他窗口）"_s, u"保存数据备份文件"_s, u"备份"_s,
                      u"SaveDialog1"_s, true)
 {
@@ -16,20 +16,20 @@ TFbeifen1::TFbeifen1(QWidget *parent)
     Edit1->setText(Maintenance::defaultBackupFile());
 }
 
-void TFbeifen1::showEvent(QShowEvent *e)
+void BackupDialog::showEvent(QShowEvent *e)
 {
     BackupFileForm::showEvent(e);
     Edit1->setFocus();
 }
 
-void TFbeifen1::SpeedButton1Click()
+void BackupDialog::SpeedButton1Click()
 {
     const QString chosen = browse(u"ODV"_s + QDate::currentDate().toString(u"yyyyMMdd"_s));
     if (!chosen.isEmpty())
         Edit1->setText(Maintenance::withBakSuffix(chosen));
 }
 
-void TFbeifen1::BitBtn1Click()
+void BackupDialog::BitBtn1Click()
 {
     if (!requirePath())
         return;

@@ -3,10 +3,10 @@
 
 // The backup dialog: copies the database file to a backup file (by default
 // 数据备份库/ODVyyyymmdd.bak beside the program).
-class TFbeifen1 : public BackupFileForm {
+class BackupDialog : public BackupFileForm {
     Q_OBJECT
 public:
-    explicit TFbeifen1(QWidget *parent = nullptr);
+    explicit BackupDialog(QWidget *parent = nullptr);
     QFileDialog *SaveDialog1;
 
 protected:

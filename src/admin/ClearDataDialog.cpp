@@ -1,7 +1,7 @@
-#include "Uqingkong1.h"
+#include "ClearDataDialog.h"
 #include "AdminUi.h"
 #include "admin/logic/Maintenance.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "ui/LongWork.h"
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFqingkong1::TFqingkong1(QWidget *parent) : Form(parent, u"Fqingkong1"_s)
+ClearDataDialog::ClearDataDialog(QWidget *parent) : Form(parent, u"Fqingkong1"_s)
 {
     setWindowTitle(u"数据清空（请先关闭其他窗口）"_s);
     GroupBox1 = new QGroupBox(this);
@@ -43,7 +43,7 @@ TFqingkong1::TFqingkong1(QWidget *parent) : Form(parent, u"Fqingkong1"_s)
     setEscapeButton(BitBtn2);
 }
 
-void TFqingkong1::BitBtn1Click()
+void ClearDataDialog::BitBtn1Click()
 {
     const QList<QPair<QCheckBox *, Maintenance::Group>> groups = {
         {CB1, Maintenance::BasicData}, {CB0, Maintenance::Members}, {CB2, Maintenance::Purchases},

@@ -7,10 +7,10 @@ class QPushButton;
 
 // The clearing dialog: empties the ticked groups of tables, keeping the administrator,
 // the walk-in customer and the shop information.
-class TFqingkong1 : public Form {
+class ClearDataDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFqingkong1(QWidget *parent = nullptr);
+    explicit ClearDataDialog(QWidget *parent = nullptr);
 
     QGroupBox *GroupBox1;
     QCheckBox *CB1;

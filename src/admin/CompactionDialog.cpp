@@ -1,7 +1,7 @@
-#include "Uyasuo1.h"
+#include "CompactionDialog.h"
 #include "AdminUi.h"
 #include "admin/logic/Maintenance.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "ui/LongWork.h"
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFyasuo1::TFyasuo1(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
+CompactionDialog::CompactionDialog(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
 {
     setWindowTitle(u"压缩数据（请先关闭其他窗口）"_s);
     Label1 = Build::label(this, u"Label1"_s, u"1、压缩数据能有效减少数据文件大小，提高软件运行速度"_s);
@@ -30,18 +30,18 @@ TFyasuo1::TFyasuo1(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
     setEscapeButton(BitBtn2);
 }
 
-void TFyasuo1::BitBtn1Click()
+void CompactionDialog::BitBtn1Click()
 {
     if (Msg::confirm(u"确定要压缩当前数据库吗？"_s)) {
-        const int pageSize = DM1->ADOC1.pageSize();
+        const int pageSize = DM1->connection.pageSize();
         bool ok = false;
         const bool done = LongWork::run(this, u"正在压缩数据……"_s, LongWork::Cancellable,
                                         [&](LongWork &) { ok = Maintenance::compact(*DM1, 500); });
         if (!done)
             Msg::info(u"压缩已取消，数据库没有改动。"_s);
         // A file from before the larger pages has them now: the operator is told so.
-        else if (ok && DM1->ADOC1.pageSize() != pageSize)
-            Msg::info(u"数据库压缩成功！数据文件已转换为新的页面格式（每页%1字节），读取更快。"_s.arg(DM1->ADOC1.pageSize()));
+        else if (ok && DM1->connection.pageSize() != pageSize)
+            Msg::info(u"数据库压缩成功！数据文件已转换为新的页面格式（每页%1字节），读取更快。"_s.arg(DM1->connection.pageSize()));
         else
             Msg::info(ok ? u"数据库压缩成功！"_s : u"数据库压缩失败！"_s);
     }

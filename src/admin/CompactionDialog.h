@@ -5,10 +5,10 @@ class QLabel;
 class QPushButton;
 
 // The compaction dialog: rewrites the database file compactly under the same key.
-class TFyasuo1 : public Form {
+class CompactionDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFyasuo1(QWidget *parent = nullptr);
+    explicit CompactionDialog(QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLabel *Label2;

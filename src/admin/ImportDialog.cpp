@@ -1,8 +1,8 @@
-#include "Udr1.h"
+#include "ImportDialog.h"
 #include "AdminUi.h"
 #include "admin/logic/DataImport.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/ListWindow.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFdr1::TFdr1(QWidget *parent) : Form(parent, u"TFdr1"_s)
+ImportDialog::ImportDialog(QWidget *parent) : Form(parent, u"TFdr1"_s)
 {
     Label1 = Build::label(this, u"Label1"_s, u"步骤一、参考此文件模版制作导入源文件"_s);
     Edit1 = Build::edit(this, u"Edit1"_s, 360);
@@ -79,12 +79,12 @@ TFdr1::TFdr1(QWidget *parent) : Form(parent, u"TFdr1"_s)
     });
 }
 
-void TFdr1::openFor(ListWindow *list, const QString &caption, const QString &table, const QString &templateName,
+void ImportDialog::openFor(ListWindow *list, const QString &caption, const QString &table, const QString &templateName,
                     std::function<void()> refresh)
 {
     if (!list->guardOpen())
         return;
-    TFdr1 dlg(list);
+    ImportDialog dlg(list);
     dlg.setWindowTitle(caption);
     dlg.ST->setText(table);
     dlg.Edit1->setText(QDir::toNativeSeparators(AppPaths::file(u"数据导入模版/"_s + templateName)));
@@ -92,7 +92,7 @@ void TFdr1::openFor(ListWindow *list, const QString &caption, const QString &tab
     Modal::run(&dlg);
 }
 
-void TFdr1::showEvent(QShowEvent *e)
+void ImportDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     if (e->spontaneous())
@@ -101,13 +101,13 @@ void TFdr1::showEvent(QShowEvent *e)
     Edit2->setFocus();
 }
 
-void TFdr1::SpeedButton1Click()
+void ImportDialog::SpeedButton1Click()
 {
     if (!Edit1->text().isEmpty())
         Shell::open(Shell::Document, QDir::fromNativeSeparators(Edit1->text()));
 }
 
-void TFdr1::SpeedButton2Click()
+void ImportDialog::SpeedButton2Click()
 {
     if (Modal::run(OpenDialog1) != QDialog::Accepted)
         return;
@@ -116,7 +116,7 @@ void TFdr1::SpeedButton2Click()
         Edit2->setText(QDir::toNativeSeparators(chosen.first()));
 }
 
-void TFdr1::BitBtn1Click()
+void ImportDialog::BitBtn1Click()
 {
     const QString source = Edit2->text().trimmed();
     if (source.isEmpty()) {

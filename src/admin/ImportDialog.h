@@ -12,10 +12,10 @@ class QToolButton;
 // "导入…资料": loads suppliers, members, goods or gifts from a workbook into their table.
 // Opened by the "导入" button of their lists, which set the caption, the target table
 // (the hidden ST) and the template shown in step one.
-class TFdr1 : public Form {
+class ImportDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFdr1(QWidget *parent = nullptr);
+    explicit ImportDialog(QWidget *parent = nullptr);
 
     // A list's "导入": the list's dataset must be open; after the import (whether it
     // worked or not) the table's dataset is reopened and the list shows it again through

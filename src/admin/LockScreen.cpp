@@ -1,8 +1,8 @@
-#include "Ulikai1.h"
+#include "LockScreen.h"
 #include "AdminUi.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
 #include <QCloseEvent>
@@ -24,9 +24,9 @@ std::function<void()> &endProgram()
 }
 } // namespace
 
-void TFlikai1::setEndProgram(std::function<void()> f) { endProgram() = std::move(f); }
+void LockScreen::setEndProgram(std::function<void()> f) { endProgram() = std::move(f); }
 
-TFlikai1::TFlikai1(QWidget *parent) : Form(parent, u"Flikai1"_s)
+LockScreen::LockScreen(QWidget *parent) : Form(parent, u"Flikai1"_s)
 {
     setWindowTitle(u"本系统已被锁定，请输入用户密码，解除锁定"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -57,15 +57,15 @@ TFlikai1::TFlikai1(QWidget *parent) : Form(parent, u"Flikai1"_s)
     onEnter(Edit2, [this] { BitBtn1->click(); });
 }
 
-void TFlikai1::showEvent(QShowEvent *e)
+void LockScreen::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     Edit2->setFocus();
 }
 
-void TFlikai1::BitBtn1Click()
+void LockScreen::BitBtn1Click()
 {
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
     if (q->isEmpty())
         return;
@@ -77,7 +77,7 @@ void TFlikai1::BitBtn1Click()
     accept();
 }
 
-void TFlikai1::BitBtn2Click()
+void LockScreen::BitBtn2Click()
 {
     m_closing = true;
     reject();
@@ -87,7 +87,7 @@ void TFlikai1::BitBtn2Click()
         QCoreApplication::exit(0);
 }
 
-void TFlikai1::keyPressEvent(QKeyEvent *e)
+void LockScreen::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape || (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier))) {
         e->accept();
@@ -96,7 +96,7 @@ void TFlikai1::keyPressEvent(QKeyEvent *e)
     Form::keyPressEvent(e);
 }
 
-void TFlikai1::closeEvent(QCloseEvent *e)
+void LockScreen::closeEvent(QCloseEvent *e)
 {
     if (m_closing)
         Form::closeEvent(e);

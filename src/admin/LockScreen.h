@@ -8,10 +8,10 @@ class QPushButton;
 
 // The lock screen: only the logged-in operator's password opens it again; "取消" ends
 // the program. It has no title-bar buttons and ignores Esc and the close request.
-class TFlikai1 : public Form {
+class LockScreen : public Form {
     Q_OBJECT
 public:
-    explicit TFlikai1(QWidget *parent = nullptr);
+    explicit LockScreen(QWidget *parent = nullptr);
 
     // What "取消" runs after the lock screen has closed: leaves the event loop, so the
     // program ends without the exit questions. Tests put their own in (empty: the default).

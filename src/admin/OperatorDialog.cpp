@@ -1,9 +1,9 @@
-#include "Utjyh1.h"
+#include "OperatorDialog.h"
 #include "AdminUi.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/FieldMap.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjyh1::TFtjyh1(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
+OperatorDialog::OperatorDialog(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
 {
     ST1 = Build::label(this, u"ST1"_s, AddMode);
     ST1->hide();
@@ -48,7 +48,7 @@ TFtjyh1::TFtjyh1(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setEscapeButton(BitBtn2);
     onEnter(Edit3, [this] { BitBtn1->click(); });
-    m_add.into(DM1->AQyhsz1)
+    m_add.into(DM1->operators)
         .require(Edit1, u"用户名称不可为空！"_s)
         .check([this] {
             if (Edit2->text().trimmed() == Edit3->text().trimmed())
@@ -65,7 +65,7 @@ TFtjyh1::TFtjyh1(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     prepare(Mode::Add);
 }
 
-void TFtjyh1::prepare(Mode mode, const QString &name)
+void OperatorDialog::prepare(Mode mode, const QString &name)
 {
     m_mode = mode;
     const QString caption = mode == Mode::Add ? AddMode : mode == Mode::Modify ? ModifyMode : MyPasswordMode;
@@ -80,7 +80,7 @@ void TFtjyh1::prepare(Mode mode, const QString &name)
     Edit3->clear();
 }
 
-void TFtjyh1::showEvent(QShowEvent *e)
+void OperatorDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     if (m_mode == Mode::Add)
@@ -89,7 +89,7 @@ void TFtjyh1::showEvent(QShowEvent *e)
         Edit2->setFocus();
 }
 
-void TFtjyh1::BitBtn1Click()
+void OperatorDialog::BitBtn1Click()
 {
     switch (m_mode) {
     case Mode::Add:
@@ -104,10 +104,10 @@ void TFtjyh1::BitBtn1Click()
     }
 }
 
-void TFtjyh1::saveNew()
+void OperatorDialog::saveNew()
 {
-    if (!DM1->AQyhsz1->isOpen())   // the operator list keeps it open
-        DM1->AQyhsz1->reopen(u"SELECT * FROM yhsz"_s);
+    if (!DM1->operators->isOpen())   // the operator list keeps it open
+        DM1->operators->reopen(u"SELECT * FROM yhsz"_s);
     if (!m_add.run(true, FieldMap()))
         return;
     Edit1->clear();
@@ -117,9 +117,9 @@ void TFtjyh1::saveNew()
 }
 
 // The old password is compared exactly as typed; the new one is stored as typed.
-void TFtjyh1::saveModified()
+void OperatorDialog::saveModified()
 {
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     if (!q->isOpen() || q->isEmpty())
         return;
     if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
@@ -133,9 +133,9 @@ void TFtjyh1::saveModified()
     accept();
 }
 
-void TFtjyh1::saveMine()
+void OperatorDialog::saveMine()
 {
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
     if (q->isEmpty())
         return;

@@ -9,7 +9,7 @@ class QPushButton;
 // The operator dialog in its three modes: add an operator, change an operator's
 // password (from the operator list), change my own password (from the main menu).
 // The mode's caption is shown in the hidden ST1 and as the window title.
-class TFtjyh1 : public Form {
+class OperatorDialog : public Form {
     Q_OBJECT
 public:
     enum class Mode { Add, Modify, MyPassword };
@@ -17,7 +17,7 @@ public:
     static inline const QString ModifyMode = QStringLiteral("修改操作员");
     static inline const QString MyPasswordMode = QStringLiteral("更改我的密码");
 
-    explicit TFtjyh1(QWidget *parent = nullptr);
+    explicit OperatorDialog(QWidget *parent = nullptr);
     // What the opener does before showing: caption and ST1, the two password labels,
     // the name box (editable and empty when adding, otherwise holding name, read-only)
     // and both password boxes emptied.

@@ -1,10 +1,10 @@
-#include "Uyhsz1.h"
+#include "OperatorListDialog.h"
 #include "AdminUi.h"
-#include "Uquanxian1.h"
-#include "Utjyh1.h"
+#include "PermissionDialog.h"
+#include "OperatorDialog.h"
 #include "data/Dataset.h"
 #include "admin/logic/Operators.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -13,14 +13,14 @@
 
 using namespace Qt::StringLiterals;
 
-TFyhsz1::TFyhsz1(QWidget *parent) : Form(parent, u"Fyhsz1"_s)
+OperatorListDialog::OperatorListDialog(QWidget *parent) : Form(parent, u"Fyhsz1"_s)
 {
     setWindowTitle(u"操作员设置"_s);
     DBGrid1 = new DbGrid(this, u"DBGrid1"_s);
     DBGrid1->addColumn(u"yhmc"_s, u"用户名称"_s, 150);
     DBGrid1->addColumn(u"yhmm"_s, u"用户密码"_s, 108);
     DBGrid1->setColumnMasked(u"yhmm"_s, true);
-    DBGrid1->setDataSource(DM1->DSyhsz1);
+    DBGrid1->setDataSource(DM1->operatorsModel);
 
     BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"新增"_s, QStyle::SP_FileIcon);
     BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"删除"_s, QStyle::SP_TrashIcon);
@@ -46,36 +46,36 @@ TFyhsz1::TFyhsz1(QWidget *parent) : Form(parent, u"Fyhsz1"_s)
     setEscapeButton(BitBtn5);
 }
 
-void TFyhsz1::showEvent(QShowEvent *e)
+void OperatorListDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     guarded([this] { FormShow(); });
 }
 
-void TFyhsz1::FormShow() { DM1->AQyhsz1->reopen(u"SELECT * FROM yhsz"_s); }
+void OperatorListDialog::FormShow() { DM1->operators->reopen(u"SELECT * FROM yhsz"_s); }
 
-void TFyhsz1::BitBtn1Click()
+void OperatorListDialog::BitBtn1Click()
 {
-    TFtjyh1 dlg(this);
-    dlg.prepare(TFtjyh1::Mode::Add);
+    OperatorDialog dlg(this);
+    dlg.prepare(OperatorDialog::Mode::Add);
     Modal::run(&dlg);
 }
 
-void TFyhsz1::BitBtn2Click()
+void OperatorListDialog::BitBtn2Click()
 {
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     if (!q->isOpen() || q->recordCount() < 1) {
         Msg::warning(u"没有操作员可修改！"_s);
         return;
     }
-    TFtjyh1 dlg(this);
-    dlg.prepare(TFtjyh1::Mode::Modify, q->text(u"yhmc"_s));
+    OperatorDialog dlg(this);
+    dlg.prepare(OperatorDialog::Mode::Modify, q->text(u"yhmc"_s));
     Modal::run(&dlg);
 }
 
-void TFyhsz1::BitBtn3Click()
+void OperatorListDialog::BitBtn3Click()
 {
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     if (!q->isOpen() || q->recordCount() < 1) {
         Msg::warning(u"没有操作员可删除！"_s);
         return;
@@ -90,8 +90,8 @@ void TFyhsz1::BitBtn3Click()
     Operators::removeCurrent(*DM1);
 }
 
-void TFyhsz1::BitBtn4Click()
+void OperatorListDialog::BitBtn4Click()
 {
-    TFquanxian1 dlg(this);
+    PermissionDialog dlg(this);
     Modal::run(&dlg);
 }

@@ -6,10 +6,10 @@ class QPushButton;
 
 // The operator list: add operators, change their passwords, delete them, and open the
 // permission dialog.
-class TFyhsz1 : public Form {
+class OperatorListDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFyhsz1(QWidget *parent = nullptr);
+    explicit OperatorListDialog(QWidget *parent = nullptr);
 
     DbGrid *DBGrid1;
     QPushButton *BitBtn1;

@@ -1,8 +1,8 @@
-#include "Uquanxian1.h"
+#include "PermissionDialog.h"
 #include "AdminUi.h"
 #include "data/Dataset.h"
 #include "admin/logic/Operators.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFquanxian1::TFquanxian1(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
+PermissionDialog::PermissionDialog(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
 {
     setWindowTitle(u"权限设置"_s);
     Label1 = Build::label(this, u"Label1"_s, u"选择操作员"_s);
@@ -60,15 +60,15 @@ TFquanxian1::TFquanxian1(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
     setEscapeButton(BitBtn4);
 }
 
-void TFquanxian1::showEvent(QShowEvent *e)
+void PermissionDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     guarded([this] { FormShow(); });
 }
 
-void TFquanxian1::FormShow()
+void PermissionDialog::FormShow()
 {
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     q->close();
     q->setSql(u"select * from yhsz"_s);
     q->open();
@@ -80,7 +80,7 @@ void TFquanxian1::FormShow()
     tickAll(false);
 }
 
-void TFquanxian1::ComboBox1Change()
+void PermissionDialog::ComboBox1Change()
 {
     if (ComboBox1->currentIndex() < 0) {
         tickAll(false);
@@ -92,13 +92,13 @@ void TFquanxian1::ComboBox1Change()
         CB[i]->setChecked(Operators::holds(*DM1, op, rights[i]));
 }
 
-void TFquanxian1::tickAll(bool on)
+void PermissionDialog::tickAll(bool on)
 {
     for (QCheckBox *cb : std::as_const(CB))
         cb->setChecked(on);
 }
 
-void TFquanxian1::BitBtn1Click()
+void PermissionDialog::BitBtn1Click()
 {
     // The name exactly as listed: the main window looks rights up by the stored name.
     const QString op = ComboBox1->currentText();

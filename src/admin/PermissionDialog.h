@@ -9,10 +9,10 @@ class QPushButton;
 
 // The permission dialog: choose an operator, tick the rights, grant. A grant replaces
 // the operator's whole set of rights.
-class TFquanxian1 : public Form {
+class PermissionDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFquanxian1(QWidget *parent = nullptr);
+    explicit PermissionDialog(QWidget *parent = nullptr);
 
     QLabel *Label1;
     QComboBox *ComboBox1;

@@ -1,34 +1,34 @@
-#include "Uhuifu1.h"
+#include "RestoreDialog.h"
 #include "admin/logic/Maintenance.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "ui/LongWork.h"
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
-TFhuifu1::TFhuifu1(QWidget *parent)
+RestoreDialog::RestoreDialog(QWidget *parent)
     : BackupFileForm(parent, u"Fhuifu1"_s, u"数据恢复（请先关闭其他窗口）"_s, u"打开数据备份文件"_s, u"恢复"_s,
                      u"OpenDialog1"_s, false)
 {
     OpenDialog1 = fileDialog;
 }
 
-void TFhuifu1::showEvent(QShowEvent *e)
+void RestoreDialog::showEvent(QShowEvent *e)
 {
     BackupFileForm::showEvent(e);
     Edit1->clear();
     Edit1->setFocus();
 }
 
-void TFhuifu1::SpeedButton1Click()
+void RestoreDialog::SpeedButton1Click()
 {
     const QString chosen = browse();
     if (!chosen.isEmpty())
         Edit1->setText(chosen);
 }
 
-void TFhuifu1::BitBtn1Click()
+void RestoreDialog::BitBtn1Click()
 {
     if (!requirePath())
         return;

@@ -3,10 +3,10 @@
 
 // The restore dialog: puts a backup file in place of the database file, once it has
 // proved to be a database of this program.
-class TFhuifu1 : public BackupFileForm {
+class RestoreDialog : public BackupFileForm {
     Q_OBJECT
 public:
-    explicit TFhuifu1(QWidget *parent = nullptr);
+    explicit RestoreDialog(QWidget *parent = nullptr);
     QFileDialog *OpenDialog1;
 
 protected:

@@ -1,7 +1,7 @@
-#include "Udaiwei1.h"
+#include "ShopInfoDialog.h"
 #include "AdminUi.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
+ShopInfoDialog::ShopInfoDialog(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
 {
     setWindowTitle(u"填写店铺信息"_s);
     auto *v = new QVBoxLayout(this);
@@ -113,21 +113,21 @@ TFdanwei1::TFdanwei1(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
         });
 }
 
-QList<QPair<QRadioButton *, QString>> TFdanwei1::modes() const
+QList<QPair<QRadioButton *, QString>> ShopInfoDialog::modes() const
 {
     return {{RB1, u"并口小票"_s}, {RB4, u"USB口小票1"_s}, {RB5, u"USB口小票2"_s},
             {RB2, u"普通单据"_s}, {RB3, u"不打印"_s}};
 }
 
-void TFdanwei1::showEvent(QShowEvent *e)
+void ShopInfoDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     guarded([this] { FormShow(); });
 }
 
-void TFdanwei1::FormShow()
+void ShopInfoDialog::FormShow()
 {
-    Dataset *d = DM1->ATdanwei1;
+    Dataset *d = DM1->shopInfo;
     if (d->isOpen())
         d->refresh();   // what is stored now, not what was read at start
     else
@@ -137,7 +137,7 @@ void TFdanwei1::FormShow()
     Edit1->setFocus();
 }
 
-void TFdanwei1::BitBtn1Click()
+void ShopInfoDialog::BitBtn1Click()
 {
     if (Edit1->text().trimmed().isEmpty()) {
         Msg::info(u"店铺名称不可为空！"_s);
@@ -149,7 +149,7 @@ void TFdanwei1::BitBtn1Click()
         Edit2->setFocus();
         return;
     }
-    Dataset *d = DM1->ATdanwei1;
+    Dataset *d = DM1->shopInfo;
     if (!d->isOpen())
         d->open();
     d->edit();
@@ -158,7 +158,7 @@ void TFdanwei1::BitBtn1Click()
     accept();
 }
 
-void TFdanwei1::done(int r)
+void ShopInfoDialog::done(int r)
 {
     Form::done(r);
     emit closed();

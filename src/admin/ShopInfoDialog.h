@@ -11,10 +11,10 @@ class QRadioButton;
 
 // The shop information: name, print title, contacts, the footer lines of printed bills
 // and receipts, and how checkout prints. Edits the one row of danwei.
-class TFdanwei1 : public Form {
+class ShopInfoDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFdanwei1(QWidget *parent = nullptr);
+    explicit ShopInfoDialog(QWidget *parent = nullptr);
 
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12;
     QGroupBox *GroupBox1;   // 打印机设置

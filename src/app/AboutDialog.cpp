@@ -1,4 +1,4 @@
-#include "Ugy1.h"
+#include "AboutDialog.h"
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,14 +13,14 @@ using namespace Qt::StringLiterals;
 #define ODV_VERSION "1.0"
 #endif
 
-QString TFgy1::buildText()
+QString AboutDialog::buildText()
 {
     // The compiler's own date ("Dec 13 2026", the day padded with a space).
     const QDate built = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), u"MMM d yyyy"_s);
     return u"版本 %1，构建于 %2"_s.arg(QString::fromLatin1(ODV_VERSION), built.toString(u"yyyy-MM-dd"_s));
 }
 
-TFgy1::TFgy1(QWidget *parent) : Form(parent, u"Fgy1"_s)
+AboutDialog::AboutDialog(QWidget *parent) : Form(parent, u"Fgy1"_s)
 {
     setWindowTitle(u"关于本软件"_s);
     auto label = [this](const QString &name, const QString &text, int points, bool bold) {

@@ -5,10 +5,10 @@ class QLabel;
 class QPushButton;
 
 // "关于本软件": the program's name, its edition and the build the operator is running.
-class TFgy1 : public Form {
+class AboutDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFgy1(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     // "版本 1.0，构建于 2026-12-13": the version and the day this build was made.
     static QString buildText();

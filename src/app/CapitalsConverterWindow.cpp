@@ -1,4 +1,4 @@
-#include "Untoc1.h"
+#include "CapitalsConverterWindow.h"
 #include "ui/Form.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
@@ -14,9 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFntoc1> Fntoc1;
+QPointer<CapitalsConverterWindow> capitalsConverterWindow;
 
-TFntoc1::TFntoc1(QWidget *parent) : ChildWindow(u"Fntoc1"_s, u"人民币大小写转换"_s, parent)
+CapitalsConverterWindow::CapitalsConverterWindow(QWidget *parent) : ChildWindow(u"Fntoc1"_s, u"人民币大小写转换"_s, parent)
 {
     resize(442, 163);
     auto *v = new QVBoxLayout(this);
@@ -46,7 +46,7 @@ TFntoc1::TFntoc1(QWidget *parent) : ChildWindow(u"Fntoc1"_s, u"人民币大小�
 }
 
 
-void TFntoc1::FormShow()
+void CapitalsConverterWindow::FormShow()
 {
     Edit1->setText(u"0.00"_s);
     Edit2->setText(u"零"_s);
@@ -54,7 +54,7 @@ void TFntoc1::FormShow()
     Edit1->selectAll();   // the first key typed replaces the zero
 }
 
-void TFntoc1::keyPressEvent(QKeyEvent *e)
+void CapitalsConverterWindow::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
         BitBtn2->click();
@@ -63,7 +63,7 @@ void TFntoc1::keyPressEvent(QKeyEvent *e)
     ChildWindow::keyPressEvent(e);
 }
 
-bool TFntoc1::eventFilter(QObject *watched, QEvent *event)
+bool CapitalsConverterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the box for another control of this window (not for a message box).
     if (watched == Edit1 && event->type() == QEvent::FocusOut) {
@@ -74,7 +74,7 @@ bool TFntoc1::eventFilter(QObject *watched, QEvent *event)
     return ChildWindow::eventFilter(watched, event);
 }
 
-void TFntoc1::Edit1Exit()
+void CapitalsConverterWindow::Edit1Exit()
 {
     if (Edit1->text().trimmed().isEmpty())
         Edit1->setText(u"0.00"_s);
@@ -84,7 +84,7 @@ void TFntoc1::Edit1Exit()
         Edit1->setText(v.format2());
 }
 
-void TFntoc1::BitBtn1Click(bool typing)
+void CapitalsConverterWindow::BitBtn1Click(bool typing)
 {
     const QString text = Edit1->text().trimmed();
     if (text.isEmpty()) {

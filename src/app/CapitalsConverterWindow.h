@@ -6,10 +6,10 @@ class QLineEdit;
 class QPushButton;
 
 // "人民币大小写转换": the operator types an amount and sees it in capitals as it is typed.
-class TFntoc1 : public ChildWindow {
+class CapitalsConverterWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TFntoc1(QWidget *parent = nullptr);
+    explicit CapitalsConverterWindow(QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr;   // 金额小写
     QLineEdit *Edit2 = nullptr;   // 金额大写, read-only
@@ -28,4 +28,4 @@ private:
     void Edit1Exit();
 };
 
-extern QPointer<TFntoc1> Fntoc1;
+extern QPointer<CapitalsConverterWindow> capitalsConverterWindow;

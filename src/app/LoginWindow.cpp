@@ -1,7 +1,7 @@
-#include "Udl1.h"
+#include "LoginWindow.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
@@ -37,7 +37,7 @@ QPixmap keyPicture()
 }
 } // namespace
 
-TFdl1::TFdl1(QWidget *parent) : Form(parent, u"Fdl1"_s)
+LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
 {
     setWindowTitle(u"登录系统"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -102,21 +102,21 @@ TFdl1::TFdl1(QWidget *parent) : Form(parent, u"Fdl1"_s)
     onEnter(Edit1, [this] { SpeedButton1->click(); });
 }
 
-void TFdl1::showEvent(QShowEvent *e)
+void LoginWindow::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     FormShow();
 }
 
-void TFdl1::FormShow()
+void LoginWindow::FormShow()
 {
     Edit1->clear();
     ComboBox1->setFocus();
     try {
-        DM1->AQyhsz1->reopen(u"select yhmc from yhsz"_s);
+        DM1->operators->reopen(u"select yhmc from yhsz"_s);
         ComboBox1->clear();
-        for (DM1->AQyhsz1->first(); !DM1->AQyhsz1->eof(); DM1->AQyhsz1->next())
-            ComboBox1->addItem(DM1->AQyhsz1->text(u"yhmc"_s));
+        for (DM1->operators->first(); !DM1->operators->eof(); DM1->operators->next())
+            ComboBox1->addItem(DM1->operators->text(u"yhmc"_s));
         ComboBox1->setCurrentIndex(-1);
     } catch (...) {
         // Without the operator list nobody can log in: end quietly.
@@ -126,7 +126,7 @@ void TFdl1::FormShow()
     }
 }
 
-void TFdl1::SpeedButton1Click()
+void LoginWindow::SpeedButton1Click()
 {
     const QString name = ComboBox1->currentText();
     if (name.trimmed().isEmpty()) {
@@ -134,7 +134,7 @@ void TFdl1::SpeedButton1Click()
         ComboBox1->setFocus();
         return;
     }
-    Dataset *q = DM1->AQyhsz1;
+    Dataset *q = DM1->operators;
     q->reopen(u"select *from yhsz where yhmc="_s + Sql::q(name));
     if (q->recordCount() < 1) {
         Msg::info(u"该用户不存在！"_s);
@@ -148,14 +148,14 @@ void TFdl1::SpeedButton1Click()
     accept();
 }
 
-void TFdl1::SpeedButton2Click()
+void LoginWindow::SpeedButton2Click()
 {
     m_end = true;
     m_closing = true;
     reject();
 }
 
-void TFdl1::keyPressEvent(QKeyEvent *e)
+void LoginWindow::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
         e->accept();   // only the two buttons leave this window
@@ -164,7 +164,7 @@ void TFdl1::keyPressEvent(QKeyEvent *e)
     Form::keyPressEvent(e);
 }
 
-void TFdl1::closeEvent(QCloseEvent *e)
+void LoginWindow::closeEvent(QCloseEvent *e)
 {
     if (!m_closing)
         e->ignore();

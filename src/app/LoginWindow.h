@@ -8,10 +8,10 @@ class QLineEdit;
 class QToolButton;
 
 // Login window: an operator chooses a name and types the password.
-class TFdl1 : public Form {
+class LoginWindow : public Form {
     Q_OBJECT
 public:
-    explicit TFdl1(QWidget *parent = nullptr);
+    explicit LoginWindow(QWidget *parent = nullptr);
     // True when the login was cancelled (or the list could not be read): the program ends.
     bool endProgram() const { return m_end; }
 

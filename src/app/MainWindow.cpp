@@ -1,10 +1,10 @@
-#include "Umain1.h"
-#include "admin/Ubeifen1.h"
+#include "MainWindow.h"
+#include "admin/BackupDialog.h"
 #include "admin/logic/Session.h"
 #include "ui/Modal.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
@@ -29,9 +29,9 @@
 
 using namespace Qt::StringLiterals;
 
-TFmain1 *Fmain1 = nullptr;
+MainWindow *Fmain1 = nullptr;
 
-TFmain1::TFmain1(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(u"Fmain1"_s);
     setWindowTitle(u"Ordavin软件服装鞋帽版"_s);
@@ -57,7 +57,7 @@ TFmain1::TFmain1(QWidget *parent) : QMainWindow(parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TFmain1::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
     Timer1->start();
     Timer1Timer();
 
@@ -66,7 +66,7 @@ TFmain1::TFmain1(QWidget *parent) : QMainWindow(parent)
     refreshCaption();
 }
 
-TFmain1::~TFmain1()
+MainWindow::~MainWindow()
 {
     if (Fmain1 == this)
         Fmain1 = nullptr;
@@ -75,75 +75,75 @@ TFmain1::~TFmain1()
 namespace {
 using R = Session::Right;
 struct MenuDef {
-    QMenu *TFmain1::*menu;
+    QMenu *MainWindow::*menu;
     const char16_t *name;
     const char16_t *caption;
 };
 struct ItemDef {
-    QAction *TFmain1::*item;
+    QAction *MainWindow::*item;
     const char16_t *name;
     const char16_t *caption;             // none: a separator
-    QMenu *TFmain1::*parent;             // none: on the menu bar itself
+    QMenu *MainWindow::*parent;             // none: on the menu bar itself
     std::optional<R> right;              // the right that enables it; none: always enabled
 };
 
 const MenuDef Menus[] = {
-    {&TFmain1::N1, u"N1", u"系统"},       {&TFmain1::N2, u"N2", u"资料"},
-    {&TFmain1::N3, u"N3", u"业务"},       {&TFmain1::N4, u"N4", u"查询统计"},
-    {&TFmain1::N7, u"N7", u"财务"},       {&TFmain1::N8, u"N8", u"帮助"},
+    {&MainWindow::N1, u"N1", u"系统"},       {&MainWindow::N2, u"N2", u"资料"},
+    {&MainWindow::N3, u"N3", u"业务"},       {&MainWindow::N4, u"N4", u"查询统计"},
+    {&MainWindow::N7, u"N7", u"财务"},       {&MainWindow::N8, u"N8", u"帮助"},
 };
 
 const ItemDef Items[] = {
-    {&TFmain1::N101, u"N101", u"店铺信息", &TFmain1::N1, R::SystemSettings},
-    {&TFmain1::N102, u"N102", u"操作员与权限", &TFmain1::N1, R::SystemSettings},
-    {&TFmain1::N103, u"N103", nullptr, &TFmain1::N1, {}},
-    {&TFmain1::N104, u"N104", u"清空数据库", &TFmain1::N1, R::SystemSettings},
-    {&TFmain1::N105, u"N105", u"备份数据库", &TFmain1::N1, {}},
-    {&TFmain1::N106, u"N106", u"恢复数据库", &TFmain1::N1, {}},
-    {&TFmain1::N107, u"N107", u"压缩数据库", &TFmain1::N1, {}},
-    {&TFmain1::N108, u"N108", nullptr, &TFmain1::N1, {}},
-    {&TFmain1::N109, u"N109", u"暂时离开系统", &TFmain1::N1, {}},
-    {&TFmain1::N110, u"N110", u"更改我的密码", &TFmain1::N1, {}},
-    {&TFmain1::N111, u"N111", u"退出", &TFmain1::N1, {}},
-    {&TFmain1::N201, u"N201", u"商品资料", &TFmain1::N2, R::BasicData},
-    {&TFmain1::N202, u"N202", u"厂商资料", &TFmain1::N2, R::BasicData},
-    {&TFmain1::N203, u"N203", u"会员资料", &TFmain1::N2, R::Members},
-    {&TFmain1::N204, u"N204", u"员工资料", &TFmain1::N2, R::BasicData},
-    {&TFmain1::N205, u"N205", nullptr, &TFmain1::N2, {}},
-    {&TFmain1::N206, u"N206", u"赠品资料", &TFmain1::N2, R::Members},
-    {&TFmain1::N301, u"N301", u"采购", &TFmain1::N3, R::Purchases},
-    {&TFmain1::N302, u"N302", u"销售", &TFmain1::N3, R::Sales},
-    {&TFmain1::N303, u"N303", u"其他入库", &TFmain1::N3, R::OtherStock},
-    {&TFmain1::N304, u"N304", u"其他出库", &TFmain1::N3, R::OtherStock},
-    {&TFmain1::N305, u"N305", nullptr, &TFmain1::N3, {}},
-    {&TFmain1::N306, u"N306", u"积分兑换赠品", &TFmain1::N3, R::Members},
-    {&TFmain1::N401, u"N401", u"销售单据", &TFmain1::N4, R::Sales},
-    {&TFmain1::N402, u"N402", u"销售明细", &TFmain1::N4, R::Sales},
-    {&TFmain1::N403, u"N403", u"销售统计", &TFmain1::N4, R::Sales},
-    {&TFmain1::N404, u"N404", u"员工提成", &TFmain1::N4, R::Sales},
-    {&TFmain1::N405, u"N405", nullptr, &TFmain1::N4, {}},
-    {&TFmain1::N406, u"N406", u"采购统计", &TFmain1::N4, R::Purchases},
-    {&TFmain1::N407, u"N407", u"商品当前库存", &TFmain1::N4, {}},
-    {&TFmain1::N701, u"N701", u"本店欠款（采购应付）", &TFmain1::N7, R::Finance},
-    {&TFmain1::N702, u"N702", u"顾客欠款（销售应收）", &TFmain1::N7, R::Finance},
-    {&TFmain1::N704, u"N704", u"本店还款（采购付款）", &TFmain1::N7, R::Finance},
-    {&TFmain1::N705, u"N705", u"顾客还款（销售收款）", &TFmain1::N7, R::Finance},
-    {&TFmain1::N706, u"N706", nullptr, &TFmain1::N7, {}},
-    {&TFmain1::N707, u"N707", u"其他费用（收入支出）", &TFmain1::N7, R::Finance},
-    {&TFmain1::N801, u"N801", u"计算器", &TFmain1::N8, {}},
-    {&TFmain1::N802, u"N802", u"金额大小写转换", &TFmain1::N8, {}},
-    {&TFmain1::N803, u"N803", nullptr, &TFmain1::N8, {}},
-    {&TFmain1::N804, u"N804", u"操作说明", &TFmain1::N8, {}},
-    {&TFmain1::N805, u"N805", u"常见问题", &TFmain1::N8, {}},
-    {&TFmain1::N806, u"N806", u"显示业务导航图", &TFmain1::N8, {}},
-    {&TFmain1::N807, u"N807", nullptr, &TFmain1::N8, {}},
-    {&TFmain1::N809, u"N809", u"访问Ordavin官方站", &TFmain1::N8, {}},
-    {&TFmain1::N810, u"N810", u"关于本软件", &TFmain1::N8, {}},
-    {&TFmain1::N10, u"N10", u"退出本软件", nullptr, {}},
+    {&MainWindow::N101, u"N101", u"店铺信息", &MainWindow::N1, R::SystemSettings},
+    {&MainWindow::N102, u"N102", u"操作员与权限", &MainWindow::N1, R::SystemSettings},
+    {&MainWindow::N103, u"N103", nullptr, &MainWindow::N1, {}},
+    {&MainWindow::N104, u"N104", u"清空数据库", &MainWindow::N1, R::SystemSettings},
+    {&MainWindow::N105, u"N105", u"备份数据库", &MainWindow::N1, {}},
+    {&MainWindow::N106, u"N106", u"恢复数据库", &MainWindow::N1, {}},
+    {&MainWindow::N107, u"N107", u"压缩数据库", &MainWindow::N1, {}},
+    {&MainWindow::N108, u"N108", nullptr, &MainWindow::N1, {}},
+    {&MainWindow::N109, u"N109", u"暂时离开系统", &MainWindow::N1, {}},
+    {&MainWindow::N110, u"N110", u"更改我的密码", &MainWindow::N1, {}},
+    {&MainWindow::N111, u"N111", u"退出", &MainWindow::N1, {}},
+    {&MainWindow::N201, u"N201", u"商品资料", &MainWindow::N2, R::BasicData},
+    {&MainWindow::N202, u"N202", u"厂商资料", &MainWindow::N2, R::BasicData},
+    {&MainWindow::N203, u"N203", u"会员资料", &MainWindow::N2, R::Members},
+    {&MainWindow::N204, u"N204", u"员工资料", &MainWindow::N2, R::BasicData},
+    {&MainWindow::N205, u"N205", nullptr, &MainWindow::N2, {}},
+    {&MainWindow::N206, u"N206", u"赠品资料", &MainWindow::N2, R::Members},
+    {&MainWindow::N301, u"N301", u"采购", &MainWindow::N3, R::Purchases},
+    {&MainWindow::N302, u"N302", u"销售", &MainWindow::N3, R::Sales},
+    {&MainWindow::N303, u"N303", u"其他入库", &MainWindow::N3, R::OtherStock},
+    {&MainWindow::N304, u"N304", u"其他出库", &MainWindow::N3, R::OtherStock},
+    {&MainWindow::N305, u"N305", nullptr, &MainWindow::N3, {}},
+    {&MainWindow::N306, u"N306", u"积分兑换赠品", &MainWindow::N3, R::Members},
+    {&MainWindow::N401, u"N401", u"销售单据", &MainWindow::N4, R::Sales},
+    {&MainWindow::N402, u"N402", u"销售明细", &MainWindow::N4, R::Sales},
+    {&MainWindow::N403, u"N403", u"销售统计", &MainWindow::N4, R::Sales},
+    {&MainWindow::N404, u"N404", u"员工提成", &MainWindow::N4, R::Sales},
+    {&MainWindow::N405, u"N405", nullptr, &MainWindow::N4, {}},
+    {&MainWindow::N406, u"N406", u"采购统计", &MainWindow::N4, R::Purchases},
+    {&MainWindow::N407, u"N407", u"商品当前库存", &MainWindow::N4, {}},
+    {&MainWindow::N701, u"N701", u"本店欠款（采购应付）", &MainWindow::N7, R::Finance},
+    {&MainWindow::N702, u"N702", u"顾客欠款（销售应收）", &MainWindow::N7, R::Finance},
+    {&MainWindow::N704, u"N704", u"本店还款（采购付款）", &MainWindow::N7, R::Finance},
+    {&MainWindow::N705, u"N705", u"顾客还款（销售收款）", &MainWindow::N7, R::Finance},
+    {&MainWindow::N706, u"N706", nullptr, &MainWindow::N7, {}},
+    {&MainWindow::N707, u"N707", u"其他费用（收入支出）", &MainWindow::N7, R::Finance},
+    {&MainWindow::N801, u"N801", u"计算器", &MainWindow::N8, {}},
+    {&MainWindow::N802, u"N802", u"金额大小写转换", &MainWindow::N8, {}},
+    {&MainWindow::N803, u"N803", nullptr, &MainWindow::N8, {}},
+    {&MainWindow::N804, u"N804", u"操作说明", &MainWindow::N8, {}},
+    {&MainWindow::N805, u"N805", u"常见问题", &MainWindow::N8, {}},
+    {&MainWindow::N806, u"N806", u"显示业务导航图", &MainWindow::N8, {}},
+    {&MainWindow::N807, u"N807", nullptr, &MainWindow::N8, {}},
+    {&MainWindow::N809, u"N809", u"访问Ordavin官方站", &MainWindow::N8, {}},
+    {&MainWindow::N810, u"N810", u"关于本软件", &MainWindow::N8, {}},
+    {&MainWindow::N10, u"N10", u"退出本软件", nullptr, {}},
 };
 } // namespace
 
-void TFmain1::buildMenus()
+void MainWindow::buildMenus()
 {
     menuBar()->setObjectName(u"MainMenu1"_s);
     for (const MenuDef &m : Menus) {
@@ -167,7 +167,7 @@ void TFmain1::buildMenus()
     connect(N10, &QAction::triggered, this, &QWidget::close);
 }
 
-void TFmain1::buildToolbar()
+void MainWindow::buildToolbar()
 {
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"ToolBar1"_s);
@@ -214,7 +214,7 @@ void TFmain1::buildToolbar()
     addToolBar(Qt::TopToolBarArea, bar);
 }
 
-void TFmain1::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     statusBar()->setObjectName(u"StatusBar1"_s);
     const int widths[] = {150, 400, 200, 100};
@@ -233,7 +233,7 @@ void TFmain1::buildStatusBar()
     StatusPanels[3]->setText(u"Ordavin 开发组"_s);
 }
 
-void TFmain1::bindItem(QAction *item, std::function<void()> open)
+void MainWindow::bindItem(QAction *item, std::function<void()> open)
 {
     connect(item, &QAction::triggered, this, [open = std::move(open)] {
         try {
@@ -244,10 +244,10 @@ void TFmain1::bindItem(QAction *item, std::function<void()> open)
     });
 }
 
-void TFmain1::refreshCaption()
+void MainWindow::refreshCaption()
 {
     try {
-        Dataset *d = DM1->ATdanwei1;
+        Dataset *d = DM1->shopInfo;
         d->refresh();
         setWindowTitle(u"Ordavin软件家纺床品版V2014"_s + u"　［使用单位："_s + d->text(u"mczc"_s) + u"］"_s);
     } catch (...) {
@@ -256,15 +256,15 @@ void TFmain1::refreshCaption()
     }
 }
 
-QString TFmain1::clockText(const QDateTime &t)
+QString MainWindow::clockText(const QDateTime &t)
 {
     return u"现在时刻："_s + t.toString(u"yyyy年MM月dd日 "_s) + QLocale().dayName(t.date().dayOfWeek(), QLocale::LongFormat)
          + t.toString(u" HH时mm分ss秒"_s);
 }
 
-void TFmain1::Timer1Timer() { StatusPanels[1]->setText(clockText(QDateTime::currentDateTime())); }
+void MainWindow::Timer1Timer() { StatusPanels[1]->setText(clockText(QDateTime::currentDateTime())); }
 
-void TFmain1::showEvent(QShowEvent *e)
+void MainWindow::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     if (!m_shown) {
@@ -277,18 +277,18 @@ void TFmain1::showEvent(QShowEvent *e)
     }
 }
 
-void TFmain1::FormShow()
+void MainWindow::FormShow()
 {
-    // The session starts with the operator the login left in AQyhsz1, read once per run.
+    // The session starts with the operator the login left in operators, read once per run.
     Session &session = Session::current();
-    session.start(*DM1, DM1->AQyhsz1->isOpen() ? DM1->AQyhsz1->text(u"yhmc"_s) : QString());
+    session.start(*DM1, DM1->operators->isOpen() ? DM1->operators->text(u"yhmc"_s) : QString());
     STyhm->setText(session.operatorName());
     StatusPanels[0]->setText(u"操作员："_s + session.operatorName());
     applyPermissions();
     birthdayCheck();
 }
 
-void TFmain1::applyPermissions()
+void MainWindow::applyPermissions()
 {
     const Session &session = Session::current();
     for (const ItemDef &d : Items)
@@ -299,11 +299,11 @@ void TFmain1::applyPermissions()
     STkcjg->setText(session.showsStockPrices() ? u"显示价格"_s : u"不显价格"_s);
 }
 
-QStringList TFmain1::birthdayKeys(const QDate &today)
+QStringList MainWindow::birthdayKeys(const QDate &today)
 {
     // The keys of the coming solar days, so that the last day of a lunar month is
     // followed by the first of the next, whatever the month's length.
-    TTransDate TransDate1;
+    TransDate TransDate1;
     QStringList keys;
     for (int n = 0; n < 5; ++n) {
         TransDate1.setDate(today.addDays(n));
@@ -312,12 +312,12 @@ QStringList TFmain1::birthdayKeys(const QDate &today)
     return keys;
 }
 
-bool TFmain1::birthdayCheck() { return birthdayCheck(QDate::currentDate()); }
+bool MainWindow::birthdayCheck() { return birthdayCheck(QDate::currentDate()); }
 
-bool TFmain1::birthdayCheck(const QDate &today)
+bool MainWindow::birthdayCheck(const QDate &today)
 {
     const QStringList k = birthdayKeys(today);
-    Dataset *q = DM1->AQkh1;
+    Dataset *q = DM1->members;
     q->disableControls();
     try {
         q->reopen({u"SELECT * FROM kh"_s, u"where bz="_s + Sql::q(k[0]), u"or bz="_s + Sql::q(k[1]),
@@ -333,7 +333,7 @@ bool TFmain1::birthdayCheck(const QDate &today)
     return found;
 }
 
-void TFmain1::closeEvent(QCloseEvent *e)
+void MainWindow::closeEvent(QCloseEvent *e)
 {
     if (m_closing) {
         QMainWindow::closeEvent(e);
@@ -344,7 +344,7 @@ void TFmain1::closeEvent(QCloseEvent *e)
         return;
     }
     if (Msg::ask(u"退出时需要备份数据吗？"_s)) {
-        TFbeifen1 backup(this);
+        BackupDialog backup(this);
         Modal::run(&backup);
     }
     m_closing = true;

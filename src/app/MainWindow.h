@@ -16,11 +16,11 @@ class QWidget;
 // The frame of the program: menus and toolbar that open every window, the status bar
 // with the operator and the clock, the run-wide hidden fields, the permissions, and the
 // exit with its backup offer.
-class TFmain1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFmain1(QWidget *parent = nullptr);
-    ~TFmain1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     QMenu *N1 = nullptr;
     QAction *N101 = nullptr;
@@ -94,9 +94,9 @@ public:
     // The caption from the shop information (refreshed after the shop dialog closes).
     void refreshCaption();
     // Runs the show-time setup now: starts the session with the operator the login left in
-    // AQyhsz1, gates the menus by its rights, runs the birthday check.
+    // operators, gates the menus by its rights, runs the birthday check.
     void FormShow();
-    // Reopens AQkh1 on the members whose lunar birthday key is that of today or one of
+    // Reopens members on the members whose lunar birthday key is that of today or one of
     // the next four days; when there are any, opens the birthday reminder. Answers
     // whether there were any.
     bool birthdayCheck(const QDate &today);
@@ -126,4 +126,4 @@ private:
     bool m_closing = false;
 };
 
-extern TFmain1 *Fmain1;
+extern MainWindow *Fmain1;

@@ -1,4 +1,4 @@
-#include "Uqd1.h"
+#include "SplashWindow.h"
 #include "ui/Fonts.h"
 #include <QLabel>
 #include <QLinearGradient>
@@ -28,7 +28,7 @@ QPixmap startPicture(QSize size)
 }
 } // namespace
 
-TFqd1::TFqd1(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(u"Fqd1"_s);
     setFixedSize(498, 356);

@@ -1,5 +1,5 @@
 #include "StartForms.h"
-#include "Udaohang1.h"
+#include "WorkflowChartWindow.h"
 #include "print/ListLayout.h"
 #include "print/SalesPrintouts.h"
 
@@ -11,5 +11,5 @@ void createStartForms()
     installListOutput();
     SalesPrintouts::create();
     // The navigation chart opens inside the main window and shows with it.
-    TFdaohang1::openWindow();
+    WorkflowChartWindow::openWindow();
 }

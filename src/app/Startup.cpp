@@ -1,6 +1,6 @@
 #include "Startup.h"
 #include "data/DbError.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseLock.h"
@@ -39,10 +39,10 @@ bool claimDatabase()
 
 void releaseDatabase() { heldLock().reset(); }
 
-TDM1 *openDataModule()
+DataModule *openDataModule()
 {
     try {
-        return new TDM1;
+        return new DataModule;
     } catch (const DbError &) {
         Msg::error(u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s, u"错误"_s);
         return nullptr;

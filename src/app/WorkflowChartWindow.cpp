@@ -1,5 +1,5 @@
-#include "Udaohang1.h"
-#include "Umain1.h"
+#include "WorkflowChartWindow.h"
+#include "MainWindow.h"
 #include "ui/Fonts.h"
 #include <QAction>
 #include <QEnterEvent>
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFdaohang1> Fdaohang1;
+QPointer<WorkflowChartWindow> workflowChartWindow;
 
 namespace {
 const QColor Hover(0, 128, 0);
@@ -20,7 +20,7 @@ const QColor Paper = Fonts::cream();
 const QColor Lane(170, 205, 180);
 
 // Runs a main menu command as the menu would: a command disabled for the operator does nothing.
-void perform(QAction *TFmain1::*item)
+void perform(QAction *MainWindow::*item)
 {
     if (!Fmain1)
         return;
@@ -176,7 +176,7 @@ void ChartArea::mouseReleaseEvent(QMouseEvent *e)
     QWidget::mouseReleaseEvent(e);
 }
 
-QPixmap TFdaohang1::banner()
+QPixmap WorkflowChartWindow::banner()
 {
     QPixmap pm(710, 70);
     QPainter p(&pm);
@@ -200,7 +200,7 @@ QPixmap TFdaohang1::banner()
     return pm;
 }
 
-QPixmap TFdaohang1::chart()
+QPixmap WorkflowChartWindow::chart()
 {
     QPixmap pm(710, 398);
     QPainter p(&pm);
@@ -284,7 +284,7 @@ QPixmap TFdaohang1::chart()
     return pm;
 }
 
-TFdaohang1::TFdaohang1(QWidget *parent) : ChildWindow(u"TFdaohang1"_s, u"业务导航图"_s, parent)
+WorkflowChartWindow::WorkflowChartWindow(QWidget *parent) : ChildWindow(u"TFdaohang1"_s, u"业务导航图"_s, parent)
 {
     setFixedSize(710, 468);
     Image1 = new QLabel(this);
@@ -308,24 +308,24 @@ TFdaohang1::TFdaohang1(QWidget *parent) : ChildWindow(u"TFdaohang1"_s, u"业务�
     Label1->move(710 - Label1->width() - 8, 4);
 
     struct Link {
-        ChartLink *TFdaohang1::*member;
+        ChartLink *WorkflowChartWindow::*member;
         const char16_t *name;
         const char16_t *text;
         int x, y;
-        QAction *TFmain1::*item;
+        QAction *MainWindow::*item;
     };
     const Link links[] = {
-        {&TFdaohang1::cg, u"cg", u"采购管理", 152, 70, &TFmain1::N301},
-        {&TFdaohang1::xs, u"xs", u"销售管理", 464, 70, &TFmain1::N302},
-        {&TFdaohang1::kc, u"kc", u"商品库存查询", 304, 158, &TFmain1::N407},
-        {&TFdaohang1::hy, u"hy", u"会员管理", 152, 242, &TFmain1::N203},
-        {&TFdaohang1::dui, u"dui", u"兑换积分", 464, 242, &TFmain1::N306},
-        {&TFdaohang1::wz, u"wz", u"△网站", 72, 338, &TFmain1::N809},
-        {&TFdaohang1::help, u"help", u"△帮助", 172, 338, &TFmain1::N804},
-        {&TFdaohang1::wd, u"wd", u"△问答", 272, 338, &TFmain1::N805},
-        {&TFdaohang1::ghs, u"ghs", u"△厂商", 390, 338, &TFmain1::N202},
-        {&TFdaohang1::sp, u"sp", u"△商品", 490, 338, &TFmain1::N201},
-        {&TFdaohang1::zp, u"zp", u"△赠品", 590, 338, &TFmain1::N206},
+        {&WorkflowChartWindow::cg, u"cg", u"采购管理", 152, 70, &MainWindow::N301},
+        {&WorkflowChartWindow::xs, u"xs", u"销售管理", 464, 70, &MainWindow::N302},
+        {&WorkflowChartWindow::kc, u"kc", u"商品库存查询", 304, 158, &MainWindow::N407},
+        {&WorkflowChartWindow::hy, u"hy", u"会员管理", 152, 242, &MainWindow::N203},
+        {&WorkflowChartWindow::dui, u"dui", u"兑换积分", 464, 242, &MainWindow::N306},
+        {&WorkflowChartWindow::wz, u"wz", u"△网站", 72, 338, &MainWindow::N809},
+        {&WorkflowChartWindow::help, u"help", u"△帮助", 172, 338, &MainWindow::N804},
+        {&WorkflowChartWindow::wd, u"wd", u"△问答", 272, 338, &MainWindow::N805},
+        {&WorkflowChartWindow::ghs, u"ghs", u"△厂商", 390, 338, &MainWindow::N202},
+        {&WorkflowChartWindow::sp, u"sp", u"△商品", 490, 338, &MainWindow::N201},
+        {&WorkflowChartWindow::zp, u"zp", u"△赠品", 590, 338, &MainWindow::N206},
     };
     for (const Link &l : links) {
         auto *w = new ChartLink(QString::fromUtf16(l.name), QString::fromUtf16(l.text), Image2);
@@ -334,17 +334,17 @@ TFdaohang1::TFdaohang1(QWidget *parent) : ChildWindow(u"TFdaohang1"_s, u"业务�
         this->*(l.member) = w;
     }
     struct Area {
-        ChartArea *TFdaohang1::*member;
+        ChartArea *WorkflowChartWindow::*member;
         const char16_t *name;
         int x, y;
-        QAction *TFmain1::*item;
+        QAction *MainWindow::*item;
     };
     const Area areas[] = {
-        {&TFdaohang1::cg2, u"cg2", 65, 41, &TFmain1::N301},
-        {&TFdaohang1::xs2, u"xs2", 378, 41, &TFmain1::N302},
-        {&TFdaohang1::kc2, u"kc2", 223, 126, &TFmain1::N407},
-        {&TFdaohang1::hy2, u"hy2", 65, 212, &TFmain1::N203},
-        {&TFdaohang1::dui2, u"dui2", 378, 212, &TFmain1::N306},
+        {&WorkflowChartWindow::cg2, u"cg2", 65, 41, &MainWindow::N301},
+        {&WorkflowChartWindow::xs2, u"xs2", 378, 41, &MainWindow::N302},
+        {&WorkflowChartWindow::kc2, u"kc2", 223, 126, &MainWindow::N407},
+        {&WorkflowChartWindow::hy2, u"hy2", 65, 212, &MainWindow::N203},
+        {&WorkflowChartWindow::dui2, u"dui2", 378, 212, &MainWindow::N306},
     };
     for (const Area &a : areas) {
         auto *w = new ChartArea(QString::fromUtf16(a.name), Image2);
@@ -357,24 +357,24 @@ TFdaohang1::TFdaohang1(QWidget *parent) : ChildWindow(u"TFdaohang1"_s, u"业务�
         Fmain1->N806->setChecked(true);
 }
 
-TFdaohang1::~TFdaohang1()
+WorkflowChartWindow::~WorkflowChartWindow()
 {
     if (Fmain1 && Fmain1->N806)
         Fmain1->N806->setChecked(false);
 }
 
-void TFdaohang1::openWindow()
+void WorkflowChartWindow::openWindow()
 {
-    showSingle(Fdaohang1);
+    showSingle(workflowChartWindow);
     // The item is ticked while the chart is open, whatever its own toggle did.
     if (Fmain1)
         Fmain1->N806->setChecked(true);
 }
 
-bool TFdaohang1::eventFilter(QObject *o, QEvent *e)
+bool WorkflowChartWindow::eventFilter(QObject *o, QEvent *e)
 {
     if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
-        perform(&TFmain1::N809);
+        perform(&MainWindow::N809);
         return true;
     }
     return ChildWindow::eventFilter(o, e);

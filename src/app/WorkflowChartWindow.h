@@ -33,11 +33,11 @@ protected:
 // the program, on which each caption and drawing performs a main menu command, so it
 // opens exactly what the menu opens and nothing the operator may not use. Created at
 // start inside the main window; the menu item "显示业务导航图" is ticked while it is open.
-class TFdaohang1 : public ChildWindow {
+class WorkflowChartWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TFdaohang1(QWidget *parent = nullptr);
-    ~TFdaohang1() override;
+    explicit WorkflowChartWindow(QWidget *parent = nullptr);
+    ~WorkflowChartWindow() override;
     // The menu item's action: the chart brought forward, or a new one.
     static void openWindow();
 
@@ -69,4 +69,4 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 };
 
-extern QPointer<TFdaohang1> Fdaohang1;
+extern QPointer<WorkflowChartWindow> workflowChartWindow;

@@ -1,8 +1,8 @@
-#include "Uskfx1.h"
+#include "CustomerRepaymentsWindow.h"
 #include "DebtView.h"
 
-QPointer<TFskfx1> Fskfx1;
+QPointer<CustomerRepaymentsWindow> customerRepaymentsWindow;
 
-TFskfx1::TFskfx1(QWidget *parent) : RepaymentList(DebtView::receivables(), parent) {}
+CustomerRepaymentsWindow::CustomerRepaymentsWindow(QWidget *parent) : RepaymentList(DebtView::receivables(), parent) {}
 
-void TFskfx1::openWindow() { showSingle(Fskfx1); }
+void CustomerRepaymentsWindow::openWindow() { showSingle(customerRepaymentsWindow); }

@@ -1,4 +1,4 @@
-#include "Ucxyffx1.h"
+#include "DebtQueryDialog.h"
 #include "data/Sql.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxyffx1::TFcxyffx1(QWidget *parent, const QString &target, Run run)
+DebtQueryDialog::DebtQueryDialog(QWidget *parent, const QString &target, Run run)
     : QueryDialog(parent, u"TFcxyffx1"_s), m_run(std::move(run))
 {
     ST1->setText(target);
@@ -16,7 +16,7 @@ TFcxyffx1::TFcxyffx1(QWidget *parent, const QString &target, Run run)
     setFixedSize(sizeHint().expandedTo(QSize(482, 133)));
 }
 
-void TFcxyffx1::showEvent(QShowEvent *e)
+void DebtQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
     if (e->spontaneous())
@@ -25,7 +25,7 @@ void TFcxyffx1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList TFcxyffx1::conditions() const
+QStringList DebtQueryDialog::conditions() const
 {
     const QString like = Sql::likeAny(Edit1->text());
     if (ST1->text() == u"yffx"_s)
@@ -33,7 +33,7 @@ QStringList TFcxyffx1::conditions() const
     return {u"where hybm "_s + like, u"or hymc "_s + like};
 }
 
-void TFcxyffx1::query()
+void DebtQueryDialog::query()
 {
     m_run(conditions());
     accept();

@@ -4,11 +4,11 @@
 
 // "按条件查询" of the debt lists: one counterparty box, matched against the member's card
 // and name (target "ysfx") or the supplier (target "yffx"). The list runs the conditions.
-class TFcxyffx1 : public QueryDialog {
+class DebtQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
     using Run = std::function<void(const QStringList &conditions)>;
-    TFcxyffx1(QWidget *parent, const QString &target, Run run);
+    DebtQueryDialog(QWidget *parent, const QString &target, Run run);
 
     QLineEdit *Edit1 = nullptr;
     QStringList conditions() const;

@@ -1,11 +1,11 @@
-#include "Utjszfx1.h"
-#include "Uszxm1.h"
+#include "IncomeExpenseDialog.h"
+#include "IncomeExpenseItemsDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/IncomeExpense.h"
 #include "masterdata/CodeField.h"
-#include "masterdata/Uyg2.h"
+#include "masterdata/EmployeePicker.h"
 #include "ui/DatePair.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjszfx1::TFtjszfx1(QWidget *parent) : EntryDialog(parent, u"TFtjszfx1"_s)
+IncomeExpenseDialog::IncomeExpenseDialog(QWidget *parent) : EntryDialog(parent, u"TFtjszfx1"_s)
 {
     QGridLayout *g = fields();
     DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
@@ -69,21 +69,21 @@ TFtjszfx1::TFtjszfx1(QWidget *parent) : EntryDialog(parent, u"TFtjszfx1"_s)
     setFixedSize(sizeHint().expandedTo(QSize(392, 283)));
 }
 
-void TFtjszfx1::pickHandler()
+void IncomeExpenseDialog::pickHandler()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(u"tjszfx"_s);
     Modal::run(&picker);
 }
 
-void TFtjszfx1::pickItem()
+void IncomeExpenseDialog::pickItem()
 {
-    TFszxm1 items(this);
-    connect(&items, &TFszxm1::chosen, Edit2, &QLineEdit::setText);
+    IncomeExpenseItemsDialog items(this);
+    connect(&items, &IncomeExpenseItemsDialog::chosen, Edit2, &QLineEdit::setText);
     Modal::run(&items);
 }
 
-void TFtjszfx1::prepareAdd()
+void IncomeExpenseDialog::prepareAdd()
 {
     setWindowTitle(u"新增其他收支"_s);
     setMode(EntryDialog::Mode::Add);
@@ -91,11 +91,11 @@ void TFtjszfx1::prepareAdd()
     ComboBox1->setCurrentText(IncomeExpense::Expense);
 }
 
-void TFtjszfx1::fillFromCurrent()
+void IncomeExpenseDialog::fillFromCurrent()
 {
     setWindowTitle(u"修改其他收支"_s);
     setMode(EntryDialog::Mode::Modify);
-    const Dataset *ds = DM1->AQszfx1;
+    const Dataset *ds = DM1->incomeExpenses;
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString lb = ds->text(u"lb"_s).trimmed();
     ComboBox1->setCurrentText(lb);
@@ -105,13 +105,13 @@ void TFtjszfx1::fillFromCurrent()
     Edit4->setText(ds->text(u"bz"_s));
 }
 
-void TFtjszfx1::showEvent(QShowEvent *e)
+void IncomeExpenseDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     Edit1->setFocus();
 }
 
-void TFtjszfx1::save()
+void IncomeExpenseDialog::save()
 {
     const Amount a = Amount::normalise(Edit3->text(), u"收支金额"_s, false);
     if (!a.ok) {

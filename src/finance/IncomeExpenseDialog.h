@@ -8,10 +8,10 @@ class QToolButton;
 
 // One other income or expense ("新增其他收支" / "修改其他收支"). The category is chosen
 // from "收入" and "支出" only: a typed category would save an amount in neither column.
-class TFtjszfx1 : public EntryDialog {
+class IncomeExpenseDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjszfx1(QWidget *parent = nullptr);
+    explicit IncomeExpenseDialog(QWidget *parent = nullptr);
 
     QDateEdit *DateTimePicker1 = nullptr;
     QLineEdit *Edit1 = nullptr;   // handler
@@ -23,7 +23,7 @@ public:
     QToolButton *SpeedButton2 = nullptr;
 
     void prepareAdd();
-    // Modify mode: from AQszfx1's current row.
+    // Modify mode: from incomeExpenses's current row.
     void fillFromCurrent();
     // After each save: the list's three totals over the loaded rows.
     std::function<void()> saved;

@@ -1,6 +1,6 @@
-#include "Utjszxm1.h"
+#include "IncomeExpenseItemDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/IncomeExpense.h"
 #include "ui/ControlsOff.h"
 #include "ui/Msg.h"
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjszxm1::TFtjszxm1(QWidget *parent) : Form(parent, u"TFtjszxm1"_s)
+IncomeExpenseItemDialog::IncomeExpenseItemDialog(QWidget *parent) : Form(parent, u"TFtjszxm1"_s)
 {
     setWindowTitle(u"新增收支项目"_s);
     auto *g = new QGridLayout(this);
@@ -43,7 +43,7 @@ TFtjszxm1::TFtjszxm1(QWidget *parent) : Form(parent, u"TFtjszxm1"_s)
     setFixedSize(sizeHint().expandedTo(QSize(342, 173)));
 }
 
-void TFtjszxm1::showEvent(QShowEvent *e)
+void IncomeExpenseItemDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     if (e->spontaneous())
@@ -53,7 +53,7 @@ void TFtjszxm1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-void TFtjszxm1::save()
+void IncomeExpenseItemDialog::save()
 {
     const QString lb = ComboBox1->currentText().trimmed(), xm = Edit1->text().trimmed();
     if (lb.isEmpty()) {
@@ -68,7 +68,7 @@ void TFtjszxm1::save()
     }
     bool added = false;
     {
-        ControlsOff off(DM1->AQszxm1);
+        ControlsOff off(DM1->incomeExpenseItems);
         added = IncomeExpense::addItem(*DM1, lb, xm);
     }
     if (!added) {

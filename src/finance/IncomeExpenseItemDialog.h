@@ -6,10 +6,10 @@ class QLineEdit;
 class QPushButton;
 
 // "新增收支项目": items one after another; a category never holds the same item twice.
-class TFtjszxm1 : public Form {
+class IncomeExpenseItemDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFtjszxm1(QWidget *parent = nullptr);
+    explicit IncomeExpenseItemDialog(QWidget *parent = nullptr);
 
     QComboBox *ComboBox1 = nullptr;
     QLineEdit *Edit1 = nullptr;

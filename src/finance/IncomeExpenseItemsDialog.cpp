@@ -1,7 +1,7 @@
-#include "Uszxm1.h"
-#include "Utjszxm1.h"
+#include "IncomeExpenseItemsDialog.h"
+#include "IncomeExpenseItemDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFszxm1::TFszxm1(QWidget *parent) : Form(parent, u"TFszxm1"_s)
+IncomeExpenseItemsDialog::IncomeExpenseItemsDialog(QWidget *parent) : Form(parent, u"TFszxm1"_s)
 {
     setWindowTitle(u"收支项目设置"_s);
     QPalette pal = palette();
@@ -22,7 +22,7 @@ TFszxm1::TFszxm1(QWidget *parent) : Form(parent, u"TFszxm1"_s)
     setAutoFillBackground(true);
     auto *v = new QVBoxLayout(this);
     DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(DM1->DSszxm1);
+    DBGrid1->setDataSource(DM1->incomeExpenseItemsModel);
     DBGrid1->addColumn(u"lb"_s, u"类别"_s, 59, Qt::AlignCenter);
     DBGrid1->addColumn(u"xm"_s, u"收支项目"_s, 200);
     v->addWidget(DBGrid1, 1);
@@ -50,22 +50,22 @@ TFszxm1::TFszxm1(QWidget *parent) : Form(parent, u"TFszxm1"_s)
     resize(292, 453);
 }
 
-void TFszxm1::showEvent(QShowEvent *e)
+void IncomeExpenseItemsDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     if (!e->spontaneous())
-        guarded([] { DM1->AQszxm1->reopen(QStringList{u"SELECT * FROM szxm"_s, u"order by id"_s}); });
+        guarded([] { DM1->incomeExpenseItems->reopen(QStringList{u"SELECT * FROM szxm"_s, u"order by id"_s}); });
 }
 
-void TFszxm1::xinClick()
+void IncomeExpenseItemsDialog::xinClick()
 {
-    TFtjszxm1 dlg(this);
+    IncomeExpenseItemDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void TFszxm1::chuClick()
+void IncomeExpenseItemsDialog::chuClick()
 {
-    Dataset *ds = DM1->AQszxm1;
+    Dataset *ds = DM1->incomeExpenseItems;
     if (!ds->isOpen() || ds->isEmpty()) {
         Msg::warning(u"没有项目可删除！"_s);
         return;
@@ -74,9 +74,9 @@ void TFszxm1::chuClick()
         ds->deleteCurrent();
 }
 
-void TFszxm1::xuanClick()
+void IncomeExpenseItemsDialog::xuanClick()
 {
-    Dataset *ds = DM1->AQszxm1;
+    Dataset *ds = DM1->incomeExpenseItems;
     if (!ds->isOpen() || ds->isEmpty()) {
         Msg::warning(u"没有项目可选择！"_s);
         return;

@@ -5,10 +5,10 @@ class DbGrid;
 class QPushButton;
 
 // "收支项目设置": the income and expense items, kept here and chosen for an entry.
-class TFszxm1 : public Form {
+class IncomeExpenseItemsDialog : public Form {
     Q_OBJECT
 public:
-    explicit TFszxm1(QWidget *parent = nullptr);
+    explicit IncomeExpenseItemsDialog(QWidget *parent = nullptr);
 
     DbGrid *DBGrid1 = nullptr;
     QPushButton *xin = nullptr;

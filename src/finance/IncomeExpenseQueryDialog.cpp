@@ -1,11 +1,11 @@
-#include "Ucxszfx1.h"
+#include "IncomeExpenseQueryDialog.h"
 #include "ui/Conditions.h"
 #include <QComboBox>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
-TFcxszfx1::TFcxszfx1(DocumentList *list)
+IncomeExpenseQueryDialog::IncomeExpenseQueryDialog(DocumentList *list)
     : DocumentListQuery(list, u"TFcxszfx1"_s, u"类别"_s, {u"全部"_s, u"收入"_s, u"支出"_s})
 {
     Edit1 = addEdit(u"收支项目"_s, u"Edit1"_s);
@@ -14,7 +14,7 @@ TFcxszfx1::TFcxszfx1(DocumentList *list)
     setFixedSize(sizeHint().expandedTo(QSize(482, 183)));
 }
 
-QStringList TFcxszfx1::conditions() const
+QStringList IncomeExpenseQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"xm"_s, Edit1->text()).like(u"jsr"_s, Edit2->text());

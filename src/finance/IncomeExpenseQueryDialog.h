@@ -4,10 +4,10 @@
 class QLineEdit;
 
 // "按条件查询" of the other income and expenses: item, employee, category and dates.
-class TFcxszfx1 : public DocumentListQuery {
+class IncomeExpenseQueryDialog : public DocumentListQuery {
     Q_OBJECT
 public:
-    explicit TFcxszfx1(DocumentList *list);
+    explicit IncomeExpenseQueryDialog(DocumentList *list);
 
     QLineEdit *Edit1 = nullptr;   // item
     QLineEdit *Edit2 = nullptr;   // employee

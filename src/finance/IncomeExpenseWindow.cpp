@@ -1,7 +1,7 @@
-#include "Uszfx1.h"
-#include "Ucxszfx1.h"
-#include "Utjszfx1.h"
-#include "data/TDM1.h"
+#include "IncomeExpenseWindow.h"
+#include "IncomeExpenseQueryDialog.h"
+#include "IncomeExpenseDialog.h"
+#include "data/DataModule.h"
 #include "finance/logic/IncomeExpense.h"
 #include "print/ListLayout.h"
 #include "ui/DbGrid.h"
@@ -9,10 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFszfx1> Fszfx1;
+QPointer<IncomeExpenseWindow> incomeExpenseWindow;
 
-TFszfx1::TFszfx1(QWidget *parent)
-    : DocumentList(u"TFszfx1"_s, u"其他收支"_s, DM1->AQszfx1, DM1->DSszfx1,
+IncomeExpenseWindow::IncomeExpenseWindow(QWidget *parent)
+    : DocumentList(u"TFszfx1"_s, u"其他收支"_s, DM1->incomeExpenses, DM1->incomeExpensesModel,
                    {.table = u"szfx"_s, .sums = {u"se"_s, u"ze"_s, u"se-ze"_s}, .sumPanels = {2, 3, 4},
                     .audited = false},
                    parent)
@@ -34,39 +34,39 @@ TFszfx1::TFszfx1(QWidget *parent)
     resize(792, 473);
 }
 
-void TFszfx1::openWindow() { showSingle(Fszfx1); }
+void IncomeExpenseWindow::openWindow() { showSingle(incomeExpenseWindow); }
 
-QList<Decimal> TFszfx1::rowTotals() const
+QList<Decimal> IncomeExpenseWindow::rowTotals() const
 {
     const IncomeExpense::Totals t = IncomeExpense::ofRows(*dataset());
     return {t.income, t.expense, t.difference()};
 }
 
-void TFszfx1::addRow()
+void IncomeExpenseWindow::addRow()
 {
-    TFtjszfx1 dlg(this);
+    IncomeExpenseDialog dlg(this);
     dlg.prepareAdd();
     dlg.saved = [this] { sumRows(); };
     Modal::run(&dlg);
 }
 
-void TFszfx1::modifyRow()
+void IncomeExpenseWindow::modifyRow()
 {
-    TFtjszfx1 dlg(this);
+    IncomeExpenseDialog dlg(this);
     dlg.fillFromCurrent();
     dlg.saved = [this] { sumRows(); };
     Modal::run(&dlg);
 }
 
-void TFszfx1::openQuery()
+void IncomeExpenseWindow::openQuery()
 {
-    TFcxszfx1 dlg(this);
+    IncomeExpenseQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-TFdyList *TFszfx1::printLayout() const { return Fdyszfx1; }
+ListLayout *IncomeExpenseWindow::printLayout() const { return incomeExpenseLayout; }
 
-ListPrint TFszfx1::printJob() const
+ListPrint IncomeExpenseWindow::printJob() const
 {
     ListPrint job = DocumentList::printJob();
     job.totals = job.totals.mid(0, 2);   // income and expense; the layout prints no difference

@@ -4,19 +4,19 @@
 
 // "其他收支": income and expenses besides sales and purchases, today's by default, with
 // the income, expense and difference totals. Expense rows are red.
-class TFszfx1 : public DocumentList {
+class IncomeExpenseWindow : public DocumentList {
     Q_OBJECT
 public:
-    explicit TFszfx1(QWidget *parent = nullptr);
+    explicit IncomeExpenseWindow(QWidget *parent = nullptr);
     static void openWindow();
 
 protected:
     void addRow() override;
     void modifyRow() override;
     void openQuery() override;
-    TFdyList *printLayout() const override;
+    ListLayout *printLayout() const override;
     ListPrint printJob() const override;
     QList<Decimal> rowTotals() const override;
 };
 
-extern QPointer<TFszfx1> Fszfx1;
+extern QPointer<IncomeExpenseWindow> incomeExpenseWindow;

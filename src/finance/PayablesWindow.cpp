@@ -1,8 +1,8 @@
-#include "Uyffx1.h"
+#include "PayablesWindow.h"
 #include "DebtView.h"
 
-QPointer<TFyffx1> Fyffx1;
+QPointer<PayablesWindow> payablesWindow;
 
-TFyffx1::TFyffx1(QWidget *parent) : DebtList(DebtView::payables(), parent) {}
+PayablesWindow::PayablesWindow(QWidget *parent) : DebtList(DebtView::payables(), parent) {}
 
-void TFyffx1::openWindow() { showSingle(Fyffx1); }
+void PayablesWindow::openWindow() { showSingle(payablesWindow); }

@@ -1,8 +1,8 @@
-#include "Uysfx1.h"
+#include "ReceivablesWindow.h"
 #include "DebtView.h"
 
-QPointer<TFysfx1> Fysfx1;
+QPointer<ReceivablesWindow> receivablesWindow;
 
-TFysfx1::TFysfx1(QWidget *parent) : DebtList(DebtView::receivables(), parent) {}
+ReceivablesWindow::ReceivablesWindow(QWidget *parent) : DebtList(DebtView::receivables(), parent) {}
 
-void TFysfx1::openWindow() { showSingle(Fysfx1); }
+void ReceivablesWindow::openWindow() { showSingle(receivablesWindow); }

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 // "顾客欠款（销售应收）": the receivables, from the main menu.
-class TFysfx1 : public DebtList {
+class ReceivablesWindow : public DebtList {
     Q_OBJECT
 public:
-    explicit TFysfx1(QWidget *parent = nullptr);
+    explicit ReceivablesWindow(QWidget *parent = nullptr);
     static void openWindow();
 };
 
-extern QPointer<TFysfx1> Fysfx1;
+extern QPointer<ReceivablesWindow> receivablesWindow;

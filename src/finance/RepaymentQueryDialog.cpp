@@ -1,4 +1,4 @@
-#include "Ucxfkfx1.h"
+#include "RepaymentQueryDialog.h"
 #include "data/Sql.h"
 #include "ui/Conditions.h"
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxfkfx1::TFcxfkfx1(DocumentList *list, const QString &target)
+RepaymentQueryDialog::RepaymentQueryDialog(DocumentList *list, const QString &target)
     : DocumentListQuery(list, u"TFcxfkfx1"_s, u"审核"_s, {u"全部"_s, u"未审核"_s, u"已审核"_s})
 {
     st1 = ST1;
@@ -17,7 +17,7 @@ TFcxfkfx1::TFcxfkfx1(DocumentList *list, const QString &target)
     setFixedSize(sizeHint().expandedTo(QSize(482, 183)));
 }
 
-QStringList TFcxfkfx1::conditions() const
+QStringList RepaymentQueryDialog::conditions() const
 {
     const QString like = Sql::likeAny(Edit1->text());
     Conditions c;

@@ -6,10 +6,10 @@ class QLineEdit;
 
 // "按条件查询" of the repayment lists: dates, audit state, counterparty and employee. The
 // counterparty is the member's card or name (target "skfx") or the supplier ("fkfx").
-class TFcxfkfx1 : public DocumentListQuery {
+class RepaymentQueryDialog : public DocumentListQuery {
     Q_OBJECT
 public:
-    TFcxfkfx1(DocumentList *list, const QString &target);
+    RepaymentQueryDialog(DocumentList *list, const QString &target);
 
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;

@@ -1,8 +1,8 @@
-#include "Ufkfx1.h"
+#include "ShopRepaymentsWindow.h"
 #include "DebtView.h"
 
-QPointer<TFfkfx1> Ffkfx1;
+QPointer<ShopRepaymentsWindow> shopRepaymentsWindow;
 
-TFfkfx1::TFfkfx1(QWidget *parent) : RepaymentList(DebtView::payables(), parent) {}
+ShopRepaymentsWindow::ShopRepaymentsWindow(QWidget *parent) : RepaymentList(DebtView::payables(), parent) {}
 
-void TFfkfx1::openWindow() { showSingle(Ffkfx1); }
+void ShopRepaymentsWindow::openWindow() { showSingle(shopRepaymentsWindow); }

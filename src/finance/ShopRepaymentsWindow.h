@@ -3,11 +3,11 @@
 #include <QPointer>
 
 // "本店还款（采购付款）": the shop repayments, from the main menu.
-class TFfkfx1 : public RepaymentList {
+class ShopRepaymentsWindow : public RepaymentList {
     Q_OBJECT
 public:
-    explicit TFfkfx1(QWidget *parent = nullptr);
+    explicit ShopRepaymentsWindow(QWidget *parent = nullptr);
     static void openWindow();
 };
 
-extern QPointer<TFfkfx1> Ffkfx1;
+extern QPointer<ShopRepaymentsWindow> shopRepaymentsWindow;

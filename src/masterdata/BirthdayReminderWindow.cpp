@@ -1,9 +1,9 @@
-#include "Utixing1.h"
+#include "BirthdayReminderWindow.h"
 #include "PartyColumns.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
@@ -15,17 +15,17 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFtixing1> Ftixing1;
+QPointer<BirthdayReminderWindow> birthdayReminderWindow;
 
 namespace {
 const QString Labels[] = {u"今天生日的会员"_s, u"明天生日的会员"_s, u"后天生日的会员"_s, u"第四天生日的会员"_s,
                           u"第五天生日的会员"_s};
 } // namespace
 
-TFtixing1::TFtixing1(QWidget *parent)
-    : ListWindow(u"TFtixing1"_s, u"5天内会员生日提醒"_s, DM1->AQkh1, DM1->DSkh1, parent)
+BirthdayReminderWindow::BirthdayReminderWindow(QWidget *parent)
+    : ListWindow(u"TFtixing1"_s, u"5天内会员生日提醒"_s, DM1->members, DM1->membersModel, parent)
 {
-    TransDate1 = new TTransDate(this);
+    TransDate1 = new TransDate(this);
     TransDate1->setObjectName(u"TransDate1"_s);
     ST1 = new QLabel;
     ST1->setObjectName(u"ST1"_s);
@@ -36,7 +36,7 @@ TFtixing1::TFtixing1(QWidget *parent)
     SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); }, QStyle::SP_ArrowRight);
     SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); }, QStyle::SP_ArrowRight);
     SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); }, QStyle::SP_ArrowDown);
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(Fdykh1, {.dataset = dataset()}); });
+    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
@@ -45,15 +45,15 @@ TFtixing1::TFtixing1(QWidget *parent)
     setCloseButton(SB100);
 }
 
-void TFtixing1::openWindow() { showSingle(Ftixing1); }
+void BirthdayReminderWindow::openWindow() { showSingle(birthdayReminderWindow); }
 
-void TFtixing1::FormShow()
+void BirthdayReminderWindow::FormShow()
 {
     ST1->setText(Labels[2]);
     SB55->click();
 }
 
-void TFtixing1::showDay(int n)
+void BirthdayReminderWindow::showDay(int n)
 {
     ST1->setText(Labels[n]);
     TransDate1->setDate(today().addDays(n));

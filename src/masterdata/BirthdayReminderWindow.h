@@ -5,14 +5,14 @@
 
 class QLabel;
 class QToolButton;
-class TTransDate;
+class TransDate;
 
 // "5天内会员生日提醒": the members whose lunar birthday falls on one of the next five days
 // (today counting as the first), one day at a time; the day after tomorrow first.
-class TFtixing1 : public ListWindow {
+class BirthdayReminderWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFtixing1(QWidget *parent = nullptr);
+    explicit BirthdayReminderWindow(QWidget *parent = nullptr);
     // The main window's start-up check: the open reminder brought forward, or a new one.
     static void openWindow();
 
@@ -25,7 +25,7 @@ public:
     QToolButton *SB88 = nullptr;
     QToolButton *SB99 = nullptr;
     QToolButton *SB100 = nullptr;
-    TTransDate *TransDate1 = nullptr;
+    TransDate *TransDate1 = nullptr;
 
     // The day the reminders count from (today unless set).
     void setToday(const QDate &day) { m_today = day; }
@@ -38,4 +38,4 @@ private:
     QDate m_today;
 };
 
-extern QPointer<TFtixing1> Ftixing1;
+extern QPointer<BirthdayReminderWindow> birthdayReminderWindow;

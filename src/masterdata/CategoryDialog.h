@@ -2,8 +2,8 @@
 #include "LookupList.h"
 
 // Adds or renames a goods category.
-class TFtjlb1 : public LookupEntry {
+class CategoryDialog : public LookupEntry {
     Q_OBJECT
 public:
-    explicit TFtjlb1(QWidget *parent = nullptr);
+    explicit CategoryDialog(QWidget *parent = nullptr);
 };

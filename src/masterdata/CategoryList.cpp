@@ -1,17 +1,17 @@
-#include "Ulb1.h"
-#include "Utjlb1.h"
+#include "CategoryList.h"
+#include "CategoryDialog.h"
 #include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
-const LookupKind &TFlb1::kind()
+const LookupKind &CategoryList::kind()
 {
     static const LookupKind k = [] {
         LookupKind k;
         k.window = u"TFlb1"_s;
         k.caption = u"商品类别设置"_s;
-        k.dataset = &TDM1::AQlb1;
-        k.source = &TDM1::DSlb1;
+        k.dataset = &DataModule::categories;
+        k.source = &DataModule::categoriesModel;
         k.table = u"lb"_s;
         k.column = u"lb"_s;
         k.title = u"类别"_s;
@@ -33,6 +33,6 @@ const LookupKind &TFlb1::kind()
     return k;
 }
 
-LookupEntry *TFlb1::makeDialog() { return new TFtjlb1(this); }
+LookupEntry *CategoryList::makeDialog() { return new CategoryDialog(this); }
 
-TFtjlb1::TFtjlb1(QWidget *parent) : LookupEntry(parent, TFlb1::kind()) {}
+CategoryDialog::CategoryDialog(QWidget *parent) : LookupEntry(parent, CategoryList::kind()) {}

@@ -3,10 +3,10 @@
 
 // Goods categories ("商品类别设置"): opened by the goods entry dialog; select writes the
 // category into its Edit1.
-class TFlb1 : public LookupList {
+class CategoryList : public LookupList {
     Q_OBJECT
 public:
-    explicit TFlb1(QWidget *parent = nullptr) : LookupList(parent, kind()) {}
+    explicit CategoryList(QWidget *parent = nullptr) : LookupList(parent, kind()) {}
     static const LookupKind &kind();
 
 protected:

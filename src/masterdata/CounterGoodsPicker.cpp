@@ -1,11 +1,11 @@
-#include "Usp3.h"
+#include "CounterGoodsPicker.h"
 #include "logic/GoodsNames.h"
 #include "CategoryTree.h"
 #include "GoodsSearch.h"
 #include "SalesLineSink.h"
-#include "Utjsp1.h"
+#include "GoodsDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
@@ -20,12 +20,12 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFsp3> Fsp3;
+QPointer<CounterGoodsPicker> counterGoodsPicker;
 
-TFsp3::TFsp3(QWidget *parent) : ChildWindow(u"TFsp3"_s, u"选择商品资料"_s, parent)
+CounterGoodsPicker::CounterGoodsPicker(QWidget *parent) : ChildWindow(u"TFsp3"_s, u"选择商品资料"_s, parent)
 {
-    Fsp3 = this;
-    DM1->goodsNames->prepare();
+    counterGoodsPicker = this;
+    GoodsNames::of(*DM1).prepare();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Fonts::cream());
     setPalette(pal);
@@ -36,7 +36,7 @@ TFsp3::TFsp3(QWidget *parent) : ChildWindow(u"TFsp3"_s, u"选择商品资料"_s,
     auto *body = new QHBoxLayout;
     TreeView1 = new CategoryTree(this, 170);
     DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(DM1->DSsp1);
+    DBGrid1->setDataSource(DM1->goodsModel);
     body->addWidget(TreeView1);
     body->addWidget(DBGrid1, 1);
     v->addLayout(body, 1);
@@ -78,28 +78,28 @@ TFsp3::TFsp3(QWidget *parent) : ChildWindow(u"TFsp3"_s, u"选择商品资料"_s,
     TreeView1->Treerefresh();
 }
 
-void TFsp3::openWindow() { showSingle(Fsp3); }
+void CounterGoodsPicker::openWindow() { showSingle(counterGoodsPicker); }
 
-void TFsp3::FormShow()
+void CounterGoodsPicker::FormShow()
 {
     panel->clearSearch();
     cha->click();
     Edit2->setFocus();
 }
 
-void TFsp3::keyPressEvent(QKeyEvent *e)
+void CounterGoodsPicker::keyPressEvent(QKeyEvent *e)
 {
     if (!m_keys.handle(this, e))
         ChildWindow::keyPressEvent(e);
 }
 
-void TFsp3::TreeView1Click(QTreeWidgetItem *node)
+void CounterGoodsPicker::TreeView1Click(QTreeWidgetItem *node)
 {
     GoodsSearch::categoryClick(panel, node);
     DBGrid1->setFocus();
 }
 
-void TFsp3::xuanClick()
+void CounterGoodsPicker::xuanClick()
 {
     SalesLineSink *bill = SalesLineSink::current();
     if (!bill) {
@@ -107,13 +107,13 @@ void TFsp3::xuanClick()
         Msg::warning(u"请先打开销售单！"_s);
         return;
     }
-    SalesBill::appendLine(*DM1, bill->billNumber(), SalesBill::goodsOf(*DM1->AQsp1), bill->memberDiscount(),
+    SalesBill::appendLine(*DM1, bill->billNumber(), SalesBill::goodsOf(*DM1->goods), bill->memberDiscount(),
                           bill->memberLevel());
     bill->refreshTotals();
 }
 
-void TFsp3::xinClick()
+void CounterGoodsPicker::xinClick()
 {
-    std::unique_ptr<TFtjsp1> dlg(TFtjsp1::forAdd(this));
+    std::unique_ptr<GoodsDialog> dlg(GoodsDialog::forAdd(this));
     Modal::run(dlg.get());
 }

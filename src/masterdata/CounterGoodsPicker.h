@@ -12,11 +12,11 @@ class QPushButton;
 class QTreeWidgetItem;
 
 // "选择商品资料" beside the sales bill entry: a child window that stays open; every select
-// adds a line of quantity 1 to the bill being entered (AQxsc1) and refreshes its totals.
-class TFsp3 : public ChildWindow {
+// adds a line of quantity 1 to the bill being entered (billLines) and refreshes its totals.
+class CounterGoodsPicker : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TFsp3(QWidget *parent = nullptr);
+    explicit CounterGoodsPicker(QWidget *parent = nullptr);
     // The sales entry's goods button: the open picker brought forward, or a new one.
     static void openWindow();
 
@@ -41,4 +41,4 @@ private:
     KeyMap m_keys;
 };
 
-extern QPointer<TFsp3> Fsp3;
+extern QPointer<CounterGoodsPicker> counterGoodsPicker;

@@ -1,6 +1,6 @@
-#include "Utjyg1.h"
+#include "EmployeeDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include <QPushButton>
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjyg1::TFtjyg1(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
+EmployeeDialog::EmployeeDialog(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
 {
     Edit1 = addEdit(u"姓名"_s, u"Edit1"_s);
     ComboBox1 = new QComboBox(this);
@@ -49,29 +49,29 @@ TFtjyg1::TFtjyg1(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
         .text(u"sfz"_s, Edit7)
         .text(u"bz"_s, Edit8);
     saving()
-        .into(DM1->AQyg1)
+        .into(DM1->employees)
         .require(Edit1, u"姓名不可为空！"_s)
         .require(ComboBox1, u"性别不可为空！"_s)
         .unique(u"yg"_s, {{u"xm"_s, Edit1}}, u"员工不可重复！"_s);
 }
 
-void TFtjyg1::addEmployees(QWidget *parent)
+void EmployeeDialog::addEmployees(QWidget *parent)
 {
-    TFtjyg1 dlg(parent);
+    EmployeeDialog dlg(parent);
     dlg.setWindowTitle(u"新增员工资料"_s);
     dlg.setMode(EntryDialog::Mode::Add);
     dlg.Edit6->setText(u"0"_s);
     Modal::run(&dlg);
 }
 
-void TFtjyg1::showEvent(QShowEvent *e)
+void EmployeeDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         Edit1->setFocus();
 }
 
-void TFtjyg1::clearForNext()
+void EmployeeDialog::clearForNext()
 {
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit8})
         e->clear();

@@ -5,10 +5,10 @@ class QComboBox;
 class QLineEdit;
 
 // Adds employees (staying open for the next one) or modifies the employee list's current row.
-class TFtjyg1 : public EntryDialog {
+class EmployeeDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjyg1(QWidget *parent = nullptr);
+    explicit EmployeeDialog(QWidget *parent = nullptr);
     // The add dialog as the employee list's "新增" opens it (the employee picker's too).
     static void addEmployees(QWidget *parent);
 

@@ -1,9 +1,9 @@
-#include "Uyg1.h"
+#include "EmployeeListWindow.h"
 #include "PartyColumns.h"
-#include "Utjyg1.h"
+#include "EmployeeDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
 #include "ui/Modal.h"
@@ -16,11 +16,11 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFyg1> Fyg1;
+QPointer<EmployeeListWindow> employeeListWindow;
 
-TFyg1::TFyg1(QWidget *parent) : ListWindow(u"TFyg1"_s, u"员工资料"_s, DM1->AQyg1, DM1->DSyg1, parent)
+EmployeeListWindow::EmployeeListWindow(QWidget *parent) : ListWindow(u"TFyg1"_s, u"员工资料"_s, DM1->employees, DM1->employeesModel, parent)
 {
-    SB66 = addTool(u"SB66"_s, u"新增"_s, [this] { TFtjyg1::addEmployees(this); });
+    SB66 = addTool(u"SB66"_s, u"新增"_s, [this] { EmployeeDialog::addEmployees(this); });
     SB77 = addTool(u"SB77"_s, u"修改"_s, [this] { SB77Click(); });
     SB88 = addTool(u"SB88"_s, u"删除"_s, [this] { SB88Click(); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
@@ -33,23 +33,23 @@ TFyg1::TFyg1(QWidget *parent) : ListWindow(u"TFyg1"_s, u"员工资料"_s, DM1->A
     setModifyButton(SB77);
 }
 
-void TFyg1::openWindow() { showSingle(Fyg1); }
+void EmployeeListWindow::openWindow() { showSingle(employeeListWindow); }
 
-void TFyg1::FormShow() { requery({u"SELECT * FROM yg"_s, u"order by id"_s}); }
+void EmployeeListWindow::FormShow() { requery({u"SELECT * FROM yg"_s, u"order by id"_s}); }
 
-void TFyg1::SB77Click()
+void EmployeeListWindow::SB77Click()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
     Dataset *q = dataset();
-    TFtjyg1 dlg(this);
+    EmployeeDialog dlg(this);
     dlg.setWindowTitle(u"修改员工资料"_s);
     dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }
 
-void TFyg1::SB88Click()
+void EmployeeListWindow::SB88Click()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;

@@ -6,10 +6,10 @@ class QAction;
 class QToolButton;
 
 // "员工资料": the employee list.
-class TFyg1 : public ListWindow {
+class EmployeeListWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFyg1(QWidget *parent = nullptr);
+    explicit EmployeeListWindow(QWidget *parent = nullptr);
     // The main menu's "员工资料": the open list brought forward, or a new one.
     static void openWindow();
 
@@ -26,4 +26,4 @@ private:
     void SB88Click();
 };
 
-extern QPointer<TFyg1> Fyg1;
+extern QPointer<EmployeeListWindow> employeeListWindow;

@@ -1,15 +1,15 @@
-#include "Uyg2.h"
+#include "EmployeePicker.h"
 #include "PartyColumns.h"
-#include "Utjyg1.h"
+#include "EmployeeDialog.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
-TFyg2::TFyg2(QWidget *parent)
-    : SearchPicker(parent, u"TFyg2"_s, u"选择员工资料"_s, DM1->DSyg1, {u"按姓名查询"_s, u"Edit1"_s},
+EmployeePicker::EmployeePicker(QWidget *parent)
+    : SearchPicker(parent, u"TFyg2"_s, u"选择员工资料"_s, DM1->employeesModel, {u"按姓名查询"_s, u"Edit1"_s},
                    {u"按部门查询"_s, u"Edit2"_s}, u"没有员工可选择！"_s)
 {
     Edit1 = panel->search1;
@@ -17,7 +17,7 @@ TFyg2::TFyg2(QWidget *parent)
     PartyColumns::employees(DBGrid1);
 }
 
-QString TFyg2::receivingEdit(const QString &tag)
+QString EmployeePicker::receivingEdit(const QString &tag)
 {
     static const QHash<QString, QString> edits = {
         {u"tjxs"_s, u"jsr"_s},      // sales bill entry
@@ -34,7 +34,7 @@ QString TFyg2::receivingEdit(const QString &tag)
     return edits.value(tag);
 }
 
-QStringList TFyg2::statement() const
+QStringList EmployeePicker::statement() const
 {
     QStringList lines = {u"SELECT * FROM yg"_s, u"where xm "_s + Sql::likeAny(Edit1->text())};
     if (!Edit2->text().trimmed().isEmpty())
@@ -43,7 +43,7 @@ QStringList TFyg2::statement() const
     return lines;
 }
 
-void TFyg2::select()
+void EmployeePicker::select()
 {
     const QString edit = receivingEdit(tag());
     if (!edit.isEmpty())
@@ -51,4 +51,4 @@ void TFyg2::select()
     accept();
 }
 
-void TFyg2::add() { TFtjyg1::addEmployees(this); }
+void EmployeePicker::add() { EmployeeDialog::addEmployees(this); }

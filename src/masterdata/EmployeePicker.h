@@ -4,10 +4,10 @@
 // "选择员工资料": picks the handler of a document for every entry window that names one
 // (the selection tags "tjxs", "tjcg", "tjrk", "tjck", "tjdui", "tjysfx", "tjskfx",
 // "tjyffx", "tjfkfx", "tjszfx"), narrowing by name and department as typed.
-class TFyg2 : public SearchPicker {
+class EmployeePicker : public SearchPicker {
     Q_OBJECT
 public:
-    explicit TFyg2(QWidget *parent = nullptr);
+    explicit EmployeePicker(QWidget *parent = nullptr);
     QLineEdit *Edit1 = nullptr;   // name
     QLineEdit *Edit2 = nullptr;   // department
 

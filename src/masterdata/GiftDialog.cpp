@@ -1,9 +1,9 @@
-#include "Utjzp1.h"
+#include "GiftDialog.h"
 #include "CodeField.h"
-#include "Udw1.h"
-#include "Uzp1.h"
+#include "UnitList.h"
+#include "GiftListWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjzp1::TFtjzp1(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
+GiftDialog::GiftDialog(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
 {
     Edit1 = addEdit(u"赠品名称"_s, u"Edit1"_s);
     Edit2 = addEdit(u"赠品编码"_s, u"Edit2"_s);
@@ -50,7 +50,7 @@ TFtjzp1::TFtjzp1(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
         .number(u"jg"_s, Edit5)
         .number(u"jfjs"_s, Edit6);
     saving()
-        .into(DM1->AQzp1)
+        .into(DM1->gifts)
         .require(Edit1, u"品名规格型号不可为空！"_s)
         .check([this] {
             if (!Decimal::fromString(Edit4->text()).isZero())
@@ -65,17 +65,17 @@ TFtjzp1::TFtjzp1(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
             row.setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(Edit5->text())).round2()));
         })
         .then([] {
-            if (Fzp1)
-                Fzp1->showTotals();
+            if (giftListWindow)
+                giftListWindow->showTotals();
         })
         .quietly();
     // The unit list writes into this dialog while it is open.
     Selection::setReceiver(u"tjzp"_s, this);
 }
 
-void TFtjzp1::addGifts(QWidget *parent)
+void GiftDialog::addGifts(QWidget *parent)
 {
-    TFtjzp1 dlg(parent);
+    GiftDialog dlg(parent);
     dlg.setWindowTitle(u"新增赠品资料"_s);
     dlg.setMode(EntryDialog::Mode::Add);
     dlg.Edit2->setText(CodeField::None);
@@ -84,21 +84,21 @@ void TFtjzp1::addGifts(QWidget *parent)
     Modal::run(&dlg);
 }
 
-void TFtjzp1::showEvent(QShowEvent *e)
+void GiftDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         Edit1->setFocus();
 }
 
-void TFtjzp1::pickUnit()
+void GiftDialog::pickUnit()
 {
-    TFdw1 list(this);
+    UnitList list(this);
     list.xzbj->setText(u"tjzp"_s);
     Modal::run(&list);
 }
 
-void TFtjzp1::clearForNext()
+void GiftDialog::clearForNext()
 {
     Edit2->clear();   // shows "无" again
     Edit1->setFocus();

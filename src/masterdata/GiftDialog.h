@@ -5,10 +5,10 @@ class QLineEdit;
 class QToolButton;
 
 // Adds gifts (staying open for the next one) or modifies the gift list's current row.
-class TFtjzp1 : public EntryDialog {
+class GiftDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjzp1(QWidget *parent = nullptr);
+    explicit GiftDialog(QWidget *parent = nullptr);
     // The add dialog as the gift list's "新增" and the gift picker's "新增" open it.
     static void addGifts(QWidget *parent);
 

@@ -1,11 +1,11 @@
-#include "Uzp1.h"
-#include "Ucxzp1.h"
-#include "Utjzp1.h"
-#include "admin/Udr1.h"
+#include "GiftListWindow.h"
+#include "GiftQueryDialog.h"
+#include "GiftDialog.h"
+#include "admin/ImportDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/ListLayout.h"
-#include "print/Udc1.h"
+#include "print/GridExport.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
@@ -19,18 +19,18 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFzp1> Fzp1;
+QPointer<GiftListWindow> giftListWindow;
 
-TFzp1::TFzp1(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠品资料"_s, DM1->AQzp1, DM1->DSzp1, parent)
+GiftListWindow::GiftListWindow(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠品资料"_s, DM1->gifts, DM1->giftsModel, parent)
 {
     SB33 = addTool(u"SB33"_s, u"导入"_s, [this] {
-        TFdr1::openFor(this, u"导入赠品资料"_s, u"zp"_s, u"赠品资料.xls"_s, [this] { showTotals(); });
+        ImportDialog::openFor(this, u"导入赠品资料"_s, u"zp"_s, u"赠品资料.xls"_s, [this] { showTotals(); });
     });
-    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { TFtjzp1::addGifts(this); });
+    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { GiftDialog::addGifts(this); });
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
-        TFcxzp1 dlg(this);
+        GiftQueryDialog dlg(this);
         Modal::run(&dlg);
     });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
@@ -67,11 +67,11 @@ TFzp1::TFzp1(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠品资料"_s, DM1->A
     setModifyButton(SB55);
 }
 
-void TFzp1::openWindow() { showSingle(Fzp1); }
+void GiftListWindow::openWindow() { showSingle(giftListWindow); }
 
-void TFzp1::FormShow() { queryGifts(); }
+void GiftListWindow::FormShow() { queryGifts(); }
 
-void TFzp1::queryGifts(const QStringList &where)
+void GiftListWindow::queryGifts(const QStringList &where)
 {
     Dataset *q = dataset();
     ControlsOff off(q);
@@ -83,7 +83,7 @@ void TFzp1::queryGifts(const QStringList &where)
     setPanelText(4, value);
 }
 
-void TFzp1::showTotals()
+void GiftListWindow::showTotals()
 {
     Dataset *q = dataset();
     Decimal quantity, value;
@@ -98,18 +98,18 @@ void TFzp1::showTotals()
     setPanelText(4, value.toString());
 }
 
-void TFzp1::SB55Click()
+void GiftListWindow::SB55Click()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
-    TFtjzp1 dlg(this);
+    GiftDialog dlg(this);
     dlg.setWindowTitle(u"修改赠品资料"_s);
     dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*dataset());
     Modal::run(&dlg);
 }
 
-void TFzp1::SB66Click()
+void GiftListWindow::SB66Click()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -120,9 +120,9 @@ void TFzp1::SB66Click()
     showTotals();
 }
 
-void TFzp1::SB88Click()
+void GiftListWindow::SB88Click()
 {
-    printList(Fdyzp1, {.dataset = dataset(),
+    printList(giftListLayout, {.dataset = dataset(),
                        .title = u"赠品库存表"_s,
                        .totals = {panelText(2)},
                        .titles = {{u"QRL2"_s, u"赠品名称"_s}, {u"QRL5"_s, u"所需积分"_s}},

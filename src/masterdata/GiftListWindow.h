@@ -8,10 +8,10 @@ class QToolButton;
 
 // "赠品资料": the gifts members can take for their points, with the stock totals on the
 // status bar (quantity on panel 2, value on panel 4). Gifts at or below 0 are red.
-class TFzp1 : public ListWindow {
+class GiftListWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFzp1(QWidget *parent = nullptr);
+    explicit GiftListWindow(QWidget *parent = nullptr);
     // Menu item N206: the open window brought forward, or a new one.
     static void openWindow();
 
@@ -38,4 +38,4 @@ private:
     void SB88Click();
 };
 
-extern QPointer<TFzp1> Fzp1;
+extern QPointer<GiftListWindow> giftListWindow;

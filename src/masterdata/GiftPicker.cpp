@@ -1,15 +1,15 @@
-#include "Uzp2.h"
-#include "Utjzp1.h"
+#include "GiftPicker.h"
+#include "GiftDialog.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
-TFzp2::TFzp2(QWidget *parent)
-    : SearchPicker(parent, u"TFzp2"_s, u"选择赠品资料"_s, DM1->DSzp1, {u"按增品编码查询"_s, u"Edit1"_s},
+GiftPicker::GiftPicker(QWidget *parent)
+    : SearchPicker(parent, u"TFzp2"_s, u"选择赠品资料"_s, DM1->giftsModel, {u"按增品编码查询"_s, u"Edit1"_s},
                    {u"按赠品名称查询"_s, u"Edit2"_s}, u"没有增品可选择！"_s)
 {
     Edit1 = panel->search1;
@@ -22,13 +22,13 @@ TFzp2::TFzp2(QWidget *parent)
     DBGrid1->addColumn(u"jfjs"_s, u"所需积分"_s, 80, right);
 }
 
-QStringList TFzp2::statement() const
+QStringList GiftPicker::statement() const
 {
     return {u"SELECT * FROM zp"_s, u"where txm "_s + Sql::likeAny(Edit1->text()),
             u"and ppgg "_s + Sql::likeAny(Edit2->text()), u"order by id"_s};
 }
 
-void TFzp2::select()
+void GiftPicker::select()
 {
     if (tag() == u"tjdui"_s) {
         Dataset *zp = dataset();
@@ -38,9 +38,9 @@ void TFzp2::select()
     accept();
 }
 
-void TFzp2::add() { TFtjzp1::addGifts(this); }
+void GiftPicker::add() { GiftDialog::addGifts(this); }
 
-void TFzp2::closing()
+void GiftPicker::closing()
 {
     if (tag() == u"tjdui"_s)
         Selection::write(tag(), {{u"SAO"_s, u"sao"_s}});

@@ -3,10 +3,10 @@
 
 // "选择赠品资料": picks a gift for the points exchange ("tjdui"), narrowing the list by
 // code and name as they are typed. Closing it puts the exchange back in scan mode.
-class TFzp2 : public SearchPicker {
+class GiftPicker : public SearchPicker {
     Q_OBJECT
 public:
-    explicit TFzp2(QWidget *parent = nullptr);
+    explicit GiftPicker(QWidget *parent = nullptr);
     QLineEdit *Edit1 = nullptr;   // code
     QLineEdit *Edit2 = nullptr;   // name
 

@@ -1,6 +1,6 @@
-#include "Ucxzp1.h"
+#include "GiftQueryDialog.h"
 #include "StockChoice.h"
-#include "Uzp1.h"
+#include "GiftListWindow.h"
 #include "ui/Conditions.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxzp1::TFcxzp1(TFzp1 *list) : QueryDialog(list, u"TFcxzp1"_s), m_list(list)
+GiftQueryDialog::GiftQueryDialog(GiftListWindow *list) : QueryDialog(list, u"TFcxzp1"_s), m_list(list)
 {
     Edit1 = addEdit(u"编码"_s, u"Edit1"_s);
     Edit2 = addEdit(u"赠品名称"_s, u"Edit2"_s);
@@ -19,7 +19,7 @@ TFcxzp1::TFcxzp1(TFzp1 *list) : QueryDialog(list, u"TFcxzp1"_s), m_list(list)
     onEnter(ComboBox1, [this] { BitBtn1->click(); });
 }
 
-void TFcxzp1::showEvent(QShowEvent *e)
+void GiftQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
     if (e->spontaneous())
@@ -30,7 +30,7 @@ void TFcxzp1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-void TFcxzp1::query()
+void GiftQueryDialog::query()
 {
     Conditions c;
     c.like(u"ppgg"_s, Edit2->text()).like(u"txm"_s, Edit1->text());

@@ -2,14 +2,14 @@
 #include "ui/QueryDialog.h"
 
 class QComboBox;
-class TFzp1;
+class GiftListWindow;
 
 // "按条件查询" over the gifts: code, name and stock; the gift list shows the result with
 // its totals.
-class TFcxzp1 : public QueryDialog {
+class GiftQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    explicit TFcxzp1(TFzp1 *list);
+    explicit GiftQueryDialog(GiftListWindow *list);
 
     QLineEdit *Edit1 = nullptr;     // txm
     QLineEdit *Edit2 = nullptr;     // ppgg
@@ -20,5 +20,5 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    TFzp1 *m_list;
+    GiftListWindow *m_list;
 };

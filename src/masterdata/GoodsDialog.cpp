@@ -1,10 +1,10 @@
-#include "Utjsp1.h"
+#include "GoodsDialog.h"
 #include "CodeField.h"
 #include "GoodsPicture.h"
-#include "Udw1.h"
-#include "Ulb1.h"
+#include "UnitList.h"
+#include "CategoryList.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
+GoodsDialog::GoodsDialog(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
 {
     Edit1 = addEdit(u"类别"_s, u"Edit1"_s);
     Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
@@ -91,7 +91,7 @@ TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
         .text(u"bz"_s, Edit13);
 
     saving()
-        .into(DM1->AQsp1)
+        .into(DM1->goods)
         .require(Edit1, u"类别不可为空！"_s)
         .require(Edit2, u"品名规格型号不可为空！"_s)
         .require(Edit4, u"计量单位不可为空！"_s)
@@ -106,9 +106,9 @@ TFtjsp1::TFtjsp1(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
     Selection::setReceiver(u"tjsp"_s, this);
 }
 
-TFtjsp1 *TFtjsp1::forAdd(QWidget *parent)
+GoodsDialog *GoodsDialog::forAdd(QWidget *parent)
 {
-    auto *d = new TFtjsp1(parent);
+    auto *d = new GoodsDialog(parent);
     d->setWindowTitle(u"新增商品资料"_s);
     d->setMode(EntryDialog::Mode::Add);
     d->Edit3->setText(CodeField::None);
@@ -117,31 +117,31 @@ TFtjsp1 *TFtjsp1::forAdd(QWidget *parent)
     return d;
 }
 
-QList<QLineEdit *> TFtjsp1::edits() const
+QList<QLineEdit *> GoodsDialog::edits() const
 {
     return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
 }
 
-void TFtjsp1::showEvent(QShowEvent *e)
+void GoodsDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     Edit1->setFocus();
 }
 
-void TFtjsp1::pickCategory()
+void GoodsDialog::pickCategory()
 {
-    TFlb1 list(this);
+    CategoryList list(this);
     Modal::run(&list);
 }
 
-void TFtjsp1::pickUnit()
+void GoodsDialog::pickUnit()
 {
-    TFdw1 list(this);
+    UnitList list(this);
     list.xzbj->setText(u"tjsp"_s);
     Modal::run(&list);
 }
 
-void TFtjsp1::pickPicture()
+void GoodsDialog::pickPicture()
 {
     QFileDialog dlg(this, QString(), QFileInfo(Edit13->text().trimmed()).absolutePath(),
                     u"图像文件 (*.jpg *.jpeg *.png *.bmp *.gif)"_s);
@@ -152,7 +152,7 @@ void TFtjsp1::pickPicture()
 }
 
 // The opening stock's value: one beyond the amounts' range is refused before the row is touched.
-bool TFtjsp1::stockValueFits()
+bool GoodsDialog::stockValueFits()
 {
     try {
         m_kcje = (Decimal::fromString(Edit9->text()) * Decimal::fromString(Edit10->text())).round2();
@@ -165,7 +165,7 @@ bool TFtjsp1::stockValueFits()
     }
 }
 
-void TFtjsp1::clearForNext()
+void GoodsDialog::clearForNext()
 {
     Edit3->clear();   // shows "无" again
     Edit2->setFocus();

@@ -7,15 +7,15 @@ class QFileDialog;
 class QToolButton;
 
 // The goods entry dialog, for adding ("新增": stays open for the next goods) and for
-// modifying the current goods row of AQsp1 ("修改"). Answers the selection tag "tjsp"
+// modifying the current goods row of goods ("修改"). Answers the selection tag "tjsp"
 // (the category and unit lists write into Edit1 and Edit4).
-class TFtjsp1 : public EntryDialog {
+class GoodsDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjsp1(QWidget *parent = nullptr);
+    explicit GoodsDialog(QWidget *parent = nullptr);
 
     // The dialog as "新增" opens it: caption "新增商品资料", empty texts, code "无", numbers "0".
-    static TFtjsp1 *forAdd(QWidget *parent);
+    static GoodsDialog *forAdd(QWidget *parent);
 
     QLineEdit *Edit1 = nullptr;    // lb
     QLineEdit *Edit2 = nullptr;    // ppgg

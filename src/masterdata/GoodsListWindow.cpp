@@ -1,14 +1,14 @@
-#include "Usp1.h"
+#include "GoodsListWindow.h"
 #include "CategoryTree.h"
-#include "Ucxsp1.h"
-#include "Utjsp1.h"
-#include "Utjsp2.h"
-#include "admin/Udr1.h"
+#include "GoodsQueryDialog.h"
+#include "GoodsDialog.h"
+#include "GoodsPictureViewer.h"
+#include "admin/ImportDialog.h"
 #include "data/Dataset.h"
 #include "print/LabelSetup.h"
 #include "print/ListLayout.h"
-#include "print/Udc1.h"
-#include "data/TDM1.h"
+#include "print/GridExport.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Form.h"
 #include "ui/Modal.h"
@@ -22,15 +22,15 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFsp1> Fsp1;
+QPointer<GoodsListWindow> goodsListWindow;
 
 namespace {
 const QString NoDiscount = u"不打折"_s;
 }
 
-TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->AQsp1, DM1->DSsp1, parent)
+GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->goods, DM1->goodsModel, parent)
 {
-    Fsp1 = this;
+    goodsListWindow = this;
     // The legend of the red rows.
     auto *legend = new QWidget;
     auto *lh = new QHBoxLayout(legend);
@@ -45,7 +45,7 @@ TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->A
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
     SB33 = addTool(u"SB33"_s, u"导入"_s,
-                   [this] { TFdr1::openFor(this, u"导入商品资料"_s, u"sp"_s, u"商品资料.xls"_s); });
+                   [this] { ImportDialog::openFor(this, u"导入商品资料"_s, u"sp"_s, u"商品资料.xls"_s); });
     SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
@@ -107,44 +107,44 @@ TFsp1::TFsp1(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->A
     TreeView1->Treerefresh();
 }
 
-void TFsp1::openWindow() { showSingle(Fsp1); }
+void GoodsListWindow::openWindow() { showSingle(goodsListWindow); }
 
-void TFsp1::FormShow() { requery({u"SELECT * FROM sp"_s, u"order by id"_s}); }
+void GoodsListWindow::FormShow() { requery({u"SELECT * FROM sp"_s, u"order by id"_s}); }
 
-void TFsp1::TreeView1Click(QTreeWidgetItem *node)
+void GoodsListWindow::TreeView1Click(QTreeWidgetItem *node)
 {
     const QStringList lines = CategoryTree::statementFor(node);
     if (!lines.isEmpty())
         requery(lines);
 }
 
-void TFsp1::SBpicClick()
+void GoodsListWindow::SBpicClick()
 {
     if (!guardData(u"没有数据可看图，请先查询！"_s))
         return;
-    TFtjsp2 viewer(this);
+    GoodsPictureViewer viewer(this);
     viewer.showRowOf(u"sp"_s);
     Modal::run(&viewer);
 }
 
-void TFsp1::SB44Click()
+void GoodsListWindow::SB44Click()
 {
-    std::unique_ptr<TFtjsp1> dlg(TFtjsp1::forAdd(this));
+    std::unique_ptr<GoodsDialog> dlg(GoodsDialog::forAdd(this));
     Modal::run(dlg.get());
 }
 
-void TFsp1::SB55Click()
+void GoodsListWindow::SB55Click()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
-    auto dlg = std::make_unique<TFtjsp1>(this);
+    auto dlg = std::make_unique<GoodsDialog>(this);
     dlg->setWindowTitle(u"修改商品资料"_s);
     dlg->setMode(EntryDialog::Mode::Modify);
     dlg->fieldMap().fill(*dataset());
     Modal::run(dlg.get());
 }
 
-void TFsp1::SB66Click()
+void GoodsListWindow::SB66Click()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -154,23 +154,23 @@ void TFsp1::SB66Click()
     showCount();
 }
 
-void TFsp1::SB77Click()
+void GoodsListWindow::SB77Click()
 {
-    TFcxsp1 dlg(this);
+    GoodsQueryDialog dlg(this);
     dlg.ST1->setText(u"sp"_s);
     dlg.setList(this);
     Modal::run(&dlg);
 }
 
-void TFsp1::SB88Click()
+void GoodsListWindow::SB88Click()
 {
     createListLayouts();   // made at start; here only when the window runs on its own
-    printList(Fdysp1, {.dataset = dataset()});
+    printList(goodsListLayout, {.dataset = dataset()});
 }
 
-void TFsp1::SB99Click() { exportList(DBGrid1); }
+void GoodsListWindow::SB99Click() { exportList(DBGrid1); }
 
-void TFsp1::N3Click()
+void GoodsListWindow::N3Click()
 {
     if (!guardData(u"没有商品可修改！"_s))
         return;
@@ -184,7 +184,7 @@ void TFsp1::N3Click()
     sp->post();
 }
 
-void TFsp1::N4Click()
+void GoodsListWindow::N4Click()
 {
     if (!guardData(u"没有商品可修改！"_s))
         return;

@@ -9,10 +9,10 @@ class QToolButton;
 class QTreeWidgetItem;
 
 // "商品资料": the goods catalogue with its category tree. Rows flagged "不打折" are red.
-class TFsp1 : public ListWindow {
+class GoodsListWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFsp1(QWidget *parent = nullptr);
+    explicit GoodsListWindow(QWidget *parent = nullptr);
     // Menu item N201: the open window brought forward, or a new one.
     static void openWindow();
 
@@ -46,4 +46,4 @@ private:
     void N4Click();
 };
 
-extern QPointer<TFsp1> Fsp1;
+extern QPointer<GoodsListWindow> goodsListWindow;

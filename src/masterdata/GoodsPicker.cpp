@@ -1,10 +1,10 @@
-#include "Usp2.h"
+#include "GoodsPicker.h"
 #include "logic/GoodsNames.h"
 #include "CategoryTree.h"
 #include "GoodsSearch.h"
-#include "Utjsp1.h"
+#include "GoodsDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "ui/Selection.h"
@@ -12,11 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
-TFsp2::TFsp2(QWidget *parent)
-    : SearchPicker(parent, u"TFsp2"_s, u"选择商品资料"_s, DM1->DSsp1, {u"按商品名称查询"_s, u"Edit2"_s},
+GoodsPicker::GoodsPicker(QWidget *parent)
+    : SearchPicker(parent, u"TFsp2"_s, u"选择商品资料"_s, DM1->goodsModel, {u"按商品名称查询"_s, u"Edit2"_s},
                    {u"按商品编码查询"_s, u"Edit3"_s}, u"没有商品可选择！"_s)
 {
-    DM1->goodsNames->prepare();
+    GoodsNames::of(*DM1).prepare();
     Edit2 = panel->search1;
     Edit3 = panel->search2;
     TreeView1 = new CategoryTree(this, 170);
@@ -41,21 +41,21 @@ TFsp2::TFsp2(QWidget *parent)
     TreeView1->Treerefresh();
 }
 
-void TFsp2::setColumnVisible(int position, bool visible)
+void GoodsPicker::setColumnVisible(int position, bool visible)
 {
     if (position >= 0 && position < DBGrid1->columns().size())
         DBGrid1->setColumnVisible(DBGrid1->columns().at(position).field, visible);
 }
 
-QStringList TFsp2::statement() const { return GoodsSearch::statement(Edit2->text(), Edit3->text()); }
+QStringList GoodsPicker::statement() const { return GoodsSearch::statement(Edit2->text(), Edit3->text()); }
 
-void TFsp2::TreeView1Click(QTreeWidgetItem *node)
+void GoodsPicker::TreeView1Click(QTreeWidgetItem *node)
 {
     GoodsSearch::categoryClick(panel, node);
     DBGrid1->setFocus();
 }
 
-void TFsp2::select()
+void GoodsPicker::select()
 {
     Dataset *sp = dataset();
     const QString t = tag();
@@ -71,13 +71,13 @@ void TFsp2::select()
     accept();
 }
 
-void TFsp2::add()
+void GoodsPicker::add()
 {
-    std::unique_ptr<TFtjsp1> dlg(TFtjsp1::forAdd(this));
+    std::unique_ptr<GoodsDialog> dlg(GoodsDialog::forAdd(this));
     Modal::run(dlg.get());
 }
 
-void TFsp2::closing()
+void GoodsPicker::closing()
 {
     const QString t = tag();
     if (t == u"tjcg"_s || t == u"xgkc2"_s)

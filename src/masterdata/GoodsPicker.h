@@ -9,10 +9,10 @@ class QTreeWidgetItem;
 // "tjck", "xgkc2") and may hide grid columns by position; select copies the goods' code,
 // name, unit and a price into the opener's edits. Closing it (however) puts the purchase
 // and conversion windows back into scan mode.
-class TFsp2 : public SearchPicker {
+class GoodsPicker : public SearchPicker {
     Q_OBJECT
 public:
-    explicit TFsp2(QWidget *parent = nullptr);
+    explicit GoodsPicker(QWidget *parent = nullptr);
 
     CategoryTree *TreeView1 = nullptr;
     QLineEdit *Edit2 = nullptr;   // 按商品名称查询

@@ -1,7 +1,7 @@
-#include "Utjsp2.h"
+#include "GoodsPictureViewer.h"
 #include "GoodsPicture.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjsp2::TFtjsp2(QWidget *parent) : Form(parent, u"TFtjsp2"_s)
+GoodsPictureViewer::GoodsPictureViewer(QWidget *parent) : Form(parent, u"TFtjsp2"_s)
 {
     setWindowTitle(u"查看商品图片"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -80,22 +80,22 @@ TFtjsp2::TFtjsp2(QWidget *parent) : Form(parent, u"TFtjsp2"_s)
 }
 
 // The viewer has no keys of its own.
-void TFtjsp2::keyPressEvent(QKeyEvent *e) { QDialog::keyPressEvent(e); }
+void GoodsPictureViewer::keyPressEvent(QKeyEvent *e) { QDialog::keyPressEvent(e); }
 
-Dataset *TFtjsp2::dataset() const { return ST1->text() == u"kc"_s ? DM1->AQkcfx1 : DM1->AQsp1; }
+Dataset *GoodsPictureViewer::dataset() const { return ST1->text() == u"kc"_s ? DM1->stockView : DM1->goods; }
 
-void TFtjsp2::showRowOf(const QString &mode)
+void GoodsPictureViewer::showRowOf(const QString &mode)
 {
     ST1->setText(mode);
     showRow();
 }
 
-void TFtjsp2::showRow()
+void GoodsPictureViewer::showRow()
 {
     m_map.fill(*dataset());
 }
 
-void TFtjsp2::BB1Click()
+void GoodsPictureViewer::BB1Click()
 {
     Dataset *ds = dataset();
     ds->first();
@@ -108,7 +108,7 @@ void TFtjsp2::BB1Click()
     }
 }
 
-void TFtjsp2::BB2Click()
+void GoodsPictureViewer::BB2Click()
 {
     Dataset *ds = dataset();
     BB3->setEnabled(true);
@@ -121,7 +121,7 @@ void TFtjsp2::BB2Click()
     }
 }
 
-void TFtjsp2::BB3Click()
+void GoodsPictureViewer::BB3Click()
 {
     Dataset *ds = dataset();
     BB1->setEnabled(true);
@@ -134,7 +134,7 @@ void TFtjsp2::BB3Click()
     }
 }
 
-void TFtjsp2::BB4Click()
+void GoodsPictureViewer::BB4Click()
 {
     Dataset *ds = dataset();
     ds->last();

@@ -9,12 +9,12 @@ class QLineEdit;
 class QPushButton;
 
 // "查看商品图片": the current goods row with its picture, stepping through the rows of the
-// goods list (mode "sp", AQsp1) or of the stock view (mode "kc", AQkcfx1). Stepping moves
+// goods list (mode "sp", goods) or of the stock view (mode "kc", stockView). Stepping moves
 // the shared dataset, so the opener's grid follows.
-class TFtjsp2 : public Form {
+class GoodsPictureViewer : public Form {
     Q_OBJECT
 public:
-    explicit TFtjsp2(QWidget *parent = nullptr);
+    explicit GoodsPictureViewer(QWidget *parent = nullptr);
 
     QLabel *ST1 = nullptr;   // "sp" or "kc"
     QLineEdit *lb = nullptr;

@@ -1,8 +1,8 @@
-#include "Ucxsp1.h"
+#include "GoodsQueryDialog.h"
 #include "StockChoice.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/ControlsOff.h"
 #include "ui/ListWindow.h"
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxsp1::TFcxsp1(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
+GoodsQueryDialog::GoodsQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
 {
     Edit1 = addEdit(u"商品编码"_s, u"Edit1"_s);
     Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
@@ -24,7 +24,7 @@ TFcxsp1::TFcxsp1(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
     onEnter(ComboBox1, [this] { BitBtn1->click(); });
 }
 
-void TFcxsp1::showEvent(QShowEvent *e)
+void GoodsQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
     Edit1->clear();
@@ -33,7 +33,7 @@ void TFcxsp1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList TFcxsp1::conditions() const
+QStringList GoodsQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text()).like(u"lb"_s, Edit3->text());
@@ -41,11 +41,11 @@ QStringList TFcxsp1::conditions() const
     return c.lines();
 }
 
-void TFcxsp1::query()
+void GoodsQueryDialog::query()
 {
     const QStringList where = conditions();
     if (ST1->text() == u"kc"_s) {
-        Dataset *kc = DM1->AQkcfx1;
+        Dataset *kc = DM1->stockView;
         ControlsOff off(kc);
         kc->reopen(QStringList{u"SELECT sum(kcsl),sum(kcje) FROM sp"_s} + where);
         const QString quantity = kc->dec(0).toString();
@@ -59,7 +59,7 @@ void TFcxsp1::query()
                 m_list->setPanelText(4, QString());
         }
     } else {
-        DM1->AQsp1->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        DM1->goods->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
         if (m_list)
             m_list->showCount(1);
     }

@@ -5,13 +5,13 @@
 class ListWindow;
 class QComboBox;
 
-// "按条件查询" over the goods: mode "sp" filters the goods list (AQsp1), mode "kc" the
-// stock view (AQkcfx1, with the totals of stock quantity and value on its status bar).
+// "按条件查询" over the goods: mode "sp" filters the goods list (goods), mode "kc" the
+// stock view (stockView, with the totals of stock quantity and value on its status bar).
 // The opener sets ST1 and names the list window whose status bar gets the figures.
-class TFcxsp1 : public QueryDialog {
+class GoodsQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    explicit TFcxsp1(QWidget *parent = nullptr);
+    explicit GoodsQueryDialog(QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr;     // txm
     QLineEdit *Edit2 = nullptr;     // ppgg

@@ -1,8 +1,8 @@
-#include "Utjkh1.h"
-#include "Udj1.h"
+#include "MemberDialog.h"
+#include "MemberLevelList.h"
 #include "logic/Birthday.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -31,9 +31,9 @@ QComboBox *typedCombo(QWidget *parent, const QString &name, const QStringList &i
 }
 } // namespace
 
-TFtjkh1::TFtjkh1(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
+MemberDialog::MemberDialog(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
 {
-    TransDate1 = new TTransDate(this);
+    TransDate1 = new TransDate(this);
     TransDate1->setObjectName(u"TransDate1"_s);
     QGridLayout *g = fields();
     auto row = [this, g](const QString &caption, QWidget *w) {
@@ -141,7 +141,7 @@ TFtjkh1::TFtjkh1(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
         .number(u"zxf"_s, zxf);
 
     saving()
-        .into(DM1->AQkh1)
+        .into(DM1->members)
         .require(bm, u"会员卡号不可为空！"_s)
         .require(mc, u"会员姓名不可为空！"_s)
         .require(xb, u"会员性别不可为空！"_s)
@@ -155,9 +155,9 @@ TFtjkh1::TFtjkh1(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
     Selection::setReceiver(u"tjkh"_s, this);
 }
 
-void TFtjkh1::addMembers(QWidget *parent)
+void MemberDialog::addMembers(QWidget *parent)
 {
-    TFtjkh1 dlg(parent);
+    MemberDialog dlg(parent);
     dlg.setWindowTitle(u"新增会员资料"_s);
     dlg.setMode(EntryDialog::Mode::Add);
     dlg.xb->setCurrentIndex(1);
@@ -168,20 +168,20 @@ void TFtjkh1::addMembers(QWidget *parent)
     Modal::run(&dlg);
 }
 
-void TFtjkh1::showEvent(QShowEvent *e)
+void MemberDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         bm->setFocus();
 }
 
-void TFtjkh1::pickLevel()
+void MemberDialog::pickLevel()
 {
-    TFdj1 list(this);
+    MemberLevelList list(this);
     Modal::run(&list);
 }
 
-bool TFtjkh1::birthdayFits()
+bool MemberDialog::birthdayFits()
 {
     if (auto r = Birthday::check(yb->currentText(), csrq1->text(), csrq2->text(), csrq3->text())) {
         QLineEdit *at = r->focus == Birthday::Part::Year ? csrq1 : r->focus == Birthday::Part::Month ? csrq2 : csrq3;
@@ -192,7 +192,7 @@ bool TFtjkh1::birthdayFits()
     return true;
 }
 
-void TFtjkh1::clearForNext()
+void MemberDialog::clearForNext()
 {
     for (QLineEdit *e : {bm, mc, csrq1, csrq2, csrq3, zj, lxdh, lxdz})
         e->clear();
@@ -203,7 +203,7 @@ void TFtjkh1::clearForNext()
 
 // The birthday as typed in kh.csrq with its lunar key in kh.bz, the card's date, and a new
 // card usable.
-void TFtjkh1::writeBirthday(Dataset &row, bool adding)
+void MemberDialog::writeBirthday(Dataset &row, bool adding)
 {
     const QString kind = yb->currentText().trimmed();
     if (kind == Birthday::Lunar || kind == Birthday::Solar) {

@@ -5,14 +5,14 @@ class Dataset;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
-class TTransDate;
+class TransDate;
 
 // Adds members (staying open for the next card) or modifies the member list's current
-// row. Its level edits are filled by the level list TFdj1.
-class TFtjkh1 : public EntryDialog {
+// row. Its level edits are filled by the level list MemberLevelList.
+class MemberDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjkh1(QWidget *parent = nullptr);
+    explicit MemberDialog(QWidget *parent = nullptr);
 
     // The add dialog as the member list's "新增" opens it (the member picker's "新增" too).
     static void addMembers(QWidget *parent);
@@ -32,7 +32,7 @@ public:
     QToolButton *SpeedButton1 = nullptr;
     QLineEdit *zjf = nullptr;
     QLineEdit *zxf = nullptr;
-    TTransDate *TransDate1 = nullptr;
+    TransDate *TransDate1 = nullptr;
 
 protected:
     void clearForNext() override;

@@ -2,10 +2,10 @@
 #include "LookupList.h"
 
 // "新增会员等级": a level and its discount rate (0.8 pays 80 %; "1" when left empty).
-class TFtjdj1 : public LookupEntry {
+class MemberLevelDialog : public LookupEntry {
     Q_OBJECT
 public:
-    explicit TFtjdj1(QWidget *parent = nullptr);
+    explicit MemberLevelDialog(QWidget *parent = nullptr);
     QLineEdit *Edit2 = nullptr;
 
 protected:

@@ -1,5 +1,5 @@
-#include "Udj1.h"
-#include "Utjdj1.h"
+#include "MemberLevelList.h"
+#include "MemberLevelDialog.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "ui/DbGrid.h"
@@ -20,14 +20,14 @@ namespace {
 const QString WalkIn = u"无卡顾客"_s;
 }
 
-const LookupKind &TFdj1::kind()
+const LookupKind &MemberLevelList::kind()
 {
     static const LookupKind k = [] {
         LookupKind k;
         k.window = u"TFdj1"_s;
         k.caption = u"会员等级设置"_s;
-        k.dataset = &TDM1::AQdj1;
-        k.source = &TDM1::DSdj1;
+        k.dataset = &DataModule::memberLevels;
+        k.source = &DataModule::memberLevelsModel;
         k.table = u"dj"_s;
         k.column = u"dj"_s;
         k.title = u"等级"_s;
@@ -45,21 +45,21 @@ const LookupKind &TFdj1::kind()
         k.duplicateText = u"等级不可重复！"_s;
         // The member entry dialog that opened the list takes the level and its rate.
         k.deliver = [](const QString &value, const QString &) {
-            Selection::write(u"tjkh"_s, {{u"dj"_s, value}, {u"zk"_s, DM1->AQdj1->text(u"zk"_s)}});
+            Selection::write(u"tjkh"_s, {{u"dj"_s, value}, {u"zk"_s, DM1->memberLevels->text(u"zk"_s)}});
         };
         return k;
     }();
     return k;
 }
 
-TFdj1::TFdj1(QWidget *parent) : LookupList(parent, kind())
+MemberLevelList::MemberLevelList(QWidget *parent) : LookupList(parent, kind())
 {
     DBGrid1->addColumn(u"zk"_s, u"折扣"_s, 80, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-LookupEntry *TFdj1::makeDialog() { return new TFtjdj1(this); }
+LookupEntry *MemberLevelList::makeDialog() { return new MemberLevelDialog(this); }
 
-TFtjdj1::TFtjdj1(QWidget *parent) : LookupEntry(parent, TFdj1::kind())
+MemberLevelDialog::MemberLevelDialog(QWidget *parent) : LookupEntry(parent, MemberLevelList::kind())
 {
     Edit2 = addEdit(u"折扣"_s, u"Edit2"_s);
     Edit2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -70,7 +70,7 @@ TFtjdj1::TFtjdj1(QWidget *parent) : LookupEntry(parent, TFdj1::kind())
     fieldMap().number(u"zk"_s, Edit2);
 }
 
-void TFtjdj1::showEvent(QShowEvent *e)
+void MemberLevelDialog::showEvent(QShowEvent *e)
 {
     LookupEntry::showEvent(e);
     if (!e->spontaneous()) {
@@ -80,7 +80,7 @@ void TFtjdj1::showEvent(QShowEvent *e)
     }
 }
 
-void TFtjdj1::save()
+void MemberLevelDialog::save()
 {
     const QString level = Edit1->text().trimmed();
     if (level.isEmpty()) {
@@ -99,12 +99,12 @@ void TFtjdj1::save()
         Edit2->selectAll();
         return;
     }
-    if (DM1->ADOC1.exists(u"select dj from dj where dj="_s + Sql::q(level))) {
+    if (DM1->connection.exists(u"select dj from dj where dj="_s + Sql::q(level))) {
         Msg::warning(u"等级不可重复！"_s);
         Edit1->setFocus();
         return;
     }
-    Dataset *q = DM1->AQdj1;
+    Dataset *q = DM1->memberLevels;
     q->append();
     fieldMap().write(*q);
     q->post();

@@ -1,13 +1,13 @@
-#include "Ukh1.h"
+#include "MemberListWindow.h"
 #include "PartyColumns.h"
-#include "Ucxkh1.h"
-#include "Utjkh1.h"
-#include "admin/Udr1.h"
+#include "MemberQueryDialog.h"
+#include "MemberDialog.h"
+#include "admin/ImportDialog.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "logic/Birthday.h"
-#include "print/Udc1.h"
+#include "print/GridExport.h"
 #include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
@@ -24,17 +24,17 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFkh1> Fkh1;
+QPointer<MemberListWindow> memberListWindow;
 
 namespace {
 const QString Usable = u"可用"_s;
 const QString Unusable = u"不可用"_s;
 } // namespace
 
-TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->AQkh1, DM1->DSkh1, parent)
+MemberListWindow::MemberListWindow(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->members, DM1->membersModel, parent)
 {
     SB33 = addTool(u"SB33"_s, u"导入"_s,
-                   [this] { TFdr1::openFor(this, u"导入会员资料"_s, u"kh"_s, u"会员资料.xls"_s); });
+                   [this] { ImportDialog::openFor(this, u"导入会员资料"_s, u"kh"_s, u"会员资料.xls"_s); });
     SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
@@ -57,13 +57,13 @@ TFkh1::TFkh1(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->A
     setModifyButton(SB55);
 }
 
-void TFkh1::openWindow() { showSingle(Fkh1); }
+void MemberListWindow::openWindow() { showSingle(memberListWindow); }
 
-void TFkh1::FormShow() { requery({u"SELECT * FROM kh"_s, u"order by id"_s}); }
+void MemberListWindow::FormShow() { requery({u"SELECT * FROM kh"_s, u"order by id"_s}); }
 
-void TFkh1::SB44Click() { TFtjkh1::addMembers(this); }
+void MemberListWindow::SB44Click() { MemberDialog::addMembers(this); }
 
-void TFkh1::SB55Click()
+void MemberListWindow::SB55Click()
 {
     if (!Session::current().isAdministrator()) {
         Msg::warning(u"对不起，你无权修改会员资料！"_s);
@@ -72,14 +72,14 @@ void TFkh1::SB55Click()
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
     Dataset *q = dataset();
-    TFtjkh1 dlg(this);
+    MemberDialog dlg(this);
     dlg.setWindowTitle(u"修改会员资料"_s);
     dlg.setMode(EntryDialog::Mode::Modify);
     dlg.fieldMap().fill(*q);
     Modal::run(&dlg);
 }
 
-void TFkh1::SB66Click()
+void MemberListWindow::SB66Click()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -94,17 +94,17 @@ void TFkh1::SB66Click()
     showCount();
 }
 
-void TFkh1::SB77Click()
+void MemberListWindow::SB77Click()
 {
-    TFcxkh1 dlg(this);
+    MemberQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void TFkh1::SB88Click() { printList(Fdykh1, {.dataset = dataset()}); }
+void MemberListWindow::SB88Click() { printList(memberListLayout, {.dataset = dataset()}); }
 
-void TFkh1::SB99Click() { exportList(DBGrid1); }
+void MemberListWindow::SB99Click() { exportList(DBGrid1); }
 
-void TFkh1::setFlag(const QString &flag)
+void MemberListWindow::setFlag(const QString &flag)
 {
     if (!guardData(u"没有会员可修改！"_s))
         return;
@@ -118,7 +118,7 @@ void TFkh1::setFlag(const QString &flag)
     q->post();
 }
 
-void TFkh1::N1Click()
+void MemberListWindow::N1Click()
 {
     ControlsOff off(dataset());
     const QString failed = Birthday::convertAll(dataset());

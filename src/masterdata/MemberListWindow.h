@@ -8,10 +8,10 @@ class QLabel;
 class QToolButton;
 
 // "会员资料": the member list with its flag commands and the batch lunar-birthday update.
-class TFkh1 : public ListWindow {
+class MemberListWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFkh1(QWidget *parent = nullptr);
+    explicit MemberListWindow(QWidget *parent = nullptr);
     // The main menu's "会员资料": the open list brought forward, or a new one.
     static void openWindow();
 
@@ -41,4 +41,4 @@ private:
     void setFlag(const QString &flag);
 };
 
-extern QPointer<TFkh1> Fkh1;
+extern QPointer<MemberListWindow> memberListWindow;

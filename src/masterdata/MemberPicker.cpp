@@ -1,16 +1,16 @@
-#include "Ukh2.h"
+#include "MemberPicker.h"
 #include "PartyColumns.h"
-#include "Utjkh1.h"
+#include "MemberDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/Selection.h"
 #include "ui/TypedSearch.h"
 
 using namespace Qt::StringLiterals;
 
-TFkh2::TFkh2(QWidget *parent)
-    : SearchPicker(parent, u"TFkh2"_s, u"选择会员资料"_s, DM1->DSkh1, {u"按会员卡号查询"_s, u"Edit1"_s},
+MemberPicker::MemberPicker(QWidget *parent)
+    : SearchPicker(parent, u"TFkh2"_s, u"选择会员资料"_s, DM1->membersModel, {u"按会员卡号查询"_s, u"Edit1"_s},
                    {u"按会员姓名查询"_s, u"Edit2"_s}, u"没有会员可选择！"_s)
 {
     Edit1 = panel->search1;
@@ -19,7 +19,7 @@ TFkh2::TFkh2(QWidget *parent)
     PartyColumns::redUnusable(DBGrid1);
 }
 
-QString TFkh2::receivingEdit(const QString &tag)
+QString MemberPicker::receivingEdit(const QString &tag)
 {
     static const QHash<QString, QString> edits = {
         {u"tjxs"_s, u"hybm"_s},     // sales bill entry
@@ -29,7 +29,7 @@ QString TFkh2::receivingEdit(const QString &tag)
     return edits.value(tag);
 }
 
-QStringList TFkh2::statement() const
+QStringList MemberPicker::statement() const
 {
     Conditions c;
     c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
@@ -39,7 +39,7 @@ QStringList TFkh2::statement() const
     return members.statement(c.lines(), {Edit1->text(), Edit2->text()});
 }
 
-void TFkh2::select()
+void MemberPicker::select()
 {
     const QString edit = receivingEdit(tag());
     if (!edit.isEmpty())
@@ -47,4 +47,4 @@ void TFkh2::select()
     accept();
 }
 
-void TFkh2::add() { TFtjkh1::addMembers(this); }
+void MemberPicker::add() { MemberDialog::addMembers(this); }

@@ -4,10 +4,10 @@
 // "选择会员资料": picks a member for the sales bill ("tjxs"), the points exchange
 // ("tjdui") and the receivable entry ("tjysfx"), narrowing the list by card number and
 // name as they are typed.
-class TFkh2 : public SearchPicker {
+class MemberPicker : public SearchPicker {
     Q_OBJECT
 public:
-    explicit TFkh2(QWidget *parent = nullptr);
+    explicit MemberPicker(QWidget *parent = nullptr);
     QLineEdit *Edit1 = nullptr;   // card number
     QLineEdit *Edit2 = nullptr;   // name
 

@@ -1,8 +1,8 @@
-#include "Ucxkh1.h"
-#include "Ukh1.h"
+#include "MemberQueryDialog.h"
+#include "MemberListWindow.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"
 #include "util/TransDate.h"
@@ -18,9 +18,9 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxkh1::TFcxkh1(QWidget *parent) : QueryDialog(parent, u"TFcxkh1"_s)
+MemberQueryDialog::MemberQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxkh1"_s)
 {
-    TransDate1 = new TTransDate(this);
+    TransDate1 = new TransDate(this);
     TransDate1->setObjectName(u"TransDate1"_s);
     QGridLayout *g = fields();
     auto range = [this, g](int row, const QString &name, const QString &caption, QDateEdit *&from, QDateEdit *&to) {
@@ -56,7 +56,7 @@ TFcxkh1::TFcxkh1(QWidget *parent) : QueryDialog(parent, u"TFcxkh1"_s)
     onEnter(Edit4, [this] { BitBtn1->click(); });
 }
 
-void TFcxkh1::showEvent(QShowEvent *e)
+void MemberQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
     if (e->spontaneous())
@@ -68,7 +68,7 @@ void TFcxkh1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList TFcxkh1::statement()
+QStringList MemberQueryDialog::statement()
 {
     // The keys of both birthday dates, as for a solar birthday; the range compares them
     // as text, so a range over the turn of the lunar year finds nobody.
@@ -87,12 +87,12 @@ QStringList TFcxkh1::statement()
     return QStringList{u"SELECT * FROM kh"_s} + c.lines() + QStringList{u"order by id"_s};
 }
 
-void TFcxkh1::query()
+void MemberQueryDialog::query()
 {
     const QStringList lines = statement();
-    if (Fkh1)
-        Fkh1->requery(lines);
+    if (memberListWindow)
+        memberListWindow->requery(lines);
     else
-        DM1->AQkh1->reopen(lines);
+        DM1->members->reopen(lines);
     accept();
 }

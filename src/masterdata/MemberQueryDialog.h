@@ -4,14 +4,14 @@
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
-class TTransDate;
+class TransDate;
 
 // "按条件查询" of the member list: card, name, phone, address, the lunar birthday range
 // and the range of the card's opening date.
-class TFcxkh1 : public QueryDialog {
+class MemberQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    explicit TFcxkh1(QWidget *parent = nullptr);
+    explicit MemberQueryDialog(QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr;   // 卡号
     QLineEdit *Edit2 = nullptr;   // 姓名
@@ -23,7 +23,7 @@ public:
     QCheckBox *CheckBox2 = nullptr;
     QDateEdit *DateTimePicker3 = nullptr;
     QDateEdit *DateTimePicker4 = nullptr;
-    TTransDate *TransDate1 = nullptr;
+    TransDate *TransDate1 = nullptr;
 
     // The statement of the query as the fields stand.
     QStringList statement();

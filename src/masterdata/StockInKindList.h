@@ -3,10 +3,10 @@
 
 // Kinds of other stock-in ("入库类型设置"): select writes into the stock-in entry's Edit1.
 // Adds go through the shared stock-kind dialog; there is no modify.
-class TFrklx1 : public LookupList {
+class StockInKindList : public LookupList {
     Q_OBJECT
 public:
-    explicit TFrklx1(QWidget *parent = nullptr) : LookupList(parent, kind()) {}
+    explicit StockInKindList(QWidget *parent = nullptr) : LookupList(parent, kind()) {}
     static const LookupKind &kind();
 
 protected:

@@ -1,7 +1,7 @@
 // The two stock-kind lists and their shared add dialog.
-#include "Ucklx1.h"
-#include "Urklx1.h"
-#include "Utjcklx1.h"
+#include "StockOutKindList.h"
+#include "StockInKindList.h"
+#include "StockKindDialog.h"
 #include "ui/Selection.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -15,8 +15,8 @@ LookupKind stockKind(bool in)
     LookupKind k;
     k.window = in ? u"TFrklx1"_s : u"TFcklx1"_s;
     k.caption = in ? u"入库类型设置"_s : u"出库类型设置"_s;
-    k.dataset = in ? &TDM1::AQrklx1 : &TDM1::AQcklx1;
-    k.source = in ? &TDM1::DSrklx1 : &TDM1::DScklx1;
+    k.dataset = in ? &DataModule::stockInKinds : &DataModule::stockOutKinds;
+    k.source = in ? &DataModule::stockInKindsModel : &DataModule::stockOutKindsModel;
     k.table = in ? u"rklx"_s : u"cklx"_s;
     k.column = u"lx"_s;
     k.title = in ? u"入库类型"_s : u"出库类型"_s;
@@ -36,33 +36,33 @@ LookupKind stockKind(bool in)
 }
 } // namespace
 
-const LookupKind &TFrklx1::kind()
+const LookupKind &StockInKindList::kind()
 {
     static const LookupKind k = stockKind(true);
     return k;
 }
 
-const LookupKind &TFcklx1::kind()
+const LookupKind &StockOutKindList::kind()
 {
     static const LookupKind k = stockKind(false);
     return k;
 }
 
-LookupEntry *TFrklx1::makeDialog()
+LookupEntry *StockInKindList::makeDialog()
 {
-    auto *d = new TFtjcklx1(this);
+    auto *d = new StockKindDialog(this);
     d->ST1->setText(u"入库类型"_s);
     return d;
 }
 
-LookupEntry *TFcklx1::makeDialog()
+LookupEntry *StockOutKindList::makeDialog()
 {
-    auto *d = new TFtjcklx1(this);
+    auto *d = new StockKindDialog(this);
     d->ST1->setText(u"出库类型"_s);
     return d;
 }
 
-TFtjcklx1::TFtjcklx1(QWidget *parent) : LookupEntry(parent, TFcklx1::kind())
+StockKindDialog::StockKindDialog(QWidget *parent) : LookupEntry(parent, StockOutKindList::kind())
 {
     // The kind label stands where the edit's caption would.
     Label1->hide();
@@ -71,7 +71,7 @@ TFtjcklx1::TFtjcklx1(QWidget *parent) : LookupEntry(parent, TFcklx1::kind())
     fields()->addWidget(ST1, 0, 0, Qt::AlignRight);
 }
 
-const LookupKind &TFtjcklx1::target() const
+const LookupKind &StockKindDialog::target() const
 {
-    return ST1->text() == u"入库类型"_s ? TFrklx1::kind() : TFcklx1::kind();
+    return ST1->text() == u"入库类型"_s ? StockInKindList::kind() : StockOutKindList::kind();
 }

@@ -3,10 +3,10 @@
 
 // Kinds of other stock-out ("出库类型设置"): select writes into the stock-out entry's Edit1.
 // Adds go through the shared stock-kind dialog; there is no modify.
-class TFcklx1 : public LookupList {
+class StockOutKindList : public LookupList {
     Q_OBJECT
 public:
-    explicit TFcklx1(QWidget *parent = nullptr) : LookupList(parent, kind()) {}
+    explicit StockOutKindList(QWidget *parent = nullptr) : LookupList(parent, kind()) {}
     static const LookupKind &kind();
 
 protected:

@@ -1,6 +1,6 @@
-#include "Utjghs1.h"
+#include "SupplierDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include <QPushButton>
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
+SupplierDialog::SupplierDialog(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
 {
     Edit1 = addEdit(u"名称"_s, u"Edit1"_s);
     fields()->addWidget(new QLabel(u"＊"_s, this), 0, 2);
@@ -40,27 +40,27 @@ TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
         .text(u"yhzh"_s, Edit8)
         .text(u"bz"_s, Edit9);
     saving()
-        .into(DM1->AQghs1)
+        .into(DM1->suppliers)
         .require(Edit1, u"名称不可为空！"_s)
         .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
 }
 
-void TFtjghs1::addSuppliers(QWidget *parent)
+void SupplierDialog::addSuppliers(QWidget *parent)
 {
-    TFtjghs1 dlg(parent);
+    SupplierDialog dlg(parent);
     dlg.setWindowTitle(u"新增厂商资料"_s);
     dlg.setMode(EntryDialog::Mode::Add);
     Modal::run(&dlg);
 }
 
-void TFtjghs1::showEvent(QShowEvent *e)
+void SupplierDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         Edit1->setFocus();
 }
 
-void TFtjghs1::clearForNext()
+void SupplierDialog::clearForNext()
 {
     for (QLineEdit *ed : edits())
         ed->clear();

@@ -4,10 +4,10 @@
 class QLineEdit;
 
 // Adds suppliers (staying open for the next one) or modifies the supplier list's current row.
-class TFtjghs1 : public EntryDialog {
+class SupplierDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjghs1(QWidget *parent = nullptr);
+    explicit SupplierDialog(QWidget *parent = nullptr);
     // The add dialog as the supplier list's "新增" opens it (the supplier picker's too).
     static void addSuppliers(QWidget *parent);
 

@@ -6,10 +6,10 @@ class QAction;
 class QToolButton;
 
 // "厂商资料": the supplier list.
-class TFghs1 : public ListWindow {
+class SupplierListWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFghs1(QWidget *parent = nullptr);
+    explicit SupplierListWindow(QWidget *parent = nullptr);
     // The main menu's "厂商资料": the open list brought forward, or a new one.
     static void openWindow();
 
@@ -29,4 +29,4 @@ private:
     void SB66Click();
 };
 
-extern QPointer<TFghs1> Fghs1;
+extern QPointer<SupplierListWindow> supplierListWindow;

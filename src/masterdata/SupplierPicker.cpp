@@ -1,15 +1,15 @@
-#include "Ughs2.h"
+#include "SupplierPicker.h"
 #include "PartyColumns.h"
-#include "Utjghs1.h"
+#include "SupplierDialog.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
-TFghs2::TFghs2(QWidget *parent)
-    : SearchPicker(parent, u"TFghs2"_s, u"选择厂商资料"_s, DM1->DSghs1, {u"按厂商名称名称"_s, u"Edit1"_s},
+SupplierPicker::SupplierPicker(QWidget *parent)
+    : SearchPicker(parent, u"TFghs2"_s, u"选择厂商资料"_s, DM1->suppliersModel, {u"按厂商名称名称"_s, u"Edit1"_s},
                    {u"按联系地址查询"_s, u"Edit2"_s}, u"没有厂商可选择！"_s)
 {
     Edit1 = panel->search1;
@@ -17,7 +17,7 @@ TFghs2::TFghs2(QWidget *parent)
     PartyColumns::suppliers(DBGrid1);
 }
 
-QString TFghs2::receivingEdit(const QString &tag)
+QString SupplierPicker::receivingEdit(const QString &tag)
 {
     static const QHash<QString, QString> edits = {
         {u"tjcg"_s, u"Edit1"_s},    // purchase entry
@@ -27,7 +27,7 @@ QString TFghs2::receivingEdit(const QString &tag)
     return edits.value(tag);
 }
 
-QStringList TFghs2::statement() const
+QStringList SupplierPicker::statement() const
 {
     QStringList lines = {u"SELECT * FROM ghs"_s, u"where mc "_s + Sql::likeAny(Edit1->text())};
     if (!Edit2->text().trimmed().isEmpty())
@@ -36,7 +36,7 @@ QStringList TFghs2::statement() const
     return lines;
 }
 
-void TFghs2::select()
+void SupplierPicker::select()
 {
     const QString edit = receivingEdit(tag());
     if (!edit.isEmpty())
@@ -44,4 +44,4 @@ void TFghs2::select()
     accept();
 }
 
-void TFghs2::add() { TFtjghs1::addSuppliers(this); }
+void SupplierPicker::add() { SupplierDialog::addSuppliers(this); }

@@ -3,10 +3,10 @@
 
 // "选择厂商资料": picks a supplier for the purchase entry ("tjcg"), the payable entry
 // ("tjyffx") and the restock window ("xgkc3"), narrowing by name and address as typed.
-class TFghs2 : public SearchPicker {
+class SupplierPicker : public SearchPicker {
     Q_OBJECT
 public:
-    explicit TFghs2(QWidget *parent = nullptr);
+    explicit SupplierPicker(QWidget *parent = nullptr);
     QLineEdit *Edit1 = nullptr;   // name
     QLineEdit *Edit2 = nullptr;   // address
 

@@ -1,7 +1,7 @@
-#include "Ucxghs1.h"
-#include "Ughs1.h"
+#include "SupplierQueryDialog.h"
+#include "SupplierListWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include <QPushButton>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxghs1::TFcxghs1(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
+SupplierQueryDialog::SupplierQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
 {
     Edit1 = addEdit(u"名称"_s, u"Edit1"_s);
     Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
@@ -19,7 +19,7 @@ TFcxghs1::TFcxghs1(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
     onEnter(Edit4, [this] { BitBtn1->click(); });
 }
 
-void TFcxghs1::showEvent(QShowEvent *e)
+void SupplierQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
     if (e->spontaneous())
@@ -29,7 +29,7 @@ void TFcxghs1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList TFcxghs1::statement() const
+QStringList SupplierQueryDialog::statement() const
 {
     Conditions c;
     c.like(u"mc"_s, Edit1->text())
@@ -39,12 +39,12 @@ QStringList TFcxghs1::statement() const
     return QStringList{u"SELECT * FROM ghs"_s} + c.lines() + QStringList{u"order by id"_s};
 }
 
-void TFcxghs1::query()
+void SupplierQueryDialog::query()
 {
     const QStringList lines = statement();
-    if (Fghs1)
-        Fghs1->requery(lines);
+    if (supplierListWindow)
+        supplierListWindow->requery(lines);
     else
-        DM1->AQghs1->reopen(lines);
+        DM1->suppliers->reopen(lines);
     accept();
 }

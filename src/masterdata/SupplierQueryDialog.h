@@ -4,10 +4,10 @@
 class QLineEdit;
 
 // "按条件查询" of the supplier list: the name always, contact, phone and address when typed.
-class TFcxghs1 : public QueryDialog {
+class SupplierQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    explicit TFcxghs1(QWidget *parent = nullptr);
+    explicit SupplierQueryDialog(QWidget *parent = nullptr);
     QLineEdit *Edit1 = nullptr;   // 名称
     QLineEdit *Edit2 = nullptr;   // 联系人
     QLineEdit *Edit3 = nullptr;   // 联系方式

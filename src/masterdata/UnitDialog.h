@@ -2,8 +2,8 @@
 #include "LookupList.h"
 
 // Adds or renames a unit of measure.
-class TFtjdw1 : public LookupEntry {
+class UnitDialog : public LookupEntry {
     Q_OBJECT
 public:
-    explicit TFtjdw1(QWidget *parent = nullptr);
+    explicit UnitDialog(QWidget *parent = nullptr);
 };

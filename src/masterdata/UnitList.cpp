@@ -1,17 +1,17 @@
-#include "Udw1.h"
-#include "Utjdw1.h"
+#include "UnitList.h"
+#include "UnitDialog.h"
 #include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
-const LookupKind &TFdw1::kind()
+const LookupKind &UnitList::kind()
 {
     static const LookupKind k = [] {
         LookupKind k;
         k.window = u"TFdw1"_s;
         k.caption = u"计量单位设置"_s;
-        k.dataset = &TDM1::AQdw1;
-        k.source = &TDM1::DSdw1;
+        k.dataset = &DataModule::units;
+        k.source = &DataModule::unitsModel;
         k.table = u"dw"_s;
         k.column = u"dw"_s;
         k.title = u"计量单位"_s;
@@ -38,6 +38,6 @@ const LookupKind &TFdw1::kind()
     return k;
 }
 
-LookupEntry *TFdw1::makeDialog() { return new TFtjdw1(this); }
+LookupEntry *UnitList::makeDialog() { return new UnitDialog(this); }
 
-TFtjdw1::TFtjdw1(QWidget *parent) : LookupEntry(parent, TFdw1::kind()) {}
+UnitDialog::UnitDialog(QWidget *parent) : LookupEntry(parent, UnitList::kind()) {}

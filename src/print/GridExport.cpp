@@ -1,4 +1,4 @@
-#include "Udc1.h"
+#include "GridExport.h"
 #include "data/Dataset.h"
 #include "data/XlsxWriter.h"
 #include "ui/DbGrid.h"

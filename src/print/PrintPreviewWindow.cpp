@@ -1,4 +1,4 @@
-#include "UPreview1.h"
+#include "PrintPreviewWindow.h"
 #include "Printers.h"
 #include "Report.h"
 #include "ui/Modal.h"
@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFdyPreview1::TFdyPreview1(Report *report, QWidget *parent)
+PrintPreviewWindow::PrintPreviewWindow(Report *report, QWidget *parent)
     : Form(parent, u"TFdyPreview1"_s), m_report(report), m_printer(Printers::create())
 {
     setWindowTitle(u"打印预览"_s);
@@ -117,8 +117,8 @@ TFdyPreview1::TFdyPreview1(Report *report, QWidget *parent)
     setEscapeButton(SB8);
 
     if (m_report) {
-        connect(m_report, &Report::pageAvailable, this, &TFdyPreview1::QRPreview1PageAvailable);
-        connect(m_report, &Report::progress, this, &TFdyPreview1::QRPreview1ProgressUpdate);
+        connect(m_report, &Report::pageAvailable, this, &PrintPreviewWindow::QRPreview1PageAvailable);
+        connect(m_report, &Report::progress, this, &PrintPreviewWindow::QRPreview1ProgressUpdate);
         connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
             if (m_report)
                 m_report->render(p);
@@ -140,20 +140,20 @@ TFdyPreview1::TFdyPreview1(Report *report, QWidget *parent)
     goToPage(1);
 }
 
-TFdyPreview1::~TFdyPreview1() = default;
+PrintPreviewWindow::~PrintPreviewWindow() = default;
 
-void TFdyPreview1::showReport(Report &report)
+void PrintPreviewWindow::showReport(Report &report)
 {
-    auto *w = new TFdyPreview1(&report);
+    auto *w = new PrintPreviewWindow(&report);
     Modal::run(w);
     delete w;
 }
 
-QString TFdyPreview1::pageText() const { return u" 第 %1 页 共 %2 页"_s.arg(m_page).arg(m_pages); }
+QString PrintPreviewWindow::pageText() const { return u" 第 %1 页 共 %2 页"_s.arg(m_page).arg(m_pages); }
 
-void TFdyPreview1::refreshPageText() { m_panel1->setText(pageText()); }
+void PrintPreviewWindow::refreshPageText() { m_panel1->setText(pageText()); }
 
-void TFdyPreview1::goToPage(int page)
+void PrintPreviewWindow::goToPage(int page)
 {
     m_page = page;
     m_navigating = true;
@@ -162,28 +162,28 @@ void TFdyPreview1::goToPage(int page)
     refreshPageText();
 }
 
-void TFdyPreview1::QRPreview1PageAvailable(int page)
+void PrintPreviewWindow::QRPreview1PageAvailable(int page)
 {
     m_pages = page;
     refreshPageText();
 }
 
-void TFdyPreview1::QRPreview1ProgressUpdate(int percent) { ProgressBar1->setValue(percent); }
+void PrintPreviewWindow::QRPreview1ProgressUpdate(int percent) { ProgressBar1->setValue(percent); }
 
-void TFdyPreview1::SB1Click() { goToPage(1); }
+void PrintPreviewWindow::SB1Click() { goToPage(1); }
 
-void TFdyPreview1::SB2Click() { goToPage(std::max(1, m_page - 1)); }
+void PrintPreviewWindow::SB2Click() { goToPage(std::max(1, m_page - 1)); }
 
-void TFdyPreview1::SB3Click() { goToPage(std::max(1, std::min(m_page + 1, m_pages))); }
+void PrintPreviewWindow::SB3Click() { goToPage(std::max(1, std::min(m_page + 1, m_pages))); }
 
-void TFdyPreview1::SB4Click() { goToPage(std::max(1, m_pages)); }
+void PrintPreviewWindow::SB4Click() { goToPage(std::max(1, m_pages)); }
 
-void TFdyPreview1::SB5MouseUp()
+void PrintPreviewWindow::SB5MouseUp()
 {
     PopupMenu1->popup(SB5->mapToGlobal(QPoint(0, SB5->height())));
 }
 
-void TFdyPreview1::SB6Click()
+void PrintPreviewWindow::SB6Click()
 {
     if (!Printers::available()) {
         Msg::warning(u"找不到打印机，请安装打印机！"_s);
@@ -195,7 +195,7 @@ void TFdyPreview1::SB6Click()
         QRPreview1->updatePreview();
 }
 
-void TFdyPreview1::SB7Click()
+void PrintPreviewWindow::SB7Click()
 {
     // Without a printer the job would vanish without a word.
     if (!Printers::available()) {
@@ -205,4 +205,4 @@ void TFdyPreview1::SB7Click()
     QRPreview1->print();
 }
 
-void TFdyPreview1::SB8Click() { reject(); }
+void PrintPreviewWindow::SB8Click() { reject(); }

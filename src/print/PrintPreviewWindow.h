@@ -16,11 +16,11 @@ class Report;
 // The common print preview: pages through a rendered report, zooms, sets up the printer
 // and prints. One window per preview request, opened maximised and modal; closing it
 // frees it.
-class TFdyPreview1 : public Form {
+class PrintPreviewWindow : public Form {
     Q_OBJECT
 public:
-    explicit TFdyPreview1(Report *report, QWidget *parent = nullptr);
-    ~TFdyPreview1() override;
+    explicit PrintPreviewWindow(Report *report, QWidget *parent = nullptr);
+    ~PrintPreviewWindow() override;
 
     // The preview hook of the report layouts: a new window on the report, shown modally
     // (through Modal::run) and freed when it closes.

@@ -1,18 +1,18 @@
-#include "Udyxsd2.h"
-#include "Udyxsd3.h"
+#include "ReceiptLayout.h"
+#include "ReceiptNoMarginsLayout.h"
 #include "Report.h"
 #include "sales/logic/SalesPrint.h"
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFdyxsd2> Fdyxsd2;
-QPointer<TFdyxsd3> Fdyxsd3;
+QPointer<ReceiptWithMarginsLayout> receiptWithMarginsLayout;
+QPointer<ReceiptNoMarginsLayout> receiptNoMarginsLayout;
 
 namespace {
 const QString Dashes(23, u'-');
 }
 
-TFdyReceipt::TFdyReceipt(const QString &name, qreal leftMm, qreal rightMm, qreal summaryMm, QObject *parent)
+ReceiptLayout::ReceiptLayout(const QString &name, qreal leftMm, qreal rightMm, qreal summaryMm, QObject *parent)
     : QObject(parent)
 {
     setObjectName(name);
@@ -61,7 +61,7 @@ TFdyReceipt::TFdyReceipt(const QString &name, qreal leftMm, qreal rightMm, qreal
     dybz4 = &sum.label(u"dybz4"_s, {0, 27.5, w, 3.6}, {});
 }
 
-void TFdyReceipt::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &b, Dataset *lines)
+void ReceiptLayout::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &b, Dataset *lines)
 {
     QRLdw->setText(shop.mcdy);
     dybz3->setText(shop.dybz3);
@@ -76,6 +76,6 @@ void TFdyReceipt::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &b, 
     Report1->setDataset(lines);
 }
 
-TFdyxsd2::TFdyxsd2(QObject *parent) : TFdyReceipt(u"TFdyxsd2"_s, 5, 4, 32.8, parent) {}
+ReceiptWithMarginsLayout::ReceiptWithMarginsLayout(QObject *parent) : ReceiptLayout(u"TFdyxsd2"_s, 5, 4, 32.8, parent) {}
 
-TFdyxsd3::TFdyxsd3(QObject *parent) : TFdyReceipt(u"TFdyxsd3"_s, 0, 0, 34.9, parent) {}
+ReceiptNoMarginsLayout::ReceiptNoMarginsLayout(QObject *parent) : ReceiptLayout(u"TFdyxsd3"_s, 0, 0, 34.9, parent) {}

@@ -13,10 +13,10 @@ struct Shop;
 // The receipt on a 57 mm roll: the shop, number and time, one pair of rows per line, what
 // was due, paid and given back, the member and points, and the shop's two footer lines.
 // The two receipt printers differ only in the margins and the summary's height.
-class TFdyReceipt : public QObject {
+class ReceiptLayout : public QObject {
     Q_OBJECT
 public:
-    TFdyReceipt(const QString &name, qreal leftMm, qreal rightMm, qreal summaryMm, QObject *parent = nullptr);
+    ReceiptLayout(const QString &name, qreal leftMm, qreal rightMm, qreal summaryMm, QObject *parent = nullptr);
 
     void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
 
@@ -34,10 +34,10 @@ public:
 };
 
 // USB receipt 1: margins left 5 mm, right 4 mm.
-class TFdyxsd2 : public TFdyReceipt {
+class ReceiptWithMarginsLayout : public ReceiptLayout {
     Q_OBJECT
 public:
-    explicit TFdyxsd2(QObject *parent = nullptr);
+    explicit ReceiptWithMarginsLayout(QObject *parent = nullptr);
 };
 
-extern QPointer<TFdyxsd2> Fdyxsd2;
+extern QPointer<ReceiptWithMarginsLayout> receiptWithMarginsLayout;

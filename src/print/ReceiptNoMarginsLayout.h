@@ -1,11 +1,11 @@
 #pragma once
-#include "Udyxsd2.h"
+#include "ReceiptLayout.h"
 
 // USB receipt 2: no margins and a taller summary.
-class TFdyxsd3 : public TFdyReceipt {
+class ReceiptNoMarginsLayout : public ReceiptLayout {
     Q_OBJECT
 public:
-    explicit TFdyxsd3(QObject *parent = nullptr);
+    explicit ReceiptNoMarginsLayout(QObject *parent = nullptr);
 };
 
-extern QPointer<TFdyxsd3> Fdyxsd3;
+extern QPointer<ReceiptNoMarginsLayout> receiptNoMarginsLayout;

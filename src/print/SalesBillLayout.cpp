@@ -1,12 +1,12 @@
-#include "Udyxsd1.h"
+#include "SalesBillLayout.h"
 #include "Report.h"
-#include "UPreview1.h"
+#include "PrintPreviewWindow.h"
 #include "sales/logic/SalesPrint.h"
 #include "util/Capitals.h"
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFdyxsd1> Fdyxsd1;
+QPointer<SalesBillLayout> salesBillLayout;
 
 namespace {
 // Column bounds of the table, in millimetres from the left margin.
@@ -20,7 +20,7 @@ void columnRules(ReportBand &b, qreal y1, qreal y2)
 }
 } // namespace
 
-TFdyxsd1::TFdyxsd1(QObject *parent) : QObject(parent)
+SalesBillLayout::SalesBillLayout(QObject *parent) : QObject(parent)
 {
     setObjectName(u"TFdyxsd1"_s);
     Report1 = new Report(this);
@@ -28,7 +28,7 @@ TFdyxsd1::TFdyxsd1(QObject *parent) : QObject(parent)
     Report1->setPage(QPageSize(QSizeF(241, 93), QPageSize::Millimeter, u"241mm"_s), QPageLayout::Portrait,
                        {40, 10, 0, 10});
     Report1->setFont(Report::songti(10));
-    Report1->setPreviewHook([](Report &r) { TFdyPreview1::showReport(r); });
+    Report1->setPreviewHook([](Report &r) { PrintPreviewWindow::showReport(r); });
 
     ReportBand &title = Report1->band(ReportBand::Title).setHeight(15.9);
     title.setFont(Report::heiti(14, true));
@@ -83,7 +83,7 @@ TFdyxsd1::TFdyxsd1(QObject *parent) : QObject(parent)
     dybz2 = &sum.label(u"dybz2"_s, {0, 18.5, End, 4}, {});
 }
 
-void TFdyxsd1::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &b, Dataset *lines)
+void SalesBillLayout::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &b, Dataset *lines)
 {
     QRLdw->setText(shop.mcdy + u"销售单"_s);
     dybz1->setText(shop.dybz1);

@@ -13,10 +13,10 @@ struct Shop;
 // The ordinary sales bill on 241 mm continuous paper: the shop's title, customer, number,
 // remark and date, one row per line, the total in capitals ("(退)" for a refund), the
 // salesperson and the operator, and the shop's two footer lines.
-class TFdyxsd1 : public QObject {
+class SalesBillLayout : public QObject {
     Q_OBJECT
 public:
-    explicit TFdyxsd1(QObject *parent = nullptr);
+    explicit SalesBillLayout(QObject *parent = nullptr);
 
     // Fills the labels and binds the lines for one print.
     void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
@@ -36,4 +36,4 @@ public:
     ReportItem *dybz2 = nullptr;
 };
 
-extern QPointer<TFdyxsd1> Fdyxsd1;
+extern QPointer<SalesBillLayout> salesBillLayout;

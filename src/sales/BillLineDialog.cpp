@@ -1,4 +1,4 @@
-#include "Uxgxsmx1.h"
+#include "BillLineDialog.h"
 #include "sales/logic/BillUnderEdit.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
@@ -23,7 +23,7 @@ void roundTwo(QLineEdit *e)
 }
 } // namespace
 
-TFxgxsmx1::TFxgxsmx1(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFxgxsmx1"_s), m_bill(bill)
+BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFxgxsmx1"_s), m_bill(bill)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto *outer = new QVBoxLayout(this);
@@ -74,7 +74,7 @@ TFxgxsmx1::TFxgxsmx1(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFxg
     onEnter(jg, [this] { BitBtn1->click(); });
 }
 
-void TFxgxsmx1::fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
+void BillLineDialog::fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
                      const QString &amount)
 {
     txm->setText(code);
@@ -88,7 +88,7 @@ void TFxgxsmx1::fill(const QString &code, const QString &name, const QString &qu
     je->setText(amount);
 }
 
-void TFxgxsmx1::showEvent(QShowEvent *e)
+void BillLineDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     QLineEdit *first = ST1->text() == u"xgsl"_s ? sl : jg;
@@ -96,7 +96,7 @@ void TFxgxsmx1::showEvent(QShowEvent *e)
     first->selectAll();
 }
 
-void TFxgxsmx1::keyPressEvent(QKeyEvent *e)
+void BillLineDialog::keyPressEvent(QKeyEvent *e)
 {
     // Esc saves what was typed, then closes (also when the save refused).
     if (e->key() == Qt::Key_Escape) {
@@ -109,7 +109,7 @@ void TFxgxsmx1::keyPressEvent(QKeyEvent *e)
     Form::keyPressEvent(e);
 }
 
-void TFxgxsmx1::slChange()
+void BillLineDialog::slChange()
 {
     if (sl->text().isEmpty()) {
         sl->setText(u"0"_s);
@@ -122,7 +122,7 @@ void TFxgxsmx1::slChange()
     showAmount();
 }
 
-void TFxgxsmx1::jgChange()
+void BillLineDialog::jgChange()
 {
     if (jg->text().isEmpty()) {
         jg->setText(u"0"_s);
@@ -132,7 +132,7 @@ void TFxgxsmx1::jgChange()
 }
 
 // The amount as quantity times price; half-typed text ("." alone) leaves it as it was.
-void TFxgxsmx1::showAmount()
+void BillLineDialog::showAmount()
 {
     bool okS = false, okP = false;
     const Decimal q = Decimal::parse(sl->text(), &okS);
@@ -146,7 +146,7 @@ void TFxgxsmx1::showAmount()
     }
 }
 
-void TFxgxsmx1::BitBtn1Click()
+void BillLineDialog::BitBtn1Click()
 {
     if (sl->text() == u"-"_s)
         sl->setText(u"0"_s);
@@ -187,7 +187,7 @@ void TFxgxsmx1::BitBtn1Click()
     accept();
 }
 
-void TFxgxsmx1::refuseTooLarge()
+void BillLineDialog::refuseTooLarge()
 {
     Msg::warning(u"数量或单价过大，金额超出允许的范围，请重新输入！"_s);
     QLineEdit *typed = ST1->text() == u"xgsl"_s ? sl : jg;

@@ -8,10 +8,10 @@ class BillUnderEdit;
 
 // The line dialog of the sales bill: changes the quantity (mode "xgsl") or the price
 // (mode "xgjg") of the current line of the bill under edit.
-class TFxgxsmx1 : public Form {
+class BillLineDialog : public Form {
     Q_OBJECT
 public:
-    TFxgxsmx1(QWidget *parent, BillUnderEdit &bill);
+    BillLineDialog(QWidget *parent, BillUnderEdit &bill);
 
     void fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
               const QString &amount);

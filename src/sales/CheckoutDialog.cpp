@@ -1,4 +1,4 @@
-#include "Uzhaoling1.h"
+#include "CheckoutDialog.h"
 #include "admin/logic/Session.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/BillUnderEdit.h"
@@ -27,7 +27,7 @@ Decimal value(const QLineEdit *e)
 }
 } // namespace
 
-TFzhaoling1::TFzhaoling1(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFzhaoling1"_s), m_bill(bill)
+CheckoutDialog::CheckoutDialog(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFzhaoling1"_s), m_bill(bill)
 {
     setWindowTitle(u"结帐收款"_s);
     auto *outer = new QVBoxLayout(this);
@@ -107,7 +107,7 @@ TFzhaoling1::TFzhaoling1(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"
     zhifu->setText(u"0"_s);
 }
 
-void TFzhaoling1::showEvent(QShowEvent *e)
+void CheckoutDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     CheckBox1->setChecked(true);
@@ -115,14 +115,14 @@ void TFzhaoling1::showEvent(QShowEvent *e)
     zhifu->selectAll();
 }
 
-bool TFzhaoling1::eventFilter(QObject *watched, QEvent *event)
+bool CheckoutDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == zhifu && event->type() == QEvent::FocusOut)
         guarded([this] { zhifuExit(); });
     return Form::eventFilter(watched, event);
 }
 
-void TFzhaoling1::showChange(const QString &text)
+void CheckoutDialog::showChange(const QString &text)
 {
     zhaoling->setText(text);
     bool ok = false;
@@ -130,7 +130,7 @@ void TFzhaoling1::showChange(const QString &text)
     zhaoling->setStyleSheet(ok && d.isNegative() ? u"color: red"_s : QString());
 }
 
-void TFzhaoling1::zhifuChange()
+void CheckoutDialog::zhifuChange()
 {
     const QString t = zhifu->text();
     if (t.isEmpty()) {
@@ -152,7 +152,7 @@ void TFzhaoling1::zhifuChange()
     }
 }
 
-void TFzhaoling1::yseChange()
+void CheckoutDialog::yseChange()
 {
     try {
         showChange((value(zhifu) - value(yse)).toString());
@@ -161,7 +161,7 @@ void TFzhaoling1::yseChange()
     }
 }
 
-void TFzhaoling1::zhifuExit()
+void CheckoutDialog::zhifuExit()
 {
     const QString t = zhifu->text();
     if (t == u"-"_s || t.isEmpty()) {
@@ -174,14 +174,14 @@ void TFzhaoling1::zhifuExit()
         zhifu->setText(d.format1());
 }
 
-void TFzhaoling1::SpeedButton1Click()
+void CheckoutDialog::SpeedButton1Click()
 {
     zhifu->setText(yse->text());
     showChange(u"0"_s);
 }
 
 
-SalesPrint::Bill TFzhaoling1::printValues() const
+SalesPrint::Bill CheckoutDialog::printValues() const
 {
     SalesPrint::Bill b;
     b.dh = m_bill.number();
@@ -204,17 +204,17 @@ SalesPrint::Bill TFzhaoling1::printValues() const
     return b;
 }
 
-void TFzhaoling1::BitBtn2Click() { SalesPrintouts::previewBill(printValues()); }
+void CheckoutDialog::BitBtn2Click() { SalesPrintouts::previewBill(printValues()); }
 
-void TFzhaoling1::dayinClick() { SalesPrintouts::printAtCheckout(printValues()); }
+void CheckoutDialog::dayinClick() { SalesPrintouts::printAtCheckout(printValues()); }
 
-void TFzhaoling1::shenClick()
+void CheckoutDialog::shenClick()
 {
     m_bill.checkout(value(yse), value(zhifu), QDate::currentDate());
     m_settled = true;
 }
 
-void TFzhaoling1::BitBtn1Click()
+void CheckoutDialog::BitBtn1Click()
 {
     // 1. What was typed, normalised; text that is not a number goes no further.
     QString t = zhifu->text();

@@ -11,11 +11,11 @@ class BillUnderEdit;
 
 // The checkout (结帐收款): takes what the customer pays for the counter's bill, shows the
 // change, prints as the shop prints, then saves the bill audited and posts it.
-class TFzhaoling1 : public Form {
+class CheckoutDialog : public Form {
     Q_OBJECT
 public:
     // Shows the bill's points, the member's points after the bill and the amount due.
-    TFzhaoling1(QWidget *parent, BillUnderEdit &bill);
+    CheckoutDialog(QWidget *parent, BillUnderEdit &bill);
 
     // True once the bill was saved and posted.
     bool settled() const { return m_settled; }

@@ -1,7 +1,7 @@
-#include "Uxstj2.h"
+#include "CommissionWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "sales/StatisticsChart.h"
 #include "sales/logic/ChartFigures.h"
 #include "print/ListLayout.h"
@@ -21,13 +21,13 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFxstj2> Fxstj2;
+QPointer<CommissionWindow> commissionWindow;
 
 namespace {
 const QString NotComputed = u"数据表未打开，请先统计！"_s;
 }
 
-TFxstj2::TFxstj2(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_s, DM1->AQxstj2, DM1->DSxstj2, parent)
+CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_s, DM1->commissions, DM1->commissionsModel, parent)
 {
     CheckBox1 = new QCheckBox(u"日期范围"_s);
     CheckBox1->setObjectName(u"CheckBox1"_s);
@@ -47,7 +47,7 @@ TFxstj2::TFxstj2(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_
     BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
     BBchart = StatisticsChart::attach(
         this, BB2, u"员工提成图表"_s, u"提成额"_s,
-        [this] { return ChartFigures::commission(DM1->ADOC1, m_last.employee, m_last.dated, m_last.from, m_last.to); },
+        [this] { return ChartFigures::commission(DM1->connection, m_last.employee, m_last.dated, m_last.from, m_last.to); },
         [this] {
             return m_last.dated ? m_last.from.toString(u"yyyy-MM-dd"_s) + u" 至 "_s + m_last.to.toString(u"yyyy-MM-dd"_s)
                                 : u"全部日期"_s;
@@ -69,9 +69,9 @@ TFxstj2::TFxstj2(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_
         keys.onEnter(w, [this] { focusNextChild(); });
 }
 
-void TFxstj2::openWindow() { showSingle(Fxstj2); }
+void CommissionWindow::openWindow() { showSingle(commissionWindow); }
 
-void TFxstj2::FormShow()
+void CommissionWindow::FormShow()
 {
     Edit1->clear();
     DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
@@ -81,7 +81,7 @@ void TFxstj2::FormShow()
     Edit1->setFocus();
 }
 
-void TFxstj2::BB1Click()
+void CommissionWindow::BB1Click()
 {
     const Run run{Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(), DateTimePicker2->date()};
     QList<Decimal> sums;
@@ -104,9 +104,9 @@ void TFxstj2::BB1Click()
     Msg::info(u"统计完毕！"_s);
 }
 
-void TFxstj2::BB2Click()
+void CommissionWindow::BB2Click()
 {
     createListLayouts();
-    printList(Fdyxstj2, {.dataset = dataset(), .totals = {panelText(2), panelText(3), panelText(4)},
+    printList(commissionLayout, {.dataset = dataset(), .totals = {panelText(2), panelText(3), panelText(4)},
                          .notOpenText = NotComputed, .emptyText = u"没有数据可打印，请先统计！"_s});
 }

@@ -9,10 +9,10 @@ class QLineEdit;
 class QToolButton;
 
 // "员工提成表": the commission each handler earned from the goods' commission settings.
-class TFxstj2 : public ListWindow {
+class CommissionWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFxstj2(QWidget *parent = nullptr);
+    explicit CommissionWindow(QWidget *parent = nullptr);
     static void openWindow();
 
     QCheckBox *CheckBox1 = nullptr;
@@ -44,4 +44,4 @@ private:
     Run m_last;
 };
 
-extern QPointer<TFxstj2> Fxstj2;
+extern QPointer<CommissionWindow> commissionWindow;

@@ -1,12 +1,12 @@
-#include "Utjxsd1.h"
-#include "Uxgxsmx1.h"
-#include "Uxzxs1.h"
-#include "Uzhaoling1.h"
+#include "CounterWindow.h"
+#include "BillLineDialog.h"
+#include "HeldBillPicker.h"
+#include "CheckoutDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "masterdata/Ukh2.h"
-#include "masterdata/Usp3.h"
-#include "masterdata/Uyg2.h"
+#include "data/DataModule.h"
+#include "masterdata/MemberPicker.h"
+#include "masterdata/CounterGoodsPicker.h"
+#include "masterdata/EmployeePicker.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "ui/DbGrid.h"
 #include "ui/DoubleClick.h"
@@ -27,7 +27,7 @@
 using namespace Qt::StringLiterals;
 using SalesBill::Mode;
 
-QPointer<TFtjxsd1> Ftjxsd1;
+QPointer<CounterWindow> counterWindow;
 
 namespace {
 // Only a text that differs is set: setting the same text would move the cursor and drop
@@ -41,50 +41,50 @@ void showText(QLineEdit *e, const QString &text)
 QDate today() { return QDate::currentDate(); }
 } // namespace
 
-TFtjxsd1::TFtjxsd1(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新增销售出库单"_s, parent), m_bill(*DM1)
+CounterWindow::CounterWindow(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新增销售出库单"_s, parent), m_bill(*DM1)
 {
-    Ftjxsd1 = this;
+    counterWindow = this;
     // The goods picker beside the counter searches the names kept in memory: they are read
     // in the background while the cashier starts.
-    DM1->goodsNames->prepare();
+    GoodsNames::of(*DM1).prepare();
     becomeCurrent();
     setupUi(this);
     connectHandlers();
     bindKeys();
-    connect(&m_bill, &BillUnderEdit::changed, this, &TFtjxsd1::showBill);
+    connect(&m_bill, &BillUnderEdit::changed, this, &CounterWindow::showBill);
     // The employee and member pickers write into jsr and hybm of the window tagged "tjxs".
     Selection::setReceiver(u"tjxs"_s, this);
 }
 
-TFtjxsd1::~TFtjxsd1()
+CounterWindow::~CounterWindow()
 {
-    if (Ftjxsd1 == this)
-        Ftjxsd1 = nullptr;
+    if (counterWindow == this)
+        counterWindow = nullptr;
 }
 
-void TFtjxsd1::openWindow() { showSingle(Ftjxsd1); }
+void CounterWindow::openWindow() { showSingle(counterWindow); }
 
-void TFtjxsd1::connectHandlers()
+void CounterWindow::connectHandlers()
 {
     auto on = [this](auto *sender, auto signal, auto handler) {
         connect(sender, signal, this, [this, handler] { Form::guarded([this, handler] { (this->*handler)(); }); });
     };
-    on(SpeedButton1, &QToolButton::clicked, &TFtjxsd1::pickSalesperson);
-    on(SpeedButton2, &QToolButton::clicked, &TFtjxsd1::pickMember);
-    on(SpeedButton3, &QToolButton::clicked, &TFtjxsd1::pickGoods);
-    on(SB1, &QToolButton::clicked, &TFtjxsd1::addLine);
-    on(SB2, &QToolButton::clicked, &TFtjxsd1::deleteLine);
-    on(SB3, &QToolButton::clicked, &TFtjxsd1::changeQuantity);
-    on(SB4, &QToolButton::clicked, &TFtjxsd1::changePrice);
-    on(N1, &QAction::triggered, &TFtjxsd1::deleteLine);
-    on(N2, &QAction::triggered, &TFtjxsd1::changeQuantity);
-    on(N3, &QAction::triggered, &TFtjxsd1::changePrice);
-    on(DBGrid1, &DbGrid::rowDoubleClicked, &TFtjxsd1::changeQuantity);
-    on(BB2, &QPushButton::clicked, &TFtjxsd1::retrieveHeld);
-    on(newButton, &QPushButton::clicked, &TFtjxsd1::newBill);
-    on(BB4, &QPushButton::clicked, &TFtjxsd1::checkout);
-    on(BB5, &QPushButton::clicked, &TFtjxsd1::hold);
-    on(BB6, &QPushButton::clicked, &TFtjxsd1::close);
+    on(SpeedButton1, &QToolButton::clicked, &CounterWindow::pickSalesperson);
+    on(SpeedButton2, &QToolButton::clicked, &CounterWindow::pickMember);
+    on(SpeedButton3, &QToolButton::clicked, &CounterWindow::pickGoods);
+    on(SB1, &QToolButton::clicked, &CounterWindow::addLine);
+    on(SB2, &QToolButton::clicked, &CounterWindow::deleteLine);
+    on(SB3, &QToolButton::clicked, &CounterWindow::changeQuantity);
+    on(SB4, &QToolButton::clicked, &CounterWindow::changePrice);
+    on(N1, &QAction::triggered, &CounterWindow::deleteLine);
+    on(N2, &QAction::triggered, &CounterWindow::changeQuantity);
+    on(N3, &QAction::triggered, &CounterWindow::changePrice);
+    on(DBGrid1, &DbGrid::rowDoubleClicked, &CounterWindow::changeQuantity);
+    on(BB2, &QPushButton::clicked, &CounterWindow::retrieveHeld);
+    on(newButton, &QPushButton::clicked, &CounterWindow::newBill);
+    on(BB4, &QPushButton::clicked, &CounterWindow::checkout);
+    on(BB5, &QPushButton::clicked, &CounterWindow::hold);
+    on(BB6, &QPushButton::clicked, &CounterWindow::close);
     // What is typed goes into the bill; the bill's own changes come back through showBill.
     auto typed = [this](QLineEdit *e, void (BillUnderEdit::*set)(const QString &), QString (BillUnderEdit::*get)() const) {
         connect(e, &QLineEdit::textChanged, this, [this, set, get](const QString &t) {
@@ -104,7 +104,7 @@ void TFtjxsd1::connectHandlers()
     hybm->installEventFilter(this);
 }
 
-void TFtjxsd1::bindKeys()
+void CounterWindow::bindKeys()
 {
     m_keys.setEscapeButton(BB6);
     const std::pair<int, QAbstractButton *> keys[] = {{Qt::Key_F5, BB2},  {Qt::Key_F6, newButton}, {Qt::Key_F7, BB4},
@@ -134,13 +134,13 @@ void TFtjxsd1::bindKeys()
     onDoubleClick(txm, [this] { pickGoods(); });
 }
 
-void TFtjxsd1::keyPressEvent(QKeyEvent *e)
+void CounterWindow::keyPressEvent(QKeyEvent *e)
 {
     if (!m_keys.handle(this, e))
         ChildWindow::keyPressEvent(e);
 }
 
-bool TFtjxsd1::eventFilter(QObject *watched, QEvent *event)
+bool CounterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txm && event->type() == QEvent::FocusIn) {
         auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -155,19 +155,19 @@ bool TFtjxsd1::eventFilter(QObject *watched, QEvent *event)
 
 // The walk-in card "0" is a placeholder: selected whenever the cashier arrives at the
 // field, the card typed replaces it instead of being appended to it.
-void TFtjxsd1::selectWalkInCard()
+void CounterWindow::selectWalkInCard()
 {
     if (hybm->text() == SalesBill::WalkInCard)
         hybm->selectAll();
 }
 
-void TFtjxsd1::focusCard()
+void CounterWindow::focusCard()
 {
     hybm->setFocus();
     selectWalkInCard();
 }
 
-void TFtjxsd1::showBill()
+void CounterWindow::showBill()
 {
     const BillUnderEdit &b = m_bill;
     const bool modifying = b.mode() == Mode::Modify;
@@ -199,7 +199,7 @@ void TFtjxsd1::showBill()
     showText(bcjf, b.totals().points.toString());
 }
 
-void TFtjxsd1::FormShow()
+void CounterWindow::FormShow()
 {
     if (QMdiSubWindow *sw = subWindow())
         connect(sw, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
@@ -211,7 +211,7 @@ void TFtjxsd1::FormShow()
     newBill();
 }
 
-bool TFtjxsd1::tablesOpen()
+bool CounterWindow::tablesOpen()
 {
     if (m_bill.tablesOpen())
         return true;
@@ -220,14 +220,14 @@ bool TFtjxsd1::tablesOpen()
     return false;
 }
 
-void TFtjxsd1::recomputeTotals() { m_bill.recomputeTotals(); }
-QString TFtjxsd1::billNumber() const { return m_bill.number(); }
-Decimal TFtjxsd1::memberDiscount() const { return m_bill.member().discount; }
-QString TFtjxsd1::memberLevel() const { return m_bill.member().level; }
+void CounterWindow::recomputeTotals() { m_bill.recomputeTotals(); }
+QString CounterWindow::billNumber() const { return m_bill.number(); }
+Decimal CounterWindow::memberDiscount() const { return m_bill.member().discount; }
+QString CounterWindow::memberLevel() const { return m_bill.member().level; }
 
 // ---------------------------------------------------------------- handlers
 
-void TFtjxsd1::newBill()
+void CounterWindow::newBill()
 {
     if (!m_bill.startNew(today())) {
         Msg::warning(SalesBill::TooManyBills);
@@ -238,7 +238,7 @@ void TFtjxsd1::newBill()
 }
 
 // A refusal of the bill's rules, told with the focus on the field it is about.
-bool TFtjxsd1::refused(const std::optional<BillUnderEdit::Refusal> &r)
+bool CounterWindow::refused(const std::optional<BillUnderEdit::Refusal> &r)
 {
     if (!r)
         return false;
@@ -254,29 +254,29 @@ bool TFtjxsd1::refused(const std::optional<BillUnderEdit::Refusal> &r)
     return true;
 }
 
-bool TFtjxsd1::memberChecked() { return !refused(m_bill.memberRefusal()); }
+bool CounterWindow::memberChecked() { return !refused(m_bill.memberRefusal()); }
 
-void TFtjxsd1::pickSalesperson()
+void CounterWindow::pickSalesperson()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(u"tjxs"_s);
     Modal::run(&picker);
 }
 
-void TFtjxsd1::pickMember()
+void CounterWindow::pickMember()
 {
-    TFkh2 picker(this);
+    MemberPicker picker(this);
     picker.setTag(u"tjxs"_s);
     Modal::run(&picker);
 }
 
-void TFtjxsd1::pickGoods()
+void CounterWindow::pickGoods()
 {
     if (memberChecked())
-        TFsp3::openWindow();
+        CounterGoodsPicker::openWindow();
 }
 
-void TFtjxsd1::addLine()
+void CounterWindow::addLine()
 {
     if (!tablesOpen())
         return;
@@ -289,7 +289,7 @@ void TFtjxsd1::addLine()
     txm->setFocus();
 }
 
-void TFtjxsd1::deleteLine()
+void CounterWindow::deleteLine()
 {
     if (!tablesOpen())
         return;
@@ -301,7 +301,7 @@ void TFtjxsd1::deleteLine()
         m_bill.deleteCurrentLine();
 }
 
-void TFtjxsd1::changeLineDialog(const QString &caption, const QString &modeFlag)
+void CounterWindow::changeLineDialog(const QString &caption, const QString &modeFlag)
 {
     if (!tablesOpen())
         return;
@@ -309,7 +309,7 @@ void TFtjxsd1::changeLineDialog(const QString &caption, const QString &modeFlag)
         Msg::warning(u"没有明细可修改！"_s);
         return;
     }
-    TFxgxsmx1 dlg(this, m_bill);
+    BillLineDialog dlg(this, m_bill);
     dlg.setWindowTitle(caption);
     dlg.ST1->setText(modeFlag);
     const Dataset &c = m_bill.lines();
@@ -317,27 +317,27 @@ void TFtjxsd1::changeLineDialog(const QString &caption, const QString &modeFlag)
     Modal::run(&dlg);
 }
 
-void TFtjxsd1::changeQuantity() { changeLineDialog(u"修改销售数量"_s, u"xgsl"_s); }
+void CounterWindow::changeQuantity() { changeLineDialog(u"修改销售数量"_s, u"xgsl"_s); }
 
-void TFtjxsd1::changePrice() { changeLineDialog(u"修改销售单价"_s, u"xgjg"_s); }
+void CounterWindow::changePrice() { changeLineDialog(u"修改销售单价"_s, u"xgjg"_s); }
 
-void TFtjxsd1::retrieveHeld()
+void CounterWindow::retrieveHeld()
 {
-    TFxzxs1 dlg(this);
+    HeldBillPicker dlg(this);
     dlg.Edit1->clear();
     dlg.Edit2->clear();
     Modal::run(&dlg);
 }
 
-void TFtjxsd1::loadHeldBill() { m_bill.loadHeld(*DM1->AQxsz1); }
+void CounterWindow::loadHeldBill() { m_bill.loadHeld(*DM1->salesBills); }
 
-bool TFtjxsd1::checksBeforeSaving()
+bool CounterWindow::checksBeforeSaving()
 {
     m_bill.ownLines(today());
     return tablesOpen() && !refused(m_bill.savingRefusal());
 }
 
-void TFtjxsd1::hold()
+void CounterWindow::hold()
 {
     if (!checksBeforeSaving())
         return;
@@ -346,17 +346,17 @@ void TFtjxsd1::hold()
     afterCheckout(m);
 }
 
-void TFtjxsd1::checkout()
+void CounterWindow::checkout()
 {
     if (!checksBeforeSaving())
         return;
     const Mode m = m_bill.mode();
-    TFzhaoling1 dlg(this, m_bill);
+    CheckoutDialog dlg(this, m_bill);
     if (Modal::run(&dlg) == QDialog::Accepted && dlg.settled())
         afterCheckout(m);
 }
 
-void TFtjxsd1::afterCheckout(Mode m)
+void CounterWindow::afterCheckout(Mode m)
 {
     if (m == Mode::Modify) {
         newBill();
@@ -368,12 +368,12 @@ void TFtjxsd1::afterCheckout(Mode m)
     }
 }
 
-void TFtjxsd1::FormClose()
+void CounterWindow::FormClose()
 {
     if (m_closing)
         return;
     m_closing = true;
     m_bill.abandon();
-    if (Fsp3)
-        Fsp3->close();
+    if (counterGoodsPicker)
+        counterGoodsPicker->close();
 }

@@ -10,11 +10,11 @@
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
 // The window shows the bill under edit and writes what is typed into it; its controls are
 // those of CounterLayout.
-class TFtjxsd1 : public ChildWindow, public SalesLineSink, public CounterLayout {
+class CounterWindow : public ChildWindow, public SalesLineSink, public CounterLayout {
     Q_OBJECT
 public:
-    explicit TFtjxsd1(QWidget *parent = nullptr);
-    ~TFtjxsd1() override;
+    explicit CounterWindow(QWidget *parent = nullptr);
+    ~CounterWindow() override;
 
     // Opens the window (or brings the open one forward): menu item N302.
     static void openWindow();
@@ -67,4 +67,4 @@ private:
     bool m_closing = false;
 };
 
-extern QPointer<TFtjxsd1> Ftjxsd1;
+extern QPointer<CounterWindow> counterWindow;

@@ -1,7 +1,7 @@
-#include "Uxzxs1.h"
-#include "Utjxsd1.h"
+#include "HeldBillPicker.h"
+#include "CounterWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"
 #include "ui/DbGrid.h"
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFxzxs1::TFxzxs1(TFtjxsd1 *entry) : Form(entry, u"TFxzxs1"_s), m_entry(entry)
+HeldBillPicker::HeldBillPicker(CounterWindow *entry) : Form(entry, u"TFxzxs1"_s), m_entry(entry)
 {
     setWindowTitle(u"选择挂单（未审销售单）"_s);
     setAutoFillBackground(true);
@@ -38,7 +38,7 @@ TFxzxs1::TFxzxs1(TFtjxsd1 *entry) : Form(entry, u"TFxzxs1"_s), m_entry(entry)
     DBGrid1->addColumn(u"bcjf"_s, u"本次积分"_s, 70, Qt::AlignRight | Qt::AlignVCenter);
     DBGrid1->addColumn(u"jsr"_s, u"业务员"_s, 70);
     DBGrid1->setAuditColouring(true);
-    DBGrid1->setDataSource(DM1->DSxsz1);
+    DBGrid1->setDataSource(DM1->salesBillsModel);
     QPalette gp = DBGrid1->palette();
     gp.setColor(QPalette::Base, QColor(212, 208, 200));
     DBGrid1->setPalette(gp);
@@ -81,7 +81,7 @@ TFxzxs1::TFxzxs1(TFtjxsd1 *entry) : Form(entry, u"TFxzxs1"_s), m_entry(entry)
     onEnter(DateTimePicker2, [this] { focusNextChild(); });
 }
 
-void TFxzxs1::showEvent(QShowEvent *e)
+void HeldBillPicker::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
@@ -89,20 +89,20 @@ void TFxzxs1::showEvent(QShowEvent *e)
     guarded([this] { chaClick(); });
 }
 
-void TFxzxs1::chaClick()
+void HeldBillPicker::chaClick()
 {
     Conditions c;
     c.like(u"hybm"_s, Edit1->text()).like(u"hymc"_s, Edit2->text());
     if (CheckBox1->isChecked())
         c.dateRange(u"rq"_s, DateTimePicker1->date(), DateTimePicker2->date());
     c.raw(u"shbj='未审核'"_s);
-    DM1->AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s} + c.lines() + QStringList{u"order by id"_s});
+    DM1->salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s} + c.lines() + QStringList{u"order by id"_s});
     DBGrid1->setFocus();
 }
 
-void TFxzxs1::xuanClick()
+void HeldBillPicker::xuanClick()
 {
-    if (!DM1->AQxsz1->isOpen() || DM1->AQxsz1->isEmpty()) {
+    if (!DM1->salesBills->isOpen() || DM1->salesBills->isEmpty()) {
         Msg::warning(u"没有单据可选择！"_s);
         return;
     }

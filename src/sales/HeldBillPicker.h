@@ -7,14 +7,14 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFtjxsd1;
+class CounterWindow;
 
 // The held-bill picker (选择挂单): the unaudited sales bills, narrowed by member and date;
 // the chosen one goes back into the entry window in modify mode.
-class TFxzxs1 : public Form {
+class HeldBillPicker : public Form {
     Q_OBJECT
 public:
-    explicit TFxzxs1(TFtjxsd1 *entry);
+    explicit HeldBillPicker(CounterWindow *entry);
 
     DbGrid *DBGrid1 = nullptr;
     QLabel *StaticText2 = nullptr;
@@ -33,5 +33,5 @@ protected:
 private:
     void chaClick();
     void xuanClick();
-    TFtjxsd1 *m_entry;
+    CounterWindow *m_entry;
 };

@@ -1,11 +1,11 @@
-#include "Uxsgl1.h"
+#include "SalesBillListWindow.h"
 #include "admin/logic/Session.h"
-#include "Ucxxsd1.h"
-#include "Ullxsd1.h"
+#include "SalesBillQueryDialog.h"
+#include "SalesBillViewer.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "print/ListLayout.h"
 #include "sales/logic/SalesBillAdmin.h"
 #include "ui/ControlsOff.h"
@@ -23,13 +23,13 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFxsgl1> Fxsgl1;
+QPointer<SalesBillListWindow> salesBillListWindow;
 
 namespace {
 QString todayText() { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); }
 }
 
-TFxsgl1::TFxsgl1(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_s, DM1->AQxsz1, DM1->DSxsz1, parent)
+SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_s, DM1->salesBills, DM1->salesBillsModel, parent)
 {
     SB44 = addTool(u"SB44"_s, u"反审"_s, [this] { SB44Click(); });
     SB55 = addTool(u"SB55"_s, u"查单"_s, [this] { SB55Click(); }, QStyle::SP_FileDialogContentsView);
@@ -70,9 +70,9 @@ TFxsgl1::TFxsgl1(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_
     setModifyButton(SB55);
 }
 
-void TFxsgl1::openWindow() { showSingle(Fxsgl1); }
+void SalesBillListWindow::openWindow() { showSingle(salesBillListWindow); }
 
-void TFxsgl1::query(const QStringList &conditions, const QString &order)
+void SalesBillListWindow::query(const QStringList &conditions, const QString &order)
 {
     ControlsOff off(dataset());
     const QStringList sums = Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, conditions);
@@ -81,9 +81,9 @@ void TFxsgl1::query(const QStringList &conditions, const QString &order)
     dataset()->reopen(QStringList{u"SELECT * FROM xsglz"_s} + conditions + QStringList{order});
 }
 
-void TFxsgl1::FormShow() { query({u"where rq="_s + Sql::q(todayText())}, u"order by dh"_s); }
+void SalesBillListWindow::FormShow() { query({u"where rq="_s + Sql::q(todayText())}, u"order by dh"_s); }
 
-void TFxsgl1::SB44Click()
+void SalesBillListWindow::SB44Click()
 {
     if (!guardData(u"没有单据可反审，请先查询！"_s))
         return;
@@ -108,15 +108,15 @@ void TFxsgl1::SB44Click()
     }
 }
 
-void TFxsgl1::SB55Click()
+void SalesBillListWindow::SB55Click()
 {
     if (!guardData(u"没有单据可查单，请先查询！"_s))
         return;
-    TFllxsd1::openWindow();
-    Fllxsd1->showCurrentBill();
+    SalesBillViewer::openWindow();
+    salesBillViewer->showCurrentBill();
 }
 
-void TFxsgl1::SB66Click()
+void SalesBillListWindow::SB66Click()
 {
     if (!Session::current().isAdministrator()) {
         Msg::warning(u"对不起，你无权删除销售单据！"_s);
@@ -139,15 +139,15 @@ void TFxsgl1::SB66Click()
     SalesBillAdmin::emptyDetailDatasets(*DM1);
 }
 
-void TFxsgl1::SB77Click()
+void SalesBillListWindow::SB77Click()
 {
-    TFcxxsd1 dlg(this);
+    SalesBillQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void TFxsgl1::SB88Click()
+void SalesBillListWindow::SB88Click()
 {
     createListLayouts();
-    printList(Fdyxsgl1, {.dataset = dataset(), .totals = {panelText(2), panelText(3)},
+    printList(salesBillListLayout, {.dataset = dataset(), .totals = {panelText(2), panelText(3)},
                          .emptyText = u"没有单据可打印，请先查询！"_s});
 }

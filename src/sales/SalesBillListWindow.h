@@ -10,10 +10,10 @@ class QToolButton;
 // "销售出库单": the saved sales bills, today's by sales date unless a query found others,
 // with their totals. From here a bill is viewed, un-audited (held again for the counter)
 // or deleted.
-class TFxsgl1 : public ListWindow {
+class SalesBillListWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFxsgl1(QWidget *parent = nullptr);
+    explicit SalesBillListWindow(QWidget *parent = nullptr);
     // The main menu's "销售单据".
     static void openWindow();
 
@@ -41,4 +41,4 @@ private:
     void SB88Click();
 };
 
-extern QPointer<TFxsgl1> Fxsgl1;
+extern QPointer<SalesBillListWindow> salesBillListWindow;

@@ -1,5 +1,5 @@
-#include "Ucxxsd1.h"
-#include "Uxsgl1.h"
+#include "SalesBillQueryDialog.h"
+#include "SalesBillListWindow.h"
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"
 #include "ui/Form.h"
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxxsd1::TFcxxsd1(TFxsgl1 *list) : QueryDialog(list, u"TFcxxsd1"_s), m_list(list)
+SalesBillQueryDialog::SalesBillQueryDialog(SalesBillListWindow *list) : QueryDialog(list, u"TFcxxsd1"_s), m_list(list)
 {
     QGridLayout *g = fields();
     CheckBox1 = new QCheckBox(u"日期从"_s, this);
@@ -49,7 +49,7 @@ TFcxxsd1::TFcxxsd1(TFxsgl1 *list) : QueryDialog(list, u"TFcxxsd1"_s), m_list(lis
     onEnter(Edit4, [this] { BitBtn1->click(); });
 }
 
-void TFcxxsd1::showEvent(QShowEvent *e)
+void SalesBillQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
     if (e->spontaneous())
@@ -61,7 +61,7 @@ void TFcxxsd1::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList TFcxxsd1::conditions() const
+QStringList SalesBillQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"dh"_s, Edit1->text()).like(u"hybm"_s, Edit2->text()).like(u"hymc"_s, Edit3->text());
@@ -73,7 +73,7 @@ QStringList TFcxxsd1::conditions() const
     return c.lines();
 }
 
-void TFcxxsd1::query()
+void SalesBillQueryDialog::query()
 {
     m_list->query(conditions(), u"order by id"_s);
     accept();

@@ -5,14 +5,14 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class TFxsgl1;
+class SalesBillListWindow;
 
 // "按条件查询" of the sales bill list: number, member card and name, salesperson, audit
 // state and an optional sales date range.
-class TFcxxsd1 : public QueryDialog {
+class SalesBillQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    explicit TFcxxsd1(TFxsgl1 *list);
+    explicit SalesBillQueryDialog(SalesBillListWindow *list);
 
     QCheckBox *CheckBox1 = nullptr;
     QDateEdit *DateTimePicker1 = nullptr;
@@ -32,5 +32,5 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    TFxsgl1 *m_list;
+    SalesBillListWindow *m_list;
 };

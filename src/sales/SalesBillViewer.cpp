@@ -1,8 +1,8 @@
-#include "Ullxsd1.h"
+#include "SalesBillViewer.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/ControlsOff.h"
@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFllxsd1> Fllxsd1;
+QPointer<SalesBillViewer> salesBillViewer;
 
 namespace {
 QLineEdit *field(QWidget *parent, const QString &name, const QRect &geo, const QString &hint = {})
@@ -32,9 +32,9 @@ QLineEdit *field(QWidget *parent, const QString &name, const QRect &geo, const Q
 using Build::placedLabel;
 } // namespace
 
-TFllxsd1::TFllxsd1(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u"浏览销售出库单"_s, parent)
+SalesBillViewer::SalesBillViewer(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u"浏览销售出库单"_s, parent)
 {
-    Fllxsd1 = this;
+    salesBillViewer = this;
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(212, 208, 200));
@@ -90,7 +90,7 @@ TFllxsd1::TFllxsd1(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u"浏览销售�
     DBGrid1->addColumn(u"sl"_s, u"数量"_s, 80, right);
     DBGrid1->addColumn(u"jg"_s, u"单价"_s, 90, right);
     DBGrid1->addColumn(u"je"_s, u"金额"_s, 90, right);
-    DBGrid1->setDataSource(DM1->DSxsc1);
+    DBGrid1->setDataSource(DM1->billLinesModel);
     DBGrid1->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))).isNegative();
     });
@@ -125,37 +125,37 @@ TFllxsd1::TFllxsd1(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u"浏览销售�
     v->addWidget(StatusBar1);
     setFixedSize(812, 523);
 
-    auto on = [this](QPushButton *b, void (TFllxsd1::*handler)()) {
+    auto on = [this](QPushButton *b, void (SalesBillViewer::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { Form::guarded([this, handler] { (this->*handler)(); }); });
     };
-    on(BB1, &TFllxsd1::BB1Click);
-    on(BB2, &TFllxsd1::BB2Click);
-    on(BB3, &TFllxsd1::BB3Click);
-    on(BB4, &TFllxsd1::BB4Click);
-    on(BB5, &TFllxsd1::BB5Click);
+    on(BB1, &SalesBillViewer::BB1Click);
+    on(BB2, &SalesBillViewer::BB2Click);
+    on(BB3, &SalesBillViewer::BB3Click);
+    on(BB4, &SalesBillViewer::BB4Click);
+    on(BB5, &SalesBillViewer::BB5Click);
     connect(BB6, &QPushButton::clicked, this, &QWidget::close);
     connect(hybm, &QLineEdit::textChanged, this, [this] { Form::guarded([this] { hybmChange(); }); });
     m_keys.setEscapeButton(BB6);
 }
 
-TFllxsd1::~TFllxsd1()
+SalesBillViewer::~SalesBillViewer()
 {
-    if (Fllxsd1 == this)
-        Fllxsd1 = nullptr;
+    if (salesBillViewer == this)
+        salesBillViewer = nullptr;
 }
 
-void TFllxsd1::openWindow() { showSingle(Fllxsd1); }
+void SalesBillViewer::openWindow() { showSingle(salesBillViewer); }
 
-void TFllxsd1::keyPressEvent(QKeyEvent *e)
+void SalesBillViewer::keyPressEvent(QKeyEvent *e)
 {
     if (!m_keys.handle(this, e))
         ChildWindow::keyPressEvent(e);
 }
 
-void TFllxsd1::FormClose() { DM1->AQxsc1->close(); }
+void SalesBillViewer::FormClose() { DM1->billLines->close(); }
 
 // The member as the counter looks it up, without the points and without repricing.
-void TFllxsd1::hybmChange()
+void SalesBillViewer::hybmChange()
 {
     const SalesBill::Member m = SalesBill::lookupMember(*DM1, hybm->text());
     hymc->setText(m.found ? m.mc : QString());
@@ -165,9 +165,9 @@ void TFllxsd1::hybmChange()
     dhdz->setText(m.found ? m.dhdz : QString());
 }
 
-void TFllxsd1::showCurrentBill()
+void SalesBillViewer::showCurrentBill()
 {
-    Dataset *z = DM1->AQxsz1;
+    Dataset *z = DM1->salesBills;
     const QString audit = z->text(u"shbj"_s);
     shbj->setText(audit);
     shbj->setStyleSheet(audit == SalesBill::NotAudited ? u"color: red"_s : QString());
@@ -183,24 +183,24 @@ void TFllxsd1::showCurrentBill()
     bz->setText(z->text(u"bz"_s));
     StatusPanels[2]->setText(z->text(u"hjsl"_s));
     StatusPanels[4]->setText(z->text(u"hjje"_s));
-    ControlsOff off(DM1->AQxsc1);
-    DM1->AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh->text()), u"order by id"_s});
+    ControlsOff off(DM1->billLines);
+    DM1->billLines->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh->text()), u"order by id"_s});
 }
 
-bool TFllxsd1::tablesOpen()
+bool SalesBillViewer::tablesOpen()
 {
-    if (DM1->AQxsz1->isOpen() && DM1->AQxsc1->isOpen())
+    if (DM1->salesBills->isOpen() && DM1->billLines->isOpen())
         return true;
     Msg::warning(u"数据表未打开，关闭窗口后重新打开！"_s);
     close();
     return false;
 }
 
-void TFllxsd1::BB1Click()
+void SalesBillViewer::BB1Click()
 {
     if (!tablesOpen())
         return;
-    DM1->AQxsz1->first();
+    DM1->salesBills->first();
     showCurrentBill();
     BB3->setEnabled(true);
     BB4->setEnabled(true);
@@ -208,13 +208,13 @@ void TFllxsd1::BB1Click()
     BB2->setEnabled(false);
 }
 
-void TFllxsd1::BB2Click()
+void SalesBillViewer::BB2Click()
 {
     if (!tablesOpen())
         return;
     BB3->setEnabled(true);
     BB4->setEnabled(true);
-    Dataset *z = DM1->AQxsz1;
+    Dataset *z = DM1->salesBills;
     z->prior();
     showCurrentBill();
     if (z->bof()) {
@@ -223,13 +223,13 @@ void TFllxsd1::BB2Click()
     }
 }
 
-void TFllxsd1::BB3Click()
+void SalesBillViewer::BB3Click()
 {
     if (!tablesOpen())
         return;
     BB1->setEnabled(true);
     BB2->setEnabled(true);
-    Dataset *z = DM1->AQxsz1;
+    Dataset *z = DM1->salesBills;
     z->next();
     showCurrentBill();
     if (z->eof()) {
@@ -238,11 +238,11 @@ void TFllxsd1::BB3Click()
     }
 }
 
-void TFllxsd1::BB4Click()
+void SalesBillViewer::BB4Click()
 {
     if (!tablesOpen())
         return;
-    DM1->AQxsz1->last();
+    DM1->salesBills->last();
     showCurrentBill();
     BB1->setEnabled(true);
     BB2->setEnabled(true);
@@ -250,9 +250,9 @@ void TFllxsd1::BB4Click()
     BB4->setEnabled(false);
 }
 
-void TFllxsd1::BB5Click()
+void SalesBillViewer::BB5Click()
 {
-    if (!DM1->AQxsc1->isOpen()) {
+    if (!DM1->billLines->isOpen()) {
         Msg::warning(u"销售数据未打开，关闭窗口后重新打开！"_s);
         close();
         return;
@@ -273,5 +273,5 @@ void TFllxsd1::BB5Click()
     b.bcjf = bcjf->text();
     b.operatorName = Session::current().operatorName();
     b.printedAt = QDateTime::currentDateTime();
-    SalesPrintouts::previewBill(b, DM1->AQxsc1);
+    SalesPrintouts::previewBill(b, DM1->billLines);
 }

@@ -13,14 +13,14 @@ class QStatusBar;
 // "浏览销售出库单": one saved sales bill, read-only, laid out as at the counter. It shows
 // the bill on which the list's shared header dataset stands, and its buttons move that
 // dataset (so the list's current row follows).
-class TFllxsd1 : public ChildWindow {
+class SalesBillViewer : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TFllxsd1(QWidget *parent = nullptr);
-    ~TFllxsd1() override;
+    explicit SalesBillViewer(QWidget *parent = nullptr);
+    ~SalesBillViewer() override;
     // Brings the viewer up (the open one, or a new one).
     static void openWindow();
-    // Fills the viewer from the current header of AQxsz1 and opens its lines in AQxsc1.
+    // Fills the viewer from the current header of salesBills and opens its lines in billLines.
     void showCurrentBill();
 
     QWidget *Panel1 = nullptr;
@@ -68,4 +68,4 @@ private:
     KeyMap m_keys;
 };
 
-extern QPointer<TFllxsd1> Fllxsd1;
+extern QPointer<SalesBillViewer> salesBillViewer;

@@ -1,11 +1,11 @@
-#include "Ucxxs1.h"
-#include "Uxsfx1.h"
+#include "SalesDetailQueryDialog.h"
+#include "SalesDetailWindow.h"
 
 using namespace Qt::StringLiterals;
 
-TFcxxs1::TFcxxs1(TFxsfx1 *list) : LineQueryDialog(list, u"TFcxxs1"_s, salesLines(), u"按条件查询"_s, false), m_list(list) {}
+SalesDetailQueryDialog::SalesDetailQueryDialog(SalesDetailWindow *list) : LineQueryDialog(list, u"TFcxxs1"_s, salesLines(), u"按条件查询"_s, false), m_list(list) {}
 
-void TFcxxs1::query()
+void SalesDetailQueryDialog::query()
 {
     m_list->query(filter().conditions(source()));
     accept();

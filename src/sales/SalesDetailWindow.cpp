@@ -1,10 +1,10 @@
-#include "Uxsfx1.h"
+#include "SalesDetailWindow.h"
 #include "admin/logic/Session.h"
-#include "Ucxxs1.h"
+#include "SalesDetailQueryDialog.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "print/ListLayout.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFxsfx1> Fxsfx1;
+QPointer<SalesDetailWindow> salesDetailWindow;
 
 const LineSource &salesLines()
 {
@@ -24,15 +24,15 @@ const LineSource &salesLines()
     return src;
 }
 
-TFxsfx1::TFxsfx1(QWidget *parent) : ListWindow(u"TFxsfx1"_s, u"销售明细表"_s, DM1->AQxsfx1, DM1->DSxsfx1, parent)
+SalesDetailWindow::SalesDetailWindow(QWidget *parent) : ListWindow(u"TFxsfx1"_s, u"销售明细表"_s, DM1->salesDetails, DM1->salesDetailsModel, parent)
 {
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
-        TFcxxs1 dlg(this);
+        SalesDetailQueryDialog dlg(this);
         Modal::run(&dlg);
     });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] {
         createListLayouts();
-        printList(Fdycgfx1, {.dataset = dataset(), .title = u"销售明细表"_s, .totals = {panelText(2), panelText(4)}});
+        printList(stockLinesLayout, {.dataset = dataset(), .title = u"销售明细表"_s, .totals = {panelText(2), panelText(4)}});
     });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
@@ -62,14 +62,14 @@ TFxsfx1::TFxsfx1(QWidget *parent) : ListWindow(u"TFxsfx1"_s, u"销售明细表"_
     setCloseButton(SB100);
 }
 
-void TFxsfx1::openWindow() { showSingle(Fxsfx1); }
+void SalesDetailWindow::openWindow() { showSingle(salesDetailWindow); }
 
-void TFxsfx1::FormShow()
+void SalesDetailWindow::FormShow()
 {
     query({u"where rq="_s + Sql::q(QDate::currentDate().toString(u"yyyy-MM-dd"_s))});
 }
 
-void TFxsfx1::query(const QStringList &conditions)
+void SalesDetailWindow::query(const QStringList &conditions)
 {
     {
         ControlsOff off(dataset());

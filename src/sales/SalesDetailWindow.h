@@ -12,10 +12,10 @@ const LineSource &salesLines();
 
 // "销售明细表": the sales detail rows (xsfx), today's unless a query or a statistics
 // drill-down chose others, with their totals. Cost and margin for the administrator only.
-class TFxsfx1 : public ListWindow {
+class SalesDetailWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFxsfx1(QWidget *parent = nullptr);
+    explicit SalesDetailWindow(QWidget *parent = nullptr);
     static void openWindow();
 
     // The rows of the conditions, in entry order, with their totals (panels 2, 4, 5, 6).
@@ -32,4 +32,4 @@ private:
     void FormShow() override;
 };
 
-extern QPointer<TFxsfx1> Fxsfx1;
+extern QPointer<SalesDetailWindow> salesDetailWindow;

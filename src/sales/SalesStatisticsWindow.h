@@ -4,23 +4,23 @@
 
 // "销售统计表": quantity, amount, cost and margin per goods, optionally per member or
 // salesperson, with the drill-down into the sales details.
-class TFxstj1 : public StatisticsWindow {
+class SalesStatisticsWindow : public StatisticsWindow {
     Q_OBJECT
 public:
-    explicit TFxstj1(QWidget *parent = nullptr);
+    explicit SalesStatisticsWindow(QWidget *parent = nullptr);
     static void openWindow();
 
 protected:
     void openDialog() override;
     void drill(const QStringList &conditions) override;
-    TFdyList *printLayout() const override;
+    ListLayout *printLayout() const override;
 };
 
 // "按条件统计" of the sales statistics.
-class TFcxxstj1 : public StatisticsDialog {
+class SalesStatisticsQueryDialog : public StatisticsDialog {
     Q_OBJECT
 public:
-    explicit TFcxxstj1(TFxstj1 *window) : StatisticsDialog(window, QStringLiteral("TFcxxstj1")) {}
+    explicit SalesStatisticsQueryDialog(SalesStatisticsWindow *window) : StatisticsDialog(window, QStringLiteral("TFcxxstj1")) {}
 };
 
-extern QPointer<TFxstj1> Fxstj1;
+extern QPointer<SalesStatisticsWindow> salesStatisticsWindow;

@@ -20,7 +20,7 @@ GoodsLineList::GoodsLineList(const Design &d, QWidget *parent)
         resize(1000, 560);
 }
 
-TFdyList *GoodsLineList::printLayout() const { return m_layout ? m_layout->data() : nullptr; }
+ListLayout *GoodsLineList::printLayout() const { return m_layout ? m_layout->data() : nullptr; }
 
 ListPrint GoodsLineList::printJob() const
 {

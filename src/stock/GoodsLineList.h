@@ -29,7 +29,7 @@ public:
         bool returnsInRed = false;    // rows whose quantity is not above 0 in red
         QString shownText;            // the last status panel: which rows opening shows
         bool wide = false;            // opens 1000 × 560
-        QPointer<TFdyList> *layout = nullptr;
+        QPointer<ListLayout> *layout = nullptr;
         QString printTitle;
         QList<int> printedPanels;     // the totals printed; none stated: every total
     };
@@ -40,11 +40,11 @@ public:
 protected:
     GoodsLineList(const Design &design, QWidget *parent);
 
-    TFdyList *printLayout() const override;
+    ListLayout *printLayout() const override;
     ListPrint printJob() const override;
 
 private:
-    QPointer<TFdyList> *m_layout;
+    QPointer<ListLayout> *m_layout;
     QString m_printTitle;
     QList<int> m_printedPanels;
 };

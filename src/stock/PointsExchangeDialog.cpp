@@ -1,11 +1,11 @@
-#include "Utjdui1.h"
+#include "PointsExchangeDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
 #include "masterdata/CodeField.h"
-#include "masterdata/Ukh2.h"
-#include "masterdata/Uyg2.h"
-#include "masterdata/Uzp2.h"
+#include "masterdata/MemberPicker.h"
+#include "masterdata/EmployeePicker.h"
+#include "masterdata/GiftPicker.h"
 #include "stock/logic/PointsExchange.h"
 #include "ui/ControlsOff.h"
 #include "ui/DatePair.h"
@@ -46,7 +46,7 @@ QLineEdit *sideEdit(QWidget *parent, const QString &name, const QString &hint)
 }
 } // namespace
 
-TFtjdui1::TFtjdui1(QWidget *parent) : EntryDialog(parent, u"TFtjdui1"_s)
+PointsExchangeDialog::PointsExchangeDialog(QWidget *parent) : EntryDialog(parent, u"TFtjdui1"_s)
 {
     QGridLayout *g = fields();
     DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
@@ -145,14 +145,14 @@ TFtjdui1::TFtjdui1(QWidget *parent) : EntryDialog(parent, u"TFtjdui1"_s)
     Selection::setReceiver(u"tjdui"_s, this);
 }
 
-bool TFtjdui1::eventFilter(QObject *o, QEvent *e)
+bool PointsExchangeDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (o == Edit4 && e->type() == QEvent::FocusIn)
         SAO->setText(Scan);
     return EntryDialog::eventFilter(o, e);
 }
 
-void TFtjdui1::prepareAdd()
+void PointsExchangeDialog::prepareAdd()
 {
     setWindowTitle(u"新增兑换赠品"_s);
     setMode(EntryDialog::Mode::Add);
@@ -164,7 +164,7 @@ void TFtjdui1::prepareAdd()
         e->setText(u"0"_s);
 }
 
-void TFtjdui1::prepareModify(const Dataset &row)
+void PointsExchangeDialog::prepareModify(const Dataset &row)
 {
     setWindowTitle(u"修改兑换赠品"_s);
     setMode(EntryDialog::Mode::Modify);
@@ -185,16 +185,16 @@ void TFtjdui1::prepareModify(const Dataset &row)
         Edit1->setText(card);
 }
 
-void TFtjdui1::showEvent(QShowEvent *e)
+void PointsExchangeDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         Edit1->setFocus();
 }
 
-void TFtjdui1::Edit1Change()
+void PointsExchangeDialog::Edit1Change()
 {
-    if (const auto kh = Lookup::member(DM1->ADOC1, Edit1->text())) {
+    if (const auto kh = Lookup::member(DM1->connection, Edit1->text())) {
         Edit2->setText(kh->mc);
         Edit11->setText(kh->zjf.toString());
     } else {
@@ -203,11 +203,11 @@ void TFtjdui1::Edit1Change()
     }
 }
 
-void TFtjdui1::Edit4Change()
+void PointsExchangeDialog::Edit4Change()
 {
     if (SAO->text() != Scan)
         return;
-    if (const auto zp = Lookup::gift(DM1->ADOC1, Edit4->text())) {
+    if (const auto zp = Lookup::gift(DM1->connection, Edit4->text())) {
         Edit5->setText(zp->ppgg);
         Edit6->setText(zp->dw);
         Edit7->setText(zp->jfjs.toString());
@@ -220,34 +220,34 @@ void TFtjdui1::Edit4Change()
 
 // The points charged follow the quantity, and the points per unit when another gift is
 // chosen after the quantity was typed.
-void TFtjdui1::recompute()
+void PointsExchangeDialog::recompute()
 {
     Edit9->setText(PointsExchange::pointsFor(numberOf(Edit7), numberOf(Edit8)).format2());
 }
 
-void TFtjdui1::pickMember()
+void PointsExchangeDialog::pickMember()
 {
-    TFkh2 picker(this);
+    MemberPicker picker(this);
     picker.setTag(u"tjdui"_s);
     Modal::run(&picker);
 }
 
-void TFtjdui1::pickEmployee()
+void PointsExchangeDialog::pickEmployee()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(u"tjdui"_s);
     Modal::run(&picker);
 }
 
-void TFtjdui1::pickGift()
+void PointsExchangeDialog::pickGift()
 {
     SAO->setText(Pick);
-    TFzp2 picker(this);
+    GiftPicker picker(this);
     picker.setTag(u"tjdui"_s);
     Modal::run(&picker);
 }
 
-void TFtjdui1::save()
+void PointsExchangeDialog::save()
 {
     if (!checkNumbers())
         return;
@@ -283,7 +283,7 @@ void TFtjdui1::save()
     line.bcjf = points;
     line.bz = Edit10->text();
     {
-        ControlsOff off(DM1->AQduihuan1);
+        ControlsOff off(DM1->pointsExchanges);
         PointsExchange::save(*DM1, line, isAdd() ? PointsExchange::Mode::Add : PointsExchange::Mode::Modify);
         Edit11->setText((have - points).toString());
         if (onSaved)

@@ -12,10 +12,10 @@ class QToolButton;
 // points the member has), the handler, the gift (looked up as its code is typed or
 // scanned) and the quantity. Adding stays open for the member's next gift, the points
 // shown falling after each save; modifying an un-audited exchange closes after saving.
-class TFtjdui1 : public EntryDialog {
+class PointsExchangeDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjdui1(QWidget *parent = nullptr);
+    explicit PointsExchangeDialog(QWidget *parent = nullptr);
 
     // "新增": today, every field empty, the numbers "0", scan mode.
     void prepareAdd();

@@ -1,8 +1,8 @@
-#include "Uduihuan1.h"
-#include "Ucxdui1.h"
-#include "Utjdui1.h"
+#include "PointsExchangeListWindow.h"
+#include "PointsExchangeQueryDialog.h"
+#include "PointsExchangeDialog.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "stock/logic/PointsExchange.h"
 #include "ui/Fonts.h"
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFduihuan1> Fduihuan1;
+QPointer<PointsExchangeListWindow> pointsExchangeListWindow;
 
 namespace {
 GoodsLineList::Design design()
@@ -22,8 +22,8 @@ GoodsLineList::Design design()
     return {
         .name = u"TFduihuan1"_s,
         .caption = u"积分兑换赠品"_s,
-        .dataset = DM1->AQduihuan1,
-        .source = DM1->DSduihuan1,
+        .dataset = DM1->pointsExchanges,
+        .source = DM1->pointsExchangesModel,
         .traits = {.table = u"duihuan"_s, .sums = {u"sl"_s, u"bcjf"_s}, .sumPanels = {2, 4}},
         .legendColour = Fonts::unaudited(),
         .legendShape = u"Shape1"_s,
@@ -41,34 +41,34 @@ GoodsLineList::Design design()
                     {u"jsr"_s, u"经办人"_s, 80, left},
                     {u"bz"_s, u"备注"_s, 200, left}},
         .shownText = u"默认显示当天兑换"_s,
-        .layout = &Fdydui1,
+        .layout = &pointsExchangeLayout,
         .printTitle = u"兑换赠品明细表"_s,
         .printedPanels = {2},   // the quantity only
     };
 }
 } // namespace
 
-TFduihuan1::TFduihuan1(QWidget *parent) : GoodsLineList(design(), parent) {}
+PointsExchangeListWindow::PointsExchangeListWindow(QWidget *parent) : GoodsLineList(design(), parent) {}
 
-void TFduihuan1::openWindow() { showSingle(Fduihuan1); }
+void PointsExchangeListWindow::openWindow() { showSingle(pointsExchangeListWindow); }
 
-void TFduihuan1::addRow()
+void PointsExchangeListWindow::addRow()
 {
-    TFtjdui1 dlg(this);
+    PointsExchangeDialog dlg(this);
     dlg.prepareAdd();
     dlg.onSaved = [this] { sumRows(); };
     Modal::run(&dlg);
 }
 
-void TFduihuan1::modifyRow()
+void PointsExchangeListWindow::modifyRow()
 {
-    TFtjdui1 dlg(this);
+    PointsExchangeDialog dlg(this);
     dlg.prepareModify(*dataset());
     dlg.onSaved = [this] { sumRows(); };
     Modal::run(&dlg);
 }
 
-void TFduihuan1::SB33Click()
+void PointsExchangeListWindow::SB33Click()
 {
     if (!guardData(u"没有数据可反审，请先查询！"_s))
         return;
@@ -77,7 +77,7 @@ void TFduihuan1::SB33Click()
     unauditRow();
 }
 
-void TFduihuan1::unauditRow()
+void PointsExchangeListWindow::unauditRow()
 {
     switch (PointsExchange::unaudit(*DM1)) {
     case PointsExchange::Outcome::AlreadyUnaudited:
@@ -91,8 +91,8 @@ void TFduihuan1::unauditRow()
     }
 }
 
-void TFduihuan1::openQuery()
+void PointsExchangeListWindow::openQuery()
 {
-    TFcxdui1 dlg(this);
+    PointsExchangeQueryDialog dlg(this);
     Modal::run(&dlg);
 }

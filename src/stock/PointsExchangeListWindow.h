@@ -4,10 +4,10 @@
 
 // "积分兑换赠品": the members' points exchanged for gifts, today's unless a query chose
 // others, with the quantity (panel 2) and the points charged (panel 4).
-class TFduihuan1 : public GoodsLineList {
+class PointsExchangeListWindow : public GoodsLineList {
     Q_OBJECT
 public:
-    explicit TFduihuan1(QWidget *parent = nullptr);
+    explicit PointsExchangeListWindow(QWidget *parent = nullptr);
     // Menu item N306 and the navigation chart: the open window brought forward, or a new one.
     static void openWindow();
 
@@ -20,4 +20,4 @@ protected:
     void openQuery() override;
 };
 
-extern QPointer<TFduihuan1> Fduihuan1;
+extern QPointer<PointsExchangeListWindow> pointsExchangeListWindow;

@@ -1,11 +1,11 @@
-#include "Ucxdui1.h"
-#include "Uduihuan1.h"
+#include "PointsExchangeQueryDialog.h"
+#include "PointsExchangeListWindow.h"
 #include "ui/Conditions.h"
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
-TFcxdui1::TFcxdui1(TFduihuan1 *list)
+PointsExchangeQueryDialog::PointsExchangeQueryDialog(PointsExchangeListWindow *list)
     : DocumentListQuery(list, u"TFcxdui1"_s, u"审核"_s, {u"全部"_s, u"未审核"_s, u"已审核"_s})
 {
     Edit4 = addEdit(u"会员"_s, u"Edit4"_s);
@@ -15,7 +15,7 @@ TFcxdui1::TFcxdui1(TFduihuan1 *list)
     finish(Edit4, Edit1, Edit3);
 }
 
-QStringList TFcxdui1::conditions() const
+QStringList PointsExchangeQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"hybm"_s, Edit4->text())

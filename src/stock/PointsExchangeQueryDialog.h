@@ -2,14 +2,14 @@
 #include "ui/DocumentListQuery.h"
 
 class QLineEdit;
-class TFduihuan1;
+class PointsExchangeListWindow;
 
 // "按条件查询" of the points exchanges: member card, gift code and name, handler, the
 // audit flag and the dates.
-class TFcxdui1 : public DocumentListQuery {
+class PointsExchangeQueryDialog : public DocumentListQuery {
     Q_OBJECT
 public:
-    explicit TFcxdui1(TFduihuan1 *list);
+    explicit PointsExchangeQueryDialog(PointsExchangeListWindow *list);
 
     QLineEdit *Edit4 = nullptr;   // member card
     QLineEdit *Edit1 = nullptr;   // gift code

@@ -1,11 +1,11 @@
-#include "Utjcg1.h"
-#include "Ucgfx1.h"
-#include "masterdata/Ughs2.h"
+#include "PurchaseDialog.h"
+#include "PurchaseListWindow.h"
+#include "masterdata/SupplierPicker.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;
 
-TFtjcg1::TFtjcg1(TFcgfx1 *list)
+PurchaseDialog::PurchaseDialog(PurchaseListWindow *list)
     : StockEntry(list, {.kind = StockPostings::Kind::Purchase,
                         .name = u"TFtjcg1"_s,
                         .tag = u"tjcg"_s,
@@ -17,9 +17,9 @@ TFtjcg1::TFtjcg1(TFcgfx1 *list)
 {
 }
 
-void TFtjcg1::pickParty()
+void PurchaseDialog::pickParty()
 {
-    TFghs2 picker(this);
+    SupplierPicker picker(this);
     picker.setTag(u"tjcg"_s);
     Modal::run(&picker);
 }

@@ -1,13 +1,13 @@
 #pragma once
 #include "StockEntry.h"
 
-class TFcgfx1;
+class PurchaseListWindow;
 
 // "新增采购入库" / "修改采购入库": one purchase line; a negative quantity is a return.
-class TFtjcg1 : public StockEntry {
+class PurchaseDialog : public StockEntry {
     Q_OBJECT
 public:
-    explicit TFtjcg1(TFcgfx1 *list);
+    explicit PurchaseDialog(PurchaseListWindow *list);
 
 protected:
     void pickParty() override;

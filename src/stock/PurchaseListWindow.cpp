@@ -1,6 +1,6 @@
-#include "Ucgfx1.h"
-#include "Ucxcg1.h"
-#include "Utjcg1.h"
+#include "PurchaseListWindow.h"
+#include "PurchaseQueryDialog.h"
+#include "PurchaseDialog.h"
 #include "print/LabelSetup.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
@@ -9,9 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFcgfx1> Fcgfx1;
+QPointer<PurchaseListWindow> purchaseListWindow;
 
-TFcgfx1::TFcgfx1(QWidget *parent) : StockMoveList(StockPostings::Kind::Purchase, u"TFcgfx1"_s, u"采购入库"_s, parent)
+PurchaseListWindow::PurchaseListWindow(QWidget *parent) : StockMoveList(StockPostings::Kind::Purchase, u"TFcgfx1"_s, u"采购入库"_s, parent)
 {
     // Labels for the goods bought: each line as many times as its quantity, before "打印".
     SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forPurchases(this, DBGrid1); });
@@ -21,12 +21,12 @@ TFcgfx1::TFcgfx1(QWidget *parent) : StockMoveList(StockPostings::Kind::Purchase,
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
-void TFcgfx1::openWindow() { showSingle(Fcgfx1); }
+void PurchaseListWindow::openWindow() { showSingle(purchaseListWindow); }
 
-void TFcgfx1::openQuery()
+void PurchaseListWindow::openQuery()
 {
-    TFcxcg1 dlg(this);
+    PurchaseQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-std::unique_ptr<StockEntry> TFcgfx1::entry() { return std::make_unique<TFtjcg1>(this); }
+std::unique_ptr<StockEntry> PurchaseListWindow::entry() { return std::make_unique<PurchaseDialog>(this); }

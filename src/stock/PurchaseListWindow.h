@@ -7,10 +7,10 @@ class QToolButton;
 // "采购入库": purchase lines, today's unless a query found others, with their total
 // quantity and amount. Each line is saved audited and posted to stock at once; "反审"
 // takes the posting back so the line can be modified. A negative quantity (a return) is red.
-class TFcgfx1 : public StockMoveList {
+class PurchaseListWindow : public StockMoveList {
     Q_OBJECT
 public:
-    explicit TFcgfx1(QWidget *parent = nullptr);
+    explicit PurchaseListWindow(QWidget *parent = nullptr);
     // The main menu's and the toolbar's "采购".
     static void openWindow();
 
@@ -21,4 +21,4 @@ protected:
     std::unique_ptr<StockEntry> entry() override;
 };
 
-extern QPointer<TFcgfx1> Fcgfx1;
+extern QPointer<PurchaseListWindow> purchaseListWindow;

@@ -1,12 +1,12 @@
-#include "Ucxcg1.h"
-#include "Ucgfx1.h"
+#include "PurchaseQueryDialog.h"
+#include "PurchaseListWindow.h"
 #include "ui/Conditions.h"
 #include <QComboBox>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
-TFcxcg1::TFcxcg1(TFcgfx1 *list)
+PurchaseQueryDialog::PurchaseQueryDialog(PurchaseListWindow *list)
     : DocumentListQuery(list, u"TFcxcg1"_s, u"类型"_s, {u"全部"_s, u"进货"_s, u"退货"_s})
 {
     Edit4 = addEdit(u"厂商"_s, u"Edit4"_s);
@@ -16,7 +16,7 @@ TFcxcg1::TFcxcg1(TFcgfx1 *list)
     finish(Edit4, Edit1, Edit3);
 }
 
-QStringList TFcxcg1::conditions() const
+QStringList PurchaseQueryDialog::conditions() const
 {
     // Every row the four texts match, a blank text matching any value but no empty column.
     Conditions c;

@@ -1,14 +1,14 @@
 #pragma once
 #include "ui/DocumentListQuery.h"
 
-class TFcgfx1;
+class PurchaseListWindow;
 
 // "按条件查询" of the purchases: dates, purchase or return, supplier, code, goods name,
 // handler.
-class TFcxcg1 : public DocumentListQuery {
+class PurchaseQueryDialog : public DocumentListQuery {
     Q_OBJECT
 public:
-    explicit TFcxcg1(TFcgfx1 *list);
+    explicit PurchaseQueryDialog(PurchaseListWindow *list);
 
     QLineEdit *Edit4 = nullptr;   // supplier
     QLineEdit *Edit1 = nullptr;   // code

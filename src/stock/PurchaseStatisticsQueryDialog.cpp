@@ -1,6 +1,6 @@
-#include "Ucxcgtj1.h"
-#include "Ucgtj1.h"
+#include "PurchaseStatisticsQueryDialog.h"
+#include "PurchaseStatisticsWindow.h"
 
 using namespace Qt::StringLiterals;
 
-TFcxcgtj1::TFcxcgtj1(TFcgtj1 *window) : StatisticsDialog(window, u"TFcxcgtj1"_s) {}
+PurchaseStatisticsQueryDialog::PurchaseStatisticsQueryDialog(PurchaseStatisticsWindow *window) : StatisticsDialog(window, u"TFcxcgtj1"_s) {}

@@ -1,11 +1,11 @@
 #pragma once
 #include "ui/StatisticsWindow.h"
 
-class TFcgtj1;
+class PurchaseStatisticsWindow;
 
 // "按条件统计" of the purchase statistics: by supplier (RB2) or handler (RB3).
-class TFcxcgtj1 : public StatisticsDialog {
+class PurchaseStatisticsQueryDialog : public StatisticsDialog {
     Q_OBJECT
 public:
-    explicit TFcxcgtj1(TFcgtj1 *window);
+    explicit PurchaseStatisticsQueryDialog(PurchaseStatisticsWindow *window);
 };

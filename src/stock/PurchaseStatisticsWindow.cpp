@@ -1,15 +1,15 @@
-#include "Ucgtj1.h"
+#include "PurchaseStatisticsWindow.h"
 #include "ui/DbGrid.h"
-#include "Ucgfx1.h"
-#include "Ucxcgtj1.h"
-#include "data/TDM1.h"
+#include "PurchaseListWindow.h"
+#include "PurchaseStatisticsQueryDialog.h"
+#include "data/DataModule.h"
 #include "sales/StatisticsChart.h"
 #include "print/ListLayout.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFcgtj1> Fcgtj1;
+QPointer<PurchaseStatisticsWindow> purchaseStatisticsWindow;
 
 const LineSource &purchaseLines()
 {
@@ -17,26 +17,26 @@ const LineSource &purchaseLines()
     return src;
 }
 
-TFcgtj1::TFcgtj1(QWidget *parent)
-    : StatisticsWindow(u"TFcgtj1"_s, u"采购统计表"_s, DM1->AQcgtj1, DM1->DScgtj1, purchaseLines(),
+PurchaseStatisticsWindow::PurchaseStatisticsWindow(QWidget *parent)
+    : StatisticsWindow(u"TFcgtj1"_s, u"采购统计表"_s, DM1->purchaseStatistics, DM1->purchaseStatisticsModel, purchaseLines(),
                        u"数量＜0：采购退货"_s, parent)
 {
     DBGrid1->tintColumns({u"zsl"_s, u"zje"_s});
     SBchart = StatisticsChart::attach(this, SB88);
 }
 
-void TFcgtj1::openWindow() { showSingle(Fcgtj1); }
+void PurchaseStatisticsWindow::openWindow() { showSingle(purchaseStatisticsWindow); }
 
-void TFcgtj1::openDialog()
+void PurchaseStatisticsWindow::openDialog()
 {
-    TFcxcgtj1 dlg(this);
+    PurchaseStatisticsQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void TFcgtj1::drill(const QStringList &conditions)
+void PurchaseStatisticsWindow::drill(const QStringList &conditions)
 {
-    TFcgfx1::openWindow();
-    Fcgfx1->query(conditions);
+    PurchaseListWindow::openWindow();
+    purchaseListWindow->query(conditions);
 }
 
-TFdyList *TFcgtj1::printLayout() const { return Fdycgtj1; }
+ListLayout *PurchaseStatisticsWindow::printLayout() const { return purchaseStatisticsLayout; }

@@ -7,16 +7,16 @@ const LineSource &purchaseLines();
 
 // "采购统计表": quantity and amount purchased per goods, optionally per supplier or
 // handler, with the drill-down into the purchase list. Every operator sees everything.
-class TFcgtj1 : public StatisticsWindow {
+class PurchaseStatisticsWindow : public StatisticsWindow {
     Q_OBJECT
 public:
-    explicit TFcgtj1(QWidget *parent = nullptr);
+    explicit PurchaseStatisticsWindow(QWidget *parent = nullptr);
     static void openWindow();
 
 protected:
     void openDialog() override;
     void drill(const QStringList &conditions) override;
-    TFdyList *printLayout() const override;
+    ListLayout *printLayout() const override;
 };
 
-extern QPointer<TFcgtj1> Fcgtj1;
+extern QPointer<PurchaseStatisticsWindow> purchaseStatisticsWindow;

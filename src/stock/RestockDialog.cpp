@@ -1,9 +1,9 @@
-#include "Uxgkcfx3.h"
-#include "Ukcfx1.h"
+#include "RestockDialog.h"
+#include "StockViewWindow.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "masterdata/Ughs2.h"
+#include "data/DataModule.h"
+#include "masterdata/SupplierPicker.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/DatePair.h"
 #include "ui/DoubleClick.h"
@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFxgkcfx3::TFxgkcfx3(TFkcfx1 *view) : EntryDialog(view, u"TFxgkcfx3"_s)
+RestockDialog::RestockDialog(StockViewWindow *view) : EntryDialog(view, u"TFxgkcfx3"_s)
 {
     setWindowTitle(u"补货"_s);
     BitBtn1->setText(u"确定"_s);
@@ -53,7 +53,7 @@ TFxgkcfx3::TFxgkcfx3(TFkcfx1 *view) : EntryDialog(view, u"TFxgkcfx3"_s)
         makeReadOnly(e);
 
     // Filled from the stock view's current row; the supplier starts empty.
-    Dataset *kc = DM1->AQkcfx1;
+    Dataset *kc = DM1->stockView;
     if (kc->isOpen() && !kc->isEmpty()) {
         m_goods = kc->currentRowid();
         txm->setText(kc->text(u"txm"_s));
@@ -80,21 +80,21 @@ TFxgkcfx3::TFxgkcfx3(TFkcfx1 *view) : EntryDialog(view, u"TFxgkcfx3"_s)
     Selection::setReceiver(u"xgkc3"_s, this);
 }
 
-void TFxgkcfx3::showEvent(QShowEvent *e)
+void RestockDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         ghs->setFocus();
 }
 
-void TFxgkcfx3::pickSupplier()
+void RestockDialog::pickSupplier()
 {
-    TFghs2 picker(this);
+    SupplierPicker picker(this);
     picker.setTag(u"xgkc3"_s);
     Modal::run(&picker);
 }
 
-void TFxgkcfx3::recompute()
+void RestockDialog::recompute()
 {
     bool okQ = false, okP = false;
     const Decimal q = Decimal::parse(cgsl->text().trimmed().isEmpty() ? u"0"_s : cgsl->text().trimmed(), &okQ);
@@ -106,7 +106,7 @@ void TFxgkcfx3::recompute()
     }
 }
 
-void TFxgkcfx3::save()
+void RestockDialog::save()
 {
     if (!checkNumbers())
         return;

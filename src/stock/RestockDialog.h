@@ -3,15 +3,15 @@
 
 class QDateEdit;
 class QToolButton;
-class TFkcfx1;
+class StockViewWindow;
 
 // "补货": buys more of the stock view's current goods from a supplier in one step, as an
 // audited purchase "补货" dated by the date picker (today unless changed), posted at
 // average cost.
-class TFxgkcfx3 : public EntryDialog {
+class RestockDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFxgkcfx3(TFkcfx1 *view);
+    explicit RestockDialog(StockViewWindow *view);
 
     QDateEdit *DateTimePicker1 = nullptr;
     QLineEdit *ghs = nullptr;

@@ -1,9 +1,9 @@
 #include "StockEntry.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
-#include "masterdata/Usp2.h"
-#include "masterdata/Uyg2.h"
+#include "masterdata/GoodsPicker.h"
+#include "masterdata/EmployeePicker.h"
 #include "ui/DatePair.h"
 #include "ui/DocumentList.h"
 #include "ui/DoubleClick.h"
@@ -168,7 +168,7 @@ void StockEntry::showEvent(QShowEvent *e)
 
 void StockEntry::pickEmployee()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(m_setup.tag);
     Modal::run(&picker);
 }
@@ -176,7 +176,7 @@ void StockEntry::pickEmployee()
 void StockEntry::pickGoods()
 {
     sao->setText(Chosen);
-    TFsp2 picker(this);
+    GoodsPicker picker(this);
     picker.setTag(m_setup.tag);
     // The purchase price for purchases, the stock unit cost for the others.
     const bool purchase = m_setup.kind == StockPostings::Kind::Purchase;
@@ -189,7 +189,7 @@ void StockEntry::lookUp()
 {
     if (sao->text() != Scan)
         return;
-    if (const auto sp = Lookup::goods(DM1->ADOC1, Edit4->text())) {
+    if (const auto sp = Lookup::goods(DM1->connection, Edit4->text())) {
         Edit5->setText(sp->ppgg);
         Edit6->setText(sp->dw);
         Edit7->setText(sp->price(priceField()).toString());

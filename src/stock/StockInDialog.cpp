@@ -1,10 +1,10 @@
-#include "Utjrk1.h"
-#include "masterdata/Urklx1.h"
+#include "StockInDialog.h"
+#include "masterdata/StockInKindList.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;
 
-TFtjrk1::TFtjrk1(DocumentList *list)
+StockInDialog::StockInDialog(DocumentList *list)
     : StockEntry(list, {.kind = StockPostings::Kind::StockIn,
                         .name = u"TFtjrk1"_s,
                         .tag = u"tjrk"_s,
@@ -15,8 +15,8 @@ TFtjrk1::TFtjrk1(DocumentList *list)
 {
 }
 
-void TFtjrk1::pickParty()
+void StockInDialog::pickParty()
 {
-    TFrklx1 types(this);
+    StockInKindList types(this);
     Modal::run(&types);
 }

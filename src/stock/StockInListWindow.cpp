@@ -1,12 +1,12 @@
-#include "Urkfx1.h"
-#include "Utjrk1.h"
+#include "StockInListWindow.h"
+#include "StockInDialog.h"
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFrkfx1> Frkfx1;
+QPointer<StockInListWindow> stockInListWindow;
 
-TFrkfx1::TFrkfx1(QWidget *parent) : StockMoveList(StockPostings::Kind::StockIn, u"TFrkfx1"_s, u"其他入库"_s, parent) {}
+StockInListWindow::StockInListWindow(QWidget *parent) : StockMoveList(StockPostings::Kind::StockIn, u"TFrkfx1"_s, u"其他入库"_s, parent) {}
 
-void TFrkfx1::openWindow() { showSingle(Frkfx1); }
+void StockInListWindow::openWindow() { showSingle(stockInListWindow); }
 
-std::unique_ptr<StockEntry> TFrkfx1::entry() { return std::make_unique<TFtjrk1>(this); }
+std::unique_ptr<StockEntry> StockInListWindow::entry() { return std::make_unique<StockInDialog>(this); }

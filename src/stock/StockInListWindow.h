@@ -3,10 +3,10 @@
 #include <QPointer>
 
 // "其他入库": goods taken into stock for another reason than a purchase.
-class TFrkfx1 : public StockMoveList {
+class StockInListWindow : public StockMoveList {
     Q_OBJECT
 public:
-    explicit TFrkfx1(QWidget *parent = nullptr);
+    explicit StockInListWindow(QWidget *parent = nullptr);
     // The main menu's "其他入库".
     static void openWindow();
 
@@ -14,4 +14,4 @@ protected:
     std::unique_ptr<StockEntry> entry() override;
 };
 
-extern QPointer<TFrkfx1> Frkfx1;
+extern QPointer<StockInListWindow> stockInListWindow;

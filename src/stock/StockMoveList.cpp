@@ -1,7 +1,7 @@
 #include "StockMoveList.h"
 #include "StockEntry.h"
-#include "Ucxrk1.h"
-#include "data/TDM1.h"
+#include "StockMoveQueryDialog.h"
+#include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"
@@ -21,7 +21,7 @@ GoodsLineList::Design designOf(Kind kind, const QString &name, const QString &ca
         .name = name,
         .caption = caption,
         .dataset = StockPostings::listOf(*DM1, kind),
-        .source = purchase ? DM1->DScgfx1 : kind == Kind::StockIn ? DM1->DSrkfx1 : DM1->DSckfx1,
+        .source = purchase ? DM1->purchasesModel : kind == Kind::StockIn ? DM1->stockInsModel : DM1->stockOutsModel,
         .traits = {.table = StockPostings::tableOf(kind), .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}},
         .legendColour = purchase ? QColor(Qt::red) : Fonts::unaudited(),
         .legendShape = purchase ? u"Shape2"_s : u"Shape1"_s,
@@ -41,7 +41,7 @@ GoodsLineList::Design designOf(Kind kind, const QString &name, const QString &ca
         .returnsInRed = purchase,
         .shownText = u"默认显示当天数据"_s,
         .wide = true,
-        .layout = &Fdycgfx1,
+        .layout = &stockLinesLayout,
         .printTitle = purchase ? u"采购明细表"_s : kind == Kind::StockIn ? u"其他入库明细表"_s : u"其他出库明细表"_s,
     };
     return d;
@@ -77,6 +77,6 @@ void StockMoveList::unauditRow()
 
 void StockMoveList::openQuery()
 {
-    TFcxrk1 dlg(this);
+    StockMoveQueryDialog dlg(this);
     Modal::run(&dlg);
 }

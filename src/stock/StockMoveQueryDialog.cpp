@@ -1,4 +1,4 @@
-#include "Ucxrk1.h"
+#include "StockMoveQueryDialog.h"
 #include "StockMoveList.h"
 #include "ui/Conditions.h"
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFcxrk1::TFcxrk1(StockMoveList *list)
+StockMoveQueryDialog::StockMoveQueryDialog(StockMoveList *list)
     : DocumentListQuery(list, u"TFcxrk1"_s, u"审　核"_s, {u"全部"_s, u"已审核"_s, u"未审核"_s})
 {
     ST1->setText(list->traits().table);
@@ -17,7 +17,7 @@ TFcxrk1::TFcxrk1(StockMoveList *list)
     finish(Edit1, Edit1, Edit3);
 }
 
-QStringList TFcxrk1::conditions() const
+QStringList StockMoveQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"lx"_s, Edit4->text()).like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text());

@@ -5,10 +5,10 @@ class StockMoveList;
 
 // "按条件查询" shared by other stock-in and stock-out (ST1 names the table): dates, audit
 // state, type, code, goods name, handler.
-class TFcxrk1 : public DocumentListQuery {
+class StockMoveQueryDialog : public DocumentListQuery {
     Q_OBJECT
 public:
-    explicit TFcxrk1(StockMoveList *list);
+    explicit StockMoveQueryDialog(StockMoveList *list);
 
     QLineEdit *Edit4 = nullptr;   // type
     QLineEdit *Edit1 = nullptr;   // code

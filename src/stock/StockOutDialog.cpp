@@ -1,10 +1,10 @@
-#include "Utjck1.h"
-#include "masterdata/Ucklx1.h"
+#include "StockOutDialog.h"
+#include "masterdata/StockOutKindList.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;
 
-TFtjck1::TFtjck1(DocumentList *list)
+StockOutDialog::StockOutDialog(DocumentList *list)
     : StockEntry(list, {.kind = StockPostings::Kind::StockOut,
                         .name = u"TFtjck1"_s,
                         .tag = u"tjck"_s,
@@ -15,8 +15,8 @@ TFtjck1::TFtjck1(DocumentList *list)
 {
 }
 
-void TFtjck1::pickParty()
+void StockOutDialog::pickParty()
 {
-    TFcklx1 types(this);
+    StockOutKindList types(this);
     Modal::run(&types);
 }

@@ -2,10 +2,10 @@
 #include "StockEntry.h"
 
 // "新增其他出库" / "修改其他出库": one line with its type, priced at the goods' unit cost.
-class TFtjck1 : public StockEntry {
+class StockOutDialog : public StockEntry {
     Q_OBJECT
 public:
-    explicit TFtjck1(DocumentList *list);
+    explicit StockOutDialog(DocumentList *list);
 
 protected:
     void pickParty() override;

@@ -1,12 +1,12 @@
-#include "Uckfx1.h"
-#include "Utjck1.h"
+#include "StockOutListWindow.h"
+#include "StockOutDialog.h"
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFckfx1> Fckfx1;
+QPointer<StockOutListWindow> stockOutListWindow;
 
-TFckfx1::TFckfx1(QWidget *parent) : StockMoveList(StockPostings::Kind::StockOut, u"TFckfx1"_s, u"其他出库"_s, parent) {}
+StockOutListWindow::StockOutListWindow(QWidget *parent) : StockMoveList(StockPostings::Kind::StockOut, u"TFckfx1"_s, u"其他出库"_s, parent) {}
 
-void TFckfx1::openWindow() { showSingle(Fckfx1); }
+void StockOutListWindow::openWindow() { showSingle(stockOutListWindow); }
 
-std::unique_ptr<StockEntry> TFckfx1::entry() { return std::make_unique<TFtjck1>(this); }
+std::unique_ptr<StockEntry> StockOutListWindow::entry() { return std::make_unique<StockOutDialog>(this); }

@@ -4,10 +4,10 @@
 
 // "其他出库": goods leaving stock for another reason than a sale; never refused for lack
 // of stock.
-class TFckfx1 : public StockMoveList {
+class StockOutListWindow : public StockMoveList {
     Q_OBJECT
 public:
-    explicit TFckfx1(QWidget *parent = nullptr);
+    explicit StockOutListWindow(QWidget *parent = nullptr);
     // The main menu's "其他出库".
     static void openWindow();
 
@@ -15,4 +15,4 @@ protected:
     std::unique_ptr<StockEntry> entry() override;
 };
 
-extern QPointer<TFckfx1> Fckfx1;
+extern QPointer<StockOutListWindow> stockOutListWindow;

@@ -1,14 +1,14 @@
-#include "Ukcfx1.h"
-#include "Uxgkcfx2.h"
-#include "Uxgkcfx3.h"
+#include "StockViewWindow.h"
+#include "UnitConversionDialog.h"
+#include "RestockDialog.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
-#include "masterdata/Ucxsp1.h"
-#include "masterdata/Utjsp2.h"
+#include "masterdata/GoodsQueryDialog.h"
+#include "masterdata/GoodsPictureViewer.h"
 #include "print/ListLayout.h"
-#include "print/Udc1.h"
+#include "print/GridExport.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
@@ -25,13 +25,13 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFkcfx1> Fkcfx1;
+QPointer<StockViewWindow> stockViewWindow;
 
 namespace {
 const QStringList StockSums = {u"kcsl"_s, u"kcje"_s};
 } // namespace
 
-TFkcfx1::TFkcfx1(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"库存明细表"_s, DM1->AQkcfx1, DM1->DSkcfx1, parent)
+StockViewWindow::StockViewWindow(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"库存明细表"_s, DM1->stockView, DM1->stockViewModel, parent)
 {
     TreeView1 = new CategoryTree(this, 140);
     body()->insertWidget(0, TreeView1);
@@ -89,21 +89,21 @@ TFkcfx1::TFkcfx1(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"库存明细表"_
     resize(1100, 600);
 }
 
-void TFkcfx1::openWindow() { showSingle(Fkcfx1); }
+void StockViewWindow::openWindow() { showSingle(stockViewWindow); }
 
-void TFkcfx1::showTotals(const QString &quantity, const QString &value)
+void StockViewWindow::showTotals(const QString &quantity, const QString &value)
 {
     setPanelText(2, quantity);
     setPanelText(4, Session::current().showsStockPrices() ? value : QString());
 }
 
-void TFkcfx1::sumRows()
+void StockViewWindow::sumRows()
 {
     const QList<Decimal> s = Sums::ofRows(*dataset(), StockSums);
     showTotals(s[0].toString(), s[1].toString());
 }
 
-void TFkcfx1::applyPriceVisibility()
+void StockViewWindow::applyPriceVisibility()
 {
     const bool shown = Session::current().showsStockPrices();
     DBGrid1->setColumnVisible(u"kcjg"_s, shown);
@@ -112,7 +112,7 @@ void TFkcfx1::applyPriceVisibility()
         setPanelText(4, QString());
 }
 
-void TFkcfx1::FormShow()
+void StockViewWindow::FormShow()
 {
     ControlsOff off(dataset());
     const QStringList s = Sums::over(u"sp"_s, StockSums, {});
@@ -121,7 +121,7 @@ void TFkcfx1::FormShow()
     applyPriceVisibility();
 }
 
-void TFkcfx1::TreeView1Click(QTreeWidgetItem *node)
+void StockViewWindow::TreeView1Click(QTreeWidgetItem *node)
 {
     const QStringList lines = CategoryTree::statementFor(node);
     if (lines.isEmpty())
@@ -134,24 +134,24 @@ void TFkcfx1::TreeView1Click(QTreeWidgetItem *node)
     showTotals(s[0], s[1]);
 }
 
-void TFkcfx1::SBpicClick()
+void StockViewWindow::SBpicClick()
 {
     if (!guardData(u"没有数据可看图，请先查询！"_s))
         return;
-    TFtjsp2 viewer(this);
+    GoodsPictureViewer viewer(this);
     viewer.showRowOf(u"kc"_s);
     Modal::run(&viewer);
 }
 
-void TFkcfx1::SB44Click()
+void StockViewWindow::SB44Click()
 {
     if (!guardOpen())
         return;
-    TFxgkcfx3 dlg(this);
+    RestockDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void TFkcfx1::SB55Click()
+void StockViewWindow::SB55Click()
 {
     if (!Session::current().mayZeroStock()) {
         Msg::warning(u"你无权归零库存！"_s);
@@ -174,23 +174,23 @@ void TFkcfx1::SB55Click()
     setPanelText(4, Session::current().showsStockPrices() ? u"0"_s : QString());
 }
 
-void TFkcfx1::SB66Click()
+void StockViewWindow::SB66Click()
 {
     if (!guardData(u"没有数据可换算，请先查询！"_s))
         return;
-    TFxgkcfx2 dlg(this);
+    UnitConversionDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void TFkcfx1::SB77Click()
+void StockViewWindow::SB77Click()
 {
-    TFcxsp1 dlg(this);
+    GoodsQueryDialog dlg(this);
     dlg.ST1->setText(u"kc"_s);
     dlg.setList(this);
     Modal::run(&dlg);
 }
 
-void TFkcfx1::N11Click()
+void StockViewWindow::N11Click()
 {
     createListLayouts();
     ListPrint job;
@@ -199,10 +199,10 @@ void TFkcfx1::N11Click()
     job.titles = {{u"QRL2"_s, u"商品名称"_s}, {u"QRL5"_s, u"销售单价"_s}};
     job.fields = {{u"QRD4"_s, u"kcsl"_s}, {u"QRD5"_s, u"xj"_s}};
     job.totals = {panelText(2)};
-    printList(Fdyzp1, job);
+    printList(giftListLayout, job);
 }
 
-void TFkcfx1::N22Click()
+void StockViewWindow::N22Click()
 {
     if (!Session::current().showsStockPrices()) {
         Msg::warning(u"库存价格未显示，不可打印！"_s);
@@ -213,5 +213,5 @@ void TFkcfx1::N22Click()
     job.dataset = dataset();
     job.title = u"商品库存表"_s;
     job.totals = {panelText(2), panelText(4)};
-    printList(Fdykc1, job);
+    printList(stockViewLayout, job);
 }

@@ -13,10 +13,10 @@ class QTreeWidgetItem;
 // "库存明细表": the goods with their stock, by category or by the goods query, with the
 // total quantity and value. From here goods are restocked, converted between units and,
 // with the right to, set to zero; stock prices show only to operators who may see them.
-class TFkcfx1 : public ListWindow {
+class StockViewWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit TFkcfx1(QWidget *parent = nullptr);
+    explicit StockViewWindow(QWidget *parent = nullptr);
     // The main menu's "商品当前库存" and the toolbar's "库存".
     static void openWindow();
 
@@ -56,4 +56,4 @@ private:
     void N22Click();
 };
 
-extern QPointer<TFkcfx1> Fkcfx1;
+extern QPointer<StockViewWindow> stockViewWindow;

@@ -1,9 +1,9 @@
-#include "Uxgkcfx2.h"
-#include "Ukcfx1.h"
+#include "UnitConversionDialog.h"
+#include "StockViewWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
-#include "masterdata/Usp2.h"
+#include "masterdata/GoodsPicker.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/ControlsOff.h"
 #include "ui/DoubleClick.h"
@@ -31,7 +31,7 @@ QLabel *group(QWidget *parent, QGridLayout *g, int row, const QString &text)
 }
 } // namespace
 
-TFxgkcfx2::TFxgkcfx2(TFkcfx1 *view) : EntryDialog(view, u"TFxgkcfx2"_s), m_view(view)
+UnitConversionDialog::UnitConversionDialog(StockViewWindow *view) : EntryDialog(view, u"TFxgkcfx2"_s), m_view(view)
 {
     setWindowTitle(u"同一商品不同单位换算"_s);
     BitBtn2->setText(u"取消"_s);
@@ -61,7 +61,7 @@ TFxgkcfx2::TFxgkcfx2(TFkcfx1 *view) : EntryDialog(view, u"TFxgkcfx2"_s), m_view(
     sao->setObjectName(u"sao"_s);
     sao->hide();
 
-    Dataset *kc = DM1->AQkcfx1;
+    Dataset *kc = DM1->stockView;
     if (kc->isOpen() && !kc->isEmpty()) {
         m_source = kc->currentRowid();
         Edit1->setText(kc->text(u"txm"_s));
@@ -89,17 +89,17 @@ TFxgkcfx2::TFxgkcfx2(TFkcfx1 *view) : EntryDialog(view, u"TFxgkcfx2"_s), m_view(
     Selection::setReceiver(u"xgkc2"_s, this);
 }
 
-void TFxgkcfx2::showEvent(QShowEvent *e)
+void UnitConversionDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
         Edit5->setFocus();
 }
 
-void TFxgkcfx2::pickGoods()
+void UnitConversionDialog::pickGoods()
 {
     sao->setText(u"xuan"_s);
-    TFsp2 picker(this);
+    GoodsPicker picker(this);
     picker.setTag(u"xgkc2"_s);
     picker.setColumnVisible(5, false);
     picker.setColumnVisible(6, false);
@@ -107,11 +107,11 @@ void TFxgkcfx2::pickGoods()
     Modal::run(&picker);
 }
 
-void TFxgkcfx2::lookUp()
+void UnitConversionDialog::lookUp()
 {
     if (sao->text() != u"sao"_s)
         return;
-    if (const auto sp = Lookup::goods(DM1->ADOC1, Edit5->text())) {
+    if (const auto sp = Lookup::goods(DM1->connection, Edit5->text())) {
         Edit6->setText(sp->ppgg);
         Edit7->setText(sp->dw);
     } else {
@@ -120,7 +120,7 @@ void TFxgkcfx2::lookUp()
     }
 }
 
-void TFxgkcfx2::recompute()
+void UnitConversionDialog::recompute()
 {
     bool okB = false, okQ = false;
     const Decimal b = Decimal::parse(Edit8->text().trimmed().isEmpty() ? u"0"_s : Edit8->text().trimmed(), &okB);
@@ -132,7 +132,7 @@ void TFxgkcfx2::recompute()
     }
 }
 
-void TFxgkcfx2::save()
+void UnitConversionDialog::save()
 {
     if (!checkNumbers())
         return;
@@ -162,7 +162,7 @@ void TFxgkcfx2::save()
         return;
     }
     {
-        ControlsOff off(DM1->AQkcfx1);
+        ControlsOff off(DM1->stockView);
         StockPostings::convert(*DM1, {.source = m_source,
                                       .quantity = quantity,
                                       .target = {Edit5->text().trimmed(), Edit6->text().trimmed(),

@@ -3,15 +3,15 @@
 
 class QLabel;
 class QToolButton;
-class TFkcfx1;
+class StockViewWindow;
 
 // "同一商品不同单位换算": moves stock of the stock view's current goods into the same
 // article in another unit (2 boxes of 12 into 24 pieces). Each side keeps its own unit
 // cost; a target that does not exist yet is created at cost 0.
-class TFxgkcfx2 : public EntryDialog {
+class UnitConversionDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TFxgkcfx2(TFkcfx1 *view);
+    explicit UnitConversionDialog(StockViewWindow *view);
 
     QLineEdit *Edit1 = nullptr;    // current goods: code
     QLineEdit *Edit2 = nullptr;    // name
@@ -34,6 +34,6 @@ private:
     void pickGoods();
     void lookUp();
     void recompute();
-    TFkcfx1 *m_view;
+    StockViewWindow *m_view;
     qint64 m_source = 0;
 };

@@ -14,17 +14,17 @@ class QPushButton;
 // (Esc clicks BitBtn2). Enter in an edit moves on.
 //
 // How a new entry dialog uses it:
-//     TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
+//     SupplierDialog::SupplierDialog(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
 //     {
 //         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
 //         Edit9 = addNumber(u"期初欠款"_s, u"Edit9"_s);          // number edit
 //         onEnter(Edit9, [this] { BitBtn1->click(); });          // last field saves
 //         fieldMap().text(u"mc"_s, Edit1).number(u"qcqk"_s, Edit9);   // see FieldMap.h
-//         saving().into(DM1->AQghs1)                              // see EntrySave.h
+//         saving().into(DM1->suppliers)                              // see EntrySave.h
 //             .require(Edit1, u"名称不可为空！"_s)
 //             .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
 //     }
-//     void TFtjghs1::clearForNext() { … }                         // after an add
+//     void SupplierDialog::clearForNext() { … }                         // after an add
 // BitBtn1 then saves: the number edits checked and rounded, the row saved as stated, and
 // the dialog accepted ("修改") or cleared for the next row ("新增"). A dialog whose save
 // posts more than its row overrides save().

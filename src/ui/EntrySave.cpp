@@ -4,7 +4,7 @@
 #include "Msg.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <optional>
@@ -93,7 +93,7 @@ bool EntrySave::run(bool adding, const FieldMap &map) const
             columns << k.first;
             equal << k.first + u'=' + Sql::q(textOf(k.second).trimmed());
         }
-        if (DM1->ADOC1.exists(u"select %1 from %2 where %3"_s.arg(columns.join(u','), m_table, equal.join(u" and "_s)))) {
+        if (DM1->connection.exists(u"select %1 from %2 where %3"_s.arg(columns.join(u','), m_table, equal.join(u" and "_s)))) {
             Msg::warning(m_duplicateText);
             m_duplicateFocus->setFocus();
             return false;

@@ -15,7 +15,7 @@ class QWidget;
 // that fails leaves nothing half-filled in the dataset and passes the error on.
 //
 // How a dialog states it (EntryDialog runs it, then accepts or clears for the next row):
-//     saving().into(DM1->AQghs1)
+//     saving().into(DM1->suppliers)
 //         .require(Edit1, u"名称不可为空！"_s)
 //         .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
 //     saving().check([this] { … return false after telling why; });

@@ -12,14 +12,14 @@ Hooks &hooks()
 
 void install(Hooks h) { hooks() = std::move(h); }
 
-bool print(const std::function<TFdyList *()> &layout, const ListPrint &job)
+bool print(const std::function<ListLayout *()> &layout, const ListPrint &job)
 {
     const Hooks &h = hooks();
     if (!h.print)
         return false;
     if (h.makeLayouts)
         h.makeLayouts();
-    TFdyList *l = layout();
+    ListLayout *l = layout();
     return l && h.print(l, job);
 }
 

@@ -6,7 +6,7 @@
 
 class Dataset;
 class DbGrid;
-class TFdyList;
+class ListLayout;
 
 // One print of a list window (the "打印" button).
 struct ListPrint {
@@ -36,14 +36,14 @@ namespace ListOutput {
 
 struct Hooks {
     std::function<void()> makeLayouts;                               // every list layout, once
-    std::function<bool(TFdyList *, const ListPrint &)> print;        // guards, fill, preview
+    std::function<bool(ListLayout *, const ListPrint &)> print;        // guards, fill, preview
     std::function<QString(DbGrid *, const QString &)> exportGrid;   // guard, spreadsheet
 };
 void install(Hooks hooks);
 
 // The layouts made if need be, then the print of the layout the window names (none: no
 // print). False when nothing was printed.
-bool print(const std::function<TFdyList *()> &layout, const ListPrint &job);
+bool print(const std::function<ListLayout *()> &layout, const ListPrint &job);
 // "数据表未打开，请先查询！" (or the text given) for a closed dataset, otherwise the grid
 // into a new spreadsheet file; the file written, empty when none.
 QString exportGrid(DbGrid *grid, const QString &notOpenText = QStringLiteral("数据表未打开，请先查询！"));

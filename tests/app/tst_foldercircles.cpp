@@ -129,14 +129,8 @@ class FolderCircleTest : public QObject {
 private slots:
     void sourceFoldersHaveNoCircle()
     {
-        FolderGraph g = readIncludes(QStringLiteral(ODV_SOURCE_DIR "/src"));
+        const FolderGraph g = readIncludes(QStringLiteral(ODV_SOURCE_DIR "/src"));
         QVERIFY(g.edges.value(u"sales"_s).contains(u"sales/logic"_s));   // the tree was read
-        // Still to be cut: the data module makes the goods names service that masterdata/logic
-        // holds; it leaves once the service's engine part lives in data.
-        const std::pair<QString, QString> pending{u"data"_s, u"masterdata/logic"_s};
-        QVERIFY2(g.edges.value(pending.first).contains(pending.second),
-                 "data no longer includes masterdata/logic: drop it from the pending edges");
-        g.edges[pending.first].remove(pending.second);
         const QStringList found = circles(g);
         QVERIFY2(found.isEmpty(), qPrintable(u"folder include circles:\n"_s + found.join(u"\n"_s)));
     }

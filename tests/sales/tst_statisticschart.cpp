@@ -4,14 +4,14 @@
 #include "TestMain.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/Report.h"
 #include "sales/StatisticsChart.h"
-#include "sales/Uxsfx1.h"
-#include "sales/Uxstj1.h"
-#include "sales/Uxstj2.h"
+#include "sales/SalesDetailWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "sales/CommissionWindow.h"
 #include "sales/logic/ChartFigures.h"
-#include "stock/Ucgtj1.h"
+#include "stock/PurchaseStatisticsWindow.h"
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -33,7 +33,7 @@ QDate day(int offset) { return QDate::currentDate().addDays(offset); }
 struct Sales : ShopFixture {
     ~Sales()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{Fxsfx1, Fxstj1, Fxstj2, Fcgtj1})
+        for (QWidget *w : std::initializer_list<QWidget *>{salesDetailWindow, salesStatisticsWindow, commissionWindow, purchaseStatisticsWindow})
             if (w)
                 w->close();
     }
@@ -133,7 +133,7 @@ private slots:
         lines.table = u"xsfx"_s;
         lines.group = grouping == 1 ? u"hybm"_s : grouping == 2 ? u"jsr"_s : QString();
         const ChartFigures::Figures fig =
-            ChartFigures::read(s.db.dm()->ADOC1, lines, f.conditions(salesLines()), f.dated, f.from, f.to);
+            ChartFigures::read(s.db.dm()->connection, lines, f.conditions(salesLines()), f.dated, f.from, f.to);
         QCOMPARE(fig.monthly, monthly);
         if (periods >= 0)
             QCOMPARE(fig.periods.size(), periods);
@@ -153,10 +153,10 @@ private slots:
         Sales s;
         s.seed();
         s.main->N403->trigger();
-        QVERIFY(Fxstj1);
-        QVERIFY(Fxstj1->SBchart);
-        QCOMPARE(Fxstj1->SBchart->text(), u"图表"_s);
-        Fxstj1->SBchart->click();
+        QVERIFY(salesStatisticsWindow);
+        QVERIFY(salesStatisticsWindow->SBchart);
+        QCOMPARE(salesStatisticsWindow->SBchart->text(), u"图表"_s);
+        salesStatisticsWindow->SBchart->click();
         QCOMPARE(s.msgs.last(), u"数据表未打开，请先统计！"_s);
         QVERIFY(!chartOf(s.main.get()));
 
@@ -164,8 +164,8 @@ private slots:
         week.dated = true;
         week.from = day(-6);
         week.to = day(0);
-        QVERIFY(Fxstj1->compute(week, Grouping::None));
-        Fxstj1->SBchart->click();
+        QVERIFY(salesStatisticsWindow->compute(week, Grouping::None));
+        salesStatisticsWindow->SBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"销售统计图表"_s);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(chart->StatusText->text(), day(-2).toString(u"yyyy-MM-dd"_s) + u"：30"_s);
 
         // The next run (by member, the whole history) redraws it.
-        QVERIFY(Fxstj1->compute(LineFilter{}, Grouping::Party));
+        QVERIFY(salesStatisticsWindow->compute(LineFilter{}, Grouping::Party));
         QCOMPARE(groups(chart->figures()), u"8003 84,8001 80,8002 50"_s);
         QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
         QVERIFY(chart->Label1->text().endsWith(u"按会员分组"_s));
@@ -226,7 +226,7 @@ private slots:
         QVERIFY2(pages[0].contains(u"按会员分组"_s), qPrintable(pages[0]));
         QVERIFY2(pages[0].contains(u"8003"_s), qPrintable(pages[0]));
 
-        Fxstj1->close();
+        salesStatisticsWindow->close();
         QTRY_VERIFY(!chartOf(s.main.get()));
     }
 
@@ -244,15 +244,15 @@ private slots:
         s.sale(0, u"9999"_s, u"无此商品"_s, u"50"_s, u"0"_s, u"钱七"_s);
         s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
         s.main->N404->trigger();
-        QVERIFY(Fxstj2 && Fxstj2->BBchart);
-        Fxstj2->BB1->click();   // the whole history
-        QCOMPARE(Fxstj2->panelText(4), u"33"_s);
-        Fxstj2->BBchart->click();
+        QVERIFY(commissionWindow && commissionWindow->BBchart);
+        commissionWindow->BB1->click();   // the whole history
+        QCOMPARE(commissionWindow->panelText(4), u"33"_s);
+        commissionWindow->BBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         const ChartFigures::Figures &f = chart->figures();
         QCOMPARE(f.periods.size(), 41);
-        QCOMPARE(periodSum(f).toString(), Fxstj2->panelText(4));
+        QCOMPARE(periodSum(f).toString(), commissionWindow->panelText(4));
         QCOMPARE(f.periods.last().amount.toString(), u"28"_s);   // today: (10+200×0.05) + (4+80×0.05)
         QCOMPARE(f.periods[39].amount.toString(), u"3"_s);       // yesterday: (-1-20×0.05) + (0+50×0.1)
         QCOMPARE(f.periods[0].amount.toString(), u"2"_s);        // 40 days ago: 1+20×0.05
@@ -260,9 +260,9 @@ private slots:
         QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
 
         // The next run, on one handler over the last month, is followed.
-        Fxstj2->Edit1->setText(u"赵六"_s);
-        Fxstj2->CheckBox1->setChecked(true);
-        Fxstj2->BB1->click();
+        commissionWindow->Edit1->setText(u"赵六"_s);
+        commissionWindow->CheckBox1->setChecked(true);
+        commissionWindow->BB1->click();
         QCOMPARE(groups(chart->figures()), u"赵六 11"_s);
         QCOMPARE(chart->figures().periods.last().label, day(0).toString(u"yyyy-MM-dd"_s));
     }
@@ -279,9 +279,9 @@ private slots:
         buy(-1, u"乙厂"_s, u"300"_s);
         buy(-1, u"甲厂"_s, u"50"_s);
         s.main->N406->trigger();
-        QVERIFY(Fcgtj1 && Fcgtj1->SBchart);
-        QVERIFY(Fcgtj1->compute(LineFilter{}, Grouping::Party));
-        Fcgtj1->SBchart->click();
+        QVERIFY(purchaseStatisticsWindow && purchaseStatisticsWindow->SBchart);
+        QVERIFY(purchaseStatisticsWindow->compute(LineFilter{}, Grouping::Party));
+        purchaseStatisticsWindow->SBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"采购统计图表"_s);

@@ -10,7 +10,7 @@
 #include "ui/Shell.h"
 
 class QDialog;
-class TDM1;
+class DataModule;
 
 // A fresh database made exactly like the delivered one, in a temporary folder that also
 // serves as the program's folder, with the data module open on it. Nobody is logged in
@@ -19,7 +19,7 @@ class TestDb {
 public:
     TestDb();
     ~TestDb();
-    TDM1 *dm() const { return m_dm.get(); }
+    DataModule *dm() const { return m_dm.get(); }
     QString dir() const { return m_dir.path(); }
     QString path() const;
     // Runs a statement on the connection (test set-up).
@@ -28,7 +28,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<DataModule> m_dm;
 };
 
 // Records every message box and answers in turn from a queue (OK / Yes when empty).

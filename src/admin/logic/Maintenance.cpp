@@ -4,7 +4,7 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/StatementTicks.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 #include <QDir>
@@ -18,9 +18,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString databaseFile(const TDM1 &dm)
+QString databaseFile(const DataModule &dm)
 {
-    const QString p = dm.ADOC1.path();
+    const QString p = dm.connection.path();
     return p.isEmpty() ? AppPaths::databasePath() : p;
 }
 
@@ -129,19 +129,20 @@ bool exportFile(const QString &from, const QString &to)
 // True when the file alone now holds all the data and nothing has it open any more: the
 // engine deletes the journal when the last connection to the file closes after a
 // complete checkpoint, so a journal still there means the file is not ours to move.
-bool closeConnection(TDM1 &dm, const QString &db)
+bool closeConnection(DataModule &dm, const QString &db)
 {
-    bool checkpointed = !dm.ADOC1.isOpen();
-    if (dm.ADOC1.isOpen()) {
+    bool checkpointed = !dm.connection.isOpen();
+    if (dm.connection.isOpen()) {
         try {
             // A list still reading its rows would keep the checkpoint from the end: close
             // every list first (those reading from their own snapshot let it go).
-            dm.ADOC1.flushPending();
+            dm.connection.flushPending();
             for (Dataset *d : dm.datasets())
                 d->close();
             // Nor may the goods names being read in the background hold theirs.
-            dm.goodsNames->waitForReading();
-            checkpointed = dm.ADOC1.checkpoint();
+            if (dm.goodsNames)
+                dm.goodsNames->waitForReading();
+            checkpointed = dm.connection.checkpoint();
         } catch (const DbError &) {
             checkpointed = false;
         }
@@ -151,12 +152,12 @@ bool closeConnection(TDM1 &dm, const QString &db)
 }
 
 
-void openConnection(TDM1 &dm, const QString &db)
+void openConnection(DataModule &dm, const QString &db)
 {
-    dm.ADOC1.open(db, Schema::databaseKey());
+    dm.connection.open(db, Schema::databaseKey());
     // A restored backup may come from before the shop's later settings.
-    Schema::ensureColumns(dm.ADOC1);
-    dm.ATdanwei1->open();
+    Schema::ensureColumns(dm.connection);
+    dm.shopInfo->open();
 }
 } // namespace
 
@@ -185,7 +186,7 @@ bool isOurDatabase(const QString &path)
     return dir.isValid() && copyFile(path, copy) && checkFile(copy);
 }
 
-bool backup(TDM1 &dm, const QString &target, const Progress &progress)
+bool backup(DataModule &dm, const QString &target, const Progress &progress)
 {
     const QString db = databaseFile(dm);
     bool ok = closeConnection(dm, db) && copyFile(db, target, progress);
@@ -193,7 +194,7 @@ bool backup(TDM1 &dm, const QString &target, const Progress &progress)
     return ok;
 }
 
-bool restore(TDM1 &dm, const QString &source, const Progress &progress)
+bool restore(DataModule &dm, const QString &source, const Progress &progress)
 {
     const QString db = databaseFile(dm);
     const QString candidate = db + u".restore"_s;
@@ -254,7 +255,7 @@ bool restore(TDM1 &dm, const QString &source, const Progress &progress)
     return true;
 }
 
-bool compact(TDM1 &dm, int pauseMs)
+bool compact(DataModule &dm, int pauseMs)
 {
     const QString db = databaseFile(dm);
     const QString tmp = db + u".tmp"_s;
@@ -274,7 +275,7 @@ bool compact(TDM1 &dm, int pauseMs)
     return ok;
 }
 
-void clearGroup(TDM1 &dm, Group group)
+void clearGroup(DataModule &dm, Group group)
 {
     struct Step {
         Dataset *ds;
@@ -285,49 +286,49 @@ void clearGroup(TDM1 &dm, Group group)
     QList<Step> steps;
     switch (group) {
     case BasicData:
-        steps = {{dm.AQghs1, u"ghs"_s, {u"delete from ghs"_s}},
-                 {dm.AQyg1, u"yg"_s, {u"delete from yg"_s}},
-                 {dm.AQsp1, u"sp"_s, {u"delete from sp"_s}},
-                 {dm.AQlb1, u"lb"_s, {u"delete from lb"_s}},
-                 {dm.AQdw1, u"dw"_s, {u"delete from dw"_s}},
-                 {dm.AQyhsz1, u"yhsz"_s, {u"delete from yhsz"_s, u"where yhmc<>"_s + admin}},
-                 {dm.AQquanxian1, u"quanxian"_s, {u"delete from quanxian"_s, u"where yh<>"_s + admin}}};
+        steps = {{dm.suppliers, u"ghs"_s, {u"delete from ghs"_s}},
+                 {dm.employees, u"yg"_s, {u"delete from yg"_s}},
+                 {dm.goods, u"sp"_s, {u"delete from sp"_s}},
+                 {dm.categories, u"lb"_s, {u"delete from lb"_s}},
+                 {dm.units, u"dw"_s, {u"delete from dw"_s}},
+                 {dm.operators, u"yhsz"_s, {u"delete from yhsz"_s, u"where yhmc<>"_s + admin}},
+                 {dm.permissions, u"quanxian"_s, {u"delete from quanxian"_s, u"where yh<>"_s + admin}}};
         break;
     case Members:
-        steps = {{dm.AQkh1, u"kh"_s, {u"delete from kh"_s, u"where bm<>'0'"_s}},
-                 {dm.AQdj1, u"dj"_s, {u"delete from dj"_s, u"where dj<>"_s + Sql::q(QString::fromUtf16(Schema::WalkInName))}},
-                 {dm.AQzp1, u"zp"_s, {u"delete from zp"_s}},
-                 {dm.AQduihuan1, u"duihuan"_s, {u"delete from duihuan"_s}}};
+        steps = {{dm.members, u"kh"_s, {u"delete from kh"_s, u"where bm<>'0'"_s}},
+                 {dm.memberLevels, u"dj"_s, {u"delete from dj"_s, u"where dj<>"_s + Sql::q(QString::fromUtf16(Schema::WalkInName))}},
+                 {dm.gifts, u"zp"_s, {u"delete from zp"_s}},
+                 {dm.pointsExchanges, u"duihuan"_s, {u"delete from duihuan"_s}}};
         break;
     case Purchases:
-        steps = {{dm.AQcgfx1, u"cgfx"_s, {u"delete from cgfx"_s}},
-                 {dm.AQcgtj1, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
+        steps = {{dm.purchases, u"cgfx"_s, {u"delete from cgfx"_s}},
+                 {dm.purchaseStatistics, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
         break;
     case Sales:
-        steps = {{dm.AQxsz1, u"xsglz"_s, {u"delete from xsglz"_s}},
-                 {dm.AQxsc1, u"xsglc"_s, {u"delete from xsglc"_s}},
-                 {dm.AQxsfx1, u"xsfx"_s, {u"delete from xsfx"_s}},
-                 {dm.AQxstj1, u"xstj1"_s, {u"delete from xstj1"_s}},
-                 {dm.AQxstj2, u"xstj2"_s, {u"delete from xstj2"_s}}};
+        steps = {{dm.salesBills, u"xsglz"_s, {u"delete from xsglz"_s}},
+                 {dm.billLines, u"xsglc"_s, {u"delete from xsglc"_s}},
+                 {dm.salesDetails, u"xsfx"_s, {u"delete from xsfx"_s}},
+                 {dm.salesStatistics, u"xstj1"_s, {u"delete from xstj1"_s}},
+                 {dm.commissions, u"xstj2"_s, {u"delete from xstj2"_s}}};
         break;
     case Stock:
-        steps = {{dm.AQrklx1, u"rklx"_s, {u"delete from rklx"_s}},
-                 {dm.AQcklx1, u"cklx"_s, {u"delete from cklx"_s}},
-                 {dm.AQrkfx1, u"rkfx"_s, {u"delete from rkfx"_s}},
-                 {dm.AQckfx1, u"ckfx"_s, {u"delete from ckfx"_s}},
-                 {dm.AQsp1, u"sp"_s, {u"update sp"_s, u"set kcsl=0,kcje=0"_s}}};
+        steps = {{dm.stockInKinds, u"rklx"_s, {u"delete from rklx"_s}},
+                 {dm.stockOutKinds, u"cklx"_s, {u"delete from cklx"_s}},
+                 {dm.stockIns, u"rkfx"_s, {u"delete from rkfx"_s}},
+                 {dm.stockOuts, u"ckfx"_s, {u"delete from ckfx"_s}},
+                 {dm.goods, u"sp"_s, {u"update sp"_s, u"set kcsl=0,kcje=0"_s}}};
         break;
     case Finance:
-        steps = {{dm.AQyffx1, u"yffx"_s, {u"delete from yffx"_s}},
-                 {dm.AQysfx1, u"ysfx"_s, {u"delete from ysfx"_s}},
-                 {dm.AQfkfx1, u"fkfx"_s, {u"delete from fkfx"_s}},
-                 {dm.AQskfx1, u"skfx"_s, {u"delete from skfx"_s}},
-                 {dm.AQszxm1, u"szxm"_s, {u"delete from szxm"_s}},
-                 {dm.AQszfx1, u"szfx"_s, {u"delete from szfx"_s}}};
+        steps = {{dm.payables, u"yffx"_s, {u"delete from yffx"_s}},
+                 {dm.receivables, u"ysfx"_s, {u"delete from ysfx"_s}},
+                 {dm.shopRepayments, u"fkfx"_s, {u"delete from fkfx"_s}},
+                 {dm.customerRepayments, u"skfx"_s, {u"delete from skfx"_s}},
+                 {dm.incomeExpenseItems, u"szxm"_s, {u"delete from szxm"_s}},
+                 {dm.incomeExpenses, u"szfx"_s, {u"delete from szfx"_s}}};
         break;
     }
 
-    Transaction tx(dm.ADOC1);
+    Transaction tx(dm.connection);
     for (const Step &s : std::as_const(steps)) {
         s.ds->clearSql();
         for (const QString &line : s.lines)

@@ -3,14 +3,14 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Debts {
 
-const Side Receivables{u"ysfx"_s, u"skfx"_s, u"YS"_s, {u"hybm"_s, u"hymc"_s}, &TDM1::AQysfx1, &TDM1::AQskfx1};
-const Side Payables{u"yffx"_s, u"fkfx"_s, u"YF"_s, {u"ghs"_s}, &TDM1::AQyffx1, &TDM1::AQfkfx1};
+const Side Receivables{u"ysfx"_s, u"skfx"_s, u"YS"_s, {u"hybm"_s, u"hymc"_s}, &DataModule::receivables, &DataModule::customerRepayments};
+const Side Payables{u"yffx"_s, u"fkfx"_s, u"YF"_s, {u"ghs"_s}, &DataModule::payables, &DataModule::shopRepayments};
 
 namespace {
 QString day(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
@@ -38,7 +38,7 @@ void openForAppend(Dataset *ds, const QString &table)
         ds->reopen(QStringList{u"SELECT * FROM "_s + table, u"where dh='刷新数据'"_s});
 }
 
-void openDebt(TDM1 &dm, const Side &side, const QString &dh)
+void openDebt(DataModule &dm, const Side &side, const QString &dh)
 {
     side.debtSet(dm)->reopen(QStringList{u"SELECT * FROM "_s + side.debtTable, u"where dh="_s + Sql::q(dh)});
 }
@@ -56,7 +56,7 @@ int sequenceOf(const QString &dh)
     return ok && n > 0 ? n : 0;
 }
 
-std::optional<QString> firstNumber(TDM1 &dm, const Side &side, const QDate &today)
+std::optional<QString> firstNumber(DataModule &dm, const Side &side, const QDate &today)
 {
     Dataset *ds = side.debtSet(dm);
     ds->reopen(QStringList{u"SELECT * FROM "_s + side.debtTable, u"where kdrq="_s + Sql::q(day(today)),
@@ -80,7 +80,7 @@ std::optional<QString> nextNumber(const Side &side, const QString &used, const Q
     return numberFor(side, today, n + 1);
 }
 
-void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate &today)
+void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today)
 {
     Dataset *ds = side.debtSet(dm);
     try {
@@ -104,10 +104,10 @@ void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate 
     }
 }
 
-Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh)
+Decimal owedOn(DataModule &dm, const Side &side, const QString &dh)
 {
     // Read apart from the debt list's dataset, which stays as the list shows it.
-    Statement s(dm.ADOC1, u"SELECT qk FROM "_s + side.debtTable + u" WHERE dh=?"_s);
+    Statement s(dm.connection, u"SELECT qk FROM "_s + side.debtTable + u" WHERE dh=?"_s);
     s.bind(1, dh);
     if (!s.next())
         return {};
@@ -116,12 +116,12 @@ Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh)
     return qk;
 }
 
-void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r)
+void saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r)
 {
     Dataset *pay = side.repaySet(dm);
     Dataset *debt = side.debtSet(dm);
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         if (mode == Mode::New) {
             openForAppend(pay, side.repayTable);
             pay->append();
@@ -155,7 +155,7 @@ void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r)
     }
 }
 
-Unaudit unaudit(TDM1 &dm, const Side &side)
+Unaudit unaudit(DataModule &dm, const Side &side)
 {
     Dataset *pay = side.repaySet(dm);
     Dataset *debt = side.debtSet(dm);
@@ -164,7 +164,7 @@ Unaudit unaudit(TDM1 &dm, const Side &side)
     const QString dh = pay->text(u"dh"_s);
     const Decimal je = pay->dec(u"je"_s);
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         openDebt(dm, side, dh);
         if (debt->isEmpty()) {
             // Settled and gone: the debt comes back as the repayment left it.

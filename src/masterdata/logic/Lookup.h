@@ -9,7 +9,7 @@ class Connection;
 // lookup never moves or reopens a dataset that a list window shows. Each finds the row only
 // when exactly one row has the code; none, or two sharing it, is no value.
 //
-//     if (auto m = Lookup::member(dm.ADOC1, card))
+//     if (auto m = Lookup::member(dm.connection, card))
 //         name->setText(m->mc);
 namespace Lookup {
 

@@ -2,14 +2,14 @@
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 using SalesBill::Mode;
 
-BillUnderEdit::BillUnderEdit(TDM1 &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
+BillUnderEdit::BillUnderEdit(DataModule &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
 
-Dataset &BillUnderEdit::lines() const { return *m_dm.AQxsc1; }
+Dataset &BillUnderEdit::lines() const { return *m_dm.billLines; }
 
 void BillUnderEdit::setDate(const QDate &d)
 {
@@ -140,8 +140,8 @@ void BillUnderEdit::ownLines(const QDate &today)
 {
     if (m_number.isEmpty())
         return;
-    if (!m_dm.AQxsz1->isOpen())
-        m_dm.AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s,
+    if (!m_dm.salesBills->isOpen())
+        m_dm.salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s,
                                         u"where kdrq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s)), u"order by dh"_s});
     if (SalesBill::showsBillLines(lines(), m_number))
         return;
@@ -149,7 +149,7 @@ void BillUnderEdit::ownLines(const QDate &today)
     recomputeTotals();
 }
 
-bool BillUnderEdit::tablesOpen() const { return m_dm.AQxsz1->isOpen() && lines().isOpen(); }
+bool BillUnderEdit::tablesOpen() const { return m_dm.salesBills->isOpen() && lines().isOpen(); }
 
 void BillUnderEdit::addKeyedGoods()
 {

@@ -3,10 +3,10 @@
 #include <QObject>
 
 class Dataset;
-class TDM1;
+class DataModule;
 
 // The sales bill being keyed at the counter: its mode, number, date, salesperson, member,
-// remark, the goods being keyed, its lines (the data module's AQxsc1, which the counter's
+// remark, the goods being keyed, its lines (the data module's billLines, which the counter's
 // grid shows) and their totals. The counter window shows it and writes what is typed into
 // it; hold and checkout post what it holds. Every change that shows is signalled once by
 // changed().
@@ -21,7 +21,7 @@ class TDM1;
 class BillUnderEdit : public QObject {
     Q_OBJECT
 public:
-    explicit BillUnderEdit(TDM1 &dm, QObject *parent = nullptr);
+    explicit BillUnderEdit(DataModule &dm, QObject *parent = nullptr);
 
     // The member as the card finds it; without a member the walk-in defaults (discount 1).
     struct Member {
@@ -61,7 +61,7 @@ public:
     // lines, the prices it was saved with kept.
     void loadHeld(const Dataset &header);
 
-    // The bill's own lines back in AQxsc1 when another window reopened or closed the shared
+    // The bill's own lines back in billLines when another window reopened or closed the shared
     // datasets; true when both are open.
     void ownLines(const QDate &today);
     bool tablesOpen() const;
@@ -102,7 +102,7 @@ private:
     void lookUpGoods(const QString &code);
     void resetForNext();
 
-    TDM1 &m_dm;
+    DataModule &m_dm;
     SalesBill::Mode m_mode = SalesBill::Mode::New;
     QString m_number;
     QDate m_date;

@@ -3,7 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
 #include "stock/logic/StockRules.h"
 
@@ -19,9 +19,9 @@ QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 // The header dataset positioned for saving: in new mode open on xsglz (for the append),
 // in modify mode standing on the bill being modified, found again by its number when
 // another window has moved or reopened the shared dataset meanwhile.
-Dataset *headerDataset(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+Dataset *headerDataset(DataModule &dm, Mode mode, const Header &h, const QDate &today)
 {
-    Dataset *z = dm.AQxsz1;
+    Dataset *z = dm.salesBills;
     const bool onTable = z->isOpen() && z->tableName().compare(u"xsglz"_s, Qt::CaseInsensitive) == 0;
     if (mode == Mode::New) {
         if (!onTable)
@@ -38,7 +38,7 @@ Dataset *headerDataset(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
     return z;
 }
 
-void writeHeader(TDM1 &dm, Mode mode, const Header &h, const QDate &today, const QString &audit)
+void writeHeader(DataModule &dm, Mode mode, const Header &h, const QDate &today, const QString &audit)
 {
     Dataset *z = headerDataset(dm, mode, h, today);
     if (mode == Mode::New) {
@@ -94,7 +94,7 @@ void appendRow(Connection &c, Dataset *ds, const QString &table, const QList<QPa
 
 // A sale takes the quantity out at the goods' unit cost; goods no longer under the line's
 // key come back in "未知" with the line's cost and a negative stock.
-void postStock(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantityOut,
+void postStock(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantityOut,
                const Decimal &cost)
 {
     const Decimal kcsl = -quantityOut;
@@ -125,9 +125,9 @@ QStringList goodsKeySql(const QString &txm, const QString &ppgg, const QString &
 }
 } // namespace
 
-void showStockOf(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw)
+void showStockOf(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw)
 {
-    dm.AQkcfx1->reopen(goodsKeySql(txm, ppgg, dw));
+    dm.stockView->reopen(goodsKeySql(txm, ppgg, dw));
 }
 
 // ---------------------------------------------------------------- numbers
@@ -144,9 +144,9 @@ int sequenceOf(const QString &dh)
     return ok ? e : 0;
 }
 
-std::optional<QString> firstNumber(TDM1 &dm, const QDate &today)
+std::optional<QString> firstNumber(DataModule &dm, const QDate &today)
 {
-    Dataset *z = dm.AQxsz1;
+    Dataset *z = dm.salesBills;
     z->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where kdrq="_s + Sql::q(dayText(today)), u"order by dh"_s});
     if (z->isEmpty())
         return numberFor(today, 1);
@@ -159,7 +159,7 @@ std::optional<QString> firstNumber(TDM1 &dm, const QDate &today)
     return numberFor(today, e + 1);
 }
 
-std::optional<QString> nextNumber(TDM1 &dm, const QString &saved, const QDate &today)
+std::optional<QString> nextNumber(DataModule &dm, const QString &saved, const QDate &today)
 {
     if (saved.mid(2, 8) != today.toString(u"yyyyMMdd"_s))
         return firstNumber(dm, today);
@@ -189,10 +189,10 @@ Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QStri
 
 // ---------------------------------------------------------------- lookups
 
-Member lookupMember(TDM1 &dm, const QString &card)
+Member lookupMember(DataModule &dm, const QString &card)
 {
     Member m;
-    const auto k = Lookup::member(dm.ADOC1, card);
+    const auto k = Lookup::member(dm.connection, card);
     if (!k)
         return m;
     m.found = true;
@@ -222,9 +222,9 @@ Goods goodsOf(const Dataset &sp)
     return g;
 }
 
-Goods lookupGoods(TDM1 &dm, const QString &code)
+Goods lookupGoods(DataModule &dm, const QString &code)
 {
-    const auto sp = Lookup::goods(dm.ADOC1, code);
+    const auto sp = Lookup::goods(dm.connection, code);
     if (!sp)
         return {};
     return {true, sp->txm, sp->ppgg, sp->dw, sp->ztbj, sp->xj, sp->kcjg, sp->jfjs};
@@ -246,9 +246,9 @@ Totals totals(const Dataset &lines)
     return t;
 }
 
-void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &discount, const QString &memberLevel)
+void appendLine(DataModule &dm, const QString &dh, const Goods &g, const Decimal &discount, const QString &memberLevel)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     const Decimal jg = unitPrice(g.yjg, discount, g.zkbj);
     const Decimal maoli = jg - g.cbjg;
     const Decimal points = linePoints(jg, g.jfjs, memberLevel);
@@ -273,15 +273,15 @@ void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &disc
     c->post();
 }
 
-void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel)
+void repriceLines(DataModule &dm, const Decimal &discount, const QString &memberLevel)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     if (!c->isOpen() || c->isEmpty())
         return;
     const int keep = c->currentIndex();
     c->disableControls();
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         for (int r = 0; r < c->recordCount(); ++r) {
             c->setCurrentIndex(r);
             const Decimal jg = unitPrice(c->dec(u"yjg"_s), discount, c->text(u"zkbj"_s));
@@ -302,10 +302,10 @@ void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel)
     c->enableControls();
 }
 
-void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
+void changeLine(DataModule &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
                 const QString &memberLevel)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     // Every value the line and the bill will hold is worked out first: one beyond the
     // amounts' range throws here, before the line is touched.
     const Decimal cbje = (c->dec(u"cbjg"_s) * quantity).round2();
@@ -322,9 +322,9 @@ void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const D
     c->post();
 }
 
-void deleteLine(TDM1 &dm, Mode mode, const QString &dh)
+void deleteLine(DataModule &dm, Mode mode, const QString &dh)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     if (mode == Mode::New) {
         c->deleteCurrent();
         return;
@@ -335,15 +335,15 @@ void deleteLine(TDM1 &dm, Mode mode, const QString &dh)
                           u"order by id"_s});
 }
 
-void openNewLines(TDM1 &dm, const QString &dh)
+void openNewLines(DataModule &dm, const QString &dh)
 {
-    dm.AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s,
+    dm.billLines->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s,
                                   u"order by id"_s});
 }
 
-void openHeldLines(TDM1 &dm, const QString &dh)
+void openHeldLines(DataModule &dm, const QString &dh)
 {
-    dm.AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='yz'"_s,
+    dm.billLines->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='yz'"_s,
                                   u"order by id"_s});
 }
 
@@ -352,7 +352,7 @@ QStringList billLinesSql(const QString &dh)
     return {u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s, u"order by id"_s};
 }
 
-void openBillLines(TDM1 &dm, const QString &dh) { dm.AQxsc1->reopen(billLinesSql(dh)); }
+void openBillLines(DataModule &dm, const QString &dh) { dm.billLines->reopen(billLinesSql(dh)); }
 
 bool showsBillLines(const Dataset &lines, const QString &dh)
 {
@@ -364,21 +364,21 @@ bool showsBillLines(const Dataset &lines, const QString &dh)
         && (sql[2] == u"and bj='dz'"_s || sql[2] == u"and bj='yz'"_s || sql[2] == u"and bj<>'ds'"_s);
 }
 
-void settlePending(TDM1 &dm)
+void settlePending(DataModule &dm)
 {
-    Transaction tx(dm.ADOC1);
-    dm.ADOC1.exec(u"delete from xsglc where bj='dz'"_s);
-    dm.ADOC1.exec(u"update xsglc set bj='yz' where bj='ds'"_s);
+    Transaction tx(dm.connection);
+    dm.connection.exec(u"delete from xsglc where bj='dz'"_s);
+    dm.connection.exec(u"update xsglc set bj='yz' where bj='ds'"_s);
     tx.commit();
 }
 
 // ---------------------------------------------------------------- saving
 
-void hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+void hold(DataModule &dm, Mode mode, const Header &h, const QDate &today)
 {
-    Transaction tx(dm.ADOC1);
+    Transaction tx(dm.connection);
     writeHeader(dm, mode, h, today, NotAudited);
-    commitMarks(dm.ADOC1, mode);
+    commitMarks(dm.connection, mode);
     tx.commit();
 }
 
@@ -391,10 +391,10 @@ std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
     return std::nullopt;
 }
 
-void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid, const QDate &today)
+void checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid, const QDate &today)
 {
-    Connection &c = dm.ADOC1;
-    Dataset *lines = dm.AQxsc1;
+    Connection &c = dm.connection;
+    Dataset *lines = dm.billLines;
     if (!lines->isOpen())
         throw DbError(u"%1：数据集未打开"_s.arg(lines->objectName()));
     const QString rq = dayText(h.rq);
@@ -418,7 +418,7 @@ void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const De
             const QString dw = Dataset::toText(lines->valueAt(r, fDw));
             const Decimal sl = Dataset::toDecimal(lines->valueAt(r, fSl));
             const Decimal cbjg = Dataset::toDecimal(lines->valueAt(r, fCbjg));
-            appendRow(c, dm.AQxsfx1, u"xsfx"_s,
+            appendRow(c, dm.salesDetails, u"xsfx"_s,
                       {{u"dh"_s, h.dh}, {u"rq"_s, rq}, {u"txm"_s, txm}, {u"ppgg"_s, ppgg}, {u"dw"_s, dw},
                        {u"sl"_s, dec(sl)}, {u"jg"_s, dec(Dataset::toDecimal(lines->valueAt(r, fJg)))},
                        {u"je"_s, dec(Dataset::toDecimal(lines->valueAt(r, fJe)))}, {u"cbjg"_s, dec(cbjg)},
@@ -432,11 +432,11 @@ void checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const De
         }
 
         if (auto qk = receivable(due, paid))
-            appendRow(c, dm.AQysfx1, u"ysfx"_s,
+            appendRow(c, dm.receivables, u"ysfx"_s,
                       {{u"dh"_s, h.dh}, {u"rq"_s, rq}, {u"jsr"_s, h.jsr}, {u"hybm"_s, h.hybm},
                        {u"hymc"_s, h.hymc}, {u"qk"_s, dec(*qk)}, {u"bz"_s, DebtRemark}, {u"kdrq"_s, rq}});
 
-        Dataset *k = dm.AQkh1;
+        Dataset *k = dm.members;
         k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm), u"and mc="_s + Sql::q(h.hymc)});
         if (!k->isEmpty()) {
             k->edit();

@@ -2,7 +2,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,23 +11,23 @@ namespace PointsExchange {
 namespace {
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
-// The member of the card on AQkh1 (the first by id when a card was given twice).
-bool findMember(TDM1 &dm, const QString &card)
+// The member of the card on members (the first by id when a card was given twice).
+bool findMember(DataModule &dm, const QString &card)
 {
-    dm.AQkh1->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card), u"order by id"_s});
-    return !dm.AQkh1->isEmpty();
+    dm.members->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card), u"order by id"_s});
+    return !dm.members->isEmpty();
 }
 
-bool findGift(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw)
+bool findGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw)
 {
-    dm.AQzp1->reopen(QStringList{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
+    dm.gifts->reopen(QStringList{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
                                  u"and dw="_s + Sql::q(dw), u"order by id"_s});
-    return !dm.AQzp1->isEmpty();
+    return !dm.gifts->isEmpty();
 }
 
-void addPoints(TDM1 &dm, const Decimal &points)
+void addPoints(DataModule &dm, const Decimal &points)
 {
-    Dataset *k = dm.AQkh1;
+    Dataset *k = dm.members;
     k->edit();
     k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + points));
     k->post();
@@ -35,10 +35,10 @@ void addPoints(TDM1 &dm, const Decimal &points)
 
 // Moves the gift's stock by a signed quantity; a key without a gift row gets one holding
 // just that quantity, at price 0.
-void moveGift(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantity,
+void moveGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantity,
               const Decimal &jfjs)
 {
-    Dataset *zp = dm.AQzp1;
+    Dataset *zp = dm.gifts;
     if (findGift(dm, txm, ppgg, dw)) {
         zp->edit();
         const Decimal sl = zp->dec(u"sl"_s) + quantity;
@@ -60,14 +60,14 @@ void moveGift(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &
 // A failed step leaves no half-made edit in the shared datasets; the rollback reloads
 // what they show.
 template <class F>
-void inTransaction(TDM1 &dm, F &&work)
+void inTransaction(DataModule &dm, F &&work)
 {
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         work();
         tx.commit();
     } catch (...) {
-        for (Dataset *ds : {dm.AQduihuan1, dm.AQkh1, dm.AQzp1})
+        for (Dataset *ds : {dm.pointsExchanges, dm.members, dm.gifts})
             if (ds->state() == Dataset::Edit || ds->state() == Dataset::Insert)
                 ds->cancel();
         throw;
@@ -77,9 +77,9 @@ void inTransaction(TDM1 &dm, F &&work)
 
 Decimal pointsFor(const Decimal &jfjs, const Decimal &sl) { return (jfjs * sl).round2(); }
 
-void save(TDM1 &dm, const Line &line, Mode mode)
+void save(DataModule &dm, const Line &line, Mode mode)
 {
-    Dataset *d = dm.AQduihuan1;
+    Dataset *d = dm.pointsExchanges;
     inTransaction(dm, [&] {
         if (mode == Mode::Add)
             d->append();
@@ -105,9 +105,9 @@ void save(TDM1 &dm, const Line &line, Mode mode)
     });
 }
 
-Outcome unaudit(TDM1 &dm)
+Outcome unaudit(DataModule &dm)
 {
-    Dataset *d = dm.AQduihuan1;
+    Dataset *d = dm.pointsExchanges;
     if (d->text(u"shbj"_s) == NotAudited)
         return Outcome::AlreadyUnaudited;
     if (!findMember(dm, d->text(u"hybm"_s)))
