@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -61,9 +59,79 @@ void keyText(const Statement &st, std::string &out)
     }
 }
 
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// The factors of each goods key's first row, found by the key's text: one flat table of
+// open addressing, without an allocation per goods row, each slot holding the factors
+// beside the hash (a look-up reads its slot and the key's text, no more).
+class Factors {
+public:
+    // The key's first row: a key already there keeps its factors. The key is not empty.
+    void add(std::string_view key, const Decimal &slt, const Decimal &jet)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const size_t h = hash(key);
+        size_t i = h & (m_slots.size() - 1);
+        for (; m_slots[i].size != 0; i = (i + 1) & (m_slots.size() - 1))
+            if (matches(m_slots[i], h, key))
+                return;
+        m_slots[i] = {h, quint32(m_text.size()), quint32(key.size()), slt, jet};
+        m_text.append(key);
+        ++m_count;
+    }
+    static size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // Fetching into the cache, ahead of a look-up: the key's first slot, then (that slot at
+    // hand) the text of the key it holds.
+    void prefetchSlot(size_t h) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[h & (m_slots.size() - 1)]);
+    }
+    void prefetchText(size_t h) const
+    {
+        if (!m_slots.empty())
+            if (const Slot &s = m_slots[h & (m_slots.size() - 1)]; s.size != 0)
+                __builtin_prefetch(m_text.data() + s.offset);
+    }
+    // The factors of the key (of hash h) into slt and jet; false when no goods row has it.
+    bool find(std::string_view key, size_t h, Decimal &slt, Decimal &jet) const
+    {
+        if (m_slots.empty())
+            return false;
+        for (size_t i = h & (m_slots.size() - 1); m_slots[i].size != 0; i = (i + 1) & (m_slots.size() - 1))
+            if (matches(m_slots[i], h, key)) {
+                slt = m_slots[i].slt;
+                jet = m_slots[i].jet;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        quint32 offset = 0, size = 0;   // of its key in m_text; size 0: an empty slot
+        Decimal slt, jet;
+    };
+    bool matches(const Slot &s, size_t h, std::string_view key) const
+    {
+        return s.hash == h && s.size == key.size() && std::memcmp(m_text.data() + s.offset, key.data(), key.size()) == 0;
+    }
+    void grow()
+    {
+        std::vector<Slot> table(std::max<size_t>(1024, m_slots.size() * 2));
+        for (const Slot &s : m_slots)
+            if (s.size != 0) {
+                size_t i = s.hash & (table.size() - 1);
+                while (table[i].size != 0)
+                    i = (i + 1) & (table.size() - 1);
+                table[i] = s;
+            }
+        m_slots = std::move(table);
+    }
+
+    std::string m_text;
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 struct Sums {
@@ -113,64 +181,24 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
                 return;
     };
     // By date: the factors of each key's first row.
-    std::unordered_map<std::string, std::pair<Decimal, Decimal>, TextHash, std::equal_to<>> factors;
+    Factors factors;
     std::string text;
     if (byDay) {
         while (goods.next())
             if (!hasNull(goods)) {
                 keyText(goods, text);
-                factors.try_emplace(text, goods.dec(3), goods.dec(4));
+                factors.add(text, goods.dec(3), goods.dec(4));
             }
     } else {
         nextGoods();
     }
-    // The factors of the key of the current sale (Key: the same key, held): false when no
-    // goods row has it.
-    auto price = [&](const Key &key) {
-        if (byDay) {
-            const auto it = factors.find(std::string_view(text));
-            if (it == factors.end())
-                return false;
-            std::tie(slt, jet) = it->second;
-            return true;
-        }
-        while (goodsAt && compareKey(goods, key) < 0)
-            nextGoods();
-        if (!goodsAt || compareKey(goods, key) != 0)
-            return false;
-        slt = goods.dec(3);
-        jet = goods.dec(4);
-        return true;
-    };
-
     Pass out;
     QHash<QByteArray, size_t> index;
     size_t last = 0;
     QByteArray dayText;       // the date of the sale counted before
     bool dayValid = false;    // it is a date: out.days.back() is its day
-
-    Key key;               // of the sales row before (by date: lastText)
-    std::string lastText;
-    bool keyRead = false;
-    bool priced = false;   // that key has a goods row: slt and jet are its factors
-    while (sales.next()) {
-        if (hasNull(sales))
-            continue;
-        if (byDay) {
-            keyText(sales, text);
-            if (!keyRead || text != lastText) {
-                lastText = text;
-                keyRead = true;
-                priced = price(key);
-            }
-        } else if (!keyRead || compareKey(sales, key) != 0) {
-            key.take(sales);
-            keyRead = true;
-            priced = price(key);
-        }
-        if (!priced)
-            continue;
-        const QByteArrayView jsr = sales.bytes(3);
+    // A priced sale: its commission to its handler, and by date to its day.
+    auto count = [&](QByteArrayView jsr, const Decimal &sl, const Decimal &je, QByteArrayView rq) {
         if (out.handlers.empty() || out.handlers[last].name != jsr) {
             const QByteArray name = jsr.toByteArray();
             auto it = index.constFind(name);
@@ -181,13 +209,13 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
             last = *it;
         }
         Sums &h = out.handlers[last];
-        const __int128 quantity = __int128(sales.dec(4).raw()) * slt.raw();
-        const __int128 amount = __int128(sales.dec(5).raw()) * jet.raw();
+        const __int128 quantity = __int128(sl.raw()) * slt.raw();
+        const __int128 amount = __int128(je.raw()) * jet.raw();
         h.quantity += quantity;
         h.amount += amount;
         if (!byDay)
-            continue;
-        if (const QByteArrayView rq = sales.bytes(6); dayText != rq) {
+            return;
+        if (dayText != rq) {
             dayText = rq.toByteArray();
             const QDate d = QDate::fromString(QString::fromUtf8(dayText), u"yyyy-MM-dd"_s);
             dayValid = d.isValid();
@@ -196,7 +224,80 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
         }
         if (dayValid)
             out.days.back().sum += quantity + amount;
+    };
+
+    if (!byDay) {
+        Key key;               // of the sales row before
+        bool keyRead = false;
+        bool priced = false;   // that key has a goods row: slt and jet are its factors
+        while (sales.next()) {
+            if (hasNull(sales))
+                continue;
+            if (!keyRead || compareKey(sales, key) != 0) {
+                key.take(sales);
+                keyRead = true;
+                while (goodsAt && compareKey(goods, key) < 0)
+                    nextGoods();
+                priced = goodsAt && compareKey(goods, key) == 0;
+                if (priced) {
+                    slt = goods.dec(3);
+                    jet = goods.dec(4);
+                }
+            }
+            if (priced)
+                count(sales.bytes(3), sales.dec(4), sales.dec(5), {});
+        }
+        return out;
     }
+
+    // By date the key changes from nearly every sale to the next, and each look-up would
+    // wait for memory: the sales are taken in batches, and the table's slots, then the
+    // keys' texts, fetched for the whole batch before they are compared.
+    struct Sale {
+        size_t hash;
+        size_t key, jsr, rq;   // offsets in the batch's text: the key, then jsr, then rq
+        size_t end;
+        Decimal sl, je;
+    };
+    constexpr size_t BatchSize = 64;
+    std::vector<Sale> batch;
+    batch.reserve(BatchSize);
+    std::string texts;
+    auto flush = [&] {
+        const std::string_view all(texts);
+        for (const Sale &b : batch)
+            factors.prefetchSlot(b.hash);
+        for (const Sale &b : batch)
+            factors.prefetchText(b.hash);
+        for (const Sale &b : batch)
+            if (factors.find(all.substr(b.key, b.jsr - b.key), b.hash, slt, jet))
+                count(QByteArrayView(all.data() + b.jsr, qsizetype(b.rq - b.jsr)), b.sl, b.je,
+                      QByteArrayView(all.data() + b.rq, qsizetype(b.end - b.rq)));
+        batch.clear();
+        texts.clear();
+    };
+    while (sales.next()) {
+        if (hasNull(sales))
+            continue;
+        Sale b;
+        b.key = texts.size();
+        keyText(sales, text);
+        texts += text;
+        b.hash = Factors::hash(text);
+        b.jsr = texts.size();
+        const QByteArrayView jsr = sales.bytes(3);
+        texts.append(jsr.data(), size_t(jsr.size()));
+        b.rq = texts.size();
+        const QByteArrayView rq = sales.bytes(6);
+        texts.append(rq.data(), size_t(rq.size()));
+        b.end = texts.size();
+        b.sl = sales.dec(4);
+        b.je = sales.dec(5);
+        batch.push_back(b);
+        if (batch.size() == BatchSize)
+            flush();
+    }
+    flush();
     return out;
 }
 
