@@ -47,10 +47,10 @@ QString realLiteral(const Decimal &d)
     return t.contains(u'.') ? t : t + u".0"_s;
 }
 
-// A goods key as one string (each part after its length), to look the factors up by.
+// A goods key as one string (each part after its length), to look the factors up by,
+// added to the end of out.
 void keyText(const Statement &st, std::string &out)
 {
-    out.clear();
     for (int i = 0; i < 3; ++i) {
         const QByteArrayView b = st.bytes(i);
         const quint32 n = quint32(b.size());
@@ -186,6 +186,7 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
     if (byDay) {
         while (goods.next())
             if (!hasNull(goods)) {
+                text.clear();
                 keyText(goods, text);
                 factors.add(text, goods.dec(3), goods.dec(4));
             }
@@ -281,10 +282,9 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
             continue;
         Sale b;
         b.key = texts.size();
-        keyText(sales, text);
-        texts += text;
-        b.hash = Factors::hash(text);
+        keyText(sales, texts);
         b.jsr = texts.size();
+        b.hash = Factors::hash(std::string_view(texts).substr(b.key, b.jsr - b.key));
         const QByteArrayView jsr = sales.bytes(3);
         texts.append(jsr.data(), size_t(jsr.size()));
         b.rq = texts.size();
