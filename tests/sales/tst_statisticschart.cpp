@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Statement.h"
 #include "print/Report.h"
 #include "sales/StatisticsChart.h"
 #include "sales/SalesDetailWindow.h"
@@ -78,6 +79,43 @@ StatisticsChart *chartOf(QWidget *main)
 {
     const auto charts = main->findChildren<StatisticsChart *>();
     return charts.isEmpty() ? nullptr : charts.first();
+}
+
+QString periods(const ChartFigures::Figures &f)
+{
+    QStringList out;
+    for (const ChartFigures::Bar &b : f.periods)
+        out << b.label + u' ' + b.amount.toString();
+    return out.join(u',');
+}
+
+// The commission chart's figures as one statement prices every sale against its goods key's
+// first row and sums per day and handler: the reference the chart's single pass must meet.
+ChartFigures::Figures commissionByStatement(Connection &c, const QString &employee, bool dated, const QDate &from,
+                                            const QDate &to)
+{
+    QStringList sql{u"select x.rq,x.jsr,sum(x.sl*f.slt+x.je*f.jet) from xsfx x"_s,
+                    u"join (select txm,ppgg,dw,coalesce(slt,0) as slt,coalesce(jet,0) as jet from sp"_s,
+                    u"where not exists (select 1 from sp o where o.txm=sp.txm and o.ppgg=sp.ppgg and o.dw=sp.dw and o.id<sp.id))"_s,
+                    u"f on f.txm=x.txm and f.ppgg=x.ppgg and f.dw=x.dw"_s,
+                    u"where x.jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee))};
+    if (dated)
+        sql << u"and x.rq>=%1 and x.rq<=%2"_s.arg(Sql::q(from.toString(u"yyyy-MM-dd"_s)),
+                                                  Sql::q(to.toString(u"yyyy-MM-dd"_s)));
+    sql << u"group by x.rq,x.jsr"_s;
+    Statement st(c, sql.join(u'\n'));
+    QList<ChartFigures::Bar> days, handlers;
+    while (st.next()) {
+        const Decimal amount = st.dec(2);
+        days << ChartFigures::Bar{st.text(0), QString(), amount};
+        auto it = std::find_if(handlers.begin(), handlers.end(),
+                               [&](const ChartFigures::Bar &b) { return b.label == st.text(1); });
+        if (it == handlers.end())
+            handlers << ChartFigures::Bar{st.text(1), QString(), amount};
+        else
+            it->amount += amount;
+    }
+    return ChartFigures::shape(days, handlers, dated, from, to);
 }
 } // namespace
 
@@ -265,6 +303,58 @@ private slots:
         commissionWindow->BB1->click();
         QCOMPARE(groups(chart->figures()), u"赵六 11"_s);
         QCOMPARE(chart->figures().periods.last().label, day(0).toString(u"yyyy-MM-dd"_s));
+    }
+
+    // The commission chart's figures, by day or month and per handler, are those of one
+    // statement pricing every sale against its goods key's first row: a key two goods rows
+    // share, a return, a blank factor, a key without goods, sales outside the dates.
+    void commissionFigures_data()
+    {
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<QString>("largest");
+        QTest::newRow("the whole history, 101 days: by month") << false << 0 << QString() << true
+                                                                 << u"王五 22.617,钱七 11.5,赵六 11"_s;
+        QTest::newRow("a week: by day, the older sales left out")
+            << true << -6 << QString() << false << u"王五 20.617,赵六 11,钱七 1.5"_s;
+        QTest::newRow("62 days: by day") << true << -61 << QString() << false << u"王五 22.617,赵六 11,钱七 1.5"_s;
+        QTest::newRow("71 days: by month") << true << -70 << QString() << true << u"王五 22.617,赵六 11,钱七 1.5"_s;
+        QTest::newRow("a handler's name in part") << false << 0 << u"赵"_s << false << u"赵六 11"_s;
+        QTest::newRow("no handler matches") << false << 0 << u"无人"_s << false << QString();
+    }
+    void commissionFigures()
+    {
+        QFETCH(bool, dated);
+        QFETCH(int, from);
+        QFETCH(QString, employee);
+        QFETCH(bool, monthly);
+        QFETCH(QString, largest);
+        Sales s;
+        s.db.exec(u"UPDATE sp SET slt=1, jet=0.05 WHERE txm='6901'"_s);
+        s.db.exec(u"UPDATE sp SET slt=NULL, jet=0.1, dw='个' WHERE txm='6902'"_s);
+        s.db.exec(u"UPDATE sp SET slt=0.5, jet=NULL, dw='个' WHERE txm='6903'"_s);
+        s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('6901','纯棉枕套','个',9,9)"_s);   // not the first row
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"200"_s, u"0"_s, u"王五"_s, u"10"_s);
+        s.sale(-3, u"6901"_s, u"纯棉枕套"_s, u"12.34"_s, u"0"_s, u"王五"_s, u"0"_s);
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"80"_s, u"0"_s, u"赵六"_s, u"4"_s);
+        s.sale(-1, u"6901"_s, u"纯棉枕套"_s, u"-20"_s, u"0"_s, u"赵六"_s, u"-1"_s);
+        s.sale(-1, u"6902"_s, u"蚕丝被"_s, u"50"_s, u"0"_s, u"赵六"_s);
+        s.sale(-1, u"6903"_s, u"毛巾"_s, u"30.5"_s, u"0"_s, u"钱七"_s, u"3"_s);
+        s.sale(0, u"9999"_s, u"无此商品"_s, u"50"_s, u"0"_s, u"钱七"_s);
+        s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
+        s.sale(-100, u"6902"_s, u"蚕丝被"_s, u"100"_s, u"0"_s, u"钱七"_s, u"2"_s);
+        Connection &c = s.db.dm()->connection;
+        const ChartFigures::Figures fig = ChartFigures::commission(c, employee, dated, day(from), day(0));
+        const ChartFigures::Figures ref = commissionByStatement(c, employee, dated, day(from), day(0));
+        QCOMPARE(fig.monthly, monthly);
+        QCOMPARE(ref.monthly, monthly);
+        QCOMPARE(periods(fig), periods(ref));
+        QCOMPARE(groups(fig), groups(ref));
+        QCOMPARE(groups(fig), largest);
+        if (!largest.isEmpty())
+            QCOMPARE(fig.periods.last().label, monthly ? day(0).toString(u"yyyy-MM"_s) : day(0).toString(u"yyyy-MM-dd"_s));
     }
 
     // The purchase statistics draw purchases, grouped by supplier.
