@@ -1,10 +1,10 @@
 // The statistics charts on a large shop (1,000,000 sales detail rows over two years, the
 // sample of bench_salesstats): the chart of a sales statistics run opened and drawn, then
 // redrawn, for each grouping over one month and over the whole history, and the commission
-// chart; each against the chart's statements stepped in turn through the bare engine on a
-// connection of its own in the same run (statements prepared before the clock). The chart
-// reads its statements at once on two threads: its wall time can be below the bare
-// engine's; CPU times count every thread.
+// chart; each against the chart's statements (for the commission, the two its pass reads)
+// stepped in turn through the bare engine on a connection of its own in the same run
+// (statements prepared before the clock). A sales chart reads its statements at once on two
+// threads: its wall time can be below the bare engine's; CPU times count every thread.
 //
 //   bench_chart [salesRows=1000000] [goods=200000]
 // ODV_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
@@ -14,12 +14,13 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/StatisticsChart.h"
-#include "sales/Uxsfx1.h"
-#include "sales/Uxstj1.h"
-#include "sales/Uxstj2.h"
+#include "sales/SalesDetailWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "sales/CommissionWindow.h"
 #include "sales/logic/ChartFigures.h"
+#include "sales/logic/Commission.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include <QApplication>
@@ -140,8 +141,8 @@ int main(int argc, char **argv)
     });
     Modal::setHook([](QDialog *d) { d->reject(); });
 
-    TDM1 dm(path);
-    Connection &c = dm.ADOC1;
+    DataModule dm(path);
+    Connection &c = dm.connection;
     std::printf("%s sales detail rows, %s goods; memory after opening %.0f MB\n",
                 qPrintable(c.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
                 qPrintable(c.scalar(u"SELECT count(*) FROM sp"_s).toString()), Bench::rssMb());
@@ -152,17 +153,17 @@ int main(int argc, char **argv)
     month.to = today;
     const LineFilter all;
 
-    TFxstj1::openWindow();
+    SalesStatisticsWindow::openWindow();
     app.processEvents();
     const char *names[] = {"goods", "member", "handler"};
     const char *groupColumn[] = {"", "hybm", "jsr"};
     for (int g = 0; g < 3; ++g)
         for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
-            Fxstj1->compute(*f, Grouping(g));
+            salesStatisticsWindow->compute(*f, Grouping(g));
             app.processEvents();
             std::vector<double> runs, cpu;
             StatisticsChart *chart = nullptr;
-            runs.push_back(timed([&] { chart = openChart(Fxstj1->SBchart, app); }, &cpu));
+            runs.push_back(timed([&] { chart = openChart(salesStatisticsWindow->SBchart, app); }, &cpu));
             if (!chart) {
                 std::printf("no chart window\n");
                 return 1;
@@ -190,20 +191,20 @@ int main(int argc, char **argv)
             chart->close();
             app.processEvents();
         }
-    Fxstj1->close();
+    salesStatisticsWindow->close();
     app.processEvents();
 
-    TFxstj2::openWindow();
+    CommissionWindow::openWindow();
     app.processEvents();
     for (bool dated : {true, false}) {
-        Fxstj2->CheckBox1->setChecked(dated);
-        Fxstj2->DateTimePicker1->setDate(today.addMonths(-1));
-        Fxstj2->DateTimePicker2->setDate(today);
-        Fxstj2->BB1->click();
+        commissionWindow->CheckBox1->setChecked(dated);
+        commissionWindow->DateTimePicker1->setDate(today.addMonths(-1));
+        commissionWindow->DateTimePicker2->setDate(today);
+        commissionWindow->BB1->click();
         app.processEvents();
         std::vector<double> runs, cpu;
         StatisticsChart *chart = nullptr;
-        runs.push_back(timed([&] { chart = openChart(Fxstj2->BBchart, app); }, &cpu));
+        runs.push_back(timed([&] { chart = openChart(commissionWindow->BBchart, app); }, &cpu));
         if (!chart) {
             std::printf("no chart window\n");
             return 1;
@@ -219,11 +220,40 @@ int main(int argc, char **argv)
         Bench::reportRuns(dated ? "commission chart, one month" : "commission chart, whole history", runs,
                           "(target < 2000 ms)");
         cpuLine(cpu);
-        bare(c, ChartFigures::commissionStatements(QString(), dated, today.addMonths(-1), today), 4);
+        // What the chart's pass reads (Commission::computeByDay): the goods' factors, then the
+        // sales by date; the pass binds the dates, here they are written in.
+        QString sales = u"select txm,ppgg,dw,jsr,sl,je,rq from xsfx where jsr is not null"_s;
+        if (dated)
+            sales += u" and rq>='%1' and rq<='%2'"_s.arg(today.addMonths(-1).toString(u"yyyy-MM-dd"_s),
+                                                        today.toString(u"yyyy-MM-dd"_s));
+        const std::vector<double> raw =
+            bare(c, {u"select txm,ppgg,dw,slt,jet from sp order by txm,ppgg,dw,id"_s, sales + u" order by rq,jsr"_s}, 4);
+        std::printf("    %lld periods (%s), %lld handlers; ratio of warm medians (wall) %.2f\n",
+                    qint64(chart->figures().periods.size()), chart->figures().monthly ? "months" : "days",
+                    qint64(chart->figures().groups.size()),
+                    Bench::median(std::vector<double>(runs.begin() + 1, runs.end()))
+                        / std::max(0.001, Bench::median(std::vector<double>(raw.begin() + 1, raw.end()))));
+        // The pass alone: as the table counts (goods-key order), and with the days, as the
+        // chart counts.
+        for (bool byDay : {false, true}) {
+            std::vector<double> pass, passCpu;
+            for (int i = 0; i < 4; ++i)
+                pass.push_back(timed(
+                    [&] {
+                        if (byDay)
+                            Commission::computeByDay(c, QString(), dated, today.addMonths(-1), today);
+                        else
+                            Commission::compute(c, QString(), dated, today.addMonths(-1), today);
+                    },
+                    &passCpu));
+            Bench::reportRuns(byDay ? "    the pass with the days (the chart's)" : "    the pass without them (the table's)",
+                              pass);
+            Bench::reportRuns("    the same, CPU time", passCpu);
+        }
         chart->close();
         app.processEvents();
     }
-    Fxstj2->close();
+    commissionWindow->close();
     app.processEvents();
     std::printf("whole process: %.0f MB resident now, %.0f MB at the peak\n", Bench::rssMb(), Bench::peakRssMb());
     return 0;

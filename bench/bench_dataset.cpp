@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
@@ -23,11 +23,11 @@ int main(int argc, char **argv)
     sizes.goods = goods;
     sizes.members = 10;
     SampleData::createFile(path, sizes);
-    TDM1 dm(path);
+    DataModule dm(path);
     std::printf("%d goods\n", goods);
 
     // The bare engine: step the statement and read every field through its C API.
-    sqlite3 *db = Bench::handle(dm.ADOC1);
+    sqlite3 *db = Bench::handle(dm.connection);
     long checksum = 0;
     auto bareRead = [&] {
         sqlite3_stmt *st = nullptr;
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
         sqlite3_finalize(st);
     };
     auto datasetRead = [&] {
-        Dataset *q = dm.AQsp1;
+        Dataset *q = dm.goods;
         q->reopen(u"SELECT * FROM sp"_s);
         int n = q->fieldCount();
         for (q->first(); !q->eof(); q->next())
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     double held = 0;
     for (int round = 0; round < 9; ++round) {
         raw.push_back(Bench::bestOf(1, bareRead));
-        dm.AQsp1->close();
+        dm.goods->close();
         const double before = Bench::rssMb();
         viaDataset.push_back(Bench::bestOf(1, datasetRead));
         held = Bench::rssMb() - before;
@@ -70,8 +70,8 @@ int main(int argc, char **argv)
                 viaDataset.front() / raw.front());
     std::printf("  the open %d-row dataset holds %.1f MB; process memory %.1f MB resident, peak %.1f MB "
                 "(target < 100 MB)\n",
-                dm.AQsp1->recordCount(), held, Bench::rssMb(), Bench::peakRssMb());
-    dm.AQsp1->close();
+                dm.goods->recordCount(), held, Bench::rssMb(), Bench::peakRssMb());
+    dm.goods->close();
 
     // Appends: 10,000 goods of 15 fields.
     const int appends = 10000;
@@ -123,10 +123,10 @@ int main(int argc, char **argv)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     };
-    Dataset *q = dm.AQsp1;
+    Dataset *q = dm.goods;
     q->reopen(u"select * from sp where 1=0"_s);
     auto datasetWork = [&] {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         for (int i = 0; i < appends; ++i) {
             const QVariantList &v = values[size_t(i)];
             q->append();

@@ -13,12 +13,12 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "masterdata/Ukh1.h"
-#include "masterdata/Usp1.h"
-#include "masterdata/Usp3.h"
-#include "sales/Utjxsd1.h"
-#include "sales/Uxzxs1.h"
+#include "data/DataModule.h"
+#include "masterdata/MemberListWindow.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/CounterGoodsPicker.h"
+#include "sales/CounterWindow.h"
+#include "sales/HeldBillPicker.h"
 #include "ui/Application.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
@@ -123,7 +123,7 @@ void clickTitle(DbGrid *grid, const QString &field)
 // One session; prints "key phase value" lines for the parent.
 int session(const QString &path)
 {
-    TDM1 dm(path);
+    DataModule dm(path);
     Msg::setHook([](const Msg::Shown &s) {
         std::printf("# unexpected message: %s\n", qPrintable(s.text));
         return QMessageBox::Ok;
@@ -138,40 +138,40 @@ int session(const QString &path)
     for (int phase = 0; phase < 2; ++phase) {
         // The goods list and the member list, as a shop has them open all day.
         if (phase == 1) {
-            closeNow(Ftjxsd1);
-            closeNow(Fsp1);
-            closeNow(Fkh1);
+            closeNow(counterWindow);
+            closeNow(goodsListWindow);
+            closeNow(memberListWindow);
         }
-        outTime("list", phase, timed("list", [] { TFsp1::openWindow(); }));
-        outTime("members", phase, timed("members", [] { TFkh1::openWindow(); }));
+        outTime("list", phase, timed("list", [] { GoodsListWindow::openWindow(); }));
+        outTime("members", phase, timed("members", [] { MemberListWindow::openWindow(); }));
         double before = rssMb();
-        outTime("counter", phase, timed("counter", [] { TFtjxsd1::openWindow(); }));
+        outTime("counter", phase, timed("counter", [] { CounterWindow::openWindow(); }));
         out("counterMem", phase, rssMb() - before);
         out("rssListsCounter", phase, rssMb());
 
         // The sort of the list by a title with an index behind it, and by one without.
         before = rssMb();
-        outTime("sort", phase, timed("sort", [] { clickTitle(Fsp1->DBGrid1, u"ppgg"_s); }));
+        outTime("sort", phase, timed("sort", [] { clickTitle(goodsListWindow->DBGrid1, u"ppgg"_s); }));
         out("sortMem", phase, rssMb() - before);
         before = rssMb();
-        outTime("sortNoIndex", phase, timed("sortNoIndex", [] { clickTitle(Fsp1->DBGrid1, u"kcsl"_s); }));
+        outTime("sortNoIndex", phase, timed("sortNoIndex", [] { clickTitle(goodsListWindow->DBGrid1, u"kcsl"_s); }));
         out("sortNoIndexMem", phase, rssMb() - before);
 
         // The goods picker beside the counter: all goods, the first row picked.
-        closeNow(Fsp3);
-        TFsp3::openWindow();
+        closeNow(counterGoodsPicker);
+        CounterGoodsPicker::openWindow();
         QCoreApplication::processEvents();
-        Fsp3->DBGrid1->setCurrentIndex(Fsp3->DBGrid1->model()->index(0, 0));
+        counterGoodsPicker->DBGrid1->setCurrentIndex(counterGoodsPicker->DBGrid1->model()->index(0, 0));
         before = rssMb();
-        outTime("pick", phase, timed("pick", [] { Fsp3->xuan->click(); }));
+        outTime("pick", phase, timed("pick", [] { counterGoodsPicker->xuan->click(); }));
         out("pickMem", phase, rssMb() - before);
 
         // A long name typed at once: few rows match, so the whole catalogue is searched.
         const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
-        outTime("search", phase, timed("search", [&] { Fsp3->Edit2->setText(name); }));
+        outTime("search", phase, timed("search", [&] { counterGoodsPicker->Edit2->setText(name); }));
         searched[phase] = u"SELECT * FROM sp WHERE id IN (SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
                           + u" AND txm "_s + Sql::likeAny(QString()) + u") ORDER BY id"_s;
-        Fsp3->Edit2->clear();
+        counterGoodsPicker->Edit2->clear();
         QCoreApplication::processEvents();   // the picker's full list paints before the next step
 
         // The counter's held-bill picker, through the counter's button as the cashier opens
@@ -189,7 +189,7 @@ int session(const QString &path)
             paints.stop = true;
         });
         qApp->installEventFilter(&paints);
-        const Time round = timed("heldRound", [] { Ftjxsd1->BB2->click(); });
+        const Time round = timed("heldRound", [] { counterWindow->BB2->click(); });
         qApp->removeEventFilter(&paints);
         Modal::setHook({});
         if (paints.n == 0)
@@ -209,7 +209,7 @@ int session(const QString &path)
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         const QByteArray key = "PRAGMA key='" + Schema::databaseKey() + "'";
         sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
-        const QByteArray pages = "PRAGMA cipher_page_size=" + QByteArray::number(dm.ADOC1.pageSize());
+        const QByteArray pages = "PRAGMA cipher_page_size=" + QByteArray::number(dm.connection.pageSize());
         sqlite3_exec(db, pages.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA cache_size=-20480", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // the key derived
@@ -231,10 +231,10 @@ int session(const QString &path)
         sqlite3_close(db);
     }
     Msg::setHook({});
-    closeNow(Fsp3);
-    closeNow(Ftjxsd1);
-    closeNow(Fsp1);
-    closeNow(Fkh1);
+    closeNow(counterGoodsPicker);
+    closeNow(counterWindow);
+    closeNow(goodsListWindow);
+    closeNow(memberListWindow);
     return 0;
 }
 
@@ -250,8 +250,8 @@ double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_el
 // Bills for the held-bill picker: all audited but a few held ones.
 void addBills(const QString &path, int bills)
 {
-    TDM1 dm(path);
-    Connection &c = dm.ADOC1;
+    DataModule dm(path);
+    Connection &c = dm.connection;
     int have = c.scalar(u"SELECT count(*) FROM xsglz"_s).toInt();
     if (have >= bills)
         return;
@@ -309,9 +309,9 @@ int main(int argc, char **argv)
     }
     {
         // A file made before the larger pages is moved to them, as compaction does it.
-        TDM1 dm(path);
-        if (dm.ADOC1.pageSize() != Connection::NewPageSize && Maintenance::compact(dm))
-            std::printf("%s: moved to %d-byte pages by compaction\n", qPrintable(path), dm.ADOC1.pageSize());
+        DataModule dm(path);
+        if (dm.connection.pageSize() != Connection::NewPageSize && Maintenance::compact(dm))
+            std::printf("%s: moved to %d-byte pages by compaction\n", qPrintable(path), dm.connection.pageSize());
     }
     addBills(path, bills);
     std::printf("%s: %d goods, %d members, %d bills; %d sessions\n", qPrintable(path), goods, members, bills,

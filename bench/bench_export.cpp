@@ -4,8 +4,8 @@
 #include "SampleData.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "ui/DbGrid.h"
 #include "ui/Shell.h"
 #include "util/AppPaths.h"
@@ -31,21 +31,21 @@ int main(int argc, char **argv)
     SampleData::createFile(path, sizes);
     AppPaths::setBaseDir(dir.path());
     Shell::setHook([](Shell::Kind, const QString &) { return true; });
-    TDM1 dm(path);
+    DataModule dm(path);
 
     const QStringList fields = {u"txm"_s, u"ppgg"_s, u"dw"_s, u"lb"_s, u"jj"_s, u"xj"_s, u"kcsl"_s, u"kcjg"_s,
                                 u"kcje"_s, u"slt"_s, u"jet"_s, u"jfjs"_s, u"ms"_s, u"bz"_s, u"ztbj"_s};
-    dm.AQsp1->reopen(u"SELECT "_s + fields.join(u',') + u" FROM sp"_s);
+    dm.goods->reopen(u"SELECT "_s + fields.join(u',') + u" FROM sp"_s);
     QWidget window;
     window.setWindowTitle(u"商品资料"_s);
     auto *grid = new DbGrid(&window);
-    grid->setDataSource(dm.DSsp1);
+    grid->setDataSource(dm.goodsModel);
     for (const QString &f : fields)
         grid->addColumn(f, f);
-    std::printf("%d goods x %d columns\n", dm.AQsp1->recordCount(), int(fields.size()));
+    std::printf("%d goods x %d columns\n", dm.goods->recordCount(), int(fields.size()));
 
     // The same cells as UTF-8 text, made before the clock starts.
-    Dataset *ds = dm.AQsp1;
+    Dataset *ds = dm.goods;
     std::vector<QByteArray> cells;
     cells.reserve(size_t(ds->recordCount()) * size_t(fields.size()));
     for (int r = 0; r < ds->recordCount(); ++r)

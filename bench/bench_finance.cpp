@@ -8,14 +8,14 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/DebtPicker.h"
 #include "finance/DebtView.h"
-#include "finance/Ufkfx1.h"
-#include "finance/Uskfx1.h"
-#include "finance/Uszfx1.h"
-#include "finance/Uyffx1.h"
-#include "finance/Uysfx1.h"
+#include "finance/ShopRepaymentsWindow.h"
+#include "finance/CustomerRepaymentsWindow.h"
+#include "finance/IncomeExpenseWindow.h"
+#include "finance/PayablesWindow.h"
+#include "finance/ReceivablesWindow.h"
 #include "finance/logic/Debts.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
         c.open(path, Schema::databaseKey());
         fill(c, debts, repayments);
     }
-    TDM1 dm(path);
+    DataModule dm(path);
     Msg::setHook([](const Msg::Shown &s) {
         std::printf("unexpected message: %s\n", qPrintable(s.text));
         return QMessageBox::Ok;
@@ -164,11 +164,11 @@ int main(int argc, char **argv)
         std::snprintf(label, sizeof label, "open %s (%d rows read)", what, rows);
         Bench::reportRuns(label, runs, "(target < 300 ms)");
     };
-    lists("TFysfx1 receivables, all rows", Fysfx1);
-    lists("TFskfx1 customer repayments, today", Fskfx1);
-    lists("TFyffx1 payables, all rows", Fyffx1);
-    lists("TFfkfx1 shop repayments, today", Ffkfx1);
-    lists("TFszfx1 income and expenses, today", Fszfx1);
+    lists("TFysfx1 receivables, all rows", receivablesWindow);
+    lists("TFskfx1 customer repayments, today", customerRepaymentsWindow);
+    lists("TFyffx1 payables, all rows", payablesWindow);
+    lists("TFfkfx1 shop repayments, today", shopRepaymentsWindow);
+    lists("TFszfx1 income and expenses, today", incomeExpenseWindow);
 
     // ---- the debt picker: opening (every debt), then searches by card, name and number
     {
@@ -198,12 +198,12 @@ int main(int argc, char **argv)
 
     // ---- saving a repayment with its posting, against the raw engine
     const int Runs = 201;
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     QStringList owing;
     for (const QVariantList &r : c.rows(u"SELECT dh FROM ysfx WHERE qk > 100 ORDER BY id DESC LIMIT %1"_s.arg(Runs * 2)))
         owing << r.value(0).toString();
     const QDate today = QDate::currentDate();
-    dm.AQskfx1->reopen(QStringList{u"SELECT * FROM skfx"_s, u"where rq='"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s,
+    dm.customerRepayments->reopen(QStringList{u"SELECT * FROM skfx"_s, u"where rq='"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s,
                                    u"order by id"_s});
     sqlite3_stmt *ins = Bench::prepare(c, u"INSERT INTO skfx (shbj,rq,hybm,hymc,dh,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s);
     // The posting shows the settled debt row in the debt list: read it whole.

@@ -1,5 +1,5 @@
 // The goods windows on a large catalogue: opening the goods list, a category click, and
-// one keystroke of search-as-you-type in the goods picker (the reopen of AQsp1 with the
+// one keystroke of search-as-you-type in the goods picker (the reopen of goods with the
 // two like conditions and the grid's repaint). Each figure is the wall time and, beside
 // it, the CPU time of this thread (the program's own work, apart from waiting on a busy
 // machine). Usage: bench_goods [goods=200000] [file] (an existing sample file is reused;
@@ -7,10 +7,10 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
-#include "masterdata/Usp1.h"
-#include "masterdata/Usp2.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/GoodsPicker.h"
 #include "ui/Application.h"
 #include "ui/DbGrid.h"
 #include <QElapsedTimer>
@@ -71,14 +71,14 @@ int main(int argc, char **argv)
         SampleData::createFile(path, sizes);
         std::printf("sample file with %d goods made in %.1f s\n", goods, t.elapsed() / 1000.0);
     }
-    TDM1 dm(path);
-    std::printf("%lld goods\n", dm.ADOC1.scalar(u"SELECT count(*) FROM sp"_s).toLongLong());
+    DataModule dm(path);
+    std::printf("%lld goods\n", dm.connection.scalar(u"SELECT count(*) FROM sp"_s).toLongLong());
 
     // Opening the goods list: the tree, all goods in entry order, the count on the status bar.
     Time openFirst, openWorst;
     for (int i = 0; i < 3; ++i) {
         Time t = timed(nullptr, [] {
-            auto *w = new TFsp1;
+            auto *w = new GoodsListWindow;
             w->resize(1000, 600);
             w->show();
             QCoreApplication::processEvents();
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
             openFirst = t;
         openWorst = worse(openWorst, t);
         if (i < 2) {
-            Fsp1->close();
+            goodsListWindow->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
@@ -98,15 +98,15 @@ int main(int argc, char **argv)
     // A category click in the list: its goods and their count.
     Time listClick;
     for (const QString &c : {u"床单"_s, u"被套"_s, u"毛巾"_s})
-        listClick = worse(listClick, timed(Fsp1, [&] { clickNode(Fsp1->TreeView1, c); }));
+        listClick = worse(listClick, timed(goodsListWindow, [&] { clickNode(goodsListWindow->TreeView1, c); }));
     report("goods list: category click with count, worst of 3", listClick);
     report("goods list: click on all categories with count",
-           timed(Fsp1, [&] { clickNode(Fsp1->TreeView1, u"全部类别"_s); }));
-    Fsp1->close();
+           timed(goodsListWindow, [&] { clickNode(goodsListWindow->TreeView1, u"全部类别"_s); }));
+    goodsListWindow->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // The picker: every keystroke reopens AQsp1 with both like conditions.
-    TFsp2 picker;
+    // The picker: every keystroke reopens goods with both like conditions.
+    GoodsPicker picker;
     picker.resize(1000, 600);
     report("goods picker: show (all goods)", timed(&picker, [&] { picker.show(); }));
     struct Step {
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
             if (t.wall > 50 || t.cpu > 50)
                 std::printf("  slow keystroke: name \"%s\" code \"%s\": %.1f ms wall, %.1f ms CPU, %d rows read\n",
                             picker.Edit2->text().toUtf8().constData(), picker.Edit3->text().toUtf8().constData(),
-                            t.wall, t.cpu, dm.AQsp1->fetchedCount());
+                            t.wall, t.cpu, dm.goods->fetchedCount());
         }
         std::printf("goods picker, %s round: %zu keystrokes: median %.2f ms wall / %.2f ms CPU\n",
                     round ? "warm" : "cold", walls.size(), Bench::median(walls), Bench::median(cpus));
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
     report("goods picker: scroll to the bottom of the rows read",
            timed(&picker, [&] { picker.DBGrid1->scrollToBottom(); }));
     std::printf("process memory before reading all rows: %.1f MB resident (target < 100 MB)\n", Bench::rssMb());
-    report("goods picker: reading all 200,000 rows (recordCount)", timed(&picker, [&] { dm.AQsp1->recordCount(); }));
+    report("goods picker: reading all 200,000 rows (recordCount)", timed(&picker, [&] { dm.goods->recordCount(); }));
     std::printf("process memory: %.1f MB resident, peak %.1f MB\n", Bench::rssMb(), Bench::peakRssMb());
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "SampleData.h"
 #include "admin/logic/DataImport.h"
 #include "data/Connection.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "util/Decimal.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -190,9 +190,9 @@ void writeXlsx(const QString &path, const QStringList &titles, int n, const std:
 }
 
 // The same goods through the engine's C API: one prepared insert, one transaction.
-void rawGoods(TDM1 &dm, const std::vector<GoodsRow> &rows, const std::vector<QByteArray> &texts)
+void rawGoods(DataModule &dm, const std::vector<GoodsRow> &rows, const std::vector<QByteArray> &texts)
 {
-    sqlite3 *db = Bench::handle(dm.ADOC1);
+    sqlite3 *db = Bench::handle(dm.connection);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db,
@@ -275,7 +275,7 @@ int main(int argc, char **argv)
     sizes.goods = 1000;
     sizes.members = 10;
     SampleData::createFile(path, sizes);
-    TDM1 dm(path);
+    DataModule dm(path);
 
     const std::vector<GoodsRow> rows = goodsRows(n);
     std::vector<QByteArray> texts;
@@ -289,8 +289,8 @@ int main(int argc, char **argv)
     QProcess writer;
     writer.start(QCoreApplication::applicationFilePath(), {u"--write"_s, dir.path()});
     writer.waitForFinished(-1);
-    const qint64 base = dm.ADOC1.scalar(u"SELECT max(id) FROM sp"_s).toLongLong();
-    auto clear = [&] { dm.ADOC1.exec(u"DELETE FROM sp WHERE id>"_s + QString::number(base)); };
+    const qint64 base = dm.connection.scalar(u"SELECT max(id) FROM sp"_s).toLongLong();
+    auto clear = [&] { dm.connection.exec(u"DELETE FROM sp WHERE id>"_s + QString::number(base)); };
 
     // Alternate the three so that none gains from a warmer cache or a smaller table.
     Stats raw, fromXls, fromXlsx;
@@ -316,7 +316,7 @@ int main(int argc, char **argv)
 
     // 100,000 members against 100,000, half of the cards already there.
     {
-        sqlite3 *db = Bench::handle(dm.ADOC1);
+        sqlite3 *db = Bench::handle(dm.connection);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO kh (bm, mc, zjf, yb) VALUES (?, ?, 0, '未知')", -1, &st, nullptr);
@@ -330,7 +330,7 @@ int main(int argc, char **argv)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    const qint64 khBase = dm.ADOC1.scalar(u"SELECT max(id) FROM kh"_s).toLongLong();
+    const qint64 khBase = dm.connection.scalar(u"SELECT max(id) FROM kh"_s).toLongLong();
     Stats memberImport;
     int added = 0;
     resetPeak();
@@ -341,7 +341,7 @@ int main(int argc, char **argv)
                              added = o.added;
                          }),
                          round == 0);
-        dm.ADOC1.exec(u"DELETE FROM kh WHERE id>"_s + QString::number(khBase));
+        dm.connection.exec(u"DELETE FROM kh WHERE id>"_s + QString::number(khBase));
     }
     std::printf("100,000 members against 100,000 (%d new)\n", added);
     print("import from .xlsx", memberImport, "(target < 10000 ms)");

@@ -5,9 +5,9 @@
 #include "SampleData.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "masterdata/Ukh1.h"
-#include "masterdata/Ukh2.h"
+#include "data/DataModule.h"
+#include "masterdata/MemberListWindow.h"
+#include "masterdata/MemberPicker.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
 #include <QAction>
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     sizes.goods = 10;
     sizes.members = members;
     SampleData::createFile(path, sizes);
-    TDM1 dm(path);
+    DataModule dm(path);
     QStringList shown;
     Msg::setHook([&shown](const Msg::Shown &s) {
         shown << s.text;
@@ -39,14 +39,14 @@ int main(int argc, char **argv)
     });
     // Half the members keep a solar birthday (every day of those months exists), so the
     // batch computes lunar keys as well as copying lunar ones; no key is stored yet.
-    dm.ADOC1.exec(u"UPDATE kh SET yb='阳历' WHERE id%2=0 AND substr(csrq,9,2)<='28'"_s);
-    dm.ADOC1.exec(u"UPDATE kh SET bz=''"_s);
+    dm.connection.exec(u"UPDATE kh SET yb='阳历' WHERE id%2=0 AND substr(csrq,9,2)<='28'"_s);
+    dm.connection.exec(u"UPDATE kh SET bz=''"_s);
     std::printf("%d members (%s solar birthdays)\n", members,
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM kh WHERE yb='阳历'"_s).toString()));
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM kh WHERE yb='阳历'"_s).toString()));
 
-    // The picker as the sales bill opens it; each keystroke reopens AQkh1 and repaints.
+    // The picker as the sales bill opens it; each keystroke reopens members and repaints.
     {
-        TFkh2 picker;
+        MemberPicker picker;
         picker.resize(1000, 600);
         picker.show();
         QApplication::processEvents();
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
                 keys[i].edit->setText(keys[i].text);   // textChanged -> cha -> reopen
                 QApplication::processEvents();          // the grid repaints
                 runs[size_t(i)].push_back(t.nsecsElapsed() / 1e6);
-                rows[size_t(i)] = dm.AQkh1->resultCount();
+                rows[size_t(i)] = dm.members->resultCount();
             }
         }
         for (int i = 0; i < keys.size(); ++i) {
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
 
     // "批量转成阴历生日" from the member list's popup menu, over every member.
     {
-        auto *list = new TFkh1;
+        auto *list = new MemberListWindow;
         list->resize(1000, 600);
         list->show();
         QApplication::processEvents();
@@ -98,12 +98,12 @@ int main(int argc, char **argv)
         const double ms = t.nsecsElapsed() / 1e6;
         Bench::report("批量转成阴历生日 over all members", ms, "(target < 5000 ms)");
         std::printf("  of which on the processor: %.0f ms\n", double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
-        const int keyed = dm.ADOC1.scalar(u"SELECT count(*) FROM kh WHERE length(bz)=4"_s).toInt();
+        const int keyed = dm.connection.scalar(u"SELECT count(*) FROM kh WHERE length(bz)=4"_s).toInt();
         std::printf("  members with a lunar key afterwards: %d of %d; messages: %s\n", keyed,
-                    dm.ADOC1.scalar(u"SELECT count(*) FROM kh WHERE yb IN ('阴历','阳历')"_s).toInt(),
+                    dm.connection.scalar(u"SELECT count(*) FROM kh WHERE yb IN ('阴历','阳历')"_s).toInt(),
                     shown.isEmpty() ? "none" : qPrintable(shown.join(u" | "_s)));
         // Again, as when the keys are already there and only a few changed.
-        dm.ADOC1.exec(u"UPDATE kh SET bz='' WHERE id%100=0"_s);
+        dm.connection.exec(u"UPDATE kh SET bz='' WHERE id%100=0"_s);
         list->dataset()->refresh();
         t.start();
         list->N1->trigger();

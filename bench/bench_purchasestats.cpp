@@ -9,9 +9,9 @@
 #include "SampleData.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "stock/Ucgfx1.h"
-#include "stock/Ucgtj1.h"
+#include "data/DataModule.h"
+#include "stock/PurchaseListWindow.h"
+#include "stock/PurchaseStatisticsWindow.h"
 #include <QToolButton>
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -123,8 +123,8 @@ int main(int argc, char **argv)
             SampleData::Sizes sizes;
             sizes.goods = goods;
             SampleData::createFile(path, sizes);
-            TDM1 dm(path);
-            fillPurchases(dm.ADOC1, rows);
+            DataModule dm(path);
+            fillPurchases(dm.connection, rows);
         });
         std::printf("generated %s in %.1f s\n", qPrintable(path), ms / 1000);
     }
@@ -135,13 +135,13 @@ int main(int argc, char **argv)
     });
     Modal::setHook([](QDialog *d) { d->reject(); });
 
-    TDM1 dm(path);
-    Connection &c = dm.ADOC1;
+    DataModule dm(path);
+    Connection &c = dm.connection;
     std::printf("%s purchase rows, %s goods\n", qPrintable(c.scalar(u"SELECT count(*) FROM cgfx"_s).toString()),
                 qPrintable(c.scalar(u"SELECT count(*) FROM sp"_s).toString()));
     const long rssStart = Bench::statusKb("VmRSS");
 
-    TFcgtj1::openWindow();
+    PurchaseStatisticsWindow::openWindow();
     app.processEvents();
     const QDate today = QDate::currentDate();
     LineFilter month;
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < 7; ++i) {
                 raw.ms.push_back(timed([&] { rawStatistics(c, sql, rawRows); }));
                 s.ms.push_back(timed([&] {
-                    Fcgtj1->compute(*f, Grouping(g));
+                    purchaseStatisticsWindow->compute(*f, Grouping(g));
                     app.processEvents();
                 }));
             }
@@ -166,29 +166,29 @@ int main(int argc, char **argv)
             line(what.constData(), s, f == &month ? "(target < 300 ms)" : "(target < 2000 ms)");
             line("  raw engine, same statement", raw);
             std::printf("    %d rows (raw %d), quantity %s, amount %s; ratio median %.2f, cold %.2f\n",
-                        dm.AQcgtj1->recordCount(), rawRows, qPrintable(Fcgtj1->panelText(2)),
-                        qPrintable(Fcgtj1->panelText(3)), s.median() / raw.median(), s.cold() / raw.cold());
+                        dm.purchaseStatistics->recordCount(), rawRows, qPrintable(purchaseStatisticsWindow->panelText(2)),
+                        qPrintable(purchaseStatisticsWindow->panelText(3)), s.median() / raw.median(), s.cold() / raw.cold());
         }
     // ---- drill-down from statistics by supplier over a month into the purchase list
     {
-        Fcgtj1->compute(month, Grouping::Party);
+        purchaseStatisticsWindow->compute(month, Grouping::Party);
         Series s;
-        const int total = dm.AQcgtj1->recordCount();
+        const int total = dm.purchaseStatistics->recordCount();
         const int n = std::min(total, 12);
         for (int i = 0; i < n; ++i) {
-            dm.AQcgtj1->setCurrentIndex(i * (total / n));
+            dm.purchaseStatistics->setCurrentIndex(i * (total / n));
             s.ms.push_back(timed([&] {
-                Fcgtj1->SB77->click();
+                purchaseStatisticsWindow->SB77->click();
                 app.processEvents();
             }));
         }
         line("drill-down (statistics by supplier, one month)", s, "(target < 100 ms)");
-        std::printf("    last drill: %d purchase rows, quantity %s\n", ListWindow::countOf(dm.AQcgfx1),
-                    qPrintable(Fcgfx1->panelText(2)));
-        Fcgfx1->close();
+        std::printf("    last drill: %d purchase rows, quantity %s\n", ListWindow::countOf(dm.purchases),
+                    qPrintable(purchaseListWindow->panelText(2)));
+        purchaseListWindow->close();
         app.processEvents();
     }
-    Fcgtj1->close();
+    purchaseStatisticsWindow->close();
     app.processEvents();
     std::printf("memory: VmRSS at start %ld kB, now %ld kB, peak (VmHWM) %ld kB\n", rssStart, Bench::statusKb("VmRSS"),
                 Bench::statusKb("VmHWM"));

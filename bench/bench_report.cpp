@@ -3,10 +3,9 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
-#include "print/Udysp1.h"
 #include "util/AppPaths.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -27,22 +26,22 @@ int main(int argc, char **argv)
     sizes.members = 10;
     SampleData::createFile(path, sizes);
     AppPaths::setBaseDir(dir.path());
-    TDM1 dm(path);
+    DataModule dm(path);
     createListLayouts();
-    dm.AQsp1->reopen(u"SELECT * FROM sp ORDER BY id"_s);
+    dm.goods->reopen(u"SELECT * FROM sp ORDER BY id"_s);
     const long before = Bench::statusKb("VmHWM");
 
     ListPrint job;
-    job.dataset = dm.AQsp1;
-    fillList(Fdysp1, job);
+    job.dataset = dm.goods;
+    fillList(goodsListLayout, job);
     const QString pdf = dir.filePath(u"list.pdf"_s);
     int pages = 0;
     const double ms = Bench::bestOf(3, [&] {
         QFile::remove(pdf);
-        if (Fdysp1->Report1->printToPdf(pdf))
-            pages = Fdysp1->Report1->pagesRendered();
+        if (goodsListLayout->Report1->printToPdf(pdf))
+            pages = goodsListLayout->Report1->pagesRendered();
     });
-    std::printf("%d rows, %d pages, PDF %.1f MB\n", dm.AQsp1->recordCount(), pages, QFileInfo(pdf).size() / 1048576.0);
+    std::printf("%d rows, %d pages, PDF %.1f MB\n", dm.goods->recordCount(), pages, QFileInfo(pdf).size() / 1048576.0);
     Bench::report("list report -> PDF", ms);
     std::printf("  %.1f pages per second\n", pages / (ms / 1000.0));
     std::printf("  peak RSS %.1f MB (%.1f MB before rendering)\n", Bench::statusKb("VmHWM") / 1024.0, before / 1024.0);

@@ -5,8 +5,8 @@
 #include "SampleData.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "sales/Utjxsd1.h"
+#include "data/DataModule.h"
+#include "sales/CounterWindow.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/Msg.h"
 #include <QApplication>
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     sizes.goods = goods;
     sizes.members = members;
     SampleData::createFile(path, sizes);
-    TDM1 dm(path);
+    DataModule dm(path);
     Msg::setHook([](const Msg::Shown &s) {
         std::printf("unexpected message: %s\n", qPrintable(s.text));
         return QMessageBox::Ok;
@@ -62,13 +62,13 @@ int main(int argc, char **argv)
     std::printf("%d goods, %d members\n", goods, members);
 
     QStringList codes;
-    for (const QVariantList &r : dm.ADOC1.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
+    for (const QVariantList &r : dm.connection.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
         codes << r.value(0).toString();
-    const QString card = dm.ADOC1.scalar(u"SELECT bm FROM kh WHERE ztbj='可用' AND id > 50000 ORDER BY id"_s).toString();
+    const QString card = dm.connection.scalar(u"SELECT bm FROM kh WHERE ztbj='可用' AND id > 50000 ORDER BY id"_s).toString();
 
     // ---- scanning into the entry window: each keystroke looks the code up, Enter adds the line
     {
-        auto *w = new TFtjxsd1;
+        auto *w = new CounterWindow;
         w->show();
         app.processEvents();
         w->jsr->setText(u"王五"_s);
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
             w->repaint();
             whole.push_back(t.nsecsElapsed() / 1e6);
         }
-        std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(dm.AQxsc1->recordCount())),
+        std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(dm.billLines->recordCount())),
                     qPrintable(card), qPrintable(w->E2->text()));
         Bench::report("one keystroke in the code (goods lookup), median", median(perKey));
         Bench::report("code typed key by key + Enter (13 lookups, add, totals), median", median(perScan),
@@ -136,11 +136,11 @@ int main(int argc, char **argv)
         h.hymc = m.mc;
         return h;
     };
-    // A bill of 50 unsaved lines in AQxsc1, as the entry window leaves it (not timed).
+    // A bill of 50 unsaved lines in billLines, as the entry window leaves it (not timed).
     auto prepareBill = [&](const QString &dh) {
         SalesBill::Member m = SalesBill::lookupMember(dm, card);
         SalesBill::openNewLines(dm, dh);
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         for (int i = 0; i < lines; ++i)
             SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, codes[(billNo * 13 + i) % codes.size()]), m.zk,
                                   m.dj);
@@ -151,11 +151,11 @@ int main(int argc, char **argv)
         const QString dh = SalesBill::numberFor(today, ++billNo);
         prepareBill(dh);
         SalesBill::Header h = header(dh);
-        const SalesBill::Totals t = SalesBill::totals(*dm.AQxsc1);
+        const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
         h.bcjf = t.points;
         h.hjsl = t.quantity;
         h.hjje = t.amount;
-        dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE kdrq="_s + u"'"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s);
+        dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE kdrq="_s + u"'"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s);
         QElapsedTimer timer;
         timer.start();
         const double cpu0 = Bench::threadCpuMs();
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
     }
 
     // The same statements straight through the engine, prepared once, in one transaction.
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     auto prep = [&](const QString &sql) { return Bench::prepare(c, sql); };
     sqlite3_stmt *insHeader = prep(u"INSERT INTO xsglz (dh,kdrq,zhidan,rq,jsr,hybm,hymc,bcjf,bz,hjsl,hjje,shbj) "
                                    u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"_s);
@@ -182,7 +182,7 @@ int main(int argc, char **argv)
         const QString dh = SalesBill::numberFor(today, ++billNo);
         prepareBill(dh);
         std::vector<Line> ls;
-        Dataset *q = dm.AQxsc1;
+        Dataset *q = dm.billLines;
         for (int r = 0; r < q->recordCount(); ++r) {
             auto v = [&](const char *f) { return q->valueAt(r, q->fieldIndex(QString::fromLatin1(f))); };
             ls.push_back({v("txm").toString(), v("ppgg").toString(), v("dw").toString(), Dataset::toDecimal(v("sl")),
@@ -260,8 +260,8 @@ int main(int argc, char **argv)
     std::printf("process memory: %.1f MB resident, peak %.1f MB (target < 100 MB)\n", Bench::rssMb(),
                 Bench::peakRssMb());
     std::printf("  check: %s sales detail rows, %s receivables\n",
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM ysfx"_s).toString()));
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM ysfx"_s).toString()));
     Msg::setHook({});
     return 0;
 }

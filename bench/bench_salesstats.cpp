@@ -13,11 +13,11 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "sales/Uxsfx1.h"
-#include "sales/Uxstj1.h"
-#include "sales/Uxsgl1.h"
-#include "sales/Uxstj2.h"
+#include "data/DataModule.h"
+#include "sales/SalesDetailWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "sales/SalesBillListWindow.h"
+#include "sales/CommissionWindow.h"
 #include "sales/logic/SalesBill.h"
 #include "sales/logic/SalesBillAdmin.h"
 #include "ui/DbGrid.h"
@@ -101,19 +101,19 @@ int main(int argc, char **argv)
 
     if (!qEnvironmentVariableIsEmpty("ODV_BENCH_DB")) {
         // A file kept from before the larger pages is moved to them, as compaction does it.
-        TDM1 dm(path);
-        if (dm.ADOC1.pageSize() != Connection::NewPageSize) {
+        DataModule dm(path);
+        if (dm.connection.pageSize() != Connection::NewPageSize) {
             const double ms = timed([&] { Maintenance::compact(dm); });
-            std::printf("%s: moved to %d-byte pages by compaction in %.1f s\n", qPrintable(path), dm.ADOC1.pageSize(),
+            std::printf("%s: moved to %d-byte pages by compaction in %.1f s\n", qPrintable(path), dm.connection.pageSize(),
                         ms / 1000);
         }
     }
 
     Series opening;
-    TDM1 *dmp = nullptr;
-    opening.ms.push_back(timed([&] { dmp = new TDM1(path); }));
-    TDM1 &dm = *dmp;
-    Connection &c = dm.ADOC1;
+    DataModule *dmp = nullptr;
+    opening.ms.push_back(timed([&] { dmp = new DataModule(path); }));
+    DataModule &dm = *dmp;
+    Connection &c = dm.connection;
     std::printf("%s sales detail rows, %s goods, %s bills; opening the file (indexes checked) %.1f ms\n",
                 qPrintable(c.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
                 qPrintable(c.scalar(u"SELECT count(*) FROM sp"_s).toString()),
@@ -125,19 +125,19 @@ int main(int argc, char **argv)
         Series s;
         for (int i = 0; i < 8; ++i) {
             s.ms.push_back(timed([&] {
-                TFxsfx1::openWindow();
+                SalesDetailWindow::openWindow();
                 app.processEvents();
             }));
             if (i == 0)
-                std::printf("  today: %d rows, total %s\n", ListWindow::countOf(dm.AQxsfx1), qPrintable(Fxsfx1->panelText(4)));
-            Fxsfx1->close();
+                std::printf("  today: %d rows, total %s\n", ListWindow::countOf(dm.salesDetails), qPrintable(salesDetailWindow->panelText(4)));
+            salesDetailWindow->close();
             app.processEvents();
         }
         line("open the sales detail list (today)", s, "(target < 100 ms)");
     }
 
     // ---- statistics, each grouping, one month and the whole history
-    TFxstj1::openWindow();
+    SalesStatisticsWindow::openWindow();
     app.processEvents();
     const char *names[] = {"no grouping", "by member", "by handler"};
     LineFilter month;
@@ -150,17 +150,17 @@ int main(int argc, char **argv)
             Series s;
             for (int i = 0; i < 5; ++i)
                 s.ms.push_back(timed([&] {
-                    Fxstj1->compute(*f, Grouping(g));
+                    salesStatisticsWindow->compute(*f, Grouping(g));
                     app.processEvents();
                 }));
             const QByteArray what = QByteArray("statistics, ") + names[g] + (f == &month ? ", one month" : ", whole history");
             line(what.constData(), s, f == &month ? "(target < 150 ms)" : g == 0 ? "(target < 1000 ms)" : "(target < 1500 ms)");
-            std::printf("    %d rows, amount %s\n", dm.AQxstj1->recordCount(), qPrintable(Fxstj1->panelText(3)));
+            std::printf("    %d rows, amount %s\n", dm.salesStatistics->recordCount(), qPrintable(salesStatisticsWindow->panelText(3)));
         }
 
     // ---- exact sums: a million REAL amounts against an exact decimal sum
     {
-        Fxstj1->compute(all, Grouping::None);
+        salesStatisticsWindow->compute(all, Grouping::None);
         qint64 exact = 0;   // in ten-thousandths
         sqlite3_stmt *st = Bench::prepare(c, u"SELECT je FROM xsfx"_s);
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -169,50 +169,50 @@ int main(int argc, char **argv)
         const QString exactText = Decimal::fromRaw(exact).toString();
         const QString sql = Sums::over(u"xsfx"_s, {u"je"_s}, {}).value(0);
         std::printf("sum of je: exact %s, engine sum() %s, statistics total %s: %s\n", qPrintable(exactText),
-                    qPrintable(sql), qPrintable(Fxstj1->panelText(3)),
+                    qPrintable(sql), qPrintable(salesStatisticsWindow->panelText(3)),
                     Decimal::fromString(sql).round2() == Decimal::fromRaw(exact).round2()
-                            && Decimal::fromString(Fxstj1->panelText(3)).round2() == Decimal::fromRaw(exact).round2()
+                            && Decimal::fromString(salesStatisticsWindow->panelText(3)).round2() == Decimal::fromRaw(exact).round2()
                         ? "agree to the cent"
                         : "DISAGREE");
     }
 
     // ---- drill-down from statistics by member over a month
     {
-        Fxstj1->compute(month, Grouping::Party);
+        salesStatisticsWindow->compute(month, Grouping::Party);
         Series s;
-        const int n = std::min(dm.AQxstj1->recordCount(), 12);
+        const int n = std::min(dm.salesStatistics->recordCount(), 12);
         for (int i = 0; i < n; ++i) {
-            dm.AQxstj1->setCurrentIndex(i * (dm.AQxstj1->recordCount() / n));
+            dm.salesStatistics->setCurrentIndex(i * (dm.salesStatistics->recordCount() / n));
             s.ms.push_back(timed([&] {
-                Fxstj1->SB77->click();
+                salesStatisticsWindow->SB77->click();
                 app.processEvents();
             }));
         }
         line("drill-down (statistics by member, one month)", s, "(target < 100 ms)");
-        Fxsfx1->close();
+        salesDetailWindow->close();
         app.processEvents();
     }
-    Fxstj1->close();
+    salesStatisticsWindow->close();
     app.processEvents();
 
     // ---- the commission table
-    TFxstj2::openWindow();
+    CommissionWindow::openWindow();
     app.processEvents();
     for (bool dated : {true, false}) {
-        Fxstj2->CheckBox1->setChecked(dated);
-        Fxstj2->DateTimePicker1->setDate(today.addMonths(-1));
-        Fxstj2->DateTimePicker2->setDate(today);
+        commissionWindow->CheckBox1->setChecked(dated);
+        commissionWindow->DateTimePicker1->setDate(today.addMonths(-1));
+        commissionWindow->DateTimePicker2->setDate(today);
         Series s;
         for (int i = 0; i < 5; ++i)
             s.ms.push_back(timed([&] {
-                Fxstj2->BB1->click();
+                commissionWindow->BB1->click();
                 app.processEvents();
             }));
         line(dated ? "commission, one month" : "commission, whole history", s,
              dated ? "(target < 300 ms)" : "(target < 2000 ms)");
-        std::printf("    %d handlers, total %s\n", dm.AQxstj2->recordCount(), qPrintable(Fxstj2->panelText(4)));
+        std::printf("    %d handlers, total %s\n", dm.commissions->recordCount(), qPrintable(commissionWindow->panelText(4)));
     }
-    Fxstj2->close();
+    commissionWindow->close();
     app.processEvents();
 
     // ---- un-audit of a 50-line bill, against the raw engine
@@ -236,12 +236,12 @@ int main(int argc, char **argv)
     h.jsr = u"王五"_s;
     h.hybm = m.bm;
     h.hymc = m.mc;
-    const SalesBill::Totals t = SalesBill::totals(*dm.AQxsc1);
+    const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
     h.bcjf = t.points;
     h.hjsl = t.quantity;
     h.hjje = t.amount;
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
-    auto onBill = [&] { dm.AQxsz1->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
+    auto onBill = [&] { dm.salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
     // The checkout posting pays for every index on the detail rows: timed here on the
     // full history, where each new row lands in large indexes.
     Series posting;
@@ -322,31 +322,31 @@ int main(int argc, char **argv)
     // The same un-audit as the operator starts it: from the bill list showing today's
     // bills, the list's current row on the bill (placed before the clock).
     Series fromList;
-    TFxsgl1::openWindow();
+    SalesBillListWindow::openWindow();
     app.processEvents();
     int listed = 0;
     for (int run = 0; run < 5; ++run) {
-        Fxsgl1->query({u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s))}, u"order by dh"_s);
-        listed = dm.AQxsz1->recordCount();
+        salesBillListWindow->query({u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s))}, u"order by dh"_s);
+        listed = dm.salesBills->recordCount();
         int at = -1;
         for (int r = 0; r < listed && at < 0; ++r)
-            if (Dataset::toText(dm.AQxsz1->valueAt(r, dm.AQxsz1->fieldIndex(u"dh"_s))) == dh)
+            if (Dataset::toText(dm.salesBills->valueAt(r, dm.salesBills->fieldIndex(u"dh"_s))) == dh)
                 at = r;
         if (at < 0) {
             std::printf("the bill list does not show the bill\n");
             break;
         }
-        dm.AQxsz1->setCurrentIndex(at);
+        dm.salesBills->setCurrentIndex(at);
         app.processEvents();
         fromList.ms.push_back(timed([&] {
-            Fxsgl1->SB44->click();
+            salesBillListWindow->SB44->click();
             app.processEvents();
         }));
         if (c.scalar(u"SELECT shbj FROM xsglz WHERE dh="_s + Sql::q(dh)).toString() != u"未审核"_s)
             std::printf("the bill list did not un-audit the bill\n");
         settleAgain();
     }
-    Fxsgl1->close();
+    salesBillListWindow->close();
     app.processEvents();
 
     line("raw engine: un-audit statements, 50 lines, one tx", raw, "");

@@ -15,7 +15,7 @@
 #include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/Msg.h"
 #include <QApplication>
@@ -34,12 +34,12 @@ struct Shop {
     QStringList cards;
 };
 
-Shop pick(TDM1 &dm)
+Shop pick(DataModule &dm)
 {
     Shop s;
-    for (const QVariantList &r : dm.ADOC1.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
+    for (const QVariantList &r : dm.connection.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
         s.codes << r.value(0).toString();
-    for (const QVariantList &r : dm.ADOC1.rows(u"SELECT bm FROM kh WHERE ztbj='可用' AND id % 499 = 7 ORDER BY id"_s))
+    for (const QVariantList &r : dm.connection.rows(u"SELECT bm FROM kh WHERE ztbj='可用' AND id % 499 = 7 ORDER BY id"_s))
         s.cards << r.value(0).toString();
     return s;
 }
@@ -47,7 +47,7 @@ Shop pick(TDM1 &dm)
 // One bill as the counter makes it: each code looked up and its line added, then the
 // checkout; the next number then follows the one used, as in the counter's window.
 // Times: the scans (each), the checkout.
-void sellOne(TDM1 &dm, const Shop &shop, QRandomGenerator &rng, std::vector<double> *scans, std::vector<double> *posts,
+void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vector<double> *scans, std::vector<double> *posts,
              QString &dh)
 {
     const QDate today = QDate::currentDate();
@@ -65,7 +65,7 @@ void sellOne(TDM1 &dm, const Shop &shop, QRandomGenerator &rng, std::vector<doub
         if (scans)
             scans->push_back(t.nsecsElapsed() / 1e6);
     }
-    const SalesBill::Totals tt = SalesBill::totals(*dm.AQxsc1);
+    const SalesBill::Totals tt = SalesBill::totals(*dm.billLines);
     SalesBill::Header h;
     h.dh = dh;
     h.rq = today;
@@ -88,7 +88,7 @@ void sellOne(TDM1 &dm, const Shop &shop, QRandomGenerator &rng, std::vector<doub
 // (ms since the epoch) `bills` bills; prints when it ended and its own CPU time.
 int counterProcess(const QString &location, int bills, quint32 seed, qint64 startAt)
 {
-    TDM1 dm(location);
+    DataModule dm(location);
     const Shop shop = pick(dm);
     QRandomGenerator rng(seed);
     while (QDateTime::currentMSecsSinceEpoch() < startAt)
@@ -155,7 +155,7 @@ std::vector<double> bareServerPosting(const QString &conninfo, int n)
     return runs;
 }
 
-void measure(const char *side, TDM1 &dm, const Shop &shop)
+void measure(const char *side, DataModule &dm, const Shop &shop)
 {
     QRandomGenerator rng(7);
     std::vector<double> scans, posts;
@@ -166,7 +166,7 @@ void measure(const char *side, TDM1 &dm, const Shop &shop)
     Bench::reportRuns("scan + add a line (each)", scans, "");
     Bench::reportRuns("checkout posting, 3 lines", posts, "goal < 20 ms");
     // The goods search as the picker makes it: a rare text and a common one.
-    Dataset d(&dm.ADOC1, u"search"_s);
+    Dataset d(&dm.connection, u"search"_s);
     for (const QString &text : {u"9999"_s, u"1"_s}) {
         const auto runs = timed(8, [&] {
             d.setSql(u"SELECT * FROM sp where id in (SELECT id FROM goods_found(%1, ''))"_s.arg(Sql::q(text)));
@@ -262,11 +262,11 @@ int main(int argc, char **argv)
         c.exec(u"VACUUM (ANALYZE)"_s);
     }
     {
-        TDM1 dm(path);
+        DataModule dm(path);
         measure("file", dm, pick(dm));
     }
     {
-        TDM1 dm(u"server:"_s + conninfo);
+        DataModule dm(u"server:"_s + conninfo);
         measure("server", dm, pick(dm));
     }
     Bench::reportRuns("bare libpq: the checkout's statements", bareServerPosting(conninfo, 40), "");

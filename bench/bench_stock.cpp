@@ -10,11 +10,11 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
-#include "stock/Ucgfx1.h"
-#include "stock/Ukcfx1.h"
-#include "stock/Utjcg1.h"
+#include "stock/PurchaseListWindow.h"
+#include "stock/StockViewWindow.h"
+#include "stock/PurchaseDialog.h"
 #include "stock/logic/StockPostings.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         std::printf("sample file: %d goods, %d purchase rows, %d stock movements, made in %.1f s\n", goods, purchases,
                     movements, ms(t) / 1000);
     }
-    TDM1 dm(path);
+    DataModule dm(path);
     Session::current().set(Session::administratorName(), Session::allRights());
     Msg::setHook([](const Msg::Shown &s) {
         if (s.kind != Msg::Question)
@@ -97,12 +97,12 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = Bench::threadCpuMs();
-            TFkcfx1::openWindow();
-            settle(Fkcfx1);
+            StockViewWindow::openWindow();
+            settle(stockViewWindow);
             open.push_back(ms(t));
             openCpu.push_back(Bench::threadCpuMs() - cpu0);
             if (i + 1 < Runs)
-                closeWindow(Fkcfx1);
+                closeWindow(stockViewWindow);
         }
         Bench::reportRuns("stock view opens (totals + first screen)", open, "(target < 300 ms)");
         Bench::reportRuns("  CPU time of the opening", openCpu);
@@ -114,10 +114,10 @@ int main(int argc, char **argv)
             sums.push_back(ms(t));
         }
         Bench::reportRuns("  part: the totals query over all goods", sums);
-        std::printf("  totals: %s / %s\n", qPrintable(Fkcfx1->panelText(2)), qPrintable(Fkcfx1->panelText(4)));
+        std::printf("  totals: %s / %s\n", qPrintable(stockViewWindow->panelText(2)), qPrintable(stockViewWindow->panelText(4)));
 
         // Category clicks: "全部类别" and each category in turn.
-        TFkcfx1 *v = Fkcfx1;
+        StockViewWindow *v = stockViewWindow;
         QTreeWidgetItem *root = v->TreeView1->topLevelItem(0);
         std::vector<double> all, one, allCpu, oneCpu;
         for (int i = 0; i < Runs; ++i) {
@@ -150,28 +150,28 @@ int main(int argc, char **argv)
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
-            TFcgfx1::openWindow();
-            settle(Fcgfx1);
+            PurchaseListWindow::openWindow();
+            settle(purchaseListWindow);
             open.push_back(ms(t));
             if (i + 1 < Runs)
-                closeWindow(Fcgfx1);
+                closeWindow(purchaseListWindow);
         }
         Bench::reportRuns("purchase list opens on today's rows", open, "(target < 100 ms)");
         for (const QString &q : {u"SELECT sum(sl),sum(je) FROM cgfx where rq='%1'"_s, u"SELECT * FROM cgfx where rq='%1' order by id"_s})
-            for (const QVariantList &r : dm.ADOC1.rows(u"EXPLAIN QUERY PLAN "_s + q.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s))))
+            for (const QVariantList &r : dm.connection.rows(u"EXPLAIN QUERY PLAN "_s + q.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s))))
                 std::printf("  plan: %s\n", qPrintable(r.last().toString()));
         std::printf("  top-level windows alive: %d\n", int(QApplication::topLevelWidgets().size()));
-        std::printf("  today: %d rows, totals %s / %s\n", Fcgfx1->dataset()->recordCount(),
-                    qPrintable(Fcgfx1->panelText(2)), qPrintable(Fcgfx1->panelText(4)));
+        std::printf("  today: %d rows, totals %s / %s\n", purchaseListWindow->dataset()->recordCount(),
+                    qPrintable(purchaseListWindow->panelText(2)), qPrintable(purchaseListWindow->panelText(4)));
     }
 
     QStringList codes;
-    for (const QVariantList &r : dm.ADOC1.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
+    for (const QVariantList &r : dm.connection.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
         codes << r.value(0).toString();
 
     // ---- the code typed into the purchase entry, key by key
     {
-        TFtjcg1 dlg(Fcgfx1);
+        PurchaseDialog dlg(purchaseListWindow);
         dlg.startAdd();
         dlg.show();
         settle(&dlg);
@@ -200,7 +200,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             dlg.BitBtn1->click();
-            settle(Fcgfx1);
+            settle(purchaseListWindow);
             viaDialog.push_back(ms(t));
         }
         Bench::reportRuns("purchase saved through the entry dialog (+ list totals)", viaDialog);
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
         Decimal jg;
     };
     std::vector<Key> keys;
-    for (const QVariantList &r : dm.ADOC1.rows(u"SELECT txm, ppgg, dw, jj FROM sp WHERE id % 499 = 3 ORDER BY id"_s))
+    for (const QVariantList &r : dm.connection.rows(u"SELECT txm, ppgg, dw, jj FROM sp WHERE id % 499 = 3 ORDER BY id"_s))
         keys.push_back({r[0].toString(), r[1].toString(), r[2].toString(), Dataset::toDecimal(r[3])});
     const QDate today = QDate::currentDate();
     const int Saves = 40;
@@ -222,8 +222,8 @@ int main(int argc, char **argv)
     std::vector<double> viaPosting, postingCpu, bare, bareCpu;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
-            closeWindow(Fcgfx1);
-            dm.AQcgfx1->reopen(QStringList{u"SELECT * FROM cgfx"_s, u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s)),
+            closeWindow(purchaseListWindow);
+            dm.purchases->reopen(QStringList{u"SELECT * FROM cgfx"_s, u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s)),
                                            u"order by id"_s});
         }
         for (int i = 0; i < Saves; ++i) {
@@ -259,19 +259,19 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             {
-                Transaction tx(dm.ADOC1);
+                Transaction tx(dm.connection);
                 StockRules::postByKey(dm, l.key, StockPostings::movementOf(StockPostings::Kind::Purchase, l), {});
                 tx.commit();
             }
             post.push_back(ms(t));
             t.restart();
-            dm.AQkcfx1->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(k.txm)});
+            dm.stockView->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(k.txm)});
             reread.push_back(ms(t));
         }
         Bench::reportRuns("  part: goods posting alone (find, update, one transaction)", post);
         Bench::reportRuns("  part: stock dataset reread on the posted key", reread);
     }
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     sqlite3_stmt *ins = Bench::prepare(c, u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,?)"_s);
     sqlite3_stmt *find = Bench::prepare(c, u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
     sqlite3_stmt *upd = Bench::prepare(c, u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
@@ -330,11 +330,11 @@ int main(int argc, char **argv)
     std::printf("  ratio to raw, dataset only: median %.2f, worst %.2f; CPU median %.2f (target <= 2.0)\n",
                 Bench::median(bare) / Bench::median(raw), Bench::worst(bare) / Bench::worst(raw),
                 Bench::median(bareCpu) / Bench::median(rawCpu));
-    TFcgfx1::openWindow();
+    PurchaseListWindow::openWindow();
 
     // ---- zeroing every displayed goods row
     {
-        TFkcfx1 *v = Fkcfx1;
+        StockViewWindow *v = stockViewWindow;
         std::vector<double> zero, zeroCpu;
         for (int i = 0; i < 3; ++i) {
             emit v->TreeView1->nodeClicked(v->TreeView1->topLevelItem(0));
@@ -350,13 +350,13 @@ int main(int argc, char **argv)
         Bench::reportRuns("zeroing all displayed goods rows (one transaction)", zero, "(target < 3 s)");
         Bench::reportRuns("  CPU time of the zeroing", zeroCpu);
         std::printf("  after: %s goods with stock left, panel 2 %s\n",
-                    qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM sp WHERE kcsl<>0 OR kcje<>0"_s).toString()),
+                    qPrintable(dm.connection.scalar(u"SELECT count(*) FROM sp WHERE kcsl<>0 OR kcje<>0"_s).toString()),
                     qPrintable(v->panelText(2)));
     }
 
     std::printf("process memory: %.1f MB resident, peak %.1f MB\n", Bench::rssMb(), Bench::peakRssMb());
-    closeWindow(Fkcfx1);
-    closeWindow(Fcgfx1);
+    closeWindow(stockViewWindow);
+    closeWindow(purchaseListWindow);
     Msg::setHook({});
     return 0;
 }

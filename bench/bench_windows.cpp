@@ -10,9 +10,9 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "admin/logic/Session.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Application.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
@@ -65,14 +65,14 @@ int main(int argc, char **argv)
         SampleData::createFile(path, s);
         std::printf("sample file made in %.1f s\n", t.elapsed() / 1000.0);
     }
-    TDM1 dm(path);
+    DataModule dm(path);
     std::printf("%s: %s goods, %s members, %s sales lines, %s purchases\n", qPrintable(path),
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM sp"_s).toString()),
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM kh"_s).toString()),
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
-                qPrintable(dm.ADOC1.scalar(u"SELECT count(*) FROM cgfx"_s).toString()));
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM sp"_s).toString()),
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM kh"_s).toString()),
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM xsfx"_s).toString()),
+                qPrintable(dm.connection.scalar(u"SELECT count(*) FROM cgfx"_s).toString()));
     const QString admin = Session::administratorName();
-    dm.AQyhsz1->reopen(u"select * from yhsz where yhmc='"_s + admin + u"'"_s);
+    dm.operators->reopen(u"select * from yhsz where yhmc='"_s + admin + u"'"_s);
     Session::current().start(dm, admin);
 
     QStringList messages;
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     });
     Shell::setHook([](Shell::Kind, const QString &) { return true; });
     std::printf("process memory before the main window: %.1f MB\n", Bench::statusKb("VmRSS") / 1024.0);
-    TFmain1 main;
+    MainWindow main;
     std::printf("process memory with the main window built: %.1f MB\n", Bench::statusKb("VmRSS") / 1024.0);
     main.resize(1366, 740);
     main.show();

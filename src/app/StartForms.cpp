@@ -1,13 +1,15 @@
 #include "StartForms.h"
-#include "Udaohang1.h"
+#include "WorkflowChartWindow.h"
 #include "print/ListLayout.h"
 #include "print/SalesPrintouts.h"
 
 void createStartForms()
 {
-    // Report layouts and the navigation chart register here as they are built.
+    // Report layouts and the navigation chart register here as they are built; the list
+    // windows print and export through the layouts.
     createListLayouts();
+    installListOutput();
     SalesPrintouts::create();
     // The navigation chart opens inside the main window and shows with it.
-    TFdaohang1::openWindow();
+    WorkflowChartWindow::openWindow();
 }

@@ -1,6 +1,6 @@
 #include "Startup.h"
 #include "data/DbError.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
@@ -43,10 +43,10 @@ bool claimDatabase()
 
 void releaseDatabase() { heldLock().reset(); }
 
-TDM1 *openDataModule()
+DataModule *openDataModule()
 {
     try {
-        return new TDM1;
+        return new DataModule;
     } catch (const DbError &e) {
         if (DatabaseChoice::usesServer()) {
             // The server named and why it did not open; nothing else opens.

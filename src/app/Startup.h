@@ -1,7 +1,7 @@
 #pragma once
 
 class QElapsedTimer;
-class TDM1;
+class DataModule;
 
 // Steps of the start that can fail and end the program.
 namespace Startup {
@@ -14,7 +14,7 @@ bool claimDatabase();
 void releaseDatabase();
 // Creates the data module on the database beside the program. When the file is missing
 // or unreadable, shows the database-missing message and answers nullptr.
-TDM1 *openDataModule();
+DataModule *openDataModule();
 // Lets the event loop run (the splash keeps painting) until shown has run for ms.
 void waitUntil(const QElapsedTimer &shown, int ms);
 } // namespace Startup

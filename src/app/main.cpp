@@ -1,11 +1,11 @@
 // The start: splash, data module, main window, login, event loop.
 #include "admin/logic/MoveToServer.h"
-#include "app/Udl1.h"
-#include "app/Umain1.h"
-#include "app/Uqd1.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "app/StartForms.h"
 #include "app/Startup.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Application.h"
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     if (!Startup::claimDatabase())
         return 0;
 
-    auto *splash = new TFqd1;
+    auto *splash = new SplashWindow;
     splash->show();
     splash->repaint();
     QApplication::processEvents();
@@ -46,15 +46,15 @@ int main(int argc, char **argv)
     // The task-bar title. (Not the display name: that would be appended to every caption.)
     QApplication::setApplicationName(u"Ordavin软件家纺床品版"_s);
 
-    TDM1 *dm = Startup::openDataModule();
+    DataModule *dm = Startup::openDataModule();
     if (!dm) {
         delete splash;
         return 1;
     }
 
-    TFmain1 *main = nullptr;
+    MainWindow *main = nullptr;
     try {
-        main = new TFmain1;
+        main = new MainWindow;
     } catch (...) {
         delete splash;
         delete dm;
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
 
     bool loggedIn = false;
     {
-        TFdl1 login;
+        LoginWindow login;
         loggedIn = login.exec() == QDialog::Accepted && !login.endProgram();
     }
     if (!loggedIn) {

@@ -28,7 +28,7 @@ protected:
     ~ResultObserver() = default;
 };
 
-// The one connection to the shop's database (ADOC1), over the engine's writing session.
+// The one connection to the shop's database (connection), over the engine's writing session.
 // Every statement runs on the user-interface thread, one at a time. A rejected statement
 // throws DbError with the engine's message.
 class Connection {

@@ -12,12 +12,12 @@ class EngineStatement;
 // bind, step, read the columns as this program's values, and again.
 //
 // How a posting uses it:
-//     Statement find(dm.ADOC1, u"SELECT rowid, kcsl FROM sp WHERE txm=:txm ORDER BY id"_s);
+//     Statement find(dm.connection, u"SELECT rowid, kcsl FROM sp WHERE txm=:txm ORDER BY id"_s);
 //     find.bind(u":txm"_s, code);
 //     while (find.next())
 //         total += find.dec(1);
 //
-//     Statement up(dm.ADOC1, u"UPDATE sp SET kcsl=? WHERE rowid=?"_s);
+//     Statement up(dm.connection, u"UPDATE sp SET kcsl=? WHERE rowid=?"_s);
 //     up.bind(1, kcsl).bind(2, rowid).run();
 //     up.bind(1, other).bind(2, otherRowid).run();   // the same statement, again
 //

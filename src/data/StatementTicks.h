@@ -10,9 +10,9 @@ class Connection;
 // which then fails with DbError as any rejected statement does (a transaction around it is
 // rolled back by its owner).
 //
-//     StatementTicks::attach(dm.ADOC1);                         // once, when the module opens
+//     StatementTicks::attach(dm.connection);                         // once, when the module opens
 //     StatementTicks::Scope ticks([&] { return !cancelled; });  // around the long work
-//     dm.AQxstj1->reopen(lines);
+//     dm.salesStatistics->reopen(lines);
 //
 // Outside a scope, and on other threads, the ticks cost a call and a test.
 namespace StatementTicks {

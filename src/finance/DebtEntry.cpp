@@ -1,13 +1,13 @@
 #include "DebtEntry.h"
 #include "DebtView.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/Debts.h"
 #include "masterdata/CodeField.h"
-#include "masterdata/Ughs2.h"
-#include "masterdata/Ukh2.h"
-#include "masterdata/Uyg2.h"
+#include "masterdata/SupplierPicker.h"
+#include "masterdata/MemberPicker.h"
+#include "masterdata/EmployeePicker.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/DatePair.h"
 #include "ui/DoubleClick.h"
@@ -103,11 +103,11 @@ void DebtEntry::cardChanged()
 void DebtEntry::pickParty()
 {
     if (m_view.member) {
-        TFkh2 picker(this);
+        MemberPicker picker(this);
         picker.setTag(m_view.entryTag);
         Modal::run(&picker);
     } else {
-        TFghs2 picker(this);
+        SupplierPicker picker(this);
         picker.setTag(m_view.entryTag);
         Modal::run(&picker);
     }
@@ -115,7 +115,7 @@ void DebtEntry::pickParty()
 
 void DebtEntry::pickHandler()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(m_view.entryTag);
     Modal::run(&picker);
 }
@@ -124,7 +124,7 @@ bool DebtEntry::prepareAdd(const QDate &today)
 {
     m_today = today;
     setWindowTitle(m_view.entryAdd);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     DateTimePicker1->setDate(today);
     const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
     if (!n) {
@@ -138,7 +138,7 @@ bool DebtEntry::prepareAdd(const QDate &today)
 void DebtEntry::fillFromCurrent()
 {
     setWindowTitle(m_view.entryModify);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->debtSet(*DM1);
     dh->setText(ds->text(u"dh"_s));
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));

@@ -1,11 +1,10 @@
 #include "DebtList.h"
 #include "DebtEntry.h"
 #include "DebtView.h"
-#include "Ucxyffx1.h"
-#include "data/TDM1.h"
+#include "DebtQueryDialog.h"
+#include "data/DataModule.h"
 #include "finance/logic/Debts.h"
 #include "print/ListLayout.h"
-#include "print/Udyyffx1.h"
 #include "ui/ControlsOff.h"
 #include "ui/Modal.h"
 #include <QDate>
@@ -52,11 +51,11 @@ void DebtList::modifyRow()
 
 void DebtList::openQuery()
 {
-    TFcxyffx1 dlg(this, m_view.debtTarget, [this](const QStringList &c) { query(c); });
+    DebtQueryDialog dlg(this, m_view.debtTarget, [this](const QStringList &c) { query(c); });
     Modal::run(&dlg);
 }
 
-TFdyList *DebtList::printLayout() const { return Fdyyffx1; }
+ListLayout *DebtList::printLayout() const { return debtsLayout; }
 
 ListPrint DebtList::printJob() const
 {

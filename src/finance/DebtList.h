@@ -3,8 +3,8 @@
 
 struct DebtView;
 
-// The debts still open, all of them by default: what members owe the shop (TFysfx1) or
-// what the shop owes its suppliers (TFyffx1). Rows below zero are debts the other way.
+// The debts still open, all of them by default: what members owe the shop (ReceivablesWindow) or
+// what the shop owes its suppliers (PayablesWindow). Rows below zero are debts the other way.
 class DebtList : public DocumentList {
     Q_OBJECT
 public:
@@ -15,7 +15,7 @@ protected:
     void addRow() override;
     void modifyRow() override;
     void openQuery() override;
-    TFdyList *printLayout() const override;
+    ListLayout *printLayout() const override;
     ListPrint printJob() const override;
 
 private:

@@ -2,7 +2,7 @@
 #include "DebtView.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Debts.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"

@@ -1,5 +1,5 @@
 #include "DebtView.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Debts.h"
 
 using namespace Qt::StringLiterals;
@@ -136,8 +136,8 @@ DebtView makePayables()
 }
 } // namespace
 
-DatasetModel *DebtView::debtSource() const { return side == &Debts::Receivables ? DM1->DSysfx1 : DM1->DSyffx1; }
-DatasetModel *DebtView::repaySource() const { return side == &Debts::Receivables ? DM1->DSskfx1 : DM1->DSfkfx1; }
+DatasetModel *DebtView::debtSource() const { return side == &Debts::Receivables ? DM1->receivablesModel : DM1->payablesModel; }
+DatasetModel *DebtView::repaySource() const { return side == &Debts::Receivables ? DM1->customerRepaymentsModel : DM1->shopRepaymentsModel; }
 
 const DebtView &DebtView::receivables()
 {

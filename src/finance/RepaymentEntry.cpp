@@ -2,11 +2,11 @@
 #include "DebtPicker.h"
 #include "DebtView.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/Debts.h"
 #include "masterdata/CodeField.h"
-#include "masterdata/Uyg2.h"
+#include "masterdata/EmployeePicker.h"
 #include "ui/DatePair.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
@@ -100,7 +100,7 @@ void RepaymentEntry::pickDebt()
 
 void RepaymentEntry::pickHandler()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(m_view.repayTag);
     Modal::run(&picker);
 }
@@ -108,14 +108,14 @@ void RepaymentEntry::pickHandler()
 void RepaymentEntry::prepareAdd()
 {
     setWindowTitle(m_view.repayAdd);
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     DateTimePicker1->setDate(QDate::currentDate());
 }
 
 void RepaymentEntry::fillFromCurrent()
 {
     setWindowTitle(m_view.repayModify);
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->repaySet(*DM1);
     const QStringList &party = m_view.side->party;
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));

@@ -1,11 +1,10 @@
 #include "RepaymentList.h"
 #include "DebtView.h"
 #include "RepaymentEntry.h"
-#include "Ucxfkfx1.h"
-#include "data/TDM1.h"
+#include "RepaymentQueryDialog.h"
+#include "data/DataModule.h"
 #include "finance/logic/Debts.h"
 #include "print/ListLayout.h"
-#include "print/Udyfkfx1.h"
 #include "ui/Modal.h"
 
 using namespace Qt::StringLiterals;
@@ -43,11 +42,11 @@ void RepaymentList::unauditRow() { Debts::unaudit(*DM1, *m_view.side); }
 
 void RepaymentList::openQuery()
 {
-    TFcxfkfx1 dlg(this, m_view.repayTarget);
+    RepaymentQueryDialog dlg(this, m_view.repayTarget);
     Modal::run(&dlg);
 }
 
-TFdyList *RepaymentList::printLayout() const { return Fdyfkfx1; }
+ListLayout *RepaymentList::printLayout() const { return repaymentsLayout; }
 
 ListPrint RepaymentList::printJob() const
 {

@@ -3,8 +3,8 @@
 
 struct DebtView;
 
-// The repayments of debts, today's by default: members' to the shop (TFskfx1) or the
-// shop's to its suppliers (TFfkfx1). Each is posted against its debt when saved.
+// The repayments of debts, today's by default: members' to the shop (CustomerRepaymentsWindow) or the
+// shop's to its suppliers (ShopRepaymentsWindow). Each is posted against its debt when saved.
 class RepaymentList : public DocumentList {
     Q_OBJECT
 public:
@@ -16,7 +16,7 @@ protected:
     void modifyRow() override;
     void unauditRow() override;
     void openQuery() override;
-    TFdyList *printLayout() const override;
+    ListLayout *printLayout() const override;
     ListPrint printJob() const override;
 
 private:

@@ -1,7 +1,7 @@
 #include "CategoryTree.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Form.h"
 #include <QApplication>
 #include <QStyle>
@@ -32,7 +32,7 @@ void CategoryTree::Treerefresh()
     category.addPixmap(st->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
     auto *root = new QTreeWidgetItem(this, QStringList{AllCategories});
     root->setIcon(0, image0);
-    Dataset *lb = DM1->AQlb1;
+    Dataset *lb = DM1->categories;
     lb->close();
     lb->open();
     const int col = lb->fieldIndex(u"lb"_s);

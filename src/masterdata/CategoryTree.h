@@ -12,7 +12,7 @@ public:
     static inline const QString AllCategories = QStringLiteral("全部类别");
 
     explicit CategoryTree(QWidget *parent = nullptr, int width = 140);
-    // Empties the tree and rebuilds it from AQlb1, reopened with whatever statement it holds.
+    // Empties the tree and rebuilds it from categories, reopened with whatever statement it holds.
     void Treerefresh();
     // The statement of a click on a node: all goods for the root, else those of the
     // category (no ordering line). Empty when no node is selected.

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "logic/GoodsNames.h"
 #include "ui/Conditions.h"
 #include "ui/PickerPanel.h"
@@ -26,7 +26,7 @@ QStringList statement(const QString &name, const QString &code)
     c.like(u"ppgg"_s, name).like(u"txm"_s, code);
     if (name.isEmpty() && code.isEmpty())
         return typed().inEntryOrder(c.lines());
-    const auto n = DM1->goodsNames->countAmongFirst(name, code, TypedSearch::ProbeRows, Dataset::FetchBatch);
+    const auto n = GoodsNames::of(*DM1).countAmongFirst(name, code, TypedSearch::ProbeRows, Dataset::FetchBatch);
     const bool common = n ? *n >= Dataset::FetchBatch : typed().common(c.lines(), {name, code});
     if (common)
         return typed().inEntryOrder(c.lines());
@@ -48,6 +48,6 @@ void categoryClick(PickerPanel *panel, QTreeWidgetItem *node)
         return;
     // Emptying the boxes would search all goods only to be replaced at once: skip that.
     panel->clearSearch();
-    DM1->AQsp1->reopen(lines);
+    DM1->goods->reopen(lines);
 }
 } // namespace GoodsSearch

@@ -15,6 +15,6 @@ QStringList statement(const QString &name, const QString &code);
 // Whether a fetch batch of matches lies among the first goods in entry order, for the
 // condition lines (see TypedSearch).
 bool isCommon(const QStringList &conditions);
-// The boxes emptied (without searching again) and AQsp1 reopened on the node's goods.
+// The boxes emptied (without searching again) and goods reopened on the node's goods.
 void categoryClick(PickerPanel *panel, QTreeWidgetItem *node);
 } // namespace GoodsSearch

@@ -1,7 +1,7 @@
 #include "LookupList.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
@@ -102,8 +102,7 @@ void LookupList::xinClick()
 {
     std::unique_ptr<LookupEntry> dlg(makeDialog());
     dlg->setWindowTitle(m_kind.addCaption);
-    if (dlg->mode().isEmpty())   // the stock-kind dialog's mode label is its kind
-        dlg->setMode(u"新增"_s);
+    dlg->setMode(EntryDialog::Mode::Add);
     Modal::run(dlg.get());
 }
 
@@ -115,7 +114,7 @@ void LookupList::N1Click()
     }
     std::unique_ptr<LookupEntry> dlg(makeDialog());
     dlg->setWindowTitle(m_kind.modifyCaption);
-    dlg->setMode(u"修改"_s);
+    dlg->setMode(EntryDialog::Mode::Modify);
     dlg->fieldMap().fill(*m_ds);
     Modal::run(dlg.get());
 }
@@ -164,7 +163,7 @@ void LookupEntry::save()
     Dataset *ds = DM1->*k.dataset;
     if (adding()) {
         ControlsOff off(ds);
-        if (DM1->ADOC1.exists(u"select %1 from %2 where %1=%3"_s.arg(k.column, k.table, Sql::q(text)))) {
+        if (DM1->connection.exists(u"select %1 from %2 where %1=%3"_s.arg(k.column, k.table, Sql::q(text)))) {
             Msg::warning(k.duplicateText);
             Edit1->setFocus();
             return;

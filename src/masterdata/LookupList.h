@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/EntryDialog.h"
 #include "ui/Form.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <functional>
 
 class Dataset;
@@ -19,13 +19,13 @@ class QPushButton;
 // click, whether it modifies, where its select writes).
 //
 // How a new member is made: a Kind in its unit file and a one-line subclass, e.g.
-//     class TFlb1 : public LookupList { public: explicit TFlb1(QWidget *p) : LookupList(p, kind()) {} … };
+//     class CategoryList : public LookupList { public: explicit CategoryList(QWidget *p) : LookupList(p, kind()) {} … };
 // and its add dialog, a LookupEntry with the same Kind.
 struct LookupKind {
     QString window;          // "TFlb1"
     QString caption;         // "商品类别设置"
-    Dataset *TDM1::*dataset = nullptr;        // &TDM1::AQlb1
-    DatasetModel *TDM1::*source = nullptr;    // &TDM1::DSlb1
+    Dataset *DataModule::*dataset = nullptr;        // &DataModule::categories
+    DatasetModel *DataModule::*source = nullptr;    // &DataModule::categoriesModel
     QString table;           // "lb"
     QString column;          // "lb"
     QString title;           // grid title "类别"
@@ -82,7 +82,7 @@ private:
     Dataset *m_ds;
 };
 
-// The add/modify dialog of a lookup list: one labelled edit Edit1 and the mode flag ST1.
+// The add/modify dialog of a lookup list: one labelled edit Edit1.
 // Enter in Edit1 saves; an add keeps the dialog open with Edit1 emptied for the next value.
 class LookupEntry : public EntryDialog {
     Q_OBJECT

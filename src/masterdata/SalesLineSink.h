@@ -7,8 +7,8 @@
 // to show the bill's totals (E1, E2, bcjf) again after a line was added.
 //
 // The sales entry window derives from it; while it lives it is the current sink:
-//     class TFtjxsd1 : public ChildWindow, public SalesLineSink { … };
-//     TFtjxsd1::TFtjxsd1() { becomeCurrent(); }
+//     class CounterWindow : public ChildWindow, public SalesLineSink { … };
+//     CounterWindow::CounterWindow() { becomeCurrent(); }
 // A sink stops being current when it is destroyed.
 class SalesLineSink {
 public:

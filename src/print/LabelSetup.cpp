@@ -1,8 +1,8 @@
 #include "LabelSetup.h"
 #include "Report.h"
-#include "UPreview1.h"
+#include "PrintPreviewWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/ListWindow.h"
 #include "ui/Modal.h"
@@ -209,7 +209,7 @@ void LabelSetup::BitBtn1Click()
     LabelSheet::save(*DM1, s);
     Report report;
     LabelSheet::prepare(report, s, m_rows.labels(selected));
-    report.setPreviewHook(&TFdyPreview1::showReport);
+    report.setPreviewHook(&PrintPreviewWindow::showReport);
     report.preview();
     accept();
 }

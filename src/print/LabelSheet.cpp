@@ -3,7 +3,7 @@
 #include "Report.h"
 #include "data/Dataset.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
@@ -70,9 +70,9 @@ QString Settings::misfit() const
     return QString();
 }
 
-Settings load(TDM1 &dm)
+Settings load(DataModule &dm)
 {
-    Dataset *d = dm.ATdanwei1;
+    Dataset *d = dm.shopInfo;
     if (d->isOpen())
         d->refresh();
     else
@@ -88,9 +88,9 @@ Settings load(TDM1 &dm)
     return s;
 }
 
-void save(TDM1 &dm, const Settings &s)
+void save(DataModule &dm, const Settings &s)
 {
-    Dataset *d = dm.ATdanwei1;
+    Dataset *d = dm.shopInfo;
     if (!d->isOpen())
         d->open();
     d->first();
@@ -124,11 +124,11 @@ qint64 purchaseLabelCount(const Dataset &lines, const QList<int> &rows)
     return n;
 }
 
-QList<Label> purchaseLabels(TDM1 &dm, const Dataset &lines, const QList<int> &rows)
+QList<Label> purchaseLabels(DataModule &dm, const Dataset &lines, const QList<int> &rows)
 {
     const int txm = lines.fieldIndex(u"txm"_s), ppgg = lines.fieldIndex(u"ppgg"_s), dw = lines.fieldIndex(u"dw"_s),
               sl = lines.fieldIndex(u"sl"_s);
-    Statement price(dm.ADOC1, u"SELECT xj FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id"_s);
+    Statement price(dm.connection, u"SELECT xj FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id"_s);
     QHash<QString, QString> prices;
     QList<Label> out;
     for (int r : rows) {

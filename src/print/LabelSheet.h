@@ -8,7 +8,7 @@ class QPainter;
 class QPagedPaintDevice;
 class QRectF;
 class Report;
-class TDM1;
+class DataModule;
 
 // Goods labels: the goods' name, unit and price, and its code as a barcode (Barcode), laid
 // out on A4 sheets in rows and columns, or one label per page for a label printer.
@@ -28,8 +28,8 @@ struct Settings {
     QString misfit() const;
     int perPage() const { return onePerPage ? 1 : columns * rows; }
 };
-Settings load(TDM1 &dm);
-void save(TDM1 &dm, const Settings &s);
+Settings load(DataModule &dm);
+void save(DataModule &dm, const Settings &s);
 
 struct Label {
     QString name, unit, price, code;
@@ -41,7 +41,7 @@ QList<Label> goodsLabels(const Dataset &goods, const QList<int> &rows);
 // The labels of purchase lines (cgfx): each line as many times as its quantity (a part
 // counts as a whole label; returns and zero lines none), priced at the goods' sale price
 // (the first goods row of the key).
-QList<Label> purchaseLabels(TDM1 &dm, const Dataset &lines, const QList<int> &rows);
+QList<Label> purchaseLabels(DataModule &dm, const Dataset &lines, const QList<int> &rows);
 // The number of labels those purchase lines make, without building them.
 qint64 purchaseLabelCount(const Dataset &lines, const QList<int> &rows);
 

@@ -1,22 +1,9 @@
 #include "ListLayout.h"
 #include "Report.h"
-#include "UPreview1.h"
-#include "Udycgfx1.h"
-#include "Udycgtj1.h"
-#include "Udydui1.h"
-#include "Udyfkfx1.h"
-#include "Udyghs1.h"
-#include "Udykc1.h"
-#include "Udykh1.h"
-#include "Udysp1.h"
-#include "Udyszfx1.h"
-#include "Udyxsgl1.h"
-#include "Udyxstj1.h"
-#include "Udyxstj2.h"
-#include "Udyyffx1.h"
-#include "Udyzp1.h"
+#include "PrintPreviewWindow.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "GridExport.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 
 using namespace Qt::StringLiterals;
@@ -30,19 +17,19 @@ constexpr qreal FooterHeight = 5.3;
 constexpr qreal SummaryHeight = 6.6;
 constexpr qreal Pad = 1.0;          // text kept off the separators
 
-QList<TFdyList *> &registry()
+QList<ListLayout *> &registry()
 {
-    static QList<TFdyList *> all;
+    static QList<ListLayout *> all;
     return all;
 }
 } // namespace
 
-TFdyList::Column TFdyList::column(int n, const QString &title, const QString &field, qreal width, Qt::Alignment align)
+ListLayout::Column ListLayout::column(int n, const QString &title, const QString &field, qreal width, Qt::Alignment align)
 {
     return {u"QRL%1"_s.arg(n), u"QRD%1"_s.arg(n), title, field, width, align};
 }
 
-TFdyList::TFdyList(const QString &name, const Design &design, QObject *parent)
+ListLayout::ListLayout(const QString &name, const Design &design, QObject *parent)
     : QObject(parent), m_design(design)
 {
     setObjectName(name);
@@ -92,14 +79,14 @@ TFdyList::TFdyList(const QString &name, const Design &design, QObject *parent)
         }
     }
     if (design.ownPreview)
-        Report1->setPreviewHook(&TFdyPreview1::showReport);
+        Report1->setPreviewHook(&PrintPreviewWindow::showReport);
 }
 
-TFdyList::~TFdyList() { registry().removeAll(this); }
+ListLayout::~ListLayout() { registry().removeAll(this); }
 
-ReportItem *TFdyList::element(const QString &name) const { return Report1->item(name); }
+ReportItem *ListLayout::element(const QString &name) const { return Report1->item(name); }
 
-void TFdyList::restoreDesign()
+void ListLayout::restoreDesign()
 {
     for (const Column &c : m_design.columns) {
         if (ReportItem *l = element(c.label))
@@ -114,14 +101,14 @@ void TFdyList::restoreDesign()
     Report1->setDataset(nullptr);
 }
 
-void fillList(TFdyList *layout, const ListPrint &job)
+void fillList(ListLayout *layout, const ListPrint &job)
 {
     layout->restoreDesign();
     QString shop;
-    if (DM1 && DM1->ATdanwei1) {
-        if (!DM1->ATdanwei1->isOpen())
-            DM1->ATdanwei1->open();
-        shop = DM1->ATdanwei1->text(u"mcdy"_s);
+    if (DM1 && DM1->shopInfo) {
+        if (!DM1->shopInfo->isOpen())
+            DM1->shopInfo->open();
+        shop = DM1->shopInfo->text(u"mcdy"_s);
     }
     layout->QRLdw->setText(shop + (job.title.isEmpty() ? layout->design().title : job.title));
     layout->Report1->setDataset(job.dataset);
@@ -154,7 +141,7 @@ void fillList(TFdyList *layout, const ListPrint &job)
     layout->Report1->setTitle(u"打印预览"_s);
 }
 
-bool printList(TFdyList *layout, const ListPrint &job)
+bool printList(ListLayout *layout, const ListPrint &job)
 {
     if (!job.dataset || !job.dataset->isOpen()) {
         Msg::warning(job.notOpenText);
@@ -169,31 +156,185 @@ bool printList(TFdyList *layout, const ListPrint &job)
     return true;
 }
 
-template <class T>
-static void make(QPointer<T> &global)
+QPointer<ListLayout> supplierListLayout, memberListLayout, giftListLayout, goodsListLayout, stockViewLayout, pointsExchangeLayout, stockLinesLayout, debtsLayout, repaymentsLayout, incomeExpenseLayout,
+    salesBillListLayout, purchaseStatisticsLayout, salesStatisticsLayout, commissionLayout;
+
+namespace {
+struct Layout {
+    QPointer<ListLayout> *global;
+    QString name;
+    ListLayout::Design design;
+};
+
+// Each list layout: its title, its columns (190 mm in all), the columns under which the
+// totals print and what the summary reads.
+QList<Layout> layouts()
 {
-    if (!global) {
-        global = new T;
-        registry() << global;
-    }
+    constexpr auto Text = ListLayout::Text;
+    constexpr auto Code = ListLayout::Code;
+    constexpr auto Number = ListLayout::Number;
+    constexpr auto col = &ListLayout::column;
+    return {
+        // The suppliers list.
+        {&supplierListLayout, u"TFdyghs1"_s,
+         {.title = u"厂商信息表"_s,
+          .columns = {col(1, u"名称"_s, u"mc"_s, 55, Text),
+                      col(2, u"联系人"_s, u"lxr"_s, 30, Text),
+                      col(3, u"联系方式"_s, u"lxdh"_s, 40, Code),
+                      col(4, u"联系地址"_s, u"lxdz"_s, 65, Text)}}},
+        // The members list and the birthday reminders.
+        {&memberListLayout, u"TFdykh1"_s,
+         {.title = u"会员信息表"_s,
+          .columns = {col(1, u"卡号"_s, u"bm"_s, 30, Code),
+                      col(2, u"姓名"_s, u"mc"_s, 40, Text),
+                      col(3, u"性别"_s, u"xb"_s, 18, Code),
+                      col(4, u"等级"_s, u"dj"_s, 32, Text),
+                      col(5, u"折扣"_s, u"zk"_s, 20, Number),
+                      col(6, u"联系方式"_s, u"lxdh"_s, 50, Code)}}},
+        // The gifts list; the current stock prints through it without stock prices (titles QRL2 "商品名称", QRL5 "销售单价", fields txm, ppgg, dw, kcsl, xj).
+        {&giftListLayout, u"TFdyzp1"_s,
+         {.title = u"赠品库存表"_s,
+          .columns = {col(1, u"编码"_s, u"txm"_s, 38, Code),
+                      col(2, u"赠品名称"_s, u"ppgg"_s, 70, Text),
+                      col(3, u"单位"_s, u"dw"_s, 20, Code),
+                      col(4, u"库存数量"_s, u"sl"_s, 30, Number),
+                      col(5, u"所需积分"_s, u"jfjs"_s, 32, Number)},
+          .totals = {3},
+          .summaryText = u"总计"_s}},
+        // The goods list.
+        {&goodsListLayout, u"TFdysp1"_s,
+         {.title = u"商品价格表"_s,
+          .columns = {col(1, u"编码"_s, u"txm"_s, 38, Code),
+                      col(2, u"类别"_s, u"lb"_s, 30, Text),
+                      col(3, u"商品名称"_s, u"ppgg"_s, 72, Text),
+                      col(4, u"单位"_s, u"dw"_s, 20, Code),
+                      col(5, u"销售单价"_s, u"xj"_s, 30, Number)}}},
+        // The current stock with stock prices.
+        {&stockViewLayout, u"TFdykc1"_s,
+         {.title = u"商品库存表"_s,
+          .columns = {col(1, u"编码"_s, u"txm"_s, 36, Code),
+                      col(2, u"商品名称"_s, u"ppgg"_s, 62, Text),
+                      col(3, u"单位"_s, u"dw"_s, 16, Code),
+                      col(4, u"库存数量"_s, u"kcsl"_s, 24, Number),
+                      col(5, u"库存单价"_s, u"kcjg"_s, 24, Number),
+                      col(6, u"库存金额"_s, u"kcje"_s, 28, Number)},
+          .totals = {3, 5},
+          .summaryText = u"总计"_s}},
+        // The points exchanges.
+        {&pointsExchangeLayout, u"TFdydui1"_s,
+         {.title = u"兑换赠品明细表"_s,
+          .columns = {col(1, u"日期"_s, u"rq"_s, 24, Code),
+                      col(2, u"编码"_s, u"txm"_s, 32, Code),
+                      col(3, u"赠品名称"_s, u"ppgg"_s, 46, Text),
+                      col(4, u"单位"_s, u"dw"_s, 14, Code),
+                      col(5, u"数量"_s, u"sl"_s, 18, Number),
+                      col(6, u"会员卡号"_s, u"hybm"_s, 24, Code),
+                      col(7, u"会员姓名"_s, u"hymc"_s, 32, Text)},
+          .totals = {4},
+          .summaryText = u"总计"_s}},
+        // Purchases "采购明细表", other stock-in "其他入库明细表", other stock-out "其他出库明细表" and sales details "销售明细表".
+        {&stockLinesLayout, u"TFdycgfx1"_s,
+         {.title = u"采购明细表"_s,
+          .columns = {col(1, u"日期"_s, u"rq"_s, 24, Code),
+                      col(2, u"编码"_s, u"txm"_s, 34, Code),
+                      col(3, u"商品名称"_s, u"ppgg"_s, 58, Text),
+                      col(4, u"单位"_s, u"dw"_s, 14, Code),
+                      col(5, u"数量"_s, u"sl"_s, 18, Number),
+                      col(6, u"单价"_s, u"jg"_s, 20, Number),
+                      col(7, u"金额"_s, u"je"_s, 22, Number)},
+          .totals = {4, 6},
+          .summaryText = u"总计"_s}},
+        // Payables "采购应付明细表"; receivables "销售应收明细表" with QRL3 "顾客" ← hymc and QRL4 "应收款".
+        {&debtsLayout, u"TFdyyffx1"_s,
+         {.title = u"采购应付明细表"_s,
+          .columns = {col(1, u"日期"_s, u"rq"_s, 26, Code),
+                      col(2, u"单号"_s, u"dh"_s, 40, Code),
+                      col(3, u"厂商"_s, u"ghs"_s, 54, Text),
+                      col(4, u"经办人"_s, u"jsr"_s, 30, Text),
+                      col(5, u"应付款"_s, u"qk"_s, 40, Number)},
+          .totals = {4},
+          .summaryText = u"总计"_s}},
+        // The shop's repayments "采购付款明细表"; the customers' repayments "销售收款明细表" with QRL3 "顾客" ← hymc and QRL4 "收款".
+        {&repaymentsLayout, u"TFdyfkfx1"_s,
+         {.title = u"采购付款明细表"_s,
+          .columns = {col(1, u"日期"_s, u"rq"_s, 26, Code),
+                      col(2, u"单号"_s, u"dh"_s, 40, Code),
+                      col(3, u"厂商"_s, u"ghs"_s, 54, Text),
+                      col(4, u"经办人"_s, u"jsr"_s, 30, Text),
+                      col(5, u"付款"_s, u"je"_s, 40, Number)},
+          .totals = {4},
+          .summaryText = u"总计"_s}},
+        // Other income and expenses.
+        {&incomeExpenseLayout, u"TFdyszfx1"_s,
+         {.title = u"其他收支明细表"_s,
+          .columns = {col(1, u"日期"_s, u"rq"_s, 26, Code),
+                      col(2, u"类别"_s, u"lb"_s, 30, Text),
+                      col(3, u"项目"_s, u"xm"_s, 44, Text),
+                      col(4, u"收入额"_s, u"se"_s, 30, Number),
+                      col(5, u"支出额"_s, u"ze"_s, 30, Number),
+                      col(6, u"经办人"_s, u"jsr"_s, 30, Text)},
+          .totals = {3, 4},
+          .summaryText = u"总计"_s}},
+        // The sales bills.
+        {&salesBillListLayout, u"TFdyxsgl1"_s,
+         {.title = u"销售单据明细表"_s,
+          .columns = {col(1, u"日期"_s, u"rq"_s, 26, Code),
+                      col(2, u"单号"_s, u"dh"_s, 40, Code),
+                      col(3, u"会员卡号"_s, u"hybm"_s, 28, Code),
+                      col(4, u"会员姓名"_s, u"hymc"_s, 36, Text),
+                      col(5, u"合计数量"_s, u"hjsl"_s, 28, Number),
+                      col(6, u"合计金额"_s, u"hjje"_s, 32, Number)},
+          .totals = {4, 5},
+          .summaryText = u"总计"_s}},
+        // The purchase statistics; the grouping column QRL6/QRD6 prints only when the window's grid shows it.
+        {&purchaseStatisticsLayout, u"TFdycgtj1"_s,
+         {.title = u"采购统计表"_s,
+          .columns = {col(1, u"商品名称"_s, u"ppgg"_s, 70, Text),
+                      col(2, u"单位"_s, u"dw"_s, 20, Code),
+                      col(3, u"采购数量"_s, u"zsl"_s, 30, Number),
+                      col(4, u"采购金额"_s, u"zje"_s, 35, Number),
+                      col(6, u"分组"_s, u"fenzu"_s, 35, Text)},
+          .totals = {2, 3},
+          .summaryText = u"总　　计"_s,
+          .grouping = u"QRD6"_s}},
+        // The sales statistics; the grouping column QRL6/QRD6 prints only when the window's grid shows it. Shown in the engine's plain preview.
+        {&salesStatisticsLayout, u"TFdyxstj1"_s,
+         {.title = u"销售统计表"_s,
+          .columns = {col(1, u"商品名称"_s, u"ppgg"_s, 70, Text),
+                      col(2, u"单位"_s, u"dw"_s, 20, Code),
+                      col(3, u"销售数量"_s, u"zsl"_s, 30, Number),
+                      col(4, u"销售金额"_s, u"zje"_s, 35, Number),
+                      col(6, u"分组"_s, u"fenzu"_s, 35, Text)},
+          .totals = {2, 3},
+          .summaryText = u"总　　计"_s,
+          .grouping = u"QRD6"_s,
+          .ownPreview = false}},
+        // The employee commission.
+        {&commissionLayout, u"TFdyxstj2"_s,
+         {.title = u"员工提成表"_s,
+          .columns = {col(1, u"员工"_s, u"yuangong"_s, 55, Text),
+                      col(2, u"销售提成额"_s, u"sltc"_s, 45, Number),
+                      col(3, u"金额提成额"_s, u"jetc"_s, 45, Number),
+                      col(4, u"总提成额"_s, u"ztc"_s, 45, Number)},
+          .totals = {1, 2, 3},
+          .summaryText = u"总计"_s}},
+    };
 }
+} // namespace
 
 void createListLayouts()
 {
-    make(Fdyghs1);
-    make(Fdykh1);
-    make(Fdyzp1);
-    make(Fdysp1);
-    make(Fdykc1);
-    make(Fdydui1);
-    make(Fdycgfx1);
-    make(Fdyyffx1);
-    make(Fdyfkfx1);
-    make(Fdyszfx1);
-    make(Fdyxsgl1);
-    make(Fdycgtj1);
-    make(Fdyxstj1);
-    make(Fdyxstj2);
+    for (const Layout &l : layouts()) {
+        if (*l.global)
+            continue;
+        *l.global = new ListLayout(l.name, l.design);
+        registry() << *l.global;
+    }
 }
 
-QList<TFdyList *> listLayouts() { return registry(); }
+QList<ListLayout *> listLayouts() { return registry(); }
+
+void installListOutput()
+{
+    ListOutput::install({.makeLayouts = createListLayouts, .print = printList, .exportGrid = exportList});
+}

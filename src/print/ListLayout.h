@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ListOutput.h"
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -16,7 +17,7 @@ class ReportItem;
 // the last row (members with totals), and "第 n 页" at the bottom right. The layouts
 // compute nothing: titles, bindings and totals all come from the calling window.
 // Each member is created once at start (createListLayouts) and reused for every print.
-class TFdyList : public QObject {
+class ListLayout : public QObject {
     Q_OBJECT
 public:
     struct Column {
@@ -33,7 +34,7 @@ public:
         QList<int> totals;          // the column (index) under which e1, e2, e3 print
         QString summaryText;        // "总计" or "总　　计"
         QString grouping;           // data text of the grouping column, empty when none
-        bool ownPreview = true;     // false: the engine's plain preview instead of TFdyPreview1
+        bool ownPreview = true;     // false: the engine's plain preview instead of PrintPreviewWindow
     };
 
     // Column n: title QRLn over data text QRDn.
@@ -42,8 +43,8 @@ public:
     static constexpr Qt::Alignment Code = Qt::AlignHCenter;
     static constexpr Qt::Alignment Number = Qt::AlignRight;
 
-    explicit TFdyList(const QString &name, const Design &design, QObject *parent = nullptr);
-    ~TFdyList() override;
+    explicit ListLayout(const QString &name, const Design &design, QObject *parent = nullptr);
+    ~ListLayout() override;
 
     Report *Report1 = nullptr;
     ReportItem *QRLdw = nullptr;
@@ -61,38 +62,32 @@ private:
     Design m_design;
 };
 
-// One print of a list window (the "打印" button).
-struct ListPrint {
-    Dataset *dataset = nullptr;
-    QString title;                    // after the shop's print name; empty: the layout's own
-    QStringList totals;               // e1, e2, e3 as the window's status bar shows them
-    QMap<QString, QString> titles;    // changed column titles: {"QRL3", "顾客"}
-    QMap<QString, QString> fields;    // changed bindings: {"QRD3", "hymc"}
-    // Statistics: the grouping column prints only when the window's grid shows it, then
-    // under that grid column's title; otherwise its title is empty and nothing prints.
-    bool groupingShown = false;
-    QString groupingTitle;
-    // The guards' messages for a closed and for an empty dataset (the statistics windows
-    // say "请先统计！", the sales bill list "没有单据可打印，请先查询！").
-    QString notOpenText = QStringLiteral("数据表未打开，请先查询！");
-    QString emptyText = QStringLiteral("没有数据可打印，请先查询！");
-};
-
 // Fills the layout for the print: the layout as designed, then the title (the shop's print
 // name `danwei.mcdy` + the list's title), the dataset, the caller's titles, bindings and
 // totals, and the report title "打印预览". Adapting a shared layout for one window never
 // leaks into the next window's print.
-void fillList(TFdyList *layout, const ListPrint &job);
+void fillList(ListLayout *layout, const ListPrint &job);
 
 // The list windows' print button: refuses a closed dataset (job.notOpenText) and an empty
 // one (job.emptyText) with a warning, then fills the layout and opens its preview. False
 // when refused.
-//   printList(Fdyghs1, {.dataset = DM1->AQghs1});
-//   printList(Fdycgfx1, {.dataset = DM1->AQrkfx1, .title = u"其他入库明细表"_s,
+//   printList(supplierListLayout, {.dataset = DM1->suppliers});
+//   printList(stockLinesLayout, {.dataset = DM1->stockIns, .title = u"其他入库明细表"_s,
 //                        .totals = {StatusBar1->…panel 2…, …panel 4…}});
-bool printList(TFdyList *layout, const ListPrint &job);
+bool printList(ListLayout *layout, const ListPrint &job);
+
+// The list layouts, named by their objectName, each made once by createListLayouts():
+// suppliers, members (and the birthday reminders), gifts (and the stock without prices),
+// goods prices, stock with prices, points exchanges, purchase / other stock-in / other
+// stock-out / sales details, payables (and receivables), repayments of both sides, other
+// income and expenses, sales bills, purchase statistics, sales statistics, commission.
+extern QPointer<ListLayout> supplierListLayout, memberListLayout, giftListLayout, goodsListLayout, stockViewLayout, pointsExchangeLayout, stockLinesLayout, debtsLayout, repaymentsLayout,
+    incomeExpenseLayout, salesBillListLayout, purchaseStatisticsLayout, salesStatisticsLayout, commissionLayout;
 
 // Creates the fourteen list layouts (once; later calls keep the existing ones).
 void createListLayouts();
+// Puts the list layouts and the grid export behind the list windows' print and export
+// buttons (ui/ListOutput.h); the program does so at start, a test program when it starts.
+void installListOutput();
 // Every list layout created, in the order above.
-QList<TFdyList *> listLayouts();
+QList<ListLayout *> listLayouts();

@@ -19,7 +19,7 @@ class QPainter;
 //   r.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, {10, 10, 10, 10});
 //   r.band(ReportBand::PageHeader).setHeight(9.3).label(u"QRLdw"_s, {0, 0, 190, 9.3}, title, Qt::AlignCenter);
 //   r.band(ReportBand::Detail).setHeight(6.1).data(u"QRD1"_s, {0, 0, 40, 6.1}, u"mc"_s);
-//   r.setDataset(DM1->AQghs1);
+//   r.setDataset(DM1->suppliers);
 //   r.printToPdf(path);   // or r.preview(), r.print()
 class Report : public QObject {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "SalesPrintouts.h"
 #include "Report.h"
-#include "Udyxsd1.h"
-#include "Udyxsd3.h"
-#include "data/TDM1.h"
+#include "SalesBillLayout.h"
+#include "ReceiptNoMarginsLayout.h"
+#include "data/DataModule.h"
 #include "ui/Msg.h"
 #include <QCoreApplication>
 #include <stdexcept>
@@ -20,34 +20,34 @@ void printOn(Report *r)
 
 void create()
 {
-    if (!Fdyxsd1)
-        Fdyxsd1 = new TFdyxsd1(qApp);
-    if (!Fdyxsd2)
-        Fdyxsd2 = new TFdyxsd2(qApp);
-    if (!Fdyxsd3)
-        Fdyxsd3 = new TFdyxsd3(qApp);
+    if (!salesBillLayout)
+        salesBillLayout = new SalesBillLayout(qApp);
+    if (!receiptWithMarginsLayout)
+        receiptWithMarginsLayout = new ReceiptWithMarginsLayout(qApp);
+    if (!receiptNoMarginsLayout)
+        receiptNoMarginsLayout = new ReceiptNoMarginsLayout(qApp);
 }
 
 void printAtCheckout(const SalesPrint::Bill &bill, Dataset *lines)
 {
     if (!lines)
-        lines = DM1->AQxsc1;
+        lines = DM1->billLines;
     const SalesPrint::Shop shop = SalesPrint::shop(*DM1);
     switch (SalesPrint::printoutFor(shop.dy)) {
     case SalesPrint::Printout::Bill241:
         create();
-        Fdyxsd1->fill(shop, bill, lines);
-        printOn(Fdyxsd1->Report1);
+        salesBillLayout->fill(shop, bill, lines);
+        printOn(salesBillLayout->Report1);
         break;
     case SalesPrint::Printout::Receipt1:
         create();
-        Fdyxsd2->fill(shop, bill, lines);
-        printOn(Fdyxsd2->Report1);
+        receiptWithMarginsLayout->fill(shop, bill, lines);
+        printOn(receiptWithMarginsLayout->Report1);
         break;
     case SalesPrint::Printout::Receipt2:
         create();
-        Fdyxsd3->fill(shop, bill, lines);
-        printOn(Fdyxsd3->Report1);
+        receiptNoMarginsLayout->fill(shop, bill, lines);
+        printOn(receiptNoMarginsLayout->Report1);
         break;
     case SalesPrint::Printout::PlainText:
         SalesPrint::writeReceipt(
@@ -72,8 +72,8 @@ void openDrawer(const Decimal &paid)
 void previewBill(const SalesPrint::Bill &bill, Dataset *lines)
 {
     create();
-    Fdyxsd1->fill(SalesPrint::shop(*DM1), bill, lines ? lines : DM1->AQxsc1);
-    Fdyxsd1->Report1->setTitle(u"打印预览"_s);
-    Fdyxsd1->Report1->preview();
+    salesBillLayout->fill(SalesPrint::shop(*DM1), bill, lines ? lines : DM1->billLines);
+    salesBillLayout->Report1->setTitle(u"打印预览"_s);
+    salesBillLayout->Report1->preview();
 }
 } // namespace SalesPrintouts

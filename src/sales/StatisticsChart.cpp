@@ -1,7 +1,7 @@
 #include "StatisticsChart.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/Report.h"
-#include "print/UPreview1.h"
+#include "print/PrintPreviewWindow.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
@@ -181,7 +181,7 @@ QToolButton *StatisticsChart::attach(StatisticsWindow *window, QAbstractButton *
         lines.group = window->grouping() == Grouping::Party      ? window->source().partyColumn
                       : window->grouping() == Grouping::Employee ? u"jsr"_s
                                                                  : QString();
-        return ChartFigures::read(DM1->ADOC1, lines, f.conditions(window->source()), f.dated, f.from, f.to);
+        return ChartFigures::read(DM1->connection, lines, f.conditions(window->source()), f.dated, f.from, f.to);
     };
     link->rangeText = [window] {
         const LineFilter &f = window->lastFilter();
@@ -348,7 +348,7 @@ void StatisticsChart::SB88Click()
 {
     Report report;
     preparePrint(report);
-    report.setPreviewHook(&TFdyPreview1::showReport);
+    report.setPreviewHook(&PrintPreviewWindow::showReport);
     report.preview();
 }
 

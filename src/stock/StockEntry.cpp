@@ -1,9 +1,9 @@
 #include "StockEntry.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
-#include "data/TDM1.h"
-#include "masterdata/Usp2.h"
-#include "masterdata/Uyg2.h"
+#include "data/DataModule.h"
+#include "masterdata/logic/Lookup.h"
+#include "masterdata/GoodsPicker.h"
+#include "masterdata/EmployeePicker.h"
 #include "ui/DatePair.h"
 #include "ui/DocumentList.h"
 #include "ui/DoubleClick.h"
@@ -132,7 +132,7 @@ StockEntry::StockEntry(DocumentList *list, const Setup &setup)
 
 void StockEntry::startAdd()
 {
-    setMode(u"新增"_s);
+    setMode(EntryDialog::Mode::Add);
     sao->setText(Scan);
     DateTimePicker1->setDate(QDate::currentDate());
     for (QLineEdit *e : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit10})
@@ -143,7 +143,7 @@ void StockEntry::startAdd()
 
 void StockEntry::startModify()
 {
-    setMode(u"修改"_s);
+    setMode(EntryDialog::Mode::Modify);
     // Filling the code must not put the catalogue's price over the row's own.
     sao->setText(Chosen);
     Dataset *ds = m_list->dataset();
@@ -168,7 +168,7 @@ void StockEntry::showEvent(QShowEvent *e)
 
 void StockEntry::pickEmployee()
 {
-    TFyg2 picker(this);
+    EmployeePicker picker(this);
     picker.setTag(m_setup.tag);
     Modal::run(&picker);
 }
@@ -176,7 +176,7 @@ void StockEntry::pickEmployee()
 void StockEntry::pickGoods()
 {
     sao->setText(Chosen);
-    TFsp2 picker(this);
+    GoodsPicker picker(this);
     picker.setTag(m_setup.tag);
     // The purchase price for purchases, the stock unit cost for the others.
     const bool purchase = m_setup.kind == StockPostings::Kind::Purchase;
@@ -189,12 +189,10 @@ void StockEntry::lookUp()
 {
     if (sao->text() != Scan)
         return;
-    Dataset *sp = DM1->AQsp1;
-    sp->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(Edit4->text())});
-    if (sp->recordCount() == 1) {
-        Edit5->setText(sp->text(u"ppgg"_s));
-        Edit6->setText(sp->text(u"dw"_s));
-        Edit7->setText(sp->text(priceField()));
+    if (const auto sp = Lookup::goods(DM1->connection, Edit4->text())) {
+        Edit5->setText(sp->ppgg);
+        Edit6->setText(sp->dw);
+        Edit7->setText(sp->price(priceField()).toString());
     } else {
         Edit5->clear();
         Edit6->clear();

@@ -3,7 +3,7 @@
 
 // Suspends the display of every grid bound to a dataset for a scope; the display resumes
 // when the scope ends, also when a statement in it fails.
-//     { ControlsOff off(DM1->AQkcfx1); … several reopens … }
+//     { ControlsOff off(DM1->stockView); … several reopens … }
 class ControlsOff {
 public:
     explicit ControlsOff(Dataset *ds) : m_ds(ds) { m_ds->disableControls(); }

@@ -3,11 +3,10 @@
 #include "Conditions.h"
 #include "DbGrid.h"
 #include "Fonts.h"
+#include "ListOutput.h"
 #include "Msg.h"
 #include "Sums.h"
 #include "data/Dataset.h"
-#include "print/ListLayout.h"
-#include "print/Udc1.h"
 #include <QAction>
 #include <QDate>
 #include <QLabel>
@@ -136,12 +135,10 @@ void DocumentList::SB88Click()
         Msg::warning(job.emptyText);
         return;
     }
-    createListLayouts();
-    if (TFdyList *layout = printLayout())
-        printList(layout, job);
+    ListOutput::print([this] { return printLayout(); }, job);
 }
 
-void DocumentList::SB99Click() { exportList(DBGrid1); }
+void DocumentList::SB99Click() { ListOutput::exportGrid(DBGrid1); }
 
 void DocumentList::setTotalsBar(const QStringList &texts, const QList<int> &widths)
 {

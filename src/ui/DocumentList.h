@@ -1,4 +1,5 @@
 #pragma once
+#include "ListOutput.h"
 #include "ListWindow.h"
 #include "util/Decimal.h"
 #include <QColor>
@@ -6,8 +7,7 @@
 
 class QAction;
 class QToolButton;
-class TFdyList;
-struct ListPrint;
+class ListLayout;
 
 // What makes one document list different from the next: its table, the totals of its
 // status bar, the rows it opens on, and whether its rows are audited.
@@ -34,7 +34,7 @@ struct DocumentTraits {
 // totals from a sum query; a delete totals the loaded rows again.
 //
 // How a list uses it:
-//     TFcgfx1::TFcgfx1() : DocumentList(u"TFcgfx1"_s, u"采购入库"_s, DM1->AQcgfx1, DM1->DScgfx1,
+//     PurchaseListWindow::PurchaseListWindow() : DocumentList(u"TFcgfx1"_s, u"采购入库"_s, DM1->purchases, DM1->purchasesModel,
 //                                       {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}})
 //     {
 //         addLegend(Qt::red, u"Shape2"_s, u"数量＜0：采购退货"_s, u"StaticText1"_s);
@@ -46,7 +46,7 @@ struct DocumentTraits {
 //     void modifyRow() override;      // the entry dialog, "修改" (the guards ran)
 //     void unauditRow() override;     // reverse the posting and mark "未审核", one transaction
 //     void openQuery() override;      // the query dialog (a DocumentQuery)
-//     TFdyList *printLayout() const override;
+//     ListLayout *printLayout() const override;
 // Every toolbar handler runs guarded and can be replaced (SB33Click … are virtual).
 class DocumentList : public ListWindow {
     Q_OBJECT
@@ -89,7 +89,7 @@ protected:
     virtual void openQuery() = 0;
     // The layout "打印" fills (nullptr: the list prints nothing) and the print job: the
     // dataset, the totals as the status bar shows them, the title.
-    virtual TFdyList *printLayout() const { return nullptr; }
+    virtual ListLayout *printLayout() const { return nullptr; }
     virtual ListPrint printJob() const;
     // The loaded rows' totals, by default the sums' columns walked row by row; a list whose
     // sums include an expression computes it here.

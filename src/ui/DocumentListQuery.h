@@ -14,7 +14,7 @@ class QDateEdit;
 // edits are emptied, the box unticked, the drop-down on its first item and the dates from
 // a month ago to today. "查询" runs conditions() through the list's query and closes.
 //
-//     TFcxcg1::TFcxcg1(TFcgfx1 *list) : DocumentListQuery(list, u"TFcxcg1"_s, u"类型"_s,
+//     PurchaseQueryDialog::PurchaseQueryDialog(PurchaseListWindow *list) : DocumentListQuery(list, u"TFcxcg1"_s, u"类型"_s,
 //                                                         {u"全部"_s, u"进货"_s, u"退货"_s})
 //     {
 //         Edit4 = addEdit(u"厂商"_s, u"Edit4"_s);  …  Edit3 = addEdit(u"员工"_s, u"Edit3"_s);

@@ -22,10 +22,6 @@ EntryDialog::EntryDialog(QWidget *parent, const QString &name) : Form(parent, na
     m_content->addLayout(m_fields, 1);
     v->addLayout(m_content, 1);
 
-    ST1 = new QLabel(this);
-    ST1->setObjectName(u"ST1"_s);
-    ST1->hide();
-
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
     BitBtn1 = new QPushButton(u"保存"_s, this);
@@ -44,9 +40,18 @@ EntryDialog::EntryDialog(QWidget *parent, const QString &name) : Form(parent, na
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void EntryDialog::setMode(const QString &mode) { ST1->setText(mode); }
-QString EntryDialog::mode() const { return ST1->text(); }
-bool EntryDialog::isAdd() const { return ST1->text() == u"新增"_s; }
+void EntryDialog::save()
+{
+    if (!checkNumbers())
+        return;
+    roundNumbers();
+    if (!m_save.run(isAdd(), m_map))
+        return;
+    if (isAdd())
+        clearForNext();
+    else
+        accept();
+}
 
 QLineEdit *EntryDialog::addEdit(const QString &caption, const QString &name, int row, int col)
 {

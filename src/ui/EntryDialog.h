@@ -1,4 +1,5 @@
 #pragma once
+#include "EntrySave.h"
 #include "FieldMap.h"
 #include "Form.h"
 
@@ -8,42 +9,42 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The add-or-modify dialog of every list: the hidden mode flag ST1 ("新增" or "修改", set
-// by the opener), labelled edits in rows, and the buttons BitBtn1 "保存" and BitBtn2
-// "关闭" at the bottom (Esc clicks BitBtn2). Enter in an edit moves on.
+// The add-or-modify dialog of every list: its mode ("新增" or "修改", set by the opener),
+// labelled edits in rows, and the buttons BitBtn1 "保存" and BitBtn2 "关闭" at the bottom
+// (Esc clicks BitBtn2). Enter in an edit moves on.
 //
 // How a new entry dialog uses it:
-//     TFtjghs1::TFtjghs1(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
+//     SupplierDialog::SupplierDialog(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
 //     {
 //         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
 //         Edit9 = addNumber(u"期初欠款"_s, u"Edit9"_s);          // number edit
 //         onEnter(Edit9, [this] { BitBtn1->click(); });          // last field saves
 //         fieldMap().text(u"mc"_s, Edit1).number(u"qcqk"_s, Edit9);   // see FieldMap.h
+//         saving().into(DM1->suppliers)                              // see EntrySave.h
+//             .require(Edit1, u"名称不可为空！"_s)
+//             .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
 //     }
-//     void TFtjghs1::save()                                       // BitBtn1, guarded
-//     {
-//         if (!checkNumbers())      // pasted text, "1.2.3": refused before anything is written
-//             return;
-//         roundNumbers();           // more than two decimals -> "0.00" (where the window asks)
-//         …
-//         if (isAdd()) q->append(); else q->edit();
-//         fieldMap().write(*q);
-//         q->post();                …  (add: empty the edits; modify: accept())
-//     }
-// The opener: dlg.setWindowTitle(u"新增供货商资料"_s); dlg.setMode(u"新增"_s); Modal::run(&dlg);
-// For "修改" it also fills the dialog from the list's row: dlg.fieldMap().fill(*dataset());
+//     void SupplierDialog::clearForNext() { … }                         // after an add
+// BitBtn1 then saves: the number edits checked and rounded, the row saved as stated, and
+// the dialog accepted ("修改") or cleared for the next row ("新增"). A dialog whose save
+// posts more than its row overrides save().
+// The opener: dlg.setWindowTitle(u"新增供货商资料"_s); dlg.setMode(EntryDialog::Mode::Add);
+// Modal::run(&dlg); for "修改" it also fills the dialog from the list's row:
+// dlg.fieldMap().fill(*dataset());
 class EntryDialog : public Form {
     Q_OBJECT
 public:
+    enum class Mode { Add, Modify };
+    Q_ENUM(Mode)
+
     EntryDialog(QWidget *parent, const QString &name);
 
-    QLabel *ST1 = nullptr;          // the mode flag
     QPushButton *BitBtn1 = nullptr; // 保存
     QPushButton *BitBtn2 = nullptr; // 关闭
 
-    void setMode(const QString &mode);
-    QString mode() const;
-    bool isAdd() const;
+    void setMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
+    bool isAdd() const { return m_mode == Mode::Add; }
 
     // The dialog's fields and their columns (filled for "修改", written on save).
     FieldMap &fieldMap() { return m_map; }
@@ -57,8 +58,12 @@ public:
     void roundNumbers();
 
 protected:
-    // The save action of BitBtn1 (run guarded).
-    virtual void save() = 0;
+    // The save action of BitBtn1 (run guarded): by default the row saved as saving() states.
+    virtual void save();
+    // The steps of the row's save (the dataset, checks, key columns, extra columns).
+    EntrySave &saving() { return m_save; }
+    // After an add was saved: the fields ready for the next row.
+    virtual void clearForNext() {}
 
     // A label and an edit on the next row (or at row/col of the field grid).
     QLineEdit *addEdit(const QString &caption, const QString &name, int row = -1, int col = 0);
@@ -85,7 +90,9 @@ private:
         bool allowMinus;
     };
     QList<NumberField> m_numbers;
+    Mode m_mode = Mode::Add;
     FieldMap m_map;
+    EntrySave m_save;
     QGridLayout *m_fields = nullptr;
     QHBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttons = nullptr;

@@ -13,7 +13,7 @@ class QLineEdit;
 // The fields of an entry dialog and the columns they stand for, written down once: the
 // same table fills the dialog from the current row ("修改") and writes the row on save.
 //
-//     TFtjyg1::TFtjyg1(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
+//     EmployeeDialog::EmployeeDialog(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
 //     {
 //         …
 //         fieldMap().text(u"xm"_s, Edit1)              // saved trimmed

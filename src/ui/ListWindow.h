@@ -22,7 +22,7 @@ class QToolButton;
 // on the window's shared dataset, and the status bar StatusBar1 with its panels.
 //
 // How a new list window uses it:
-//     TFghs1::TFghs1() : ListWindow(u"TFghs1"_s, u"供货商资料"_s, DM1->AQghs1, DM1->DSghs1)
+//     SupplierListWindow::SupplierListWindow() : ListWindow(u"TFghs1"_s, u"供货商资料"_s, DM1->suppliers, DM1->suppliersModel)
 //     {
 //         SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
 //         …
@@ -32,7 +32,7 @@ class QToolButton;
 //         setCloseButton(SB100);    // Esc
 //         setModifyButton(SB55);    // double click on the grid
 //     }
-//     void TFghs1::SB55Click()
+//     void SupplierListWindow::SB55Click()
 //     {
 //         if (!guardData(u"没有数据可修改，请先查询！"_s))
 //             return;

@@ -12,13 +12,13 @@ class QPushButton;
 // (Esc). Enter in an edit moves on; the last field is usually set to click BitBtn1.
 //
 // How a new query dialog uses it:
-//     TFcxghs1::TFcxghs1(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
+//     SupplierQueryDialog::SupplierQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
 //     {
 //         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
 //         Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
 //         onEnter(Edit2, [this] { BitBtn1->click(); });
 //     }
-//     void TFcxghs1::query()                                     // BitBtn1, guarded
+//     void SupplierQueryDialog::query()                                     // BitBtn1, guarded
 //     {
 //         Conditions c;
 //         c.like(u"mc"_s, Edit1->text()).like(u"lxr"_s, Edit2->text());

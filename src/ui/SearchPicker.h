@@ -11,20 +11,20 @@ class QHBoxLayout;
 // every keystroke in them searches again. The opener writes the selection tag into xzbj.
 //
 // How a new picker uses it:
-//     TFghs2::TFghs2(QWidget *parent)
-//         : SearchPicker(parent, u"TFghs2"_s, u"选择厂商资料"_s, DM1->DSghs1,
+//     SupplierPicker::SupplierPicker(QWidget *parent)
+//         : SearchPicker(parent, u"TFghs2"_s, u"选择厂商资料"_s, DM1->suppliersModel,
 //                        {u"按厂商名称名称"_s, u"Edit1"_s}, {u"按联系地址查询"_s, u"Edit2"_s},
 //                        u"没有厂商可选择！"_s)
 //     {
 //         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);   …
 //     }
-//     QStringList TFghs2::statement() const { … Conditions … }
-//     void TFghs2::select()
+//     QStringList SupplierPicker::statement() const { … Conditions … }
+//     void SupplierPicker::select()
 //     {
 //         Selection::write(tag(), …receiving edit of the tag… );   // unknown tag: nothing
 //         accept();
 //     }
-//     void TFghs2::add() { … the entry dialog in add mode … }
+//     void SupplierPicker::add() { … the entry dialog in add mode … }
 // closing() runs however the picker closes (the scan-mode resets of the openers).
 class SearchPicker : public Form {
     Q_OBJECT

@@ -1,13 +1,12 @@
 #include "StatisticsWindow.h"
 #include "DbGrid.h"
 #include "LongWork.h"
+#include "ListOutput.h"
 #include "Modal.h"
 #include "Msg.h"
 #include "Sums.h"
 #include "ControlsOff.h"
 #include "data/Dataset.h"
-#include "print/ListLayout.h"
-#include "print/Udc1.h"
 #include "admin/logic/Session.h"
 #include <QPushButton>
 #include <QCheckBox>
@@ -36,7 +35,7 @@ StatisticsWindow::StatisticsWindow(const QString &name, const QString &caption, 
     SB66 = addTool(u"SB66"_s, u"统计"_s, [this] { SB66Click(); }, QStyle::SP_FileDialogContentsView);
     SB77 = addTool(u"SB77"_s, u"明细"_s, [this] { SB77Click(); }, QStyle::SP_FileDialogDetailedView);
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ListOutput::exportGrid(DBGrid1, NotComputed); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
     StaticText1 = addLegend(Qt::red, u"Shape1"_s, legend, u"StaticText1"_s, &Shape1);
     rq1 = new QLineEdit(this);
@@ -180,12 +179,12 @@ void StatisticsWindow::SB77Click()
 
 void StatisticsWindow::SB88Click()
 {
-    createListLayouts();
     const int fenzu = DBGrid1->columnOf(u"fenzu"_s);
-    printList(printLayout(), {.dataset = dataset(), .totals = {panelText(2), panelText(3)},
-                              .groupingShown = !DBGrid1->isColumnHidden(fenzu),
-                              .groupingTitle = DBGrid1->columns().value(fenzu).title,
-                              .notOpenText = NotComputed, .emptyText = u"没有数据可打印，请先统计！"_s});
+    ListOutput::print([this] { return printLayout(); },
+                      {.dataset = dataset(), .totals = {panelText(2), panelText(3)},
+                       .groupingShown = !DBGrid1->isColumnHidden(fenzu),
+                       .groupingTitle = DBGrid1->columns().value(fenzu).title,
+                       .notOpenText = NotComputed, .emptyText = u"没有数据可打印，请先统计！"_s});
 }
 
 // ---------------------------------------------------------------- the dialog

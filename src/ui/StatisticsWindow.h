@@ -6,16 +6,16 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class TFdyList;
+class ListLayout;
 
 // The statistics windows over detail rows (sales, purchases): totals per goods key,
 // optionally per party or handler, computed through their statistics dialog, and the
 // drill-down "明细" into the detail list with exactly the rows a statistics row counted.
 //
-//     TFxstj1::TFxstj1() : StatisticsWindow(u"TFxstj1"_s, u"销售统计表"_s, DM1->AQxstj1, DM1->DSxstj1,
+//     SalesStatisticsWindow::SalesStatisticsWindow() : StatisticsWindow(u"TFxstj1"_s, u"销售统计表"_s, DM1->salesStatistics, DM1->salesStatisticsModel,
 //                                            salesLines(), u"数量＜0：销售退货"_s) {}
-//     void TFxstj1::openDialog() { TFcxxstj1 d(this); Modal::run(&d); }
-//     void TFxstj1::drill(const QStringList &c) { TFxsfx1::openWindow(); Fxsfx1->query(c); }
+//     void SalesStatisticsWindow::openDialog() { SalesStatisticsQueryDialog d(this); Modal::run(&d); }
+//     void SalesStatisticsWindow::drill(const QStringList &c) { SalesDetailWindow::openWindow(); salesDetailWindow->query(c); }
 class StatisticsWindow : public ListWindow {
     Q_OBJECT
 public:
@@ -59,7 +59,7 @@ protected:
     virtual void openDialog() = 0;
     // Opens the detail list on the rows of the conditions.
     virtual void drill(const QStringList &conditions) = 0;
-    virtual TFdyList *printLayout() const = 0;
+    virtual ListLayout *printLayout() const = 0;
 
 private:
     void SB66Click();

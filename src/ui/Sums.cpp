@@ -1,6 +1,6 @@
 #include "Sums.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,7 @@ QStringList over(const QString &table, const QStringList &columns, const QString
     const QStringList lines = QStringList{u"SELECT "_s + sums.join(u',') + u" FROM "_s + table} + conditions;
     QList<QVariantList> rows;
     try {
-        rows = DM1->ADOC1.rows(lines.join(u'\n'));
+        rows = DM1->connection.rows(lines.join(u'\n'));
     } catch (const DecimalError &) {
         // A sum beyond the range (an amount stored beyond it): no total shown, and the
         // list, which says which row is wrong, still opens.

@@ -1,7 +1,7 @@
 #include "TypedSearch.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +31,7 @@ bool TypedSearch::isCommon(const QStringList &conditions) const
                               m_columns, m_table)
                               .arg(ProbeRows)
                           + conditions.join(u'\n') + u"\nLIMIT %1)"_s.arg(Dataset::FetchBatch);
-    return DM1->ADOC1.scalar(probe).toInt() >= Dataset::FetchBatch;
+    return DM1->connection.scalar(probe).toInt() >= Dataset::FetchBatch;
 }
 
 QStringList TypedSearch::inEntryOrder(const QStringList &conditions) const

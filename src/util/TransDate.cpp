@@ -123,34 +123,34 @@ QString sixty(int index)
 
 // ---------------------------------------------------------------------------------
 
-TLunarDate::TLunarDate(TTransDate *owner) : QObject(owner), m_owner(owner) {}
+LunarCalendarDate::LunarCalendarDate(TransDate *owner) : QObject(owner), m_owner(owner) {}
 
-QString TLunarDate::key() const
+QString LunarCalendarDate::key() const
 {
     return u"%1%2"_s.arg(m_month, 2, 10, QChar(u'0')).arg(m_day, 2, 10, QChar(u'0'));
 }
 
-QString TLunarDate::cYear() const { return isValid() ? sixty(m_year - 4) : QString(); }
+QString LunarCalendarDate::cYear() const { return isValid() ? sixty(m_year - 4) : QString(); }
 
-QString TLunarDate::cMonth() const
+QString LunarCalendarDate::cMonth() const
 {
     // The first month of 1900 was 戊寅 (14 in the cycle); a leap month keeps the name
     // of the month it doubles.
     return isValid() ? sixty((m_year - FirstYear) * 12 + m_month - 1 + 14) : QString();
 }
 
-QString TLunarDate::cDay() const
+QString LunarCalendarDate::cDay() const
 {
     // 1899-12-31 was 癸酉 (9 in the cycle).
     return isValid() ? sixty(m_dayIndex + 9) : QString();
 }
 
-QString TLunarDate::AnimalYear() const
+QString LunarCalendarDate::AnimalYear() const
 {
     return isValid() ? QString(Animals.at(((m_year - 4) % 12 + 12) % 12)) : QString();
 }
 
-QString TLunarDate::FeastOfLunar() const
+QString LunarCalendarDate::FeastOfLunar() const
 {
     if (!isValid() || m_leap)
         return {};
@@ -169,28 +169,28 @@ QString TLunarDate::FeastOfLunar() const
     return {};
 }
 
-void TLunarDate::setLYear(int year) { set(year, m_month, m_day, m_leap); }
-void TLunarDate::setLMonth(int month) { set(m_year, month, m_day, m_leap); }
-void TLunarDate::setLDay(int day) { set(m_year, m_month, day, m_leap); }
-void TLunarDate::setFlagLeapMonth(bool leap) { set(m_year, m_month, m_day, leap); }
+void LunarCalendarDate::setLYear(int year) { set(year, m_month, m_day, m_leap); }
+void LunarCalendarDate::setLMonth(int month) { set(m_year, month, m_day, m_leap); }
+void LunarCalendarDate::setLDay(int day) { set(m_year, m_month, day, m_leap); }
+void LunarCalendarDate::setFlagLeapMonth(bool leap) { set(m_year, m_month, m_day, leap); }
 
-void TLunarDate::set(int year, int month, int day, bool leap)
+void LunarCalendarDate::set(int year, int month, int day, bool leap)
 {
     if (month < 1 || month > 12 || day < 1)
         return;
-    if (leap && TTransDate::leapMonth(year) != month)
+    if (leap && TransDate::leapMonth(year) != month)
         leap = false;
-    int len = leap ? TTransDate::leapMonthDays(year) : TTransDate::monthDays(year, month);
-    QDate solar = TTransDate::toSolar(year, month, std::min(day, len), leap);
+    int len = leap ? TransDate::leapMonthDays(year) : TransDate::monthDays(year, month);
+    QDate solar = TransDate::toSolar(year, month, std::min(day, len), leap);
     if (solar.isValid())
         m_owner->setDate(solar);
 }
 
 // ---------------------------------------------------------------------------------
 
-TTransDate::TTransDate(QObject *parent) : QObject(parent), m_lunar(new TLunarDate(this)) {}
+TransDate::TransDate(QObject *parent) : QObject(parent), m_lunar(new LunarCalendarDate(this)) {}
 
-void TTransDate::setDate(const QDate &date)
+void TransDate::setDate(const QDate &date)
 {
     if (date == m_date)
         return;
@@ -199,9 +199,9 @@ void TTransDate::setDate(const QDate &date)
     emit OnChange();
 }
 
-void TTransDate::convert()
+void TransDate::convert()
 {
-    TLunarDate &l = *m_lunar;
+    LunarCalendarDate &l = *m_lunar;
     const int before[] = {l.m_year, l.m_month, l.m_day, int(l.m_leap), l.m_monthDays, l.m_dayIndex};
     l.m_year = l.m_month = l.m_day = l.m_monthDays = l.m_dayIndex = 0;
     l.m_leap = false;
@@ -250,7 +250,7 @@ void TTransDate::convert()
         emit l.OnChange();
 }
 
-int TTransDate::Week() const
+int TransDate::Week() const
 {
     if (!m_date.isValid())
         return 0;
@@ -258,7 +258,7 @@ int TTransDate::Week() const
     return m_iso ? iso : iso % 7 + 1;
 }
 
-void TTransDate::setISO8601(bool on)
+void TransDate::setISO8601(bool on)
 {
     if (on == m_iso)
         return;
@@ -266,7 +266,7 @@ void TTransDate::setISO8601(bool on)
     emit OnChange();
 }
 
-QString TTransDate::Constellation() const
+QString TransDate::Constellation() const
 {
     if (!m_date.isValid())
         return {};
@@ -279,7 +279,7 @@ QString TTransDate::Constellation() const
     return QString::fromUtf16(signs[i]);
 }
 
-QString TTransDate::Feast() const
+QString TransDate::Feast() const
 {
     if (!m_date.isValid())
         return {};
@@ -296,40 +296,40 @@ QString TTransDate::Feast() const
     return {};
 }
 
-void TTransDate::setLeapMonth(bool leap)
+void TransDate::setLeapMonth(bool leap)
 {
     if (leap != m_lunar->FlagLeapMonth())
         m_lunar->setFlagLeapMonth(leap);
 }
 
-QString TTransDate::LunarText() const
+QString TransDate::LunarText() const
 {
-    const TLunarDate &l = *m_lunar;
+    const LunarCalendarDate &l = *m_lunar;
     if (!l.isValid())
         return {};
     return QString::number(l.lYear()) + TextYear + u' ' + (l.FlagLeapMonth() ? TextLeap : QString())
          + QString::number(l.lMonth()) + TextMonth + u' ' + QString::number(l.lDay()) + TextDay;
 }
 
-QString TTransDate::lunarKey(const QDate &solar)
+QString TransDate::lunarKey(const QDate &solar)
 {
-    TTransDate t;
+    TransDate t;
     t.setDate(solar);
     return t.LunarDate()->key();
 }
 
-int TTransDate::monthDays(int year, int month)
+int TransDate::monthDays(int year, int month)
 {
     if (year == FirstYear - 1 && month == 12)
         return 30;
     return ordinaryDays(year, month);
 }
 
-int TTransDate::leapMonth(int year) { return leapOf(year); }
-int TTransDate::leapMonthDays(int year) { return covered(year) ? leapDays(year) : 0; }
-int TTransDate::yearDays(int year) { return lengthOf(year); }
+int TransDate::leapMonth(int year) { return leapOf(year); }
+int TransDate::leapMonthDays(int year) { return covered(year) ? leapDays(year) : 0; }
+int TransDate::yearDays(int year) { return lengthOf(year); }
 
-QDate TTransDate::toSolar(int year, int month, int day, bool leap)
+QDate TransDate::toSolar(int year, int month, int day, bool leap)
 {
     if (year == FirstYear - 1) {
         if (month == 12 && !leap && day >= 1 && day < DaysBeforeLunar1900)
@@ -355,6 +355,6 @@ QDate TTransDate::toSolar(int year, int month, int day, bool leap)
     return QDate::fromJulianDay(Day0 + DaysBeforeLunar1900 + offset + day - 1);
 }
 
-QDate TTransDate::firstDate() { return QDate::fromJulianDay(Day0 + 1); }
+QDate TransDate::firstDate() { return QDate::fromJulianDay(Day0 + 1); }
 
-QDate TTransDate::lastDate() { return QDate::fromJulianDay(Day0 + DaysBeforeLunar1900 + yearStarts().back() - 1); }
+QDate TransDate::lastDate() { return QDate::fromJulianDay(Day0 + DaysBeforeLunar1900 + yearStarts().back() - 1); }

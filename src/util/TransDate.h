@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QString>
 
-class TTransDate;
+class TransDate;
 
-// The lunar date of a TTransDate's solar date. Setting one of its values moves the
+// The lunar date of a TransDate's solar date. Setting one of its values moves the
 // owner's solar date to the matching day.
-class TLunarDate : public QObject {
+class LunarCalendarDate : public QObject {
     Q_OBJECT
     Q_PROPERTY(int MaxMonthDays READ MaxMonthDays NOTIFY OnChange)
     Q_PROPERTY(int lYear READ lYear WRITE setLYear NOTIFY OnChange)
@@ -51,9 +51,9 @@ signals:
     void OnChange();
 
 private:
-    friend class TTransDate;
-    explicit TLunarDate(TTransDate *owner);
-    TTransDate *m_owner;
+    friend class TransDate;
+    explicit LunarCalendarDate(TransDate *owner);
+    TransDate *m_owner;
     int m_year = 0;
     int m_month = 0;
     int m_day = 0;
@@ -64,10 +64,10 @@ private:
 
 // The calendar component: a solar date with its lunar date and a few derived values.
 // The lunar tables cover the lunar years 1900 to 2056.
-class TTransDate : public QObject {
+class TransDate : public QObject {
     Q_OBJECT
     Q_PROPERTY(int MaxMonthDays READ MaxMonthDays NOTIFY OnChange)
-    Q_PROPERTY(TLunarDate *LunarDate READ LunarDate CONSTANT)
+    Q_PROPERTY(LunarCalendarDate *LunarDate READ LunarDate CONSTANT)
     Q_PROPERTY(QString Constellation READ Constellation NOTIFY OnChange)
     Q_PROPERTY(bool ISO8601 READ ISO8601 WRITE setISO8601 NOTIFY OnChange)
     Q_PROPERTY(int Week READ Week NOTIFY OnChange)
@@ -75,12 +75,12 @@ class TTransDate : public QObject {
     Q_PROPERTY(QString Feast READ Feast NOTIFY OnChange)
     Q_PROPERTY(bool LeapMonth READ LeapMonth WRITE setLeapMonth NOTIFY OnChange)
 public:
-    explicit TTransDate(QObject *parent = nullptr);
+    explicit TransDate(QObject *parent = nullptr);
 
     QDate Date() const { return m_date; }
     // Converts the date; setting the date it already holds does nothing.
     void setDate(const QDate &date);
-    TLunarDate *LunarDate() const { return m_lunar; }
+    LunarCalendarDate *LunarDate() const { return m_lunar; }
     // Days of the solar month of Date.
     int MaxMonthDays() const { return m_date.isValid() ? m_date.daysInMonth() : 0; }
     // Weekday of Date: Monday = 1 with ISO8601, otherwise Sunday = 1.
@@ -120,9 +120,9 @@ signals:
     void OnChange();
 
 private:
-    friend class TLunarDate;
+    friend class LunarCalendarDate;
     void convert();
     QDate m_date;
     bool m_iso = false;
-    TLunarDate *m_lunar;
+    LunarCalendarDate *m_lunar;
 };

@@ -1,14 +1,14 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "Workbooks.h"
-#include "admin/Udr1.h"
+#include "admin/ImportDialog.h"
 #include "admin/logic/DataImport.h"
 #include "data/Dataset.h"
 #include "data/SpreadsheetReader.h"
-#include "data/TDM1.h"
-#include "masterdata/Ughs1.h"
-#include "masterdata/Ukh1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "masterdata/SupplierListWindow.h"
+#include "masterdata/MemberListWindow.h"
+#include "print/GridExport.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "util/TransDate.h"
@@ -51,7 +51,7 @@ QVariantList titles(const QStringList &t)
 QStringList dump(TestDb &db, const QString &table)
 {
     QStringList out;
-    for (const QVariantList &r : db.dm()->ADOC1.rows(u"SELECT * FROM "_s + table + u" ORDER BY rowid"_s)) {
+    for (const QVariantList &r : db.dm()->connection.rows(u"SELECT * FROM "_s + table + u" ORDER BY rowid"_s)) {
         QStringList cells;
         for (const QVariant &v : r)
             cells << Dataset::toText(v);
@@ -160,7 +160,7 @@ private slots:
 
         // The program's own export (.xlsx) of a members list, saved under an .xls name.
         db.exec(u"INSERT INTO kh (bm, mc, zjf, kkrq) VALUES ('0075', 'O''Neil', 12.5, '2024-03-05')"_s);
-        Shown<TFkh1> list(new TFkh1);
+        Shown<MemberListWindow> list(new MemberListWindow);
         ShellSpy shell;
         const QString exported = ExportGrid(list->DBGrid1);
         QVERIFY(!exported.isEmpty());
@@ -278,7 +278,7 @@ private slots:
         DataImport::Outcome r = DataImport::run(*db.dm(), u"sp"_s, path);
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(r.added, 3);
-        const auto rows = db.dm()->ADOC1.rows(
+        const auto rows = db.dm()->connection.rows(
             u"SELECT lb, txm, ppgg, xj, kcsl, ms, ztbj FROM sp ORDER BY id DESC LIMIT 3"_s);
         QCOMPARE(rows[2][1].toString(), u"6901234567890"_s);
         QCOMPARE(rows[2][2].toString(), u"四件套 \"特价\""_s);
@@ -314,7 +314,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(r.added, 2);
         QCOMPARE(r.skipped, 3);
-        QCOMPARE(db.dm()->ADOC1.rows(u"SELECT mc, lxr, lxdh FROM ghs WHERE mc='新厂'"_s).value(0),
+        QCOMPARE(db.dm()->connection.rows(u"SELECT mc, lxr, lxdh FROM ghs WHERE mc='新厂'"_s).value(0),
                  (QVariantList{u"新厂"_s, u"张三"_s, u"13800000000"_s}));
         const QStringList once = dump(db, u"ghs"_s);
         r = DataImport::run(*db.dm(), u"ghs"_s, path);
@@ -350,10 +350,10 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(r.added, 3);
         const auto rows =
-            db.dm()->ADOC1.rows(u"SELECT bm, csrq, bz, kkrq, zjf, zk FROM kh WHERE bm>'0075' ORDER BY bm"_s);
+            db.dm()->connection.rows(u"SELECT bm, csrq, bz, kkrq, zjf, zk FROM kh WHERE bm>'0075' ORDER BY bm"_s);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0][1].toString(), u"1985-06-18"_s);
-        QCOMPARE(rows[0][2].toString(), TTransDate::lunarKey(QDate(1985, 6, 18)));
+        QCOMPARE(rows[0][2].toString(), TransDate::lunarKey(QDate(1985, 6, 18)));
         QCOMPARE(rows[0][3].toString(), u"2014-01-01"_s);
         QCOMPARE(Dataset::toText(rows[0][4]), u"100"_s);
         QCOMPARE(Dataset::toText(rows[0][5]), u"0.8"_s);   // the level's discount
@@ -450,7 +450,7 @@ private slots:
         db.exec(u"INSERT INTO kh (bm, mc, yb, csrq, zjf, kkrq, ztbj) VALUES "
                 "('0075', '甲', '阳历', '1985-06-18', 12.5, '2014-01-01', '可用'), "
                 "('0076', '乙', '阴历', '1990-02-30', 0, '2014-01-02', '不可用')"_s);
-        Shown<TFkh1> list(new TFkh1);
+        Shown<MemberListWindow> list(new MemberListWindow);
         ShellSpy shell;
         const QString exported = ExportGrid(list->DBGrid1);
         QVERIFY(!exported.isEmpty());
@@ -458,7 +458,7 @@ private slots:
         const DataImport::Outcome r = DataImport::run(*db.dm(), u"kh"_s, exported);
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(r.added, 1);
-        const auto back = db.dm()->ADOC1.rows(
+        const auto back = db.dm()->connection.rows(
             u"SELECT bm, mc, yb, csrq, bz, kkrq, ztbj FROM kh WHERE bm='0076'"_s);
         QCOMPARE(back.value(0), (QVariantList{u"0076"_s, u"乙"_s, u"阴历"_s, u"1990-02-30"_s, u"0230"_s,
                                              u"2014-01-02"_s, u"不可用"_s}));
@@ -485,7 +485,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver modal;
         ShellSpy shell;
-        Shown<TFghs1> list(new TFghs1);
+        Shown<SupplierListWindow> list(new SupplierListWindow);
         const QString good = db.dir() + u"/ghs.xls"_s;
         Workbooks::writeXls(good, {titles(SupplierTitles), row({u"新厂"_s}), row({u"另一厂"_s})});
         const QString bad = db.dir() + u"/bad.xls"_s;
@@ -494,7 +494,7 @@ private slots:
 
         bool stayedOpen = false;
         modal.drivers.push_back([&](QDialog *d) {
-            auto *dlg = qobject_cast<TFdr1 *>(d);
+            auto *dlg = qobject_cast<ImportDialog *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"导入厂商资料"_s);
             QCOMPARE(dlg->ST->text(), u"ghs"_s);
@@ -517,11 +517,11 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(modal.opened, QStringList{u"TFdr1"_s});
         QCOMPARE(list->panelText(1), QString::number(before + 2));
-        QVERIFY(db.dm()->AQghs1->isOpen());
-        QCOMPARE(db.dm()->AQghs1->recordCount(), before + 2);
+        QVERIFY(db.dm()->suppliers->isOpen());
+        QCOMPARE(db.dm()->suppliers->recordCount(), before + 2);
 
         // The list's guard comes first.
-        db.dm()->AQghs1->close();
+        db.dm()->suppliers->close();
         msgs.clear();
         list->SB33->click();
         QCOMPARE(msgs.last(), u"数据表未打开，请先查询！"_s);

@@ -1,18 +1,18 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "Workbooks.h"
-#include "admin/Ubeifen1.h"
-#include "admin/Udr1.h"
-#include "admin/Uhuifu1.h"
+#include "admin/BackupDialog.h"
+#include "admin/ImportDialog.h"
+#include "admin/RestoreDialog.h"
 #include "admin/logic/Maintenance.h"
 #include "admin/logic/DataImport.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/ParallelRead.h"
-#include "data/TDM1.h"
-#include "masterdata/Usp1.h"
-#include "sales/Uxstj1.h"
-#include "stock/Ukcfx1.h"
+#include "data/DataModule.h"
+#include "masterdata/GoodsListWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "stock/StockViewWindow.h"
 #include "ui/DbGrid.h"
 #include "ui/LongWork.h"
 #include <QCursor>
@@ -137,14 +137,14 @@ private slots:
         MsgSpy msgs;
         ModalDriver modal;
         manySales(db, 40000);
-        Shown<TFxstj1> w(new TFxstj1);
+        Shown<SalesStatisticsWindow> w(new SalesStatisticsWindow);
         {
             Canceller cancel;
             QVERIFY(!w->compute(LineFilter{}, Grouping::Party));
             QVERIFY(cancel.ticks > 0);
             QVERIFY(cancel.busyCursor);
         }
-        QVERIFY(!db.dm()->AQxstj1->isOpen());
+        QVERIFY(!db.dm()->salesStatistics->isOpen());
         QCOMPARE(w->panelText(3), QString());
         QVERIFY(!QGuiApplication::overrideCursor());
 
@@ -172,18 +172,18 @@ private slots:
         const QString count = u"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
                               u"SELECT '%2', count(*) FROM k"_s;
         const QList<QVariantList> rows =
-            ParallelRead::rows(db.dm()->ADOC1, {count.arg(1000).arg(u"a"_s), count.arg(20).arg(u"b"_s)});
+            ParallelRead::rows(db.dm()->connection, {count.arg(1000).arg(u"a"_s), count.arg(20).arg(u"b"_s)});
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0], (QVariantList{u"a"_s, qlonglong(1000)}));
         QCOMPARE(rows[1], (QVariantList{u"b"_s, qlonglong(20)}));
-        QVERIFY_THROWS_EXCEPTION(DbError, ParallelRead::rows(db.dm()->ADOC1, {count.arg(5).arg(u"a"_s), u"SELECT nope"_s}));
+        QVERIFY_THROWS_EXCEPTION(DbError, ParallelRead::rows(db.dm()->connection, {count.arg(5).arg(u"a"_s), u"SELECT nope"_s}));
 
         // Far too long to wait for (hundreds of millions of steps each): stopped, not finished.
         Canceller cancel;
         QElapsedTimer t;
         t.start();
         const bool done = LongWork::run(nullptr, u"正在试……"_s, LongWork::Cancellable, [&](LongWork &) {
-            ParallelRead::rows(db.dm()->ADOC1, {count.arg(200000000).arg(u"a"_s), count.arg(200000000).arg(u"b"_s)});
+            ParallelRead::rows(db.dm()->connection, {count.arg(200000000).arg(u"a"_s), count.arg(200000000).arg(u"b"_s)});
         });
         QVERIFY(!done);
         QVERIFY(cancel.ticks > 0);
@@ -198,8 +198,8 @@ private slots:
         Session::current().start(*db.dm(), Session::administratorName());
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,kcsl,kcje) WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k "
                 u"WHERE i<600) SELECT 'Z'||i, '货'||i, '件', 5, 10 FROM k"_s);
-        TFkcfx1::openWindow();
-        QPointer<TFkcfx1> w = Fkcfx1;
+        StockViewWindow::openWindow();
+        QPointer<StockViewWindow> w = stockViewWindow;
         QVERIFY(w);
         w->dataset()->reopen(u"SELECT * FROM sp ORDER BY id"_s);
         {
@@ -233,9 +233,9 @@ private slots:
         const QString file = db.dir() + u"/goods.xls"_s;
         Workbooks::writeXls(file, rows);
         const int before = db.scalar(u"SELECT count(*) FROM sp"_s).toInt();
-        Shown<TFsp1> list(new TFsp1);
+        Shown<GoodsListWindow> list(new GoodsListWindow);
         modal.drivers.push_back([&](QDialog *d) {
-            auto *dlg = qobject_cast<TFdr1 *>(d);
+            auto *dlg = qobject_cast<ImportDialog *>(d);
             QVERIFY(dlg);
             dlg->Edit2->setText(file);
             {
@@ -260,7 +260,7 @@ private slots:
         MsgSpy msgs;
         const QString target = Maintenance::defaultBackupFile();
         {
-            TFbeifen1 w;
+            BackupDialog w;
             w.show();
             Canceller cancel;
             w.BitBtn1->click();
@@ -268,16 +268,16 @@ private slots:
         }
         QCOMPARE(msgs.last(), u"备份已取消，没有写入备份文件。"_s);
         QVERIFY(!QFileInfo::exists(target));
-        QVERIFY(db.dm()->ADOC1.isOpen() && db.dm()->ATdanwei1->isOpen());
+        QVERIFY(db.dm()->connection.isOpen() && db.dm()->shopInfo->isOpen());
         {
-            TFbeifen1 w;
+            BackupDialog w;
             w.show();
             w.BitBtn1->click();
         }
         QCOMPARE(msgs.last(), u"数据库备份成功！"_s);
         db.exec(u"INSERT INTO lb (lb) VALUES ('备份之后')"_s);
         {
-            TFhuifu1 w;
+            RestoreDialog w;
             w.show();
             w.Edit1->setText(target);
             Canceller cancel;
@@ -286,7 +286,7 @@ private slots:
         }
         QCOMPARE(msgs.last(), u"恢复已取消，数据库没有改动。"_s);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM lb WHERE lb='备份之后'"_s).toInt(), 1);
-        QVERIFY(db.dm()->ADOC1.isOpen());
+        QVERIFY(db.dm()->connection.isOpen());
         db.exec(u"INSERT INTO lb (lb) VALUES ('还能写')"_s);
     }
 };

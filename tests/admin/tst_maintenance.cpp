@@ -1,16 +1,16 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "admin/Ubeifen1.h"
-#include "admin/Uhuifu1.h"
-#include "admin/Uqingkong1.h"
-#include "admin/Uyasuo1.h"
+#include "admin/BackupDialog.h"
+#include "admin/RestoreDialog.h"
+#include "admin/ClearDataDialog.h"
+#include "admin/CompactionDialog.h"
 #include "admin/logic/Maintenance.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 #include "util/Password.h"
@@ -28,7 +28,7 @@ int count(TestDb &db, const QString &table) { return db.scalar(u"SELECT count(*)
 
 void addGoods(TestDb &db, int from, int to)
 {
-    Transaction tx(db.dm()->ADOC1);
+    Transaction tx(db.dm()->connection);
     for (int i = from; i < to; ++i)
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,kcsl,kcje,ms) VALUES ('%1','规格''%1','件',%1,%1.5,'%2')"_s
                     .arg(i).arg(QString(200, u'布')));
@@ -50,7 +50,7 @@ QString oldPageCopy(TestDb &db, const QString &name)
     QFile empty(path);
     empty.open(QIODevice::WriteOnly);
     empty.close();
-    Connection &c = db.dm()->ADOC1;
+    Connection &c = db.dm()->connection;
     c.exec(u"ATTACH DATABASE "_s + Sql::q(path) + u" AS o KEY "_s + Sql::q(QString::fromLatin1(Schema::databaseKey())));
     c.exec(u"PRAGMA o.cipher_page_size=1024"_s);
     c.exec(u"SELECT sqlcipher_export('o')"_s);
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));
         addGoods(db, 0, 3);   // still in the write-ahead journal when the copy is taken
         {
-            TFbeifen1 w;
+            BackupDialog w;
             QVERIFY(QFileInfo(folder).isDir());   // made when missing
             QCOMPARE(w.windowTitle(), u"数据备份（请先关闭其他窗口）"_s);
             QCOMPARE(w.Edit1->text(), Maintenance::defaultBackupFile());
@@ -97,19 +97,19 @@ private slots:
         }
         addGoods(db, 3, 5);
         {
-            TFbeifen1 w;   // the same name again the same day: replaced by the later copy
+            BackupDialog w;   // the same name again the same day: replaced by the later copy
             w.show();
             w.Edit1->setFocus();
             QTest::keyClick(&w, Qt::Key_Return);
         }
         QCOMPARE(msgs.texts(), (QStringList{u"数据库备份成功！"_s, u"数据库备份成功！"_s}));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
-        QVERIFY(db.dm()->ADOC1.isOpen() && db.dm()->ATdanwei1->isOpen());
+        QVERIFY(db.dm()->connection.isOpen() && db.dm()->shopInfo->isOpen());
 
         db.exec(u"DELETE FROM sp WHERE txm<>'4'"_s);
         addGoods(db, 10, 12);
         msgs.clear();
-        TFhuifu1 w;
+        RestoreDialog w;
         w.Edit1->setText(u"残留"_s);
         w.show();
         QCOMPARE(w.Edit1->text(), QString());   // emptied on show
@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(db.scalar(u"SELECT group_concat(txm) FROM (SELECT txm FROM sp ORDER BY id)"_s).toString(), u"0,1,2,3,4"_s);
         QCOMPARE(db.scalar(u"SELECT ppgg FROM sp WHERE txm='1'"_s).toString(), u"规格'1"_s);
-        QVERIFY(db.dm()->ATdanwei1->isOpen());
-        QCOMPARE(db.dm()->ATdanwei1->text(u"mczc"_s), u"示例家纺店"_s);
+        QVERIFY(db.dm()->shopInfo->isOpen());
+        QCOMPARE(db.dm()->shopInfo->text(u"mczc"_s), u"示例家纺店"_s);
         db.exec(u"INSERT INTO lb (lb) VALUES ('恢复后可写')"_s);
         QVERIFY(leftovers(db.dir()).isEmpty());
     }
@@ -131,7 +131,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver driver;
         const QString folder = Maintenance::backupFolder();
-        TFbeifen1 w;
+        BackupDialog w;
         w.show();
         w.Edit1->setText(u"  "_s);
         driver.drivers.push_back([&](QDialog *d) {
@@ -190,7 +190,7 @@ private slots:
         }
         const QByteArray before = fileHash(db.path());
         MsgSpy msgs;
-        TFhuifu1 w;
+        RestoreDialog w;
         w.show();
         w.Edit1->setText(source);
         w.BitBtn1->click();
@@ -209,7 +209,7 @@ private slots:
         TestDb db;
         MsgSpy msgs;
         ModalDriver driver;
-        TFhuifu1 w;
+        RestoreDialog w;
         w.show();
         w.Edit1->setFocus();
         QTest::keyClick(&w, Qt::Key_Return);   // Enter with no path browses
@@ -241,7 +241,7 @@ private slots:
         stale.close();
 
         MsgSpy msgs;
-        TFyasuo1 w;
+        CompactionDialog w;
         QCOMPARE(w.windowTitle(), u"压缩数据（请先关闭其他窗口）"_s);
         w.show();
         w.BitBtn1->click();
@@ -275,22 +275,22 @@ private slots:
         QVERIFY(Maintenance::backup(*db.dm(), bak));
         // The goods names are read in the background from the start, and again after each
         // opening of the file: none of it keeps the file from being moved.
-        GoodsNames &names = *db.dm()->goodsNames;
+        GoodsNames &names = GoodsNames::of(*db.dm());
         names.prepare();
         for (int round = 0; round < 8; ++round) {
             addGoods(db, 1000, 1100);
             names.prepare();
-            db.dm()->AQsp1->reopen(u"select * from sp"_s);
+            db.dm()->goods->reopen(u"select * from sp"_s);
             QVERIFY(Maintenance::compact(*db.dm(), 0));
-            db.dm()->AQsp1->reopen(u"select * from sp"_s);
+            db.dm()->goods->reopen(u"select * from sp"_s);
             for (int g = Maintenance::BasicData; g <= Maintenance::Finance; ++g)
                 Maintenance::clearGroup(*db.dm(), Maintenance::Group(g));
             QCOMPARE(count(db, u"sp"_s), 0);
-            db.dm()->AQkh1->reopen(u"select * from kh"_s);
+            db.dm()->members->reopen(u"select * from kh"_s);
             QVERIFY2(Maintenance::restore(*db.dm(), bak), qPrintable(u"round %1"_s.arg(round)));
             QCOMPARE(count(db, u"sp"_s), 600);
             QCOMPARE(names.find(u"规格"_s, QString()).value_or(std::vector<qint64>()).size(), size_t(600));
-            QVERIFY(db.dm()->ATdanwei1->isOpen());
+            QVERIFY(db.dm()->shopInfo->isOpen());
             db.exec(u"INSERT INTO lb (lb) VALUES ('恢复后可写')"_s);
             QVERIFY(leftovers(db.dir()).isEmpty());
         }
@@ -316,7 +316,7 @@ private slots:
         TestDb db;
         addGoods(db, 0, 300);
         const QString summary = goodsSummary(db);
-        QCOMPARE(db.dm()->ADOC1.pageSize(), 4096);   // a new file
+        QCOMPARE(db.dm()->connection.pageSize(), 4096);   // a new file
         const QString old = oldPageCopy(db, u"old.mdb"_s);
         const QString bak = db.dir() + u"/old.bak"_s;
         QVERIFY(QFile::copy(old, bak));
@@ -331,24 +331,24 @@ private slots:
         }
         QCOMPARE(fileHash(db.path()), untouched);
 
-        db.dm()->ADOC1.open(db.path(), Schema::databaseKey());
-        QCOMPARE(db.dm()->ADOC1.pageSize(), 1024);
+        db.dm()->connection.open(db.path(), Schema::databaseKey());
+        QCOMPARE(db.dm()->connection.pageSize(), 1024);
         QCOMPARE(goodsSummary(db), summary);
         // Lists read it through snapshots of their own.
-        db.dm()->AQsp1->reopen(u"select * from sp order by id"_s);
-        QCOMPARE(db.dm()->AQsp1->resultCount(), 300);
-        QCOMPARE(db.dm()->AQsp1->recordCount(), 300);
-        QCOMPARE(db.dm()->AQsp1->text(u"ppgg"_s), u"规格'0"_s);
+        db.dm()->goods->reopen(u"select * from sp order by id"_s);
+        QCOMPARE(db.dm()->goods->resultCount(), 300);
+        QCOMPARE(db.dm()->goods->recordCount(), 300);
+        QCOMPARE(db.dm()->goods->text(u"ppgg"_s), u"规格'0"_s);
         db.exec(u"DELETE FROM sp WHERE id>250"_s);
         const QString afterDelete = goodsSummary(db);
 
         MsgSpy msgs;
-        TFyasuo1 w;
+        CompactionDialog w;
         w.show();
         w.BitBtn1->click();
         QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s,
                                             u"数据库压缩成功！数据文件已转换为新的页面格式（每页4096字节），读取更快。"_s}));
-        QCOMPARE(db.dm()->ADOC1.pageSize(), 4096);
+        QCOMPARE(db.dm()->connection.pageSize(), 4096);
         QCOMPARE(goodsSummary(db), afterDelete);
         QVERIFY(leftovers(db.dir()).isEmpty());
         {
@@ -357,16 +357,16 @@ private slots:
             QCOMPARE(again.pageSize(), 4096);
         }
         msgs.clear();
-        TFyasuo1 second;   // nothing left to convert
+        CompactionDialog second;   // nothing left to convert
         second.show();
         second.BitBtn1->click();
         QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s, u"数据库压缩成功！"_s}));
 
         QVERIFY(Maintenance::isOurDatabase(bak));
         QVERIFY(Maintenance::restore(*db.dm(), bak));
-        QCOMPARE(db.dm()->ADOC1.pageSize(), 4096);
+        QCOMPARE(db.dm()->connection.pageSize(), 4096);
         QCOMPARE(goodsSummary(db), summary);
-        QVERIFY(db.dm()->ATdanwei1->isOpen());
+        QVERIFY(db.dm()->shopInfo->isOpen());
         db.exec(u"INSERT INTO lb (lb) VALUES ('恢复后可写')"_s);
         QVERIFY(leftovers(db.dir()).isEmpty());
     }
@@ -377,12 +377,12 @@ private slots:
         addGoods(db, 0, 3);
         MsgSpy msgs;
         msgs.answers.push_back(QMessageBox::Cancel);
-        TFyasuo1 declined;
+        CompactionDialog declined;
         declined.show();
         declined.BitBtn1->click();
         QCOMPARE(msgs.texts(), QStringList{u"确定要压缩当前数据库吗？"_s});
         QVERIFY(!declined.isVisible());   // closes all the same
-        QVERIFY(db.dm()->ADOC1.isOpen());
+        QVERIFY(db.dm()->connection.isOpen());
 
         // The temporary name is taken by a folder: nothing can be written there.
         QVERIFY(QDir().mkpath(db.path() + u".tmp"_s));
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(!Maintenance::compact(*db.dm()));
         QCOMPARE(count(db, u"sp"_s), 3);
         db.exec(u"INSERT INTO lb (lb) VALUES ('仍可写')"_s);
-        QVERIFY(db.dm()->ATdanwei1->isOpen());
+        QVERIFY(db.dm()->shopInfo->isOpen());
     }
 
     void clearGroups_data()
@@ -432,7 +432,7 @@ private slots:
             before[t] = count(db, t);
 
         MsgSpy msgs;
-        TFqingkong1 w;
+        ClearDataDialog w;
         QCOMPARE(w.windowTitle(), u"数据清空（请先关闭其他窗口）"_s);
         w.show();
         for (QCheckBox *cb : w.findChildren<QCheckBox *>())
@@ -476,13 +476,13 @@ private slots:
         db.exec(u"INSERT INTO quanxian (yh,qx) VALUES ('店员','系统设置')"_s);
         db.exec(u"CREATE TRIGGER keep BEFORE DELETE ON quanxian BEGIN SELECT RAISE(ABORT, 'blocked'); END"_s);
         MsgSpy msgs;
-        TFqingkong1 w;
+        ClearDataDialog w;
         w.show();
         w.BitBtn1->click();   // nothing ticked: still reported
         QCOMPARE(msgs.texts(), QStringList{u"数据清除完毕！"_s});
 
         msgs.clear();
-        TFqingkong1 w2;
+        ClearDataDialog w2;
         w2.show();
         w2.CB1->setChecked(true);
         w2.CB0->setChecked(true);
@@ -501,7 +501,7 @@ private slots:
         TestDb db;
         MsgSpy msgs;
         ModalDriver driver;
-        TFmain1 main;
+        MainWindow main;
         for (QAction *a : {main.N104, main.N105, main.N106, main.N107})
             a->trigger();
         QCOMPARE(driver.opened, (QStringList{u"Fqingkong1"_s, u"Fbeifen1"_s, u"Fhuifu1"_s, u"Fyasuo1"_s}));
@@ -510,12 +510,12 @@ private slots:
         driver.opened.clear();
         main.show();
         msgs.answers = {QMessageBox::Ok, QMessageBox::Yes};
-        driver.drivers.push_back([](QDialog *d) { qobject_cast<TFbeifen1 *>(d)->BitBtn1->click(); });
+        driver.drivers.push_back([](QDialog *d) { qobject_cast<BackupDialog *>(d)->BitBtn1->click(); });
         QVERIFY(main.close());
         QCOMPARE(driver.opened, QStringList{u"Fbeifen1"_s});
         QCOMPARE(msgs.texts(), (QStringList{u"确定要退出本系统吗？"_s, u"退出时需要备份数据吗？"_s, u"数据库备份成功！"_s}));
         QVERIFY(QFileInfo::exists(Maintenance::defaultBackupFile()));
-        QVERIFY(!db.dm()->ADOC1.isOpen());
+        QVERIFY(!db.dm()->connection.isOpen());
     }
 };
 

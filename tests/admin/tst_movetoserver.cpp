@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "util/Decimal.h"
 #include <QCryptographicHash>
 
@@ -39,7 +39,7 @@ private slots:
         db.exec(u"DELETE FROM sp WHERE txm='6902'"_s);
         db.exec(u"INSERT INTO xsglz (dh,kdrq,rq,hjje,hjsl,shbj) VALUES ('XS202401010001','2024-01-01','2024-01-01',99999999.99,3,'已审核')"_s);
         db.exec(u"INSERT INTO ysfx (dh,kdrq,rq,hybm,qk) VALUES ('XS202401010001','2024-01-01','2024-01-01','8001',-0.01)"_s);
-        db.dm()->ADOC1.checkpoint();
+        db.dm()->connection.checkpoint();
         const QByteArray before = fileHash(db.path());
 
         PgServer::TempDb server;
@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(c.scalar(u"SELECT count(*) FROM sp"_s).toLongLong(), 3);
 
         // The program opens the moved shop.
-        TDM1 dm(server.location());
-        QCOMPARE(dm.ATdanwei1->text(u"mczc"_s), u"示例家纺店"_s);
+        DataModule dm(server.location());
+        QCOMPARE(dm.shopInfo->text(u"mczc"_s), u"示例家纺店"_s);
     }
 
     void aServerThatIsNotThere()

@@ -1,15 +1,15 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "admin/Ulikai1.h"
-#include "admin/Uquanxian1.h"
-#include "admin/Utjyh1.h"
-#include "admin/Uyhsz1.h"
+#include "admin/LockScreen.h"
+#include "admin/PermissionDialog.h"
+#include "admin/OperatorDialog.h"
+#include "admin/OperatorListDialog.h"
 #include "admin/logic/Session.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "util/Password.h"
 #include <QAction>
@@ -38,7 +38,7 @@ QString storedPassword(TestDb &db, const QString &name)
 QStringList rightsOf(TestDb &db, const QString &name)
 {
     QStringList out;
-    for (const auto &r : db.dm()->ADOC1.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
+    for (const auto &r : db.dm()->connection.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
         out << r[0].toString();
     return out;
 }
@@ -49,7 +49,7 @@ void select(Dataset *q, const QString &name) { QVERIFY(q->locate(u"yhmc"_s, name
 class OperatorsTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { TFlikai1::setEndProgram({}); }
+    void cleanup() { LockScreen::setEndProgram({}); }
 
     void addOperator_data()
     {
@@ -78,12 +78,12 @@ private slots:
         TestDb db;
         MsgSpy msgs;
         ModalDriver driver;
-        TFyhsz1 list;
+        OperatorListDialog list;
         list.show();
         QCOMPARE(list.windowTitle(), u"操作员设置"_s);
         QCOMPARE(list.DBGrid1->model()->rowCount(), 1);   // every operator: the administrator
         driver.drivers.push_back([&](QDialog *d) {
-            auto *w = qobject_cast<TFtjyh1 *>(d);
+            auto *w = qobject_cast<OperatorDialog *>(d);
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), u"新增操作员"_s);
             QCOMPARE(w->ST1->text(), u"新增操作员"_s);
@@ -111,7 +111,7 @@ private slots:
             return;
         }
         QVERIFY(msgs.shown.empty());
-        QCOMPARE(db.dm()->AQyhsz1->recordCount(), 2);   // the list shows it at once
+        QCOMPARE(db.dm()->operators->recordCount(), 2);   // the list shows it at once
         const QString stored = ::storedPassword(db, storedName);
         QVERIFY(Password::isHashed(stored));
         QVERIFY(Password::verify(stored, storedPassword));
@@ -128,11 +128,11 @@ private slots:
         insertOperator(db, Clerk, u"old pw "_s);
         MsgSpy msgs;
         ModalDriver driver;
-        TFyhsz1 list;
+        OperatorListDialog list;
         list.show();
-        select(db.dm()->AQyhsz1, Clerk);
+        select(db.dm()->operators, Clerk);
         driver.drivers.push_back([&](QDialog *d) {
-            auto *w = qobject_cast<TFtjyh1 *>(d);
+            auto *w = qobject_cast<OperatorDialog *>(d);
             QCOMPARE(w->windowTitle(), u"修改操作员"_s);
             QCOMPARE(w->ST3->text(), u"原设密码"_s);
             QCOMPARE(w->ST4->text(), u"新设密码"_s);
@@ -158,9 +158,9 @@ private slots:
         TestDb db;
         MsgSpy msgs;
         ModalDriver driver;
-        TFyhsz1 list;
+        OperatorListDialog list;
         list.show();
-        select(db.dm()->AQyhsz1, Admin);
+        select(db.dm()->operators, Admin);
         msgs.answers.push_back(QMessageBox::Ok);
         list.BitBtn3->click();
         QCOMPARE(msgs.texts(), QStringList{u"不可删除“系统管理员”！"_s});
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(rightsOf(db, Admin).size(), 9);
 
         db.exec(u"DELETE FROM yhsz"_s);
-        db.dm()->AQyhsz1->reopen(u"SELECT * FROM yhsz"_s);
+        db.dm()->operators->reopen(u"SELECT * FROM yhsz"_s);
         msgs.clear();
         list.BitBtn2->click();
         list.BitBtn3->click();
@@ -183,9 +183,9 @@ private slots:
         insertOperator(db, Clerk, u"1"_s);
         db.exec(u"INSERT INTO quanxian (yh,qx) VALUES (%1,'系统设置'),(%1,'销售管理')"_s.arg(Sql::q(Clerk)));
         MsgSpy msgs;
-        TFyhsz1 list;
+        OperatorListDialog list;
         list.show();
-        select(db.dm()->AQyhsz1, Clerk);
+        select(db.dm()->operators, Clerk);
 
         msgs.answers.push_back(QMessageBox::Cancel);
         list.BitBtn3->click();
@@ -197,15 +197,15 @@ private slots:
         list.BitBtn3->click();
         QCOMPARE(msgs.shown.back().kind, Msg::Error);
         QCOMPARE(rightsOf(db, Clerk).size(), 2);
-        QCOMPARE(db.dm()->AQyhsz1->recordCount(), 2);
+        QCOMPARE(db.dm()->operators->recordCount(), 2);
 
         db.exec(u"DROP TRIGGER keep"_s);
-        select(db.dm()->AQyhsz1, Clerk);
+        select(db.dm()->operators, Clerk);
         list.BitBtn3->click();
         QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc="_s + Sql::q(Clerk)).toInt(), 0);
         QVERIFY(rightsOf(db, Clerk).isEmpty());
         QCOMPARE(rightsOf(db, Admin).size(), 9);
-        QCOMPARE(db.dm()->AQyhsz1->recordCount(), 1);
+        QCOMPARE(db.dm()->operators->recordCount(), 1);
     }
 
     void grant()
@@ -213,7 +213,7 @@ private slots:
         TestDb db;
         insertOperator(db, Clerk, u"1"_s);
         MsgSpy msgs;
-        TFquanxian1 w;
+        PermissionDialog w;
         w.show();
         QCOMPARE(w.ComboBox1->count(), 2);
         QCOMPARE(w.ComboBox1->itemText(0), Admin);
@@ -276,8 +276,8 @@ private slots:
         insertOperator(db, Clerk, u"pw'1 "_s);
         MsgSpy msgs;
         int ended = 0;
-        TFlikai1::setEndProgram([&] { ++ended; });
-        TFlikai1 w;
+        LockScreen::setEndProgram([&] { ++ended; });
+        LockScreen w;
         QCOMPARE(w.windowTitle(), u"本系统已被锁定，请输入用户密码，解除锁定"_s);
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
         w.Edit1->setText(Clerk);
@@ -300,14 +300,14 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(ended, 0);
 
-        TFlikai1 unknown;   // an operator removed meanwhile: nothing happens
+        LockScreen unknown;   // an operator removed meanwhile: nothing happens
         unknown.Edit1->setText(u"无此人"_s);
         unknown.show();
         unknown.BitBtn1->click();
         QVERIFY(unknown.isVisible());
         QCOMPARE(msgs.shown.size(), size_t(1));
 
-        TFlikai1 cancelled;
+        LockScreen cancelled;
         cancelled.Edit1->setText(Clerk);
         cancelled.show();
         cancelled.BitBtn2->click();
@@ -321,10 +321,10 @@ private slots:
         insertOperator(db, Clerk, u"旧"_s);
         MsgSpy msgs;
         ModalDriver driver;
-        TFmain1 main;
+        MainWindow main;
         Session::current().set(Clerk, {});
         driver.drivers.push_back([&](QDialog *d) {
-            auto *w = qobject_cast<TFtjyh1 *>(d);
+            auto *w = qobject_cast<OperatorDialog *>(d);
             QCOMPARE(w->windowTitle(), u"更改我的密码"_s);
             QCOMPARE(w->ST1->text(), u"更改我的密码"_s);
             QCOMPARE(w->ST3->text(), u"原设密码"_s);
@@ -343,7 +343,7 @@ private slots:
         QVERIFY(Password::verify(storedPassword(db, Clerk), u"新'密 码"_s));
 
         driver.drivers.push_back([&](QDialog *d) {
-            auto *w = qobject_cast<TFlikai1 *>(d);
+            auto *w = qobject_cast<LockScreen *>(d);
             QCOMPARE(w->Edit1->text(), Clerk);
             QVERIFY(w->Edit2->text().isEmpty());
             w->Edit2->setText(u"新'密 码"_s);

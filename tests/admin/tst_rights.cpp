@@ -6,7 +6,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 using R = Session::Right;
@@ -17,7 +17,7 @@ const QString Clerk = u"店员 O'Hara"_s;
 QStringList rightsOf(TestDb &db, const QString &name)
 {
     QStringList out;
-    for (const auto &r : db.dm()->ADOC1.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
+    for (const auto &r : db.dm()->connection.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
         out << r[0].toString();
     return out;
 }
@@ -62,7 +62,7 @@ private slots:
     {
         TestDb db;
         addClerk(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         Operators::grant(dm, Clerk, {R::StockPrices, R::SystemSettings, R::StockPrices});
         Operators::grant(dm, Clerk, {R::ZeroStock, R::SystemSettings});
         QCOMPARE(rightsOf(db, Clerk), (QStringList{u"系统设置"_s, u"库存归零"_s}));
@@ -84,9 +84,9 @@ private slots:
     {
         TestDb db;
         addClerk(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         Operators::grant(dm, Clerk, {R::Sales});
-        Dataset *q = dm.AQyhsz1;
+        Dataset *q = dm.operators;
         q->reopen(u"select * from yhsz"_s);
 
         QVERIFY(q->locate(u"yhmc"_s, Session::administratorName()));

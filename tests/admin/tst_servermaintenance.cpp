@@ -4,7 +4,7 @@
 #include "admin/logic/Maintenance.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "util/DatabaseChoice.h"
 
 using namespace Qt::StringLiterals;
@@ -19,7 +19,7 @@ private slots:
     void backupRestoreCompact()
     {
         TestDb db(TestDb::Server);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,kcsl) VALUES ('6901','纯棉枕套','个',10)"_s);
         const QString file = Maintenance::defaultBackupFile();
         QVERIFY2(Maintenance::backup(dm, file), qPrintable(Maintenance::lastServerError()));
@@ -34,7 +34,7 @@ private slots:
         {
             // Another counter connected: refused, and it is named.
             Connection other;
-            const QString conninfo = dm.ADOC1.path().mid(7);
+            const QString conninfo = dm.connection.path().mid(7);
             other.open(u"server:"_s + conninfo + u" application_name="_s + DatabaseChoice::serverName(u"前台2"_s), {});
             QCOMPARE(Maintenance::otherCounters(dm), QStringList{u"前台2"_s});
             QVERIFY(!Maintenance::restore(dm, file));
@@ -45,7 +45,7 @@ private slots:
         QVERIFY2(Maintenance::restore(dm, file), qPrintable(Maintenance::lastServerError()));
         QCOMPARE(db.scalar(u"SELECT ppgg FROM sp"_s).toString(), u"纯棉枕套"_s);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toLongLong(), 0);
-        QCOMPARE(dm.ATdanwei1->text(u"mczc"_s), u"示例家纺店"_s);
+        QCOMPARE(dm.shopInfo->text(u"mczc"_s), u"示例家纺店"_s);
         // The ids go on past the restored ones.
         db.exec(u"INSERT INTO sp (txm,ppgg,dw) VALUES ('6902','蚕丝被','床')"_s);
         QCOMPARE(db.scalar(u"SELECT count(DISTINCT id) FROM sp"_s).toLongLong(), 2);

@@ -1,10 +1,10 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "admin/Udaiwei1.h"
-#include "app/Umain1.h"
+#include "admin/ShopInfoDialog.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +16,7 @@ namespace {
 const QStringList columns = {u"mczc"_s, u"mcdy"_s, u"lxr"_s, u"dh"_s, u"cz"_s, u"dz"_s,
                              u"bz1"_s, u"bz2"_s, u"dybz1"_s, u"dybz2"_s, u"dybz3"_s, u"dybz4"_s};
 
-QLineEdit *box(TFdanwei1 &w, int i) { return w.findChild<QLineEdit *>(u"Edit%1"_s.arg(i)); }
+QLineEdit *box(ShopInfoDialog &w, int i) { return w.findChild<QLineEdit *>(u"Edit%1"_s.arg(i)); }
 QString caption(const QString &shop) { return u"Ordavin软件家纺床品版V2014　［使用单位："_s + shop + u"］"_s; }
 } // namespace
 
@@ -28,7 +28,7 @@ private slots:
         TestDb db;
         db.exec(u"UPDATE danwei SET dh='0571-1', dy='USB口小票2'"_s);
         MsgSpy msgs;
-        TFdanwei1 w;
+        ShopInfoDialog w;
         w.show();
         QApplication::setActiveWindow(&w);
         QCOMPARE(w.windowTitle(), u"填写店铺信息"_s);
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, focus);
         TestDb db;
         MsgSpy msgs;
-        TFdanwei1 w;
+        ShopInfoDialog w;
         w.show();
         QApplication::setActiveWindow(&w);
         w.Edit1->setText(name);
@@ -93,7 +93,7 @@ private slots:
     {
         TestDb db;
         db.exec(u"UPDATE danwei SET dy=''"_s);
-        TFdanwei1 w;
+        ShopInfoDialog w;
         w.show();
         QVERIFY(w.RB3->isChecked());
         QCOMPARE(w.RB3->text(), u"暂时不打印（电脑上没有打印机）"_s);
@@ -106,11 +106,11 @@ private slots:
         TestDb db;
         MsgSpy msgs;
         ModalDriver driver;
-        TFmain1 main;
+        MainWindow main;
         QCOMPARE(main.windowTitle(), caption(u"示例家纺店"_s));
 
         driver.drivers.push_back([](QDialog *d) {
-            auto *w = qobject_cast<TFdanwei1 *>(d);
+            auto *w = qobject_cast<ShopInfoDialog *>(d);
             w->Edit1->setText(u"新店 O'Neil"_s);
             w->BitBtn1->click();
         });
@@ -121,7 +121,7 @@ private slots:
         // Closed without saving: the caption still follows what is stored.
         db.exec(u"UPDATE danwei SET mczc='别处改的名'"_s);
         driver.drivers.push_back([](QDialog *d) {
-            auto *w = qobject_cast<TFdanwei1 *>(d);
+            auto *w = qobject_cast<ShopInfoDialog *>(d);
             w->Edit1->setText(u"不保存"_s);
             QTest::keyClick(w, Qt::Key_Escape);
         });

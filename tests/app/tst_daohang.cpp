@@ -1,12 +1,12 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "app/Udaohang1.h"
-#include "app/Umain1.h"
+#include "app/WorkflowChartWindow.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "masterdata/Ukh1.h"
+#include "data/DataModule.h"
+#include "masterdata/MemberListWindow.h"
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,7 +21,7 @@ struct ChartFixture {
     TestDb db;
     MsgSpy msgs;
     ShellSpy shell;
-    std::unique_ptr<TFmain1> w;
+    std::unique_ptr<MainWindow> w;
 
     explicit ChartFixture(const QStringList *rights = nullptr)
     {
@@ -32,10 +32,10 @@ struct ChartFixture {
             for (const QString &r : *rights)
                 db.exec(u"INSERT INTO quanxian (yh, qx) VALUES (%1, %2)"_s.arg(Sql::q(op), Sql::q(r)));
         }
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(op));
-        w = std::make_unique<TFmain1>();
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(op));
+        w = std::make_unique<MainWindow>();
         w->show();
-        TFdaohang1::openWindow();
+        WorkflowChartWindow::openWindow();
     }
     ~ChartFixture()
     {
@@ -65,10 +65,10 @@ private slots:
         QFETCH(QString, spot);
         QFETCH(QString, item);
         ChartFixture f;
-        QVERIFY(Fdaohang1);
+        QVERIFY(workflowChartWindow);
         auto *action = f.w->findChild<QAction *>(item);
         QSignalSpy spy(action, &QAction::triggered);
-        auto *w = Fdaohang1->findChild<QWidget *>(spot);
+        auto *w = workflowChartWindow->findChild<QWidget *>(spot);
         QVERIFY(w);
         f.click(w);
         QCOMPARE(spy.count(), 1);
@@ -79,19 +79,19 @@ private slots:
         const QStringList rights{u"会员管理"_s};
         ChartFixture f(&rights);
         QSignalSpy purchase(f.w->N301, &QAction::triggered);
-        f.click(Fdaohang1->cg);
-        f.click(Fdaohang1->cg2);
+        f.click(workflowChartWindow->cg);
+        f.click(workflowChartWindow->cg2);
         QCOMPARE(purchase.count(), 0);
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);   // the chart alone
-        f.click(Fdaohang1->hy2);
-        QVERIFY(Fkh1);
+        f.click(workflowChartWindow->hy2);
+        QVERIFY(memberListWindow);
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 2);
     }
 
     void captionsTurnGreenUnderTheMouse()
     {
         ChartFixture f;
-        ChartLink *xs = Fdaohang1->xs;
+        ChartLink *xs = workflowChartWindow->xs;
         const QColor normal = xs->palette().color(QPalette::WindowText);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QCoreApplication::sendEvent(xs, &enter);
@@ -105,20 +105,20 @@ private slots:
     {
         ChartFixture f;
         QVERIFY(f.w->N806->isChecked());
-        QCOMPARE(Fdaohang1->windowTitle(), u"业务导航图"_s);
-        Fdaohang1->close();
+        QCOMPARE(workflowChartWindow->windowTitle(), u"业务导航图"_s);
+        workflowChartWindow->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();   // its frame follows it
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Fdaohang1);
+        QVERIFY(!workflowChartWindow);
         QVERIFY(!f.w->N806->isChecked());
 
         f.w->N806->trigger();
-        QVERIFY(Fdaohang1);
+        QVERIFY(workflowChartWindow);
         QVERIFY(f.w->N806->isChecked());
-        QPointer<TFdaohang1> first = Fdaohang1;
+        QPointer<WorkflowChartWindow> first = workflowChartWindow;
         f.w->N806->trigger();   // open: brought forward, not made twice
-        QCOMPARE(Fdaohang1, first);
+        QCOMPARE(workflowChartWindow, first);
         QVERIFY(f.w->N806->isChecked());
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
     }
@@ -126,7 +126,7 @@ private slots:
     void bannerDoubleClickOpensTheWebSite()
     {
         ChartFixture f;
-        QTest::mouseDClick(Fdaohang1->Image1, Qt::LeftButton);
+        QTest::mouseDClick(workflowChartWindow->Image1, Qt::LeftButton);
         QCOMPARE(f.shell.requests.size(), 1);
         QCOMPARE(f.shell.requests[0].first, Shell::WebPage);
     }

@@ -1,10 +1,10 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "app/Startup.h"
-#include "app/Udl1.h"
+#include "app/LoginWindow.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "util/AppPaths.h"
 #include "util/Password.h"
 #include <QComboBox>
@@ -21,7 +21,7 @@ class LoginTest : public QObject {
     {
         db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, %2)"_s.arg(Sql::q(name), Sql::q(Password::hash(password))));
     }
-    static void choose(TFdl1 &w, const QString &name)
+    static void choose(LoginWindow &w, const QString &name)
     {
         w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(name));
     }
@@ -33,7 +33,7 @@ private slots:
     {
         TestDb db;
         addOperator(db, u"收银员 O'Hara"_s, u"1"_s);
-        TFdl1 w;
+        LoginWindow w;
         w.show();
         QCOMPARE(w.ComboBox1->count(), 2);
         QCOMPARE(w.ComboBox1->itemText(1), u"收银员 O'Hara"_s);
@@ -62,7 +62,7 @@ private slots:
         TestDb db;
         addOperator(db, u"店员'甲"_s, stored);
         MsgSpy msgs;
-        TFdl1 w;
+        LoginWindow w;
         w.show();
         choose(w, u"店员'甲"_s);
         w.Edit1->setText(typed);
@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(w.result() == QDialog::Accepted, accepted);
         if (accepted) {
             QVERIFY(msgs.shown.empty());
-            QCOMPARE(db.dm()->AQyhsz1->recordCount(), 1);
-            QCOMPARE(db.dm()->AQyhsz1->text(u"yhmc"_s), u"店员'甲"_s);
+            QCOMPARE(db.dm()->operators->recordCount(), 1);
+            QCOMPARE(db.dm()->operators->text(u"yhmc"_s), u"店员'甲"_s);
         } else {
             QCOMPARE(msgs.texts(), QStringList{u"用户密码不正确！"_s});
             QCOMPARE(msgs.shown.back().title, u"提示"_s);
@@ -85,7 +85,7 @@ private slots:
     {
         TestDb db;
         MsgSpy msgs;
-        TFdl1 w;
+        LoginWindow w;
         w.show();
         QApplication::setActiveWindow(&w);
         w.SpeedButton1->click();
@@ -113,7 +113,7 @@ private slots:
     void administratorDefaultPassword()
     {
         TestDb db;
-        TFdl1 w;
+        LoginWindow w;
         w.show();
         choose(w, u"系统管理员"_s);
         w.Edit1->setText(u"888"_s);
@@ -164,7 +164,7 @@ private slots:
         QPushButton b;
         bool after = false;
         QObject::connect(&b, &QPushButton::clicked, [&] {
-            db.dm()->AQsp1->reopen(u"select * from sp where nosuchcolumn=1"_s);
+            db.dm()->goods->reopen(u"select * from sp where nosuchcolumn=1"_s);
             after = true;
         });
         b.show();
@@ -174,8 +174,8 @@ private slots:
         QCOMPARE(msgs.shown.size(), size_t(1));
         QCOMPARE(msgs.shown[0].kind, Msg::Error);
         QVERIFY(msgs.shown[0].text.contains(u"nosuchcolumn"_s));
-        db.dm()->AQsp1->reopen(u"select * from sp"_s);   // and the connection still works
-        QVERIFY(db.dm()->AQsp1->isOpen());
+        db.dm()->goods->reopen(u"select * from sp"_s);   // and the connection still works
+        QVERIFY(db.dm()->goods->isOpen());
     }
 };
 

@@ -1,11 +1,11 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
-#include "app/Untoc1.h"
+#include "app/MainWindow.h"
+#include "app/CapitalsConverterWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "util/AppPaths.h"
 #include <QDialog>
@@ -22,7 +22,7 @@ struct MainFixture {
     TestDb db;
     MsgSpy msgs;
     ShellSpy shell;
-    std::unique_ptr<TFmain1> w;
+    std::unique_ptr<MainWindow> w;
 
     explicit MainFixture(const QString &op = QString::fromUtf16(Schema::AdminName), const QStringList &rights = {})
     {
@@ -34,8 +34,8 @@ struct MainFixture {
             for (const QString &r : Schema::permissionNames())
                 db.exec(u"INSERT INTO quanxian (yh, qx) VALUES (%1, %2)"_s.arg(Sql::q(op + u"'"_s), Sql::q(r)));
         }
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(op));
-        w = std::make_unique<TFmain1>();
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(op));
+        w = std::make_unique<MainWindow>();
         w->show();
     }
     QList<QAction *> items(const char *names) const
@@ -55,7 +55,7 @@ const char *Gated = "N101 N102 N104 N201 N202 N204 N203 N206 N306 N301 N406 N302
 class Main1Test : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { TFmain1::openBirthdayReminder = nullptr; }
+    void cleanup() { MainWindow::openBirthdayReminder = nullptr; }
 
     void captionFromTheShop()
     {
@@ -122,14 +122,14 @@ private slots:
     {
         MainFixture f;
         f.w->N802->trigger();
-        QPointer<TFntoc1> first = Fntoc1.data();
+        QPointer<CapitalsConverterWindow> first = capitalsConverterWindow.data();
         QVERIFY(first);
         QMdiSubWindow *sub = first->subWindow();
         QVERIFY(sub);
         QCOMPARE(sub->mdiArea(), f.w->MdiArea);
 
         f.w->N802->trigger();
-        QCOMPARE(Fntoc1.data(), first.data());
+        QCOMPARE(capitalsConverterWindow.data(), first.data());
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
 
         sub->showMinimized();
@@ -145,15 +145,15 @@ private slots:
 
         first->BitBtn2->click();
         QTRY_VERIFY(first.isNull());
-        QVERIFY(Fntoc1.isNull());
+        QVERIFY(capitalsConverterWindow.isNull());
         QTRY_COMPARE(f.w->MdiArea->subWindowList().size(), 0);
 
         f.w->N802->trigger();
-        QVERIFY(Fntoc1);
-        QVERIFY(Fntoc1.data() != first.data());
+        QVERIFY(capitalsConverterWindow);
+        QVERIFY(capitalsConverterWindow.data() != first.data());
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
-        QCOMPARE(Fntoc1->Edit2->text(), u"零"_s);
-        Fntoc1->close();
+        QCOMPARE(capitalsConverterWindow->Edit2->text(), u"零"_s);
+        capitalsConverterWindow->close();
     }
 
     // On a 1366 x 768 screen every child window opens wholly inside the main window's
@@ -226,7 +226,7 @@ private slots:
     {
         MainFixture f;
         f.w->N802->trigger();
-        QPointer<TFntoc1> child = Fntoc1.data();
+        QPointer<CapitalsConverterWindow> child = capitalsConverterWindow.data();
 
         // Cancel: nothing closes and the database goes on answering.
         f.msgs.answers = {QMessageBox::Cancel};
@@ -236,10 +236,10 @@ private slots:
         QCOMPARE(f.msgs.shown[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
         QVERIFY(f.w->isVisible());
         QVERIFY(child);
-        QVERIFY(f.db.dm()->ADOC1.isOpen());
+        QVERIFY(f.db.dm()->connection.isOpen());
         QCOMPARE(f.db.scalar(u"SELECT count(*) FROM yhsz"_s).toInt(), 1);
         f.w->N802->trigger();
-        QCOMPARE(Fntoc1.data(), child.data());
+        QCOMPARE(capitalsConverterWindow.data(), child.data());
 
         // OK, then no backup: the window closes with the connection.
         f.msgs.clear();
@@ -248,16 +248,16 @@ private slots:
         QCOMPARE(f.msgs.texts(), (QStringList{u"确定要退出本系统吗？"_s, u"退出时需要备份数据吗？"_s}));
         QCOMPARE(f.msgs.shown[1].buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(!f.w->isVisible());
-        QVERIFY(!f.db.dm()->ADOC1.isOpen());
+        QVERIFY(!f.db.dm()->connection.isOpen());
         QTRY_VERIFY(child.isNull());
     }
 
     void clock()
     {
         const QDateTime t(QDate(2014, 1, 11), QTime(9, 5, 7));
-        QCOMPARE(TFmain1::clockText(t),
+        QCOMPARE(MainWindow::clockText(t),
                  u"现在时刻：2014年01月11日 "_s + QLocale().dayName(6) + u" 09时05分07秒"_s);
-        QCOMPARE(TFmain1::clockText(QDateTime(QDate(2014, 12, 1), QTime(23, 59, 0))).right(9), u"23时59分00秒"_s);
+        QCOMPARE(MainWindow::clockText(QDateTime(QDate(2014, 12, 1), QTime(23, 59, 0))).right(9), u"23时59分00秒"_s);
         // Each tick of the one-second timer writes the time of that tick.
         MainFixture f;
         QVERIFY(f.w->Timer1->isActive());
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(f.w->Timer1, "timeout"));
         const QDateTime after = QDateTime::currentDateTime();
         const QString shown = f.w->StatusPanels[1]->text();
-        QVERIFY2(shown == TFmain1::clockText(before) || shown == TFmain1::clockText(after), qPrintable(shown));
+        QVERIFY2(shown == MainWindow::clockText(before) || shown == MainWindow::clockText(after), qPrintable(shown));
     }
 
     // The keys of the coming solar days: 2012-09-15 is the 30th of the 7th lunar month,
@@ -287,11 +287,11 @@ private slots:
     {
         QFETCH(QDate, today);
         QFETCH(QStringList, keys);
-        QCOMPARE(TFmain1::birthdayKeys(today), keys);
+        QCOMPARE(MainWindow::birthdayKeys(today), keys);
 
         MainFixture f;
         int opened = 0;
-        TFmain1::openBirthdayReminder = [&opened] { ++opened; };
+        MainWindow::openBirthdayReminder = [&opened] { ++opened; };
         const QStringList stored = {u"0729"_s, u"0731"_s, u"0805"_s, u"0430"_s, u"0401"_s, u"1229"_s, u""_s,
                                     u"0801"_s, u"'0802"_s};
         for (int i = 0; i < stored.size(); ++i)
@@ -304,7 +304,7 @@ private slots:
         const bool found = f.w->birthdayCheck(today);
         QCOMPARE(found, !expected.isEmpty());
         QCOMPARE(opened, found ? 1 : 0);
-        Dataset *q = f.db.dm()->AQkh1;
+        Dataset *q = f.db.dm()->members;
         QStringList got;
         for (q->first(); !q->eof(); q->next())
             got << q->text(u"bz"_s);
@@ -318,7 +318,7 @@ private slots:
         opened = 0;
         QVERIFY(!f.w->birthdayCheck(today));
         QCOMPARE(opened, 0);
-        TFmain1::openBirthdayReminder = nullptr;
+        MainWindow::openBirthdayReminder = nullptr;
     }
 };
 

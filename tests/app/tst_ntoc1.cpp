@@ -1,6 +1,6 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "app/Untoc1.h"
+#include "app/CapitalsConverterWindow.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,9 +10,9 @@ class Ntoc1Test : public QObject {
     Q_OBJECT
 
     // A shown, active window (focus moves only in an active window).
-    static TFntoc1 *openWindow()
+    static CapitalsConverterWindow *openWindow()
     {
-        auto *w = new TFntoc1;
+        auto *w = new CapitalsConverterWindow;
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -23,7 +23,7 @@ class Ntoc1Test : public QObject {
 private slots:
     void startsAtZero()
     {
-        QPointer<TFntoc1> w = openWindow();
+        QPointer<CapitalsConverterWindow> w = openWindow();
         QCOMPARE(w->windowTitle(), u"人民币大小写转换"_s);
         QCOMPARE(w->Edit1->text(), u"0.00"_s);
         QCOMPARE(w->Edit2->text(), u"零"_s);
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, figures);
         QFETCH(QString, capitals);
         MsgSpy msgs;
-        std::unique_ptr<TFntoc1> w(openWindow());
+        std::unique_ptr<CapitalsConverterWindow> w(openWindow());
         w->Edit1->selectAll();
         QTest::keyClicks(w->Edit1, keys);
         QCOMPARE(w->Edit1->text(), figures);
@@ -64,7 +64,7 @@ private slots:
     void emptyBoxIsRefusedAtOnce()
     {
         MsgSpy msgs;
-        std::unique_ptr<TFntoc1> w(openWindow());
+        std::unique_ptr<CapitalsConverterWindow> w(openWindow());
         w->Edit1->selectAll();
         QTest::keyClick(w->Edit1, Qt::Key_Backspace);
         QCOMPARE(msgs.texts(), QStringList{u"小写金额不可为空！"_s});
@@ -80,7 +80,7 @@ private slots:
     void pastedNegativeAmount()
     {
         MsgSpy msgs;
-        std::unique_ptr<TFntoc1> w(openWindow());
+        std::unique_ptr<CapitalsConverterWindow> w(openWindow());
         w->Edit1->selectAll();
         w->Edit1->insert(u"-12.5"_s);   // as pasted
         QCOMPARE(w->Edit2->text(), u"负壹拾贰圆伍角整"_s);
@@ -100,7 +100,7 @@ private slots:
     void notANumber()
     {
         MsgSpy msgs;
-        std::unique_ptr<TFntoc1> w(openWindow());
+        std::unique_ptr<CapitalsConverterWindow> w(openWindow());
         w->Edit1->selectAll();
         w->Edit1->insert(u"1,000"_s);
         QCOMPARE(w->Edit2->text(), QString());
@@ -117,7 +117,7 @@ private slots:
 
     void escapeCloses()
     {
-        QPointer<TFntoc1> w = openWindow();
+        QPointer<CapitalsConverterWindow> w = openWindow();
         QTest::keyClick(w->Edit1, Qt::Key_Escape);
         QTRY_VERIFY(w.isNull());
     }

@@ -1,13 +1,13 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "app/Startup.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "sales/Utjxsd1.h"
+#include "data/DataModule.h"
+#include "sales/CounterWindow.h"
 #include "ui/DbGrid.h"
 #include "util/AppPaths.h"
 #include <QCryptographicHash>
@@ -35,13 +35,13 @@ const int secondCopy = TestMain::registerChild("secondCopy", [](const QStringLis
     AppPaths::setBaseDir(args.value(0));
     if (!Startup::claimDatabase())
         return 3;
-    std::unique_ptr<TDM1> dm(Startup::openDataModule());
+    std::unique_ptr<DataModule> dm(Startup::openDataModule());
     if (!dm)
         return 4;
-    TFtjxsd1::openWindow();
+    CounterWindow::openWindow();
     QCoreApplication::processEvents();
-    if (Ftjxsd1)
-        Ftjxsd1->close();
+    if (counterWindow)
+        counterWindow->close();
     return 0;
 });
 
@@ -77,14 +77,14 @@ private slots:
         ModalDriver modal;
         QVERIFY(Startup::claimDatabase());
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,xj,kcsl,ztbj) VALUES ('6901','纯棉枕套','个',12.3,10,'打折')"_s);
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
-        TFmain1 main;
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        MainWindow main;
         main.show();
         main.N302->trigger();
-        QVERIFY(Ftjxsd1);
-        Ftjxsd1->txm->setFocus();
-        Ftjxsd1->txm->setText(u"6901"_s);
-        Ftjxsd1->SB1->click();
+        QVERIFY(counterWindow);
+        counterWindow->txm->setFocus();
+        counterWindow->txm->setText(u"6901"_s);
+        counterWindow->SB1->click();
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s).toInt(), 1);
 
         QProcess second;
@@ -95,9 +95,9 @@ private slots:
         QCOMPARE(out.trimmed(), u"box|提示|本软件已经在运行！"_s);
 
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s).toInt(), 1);
-        QCOMPARE(Ftjxsd1->DBGrid1->model()->rowCount(), 1);
-        QCOMPARE(Ftjxsd1->E2->text(), u"12.3"_s);
-        Ftjxsd1->close();
+        QCOMPARE(counterWindow->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(counterWindow->E2->text(), u"12.3"_s);
+        counterWindow->close();
         Startup::releaseDatabase();
     }
 

@@ -5,7 +5,7 @@
 #include "data/DatasetModel.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "util/Password.h"
 #include <QSignalSpy>
@@ -18,7 +18,7 @@ private slots:
     void holdsTheDeliveredRows()
     {
         TestDb db;
-        Connection &c = db.dm()->ADOC1;
+        Connection &c = db.dm()->connection;
         QStringList tables;
         for (const auto &r : c.rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"_s))
             tables << r[0].toString();
@@ -75,14 +75,14 @@ private slots:
 
     void missingFileIsRefused()
     {
-        QVERIFY_THROWS_EXCEPTION(DbError, TDM1 dm(u"/nonexistent/ODVData1.mdb"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, DataModule dm(u"/nonexistent/ODVData1.mdb"_s));
         QTemporaryDir dir;
         const QString junk = dir.filePath(u"ODVData1.mdb"_s);
         QFile f(junk);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("this is not a database");
         f.close();
-        QVERIFY_THROWS_EXCEPTION(DbError, TDM1 dm(junk));
+        QVERIFY_THROWS_EXCEPTION(DbError, DataModule dm(junk));
     }
 
     void datesCompareAsText()
@@ -100,7 +100,7 @@ private slots:
     {
         TestDb db;
         db.exec(u"INSERT INTO sp (txm, ppgg, kcsl, kcjg, xj) VALUES ('0075','枕头',11.685,12.3,0)"_s);
-        Dataset *q = db.dm()->AQsp1;
+        Dataset *q = db.dm()->goods;
         q->reopen(QStringList{u"SELECT * FROM sp"_s, u"order by id"_s});
         QCOMPARE(q->recordCount(), 1);
         QCOMPARE(q->text(u"txm"_s), u"0075"_s);
@@ -119,7 +119,7 @@ private slots:
     void editsRowsByRowidAlsoWithoutId()
     {
         TestDb db;
-        Dataset *q = db.dm()->AQquanxian1;
+        Dataset *q = db.dm()->permissions;
         q->reopen(u"select * from quanxian where yh='系统管理员'"_s);
         QCOMPARE(q->recordCount(), 9);
         q->locate(u"qx"_s, u"财务管理"_s);
@@ -136,13 +136,13 @@ private slots:
         q->post();
         QCOMPARE(q->recordCount(), 9);
         QCOMPARE(q->currentIndex(), 8);
-        QVERIFY(db.dm()->ADOC1.exists(u"select yh from quanxian where yh="_s + Sql::q(u"O'Neil"_s)));
+        QVERIFY(db.dm()->connection.exists(u"select yh from quanxian where yh="_s + Sql::q(u"O'Neil"_s)));
     }
 
     void appendAssignsTheCounter()
     {
         TestDb db;
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"SELECT * FROM lb order by id"_s);
         for (const QString &name : {u"床单"_s, u"被套"_s}) {
             q->append();
@@ -158,7 +158,7 @@ private slots:
         q->post();
         QCOMPARE(q->text(u"id"_s), u"3"_s);   // never reused
         // Numbers set as text are stored as numbers; text that is not a number is refused.
-        Dataset *sp = db.dm()->AQsp1;
+        Dataset *sp = db.dm()->goods;
         sp->reopen(u"select * from sp"_s);
         sp->append();
         sp->setField(u"kcsl"_s, u"2.50"_s);
@@ -170,7 +170,7 @@ private slots:
     void joinsAndAggregatesAreReadOnly()
     {
         TestDb db;
-        Dataset *q = db.dm()->AQkh1;
+        Dataset *q = db.dm()->members;
         q->reopen(u"select kh.bm, dj.zk from kh, dj where kh.dj=dj.dj"_s);
         QVERIFY(!q->isEditable());
         QVERIFY_THROWS_EXCEPTION(DbError, q->edit());
@@ -208,7 +208,7 @@ private slots:
         QFETCH(bool, editable);
         TestDb db;
         db.exec(u"INSERT INTO kh (bm, mc, dj) VALUES ('7', 'union', '无卡顾客')"_s);
-        Dataset *q = db.dm()->AQkh1;
+        Dataset *q = db.dm()->members;
         q->reopen(sql);
         QCOMPARE(q->isEditable(), editable);
         if (!editable) {
@@ -229,7 +229,7 @@ private slots:
         for (int c = 0; c < 70; ++c)
             cols << u"c%1 TEXT"_s.arg(c);
         db.exec(u"CREATE TABLE wide (id INTEGER PRIMARY KEY AUTOINCREMENT, "_s + cols.join(u',') + u")"_s);
-        Dataset q(&db.dm()->ADOC1, u"AQwide"_s);
+        Dataset q(&db.dm()->connection, u"AQwide"_s);
         q.reopen(u"SELECT * FROM wide"_s);
         QCOMPARE(q.fieldCount(), 71);
         q.append();
@@ -263,7 +263,7 @@ private slots:
     {
         TestDb db;
         db.exec(u"CREATE TABLE v (id INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT, n REAL, i INTEGER, b BLOB)"_s);
-        Dataset q(&db.dm()->ADOC1, u"AQv"_s);
+        Dataset q(&db.dm()->connection, u"AQv"_s);
         q.reopen(u"SELECT * FROM v"_s);
         const QString t255 = QString(85, u'棉');        // 255 bytes of UTF-8
         const QString t256 = u"x"_s + t255;             // 256
@@ -312,7 +312,7 @@ private slots:
     void rejectedStatementCarriesTheEngineMessage()
     {
         TestDb db;
-        Dataset *q = db.dm()->AQsp1;
+        Dataset *q = db.dm()->goods;
         try {
             q->reopen(u"select * from nosuchtable"_s);
             QFAIL("no error");
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(!q->isOpen());
         // The older form "delete * from" runs as a plain delete.
         db.exec(u"INSERT INTO lb (lb) VALUES ('x')"_s);
-        QCOMPARE(db.dm()->AQlb1->execSql(u"delete * from lb where lb='x'"_s), 1);
+        QCOMPARE(db.dm()->categories->execSql(u"delete * from lb where lb='x'"_s), 1);
     }
 
     void quotesNeverEndALiteral()
@@ -330,20 +330,20 @@ private slots:
         TestDb db;
         const QString name = u"O'Brien's \"床\"'; drop table sp; --"_s;
         db.exec(u"INSERT INTO lb (lb) VALUES ("_s + Sql::q(name) + u")"_s);
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"select * from lb where lb="_s + Sql::q(name));
         QCOMPARE(q->recordCount(), 1);
         QCOMPARE(q->text(u"lb"_s), name);
         q->reopen(u"select * from lb where lb "_s + Sql::likeAny(u"'s \""_s));
         QCOMPARE(q->recordCount(), 1);
-        QVERIFY(db.dm()->ADOC1.exists(u"select * from sp where 1=0 or 1=1"_s) == false);
+        QVERIFY(db.dm()->connection.exists(u"select * from sp where 1=0 or 1=1"_s) == false);
     }
 
     void titleSortInMemory()
     {
         TestDb db;
         db.exec(u"INSERT INTO sp (ppgg, kcsl) VALUES ('b',2),('a',10),('c',-1),('d',NULL)"_s);
-        Dataset *q = db.dm()->AQsp1;
+        Dataset *q = db.dm()->goods;
         q->reopen(u"select * from sp order by id"_s);
         auto column = [q](const QString &f) {
             QStringList out;
@@ -352,7 +352,7 @@ private slots:
             return out;
         };
         DbGrid grid;
-        grid.setDataSource(db.dm()->DSsp1);
+        grid.setDataSource(db.dm()->goodsModel);
         grid.addColumn(u"ppgg"_s, u"商品名称"_s).addColumn(u"kcsl"_s, u"库存数量"_s);
         grid.titleClick(1);
         QCOMPARE(q->sortText(), u"kcsl ASC"_s);
@@ -376,9 +376,9 @@ private slots:
     {
         TestDb db;
         db.exec(u"INSERT INTO lb (lb) VALUES ('a'),('b'),('c')"_s);
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         DbGrid grid;
-        grid.setDataSource(db.dm()->DSlb1);
+        grid.setDataSource(db.dm()->categoriesModel);
         grid.addColumn(u"lb"_s, u"类别"_s);
         grid.setAuditColouring(true);
         QSignalSpy resets(q, &Dataset::reset);
@@ -414,11 +414,11 @@ private slots:
         TestDb db;
         db.exec(u"INSERT INTO cgfx (shbj, sl) VALUES ('未审核', 1), ('已审核', -2)"_s);
         DbGrid grid;
-        grid.setDataSource(db.dm()->DScgfx1);
+        grid.setDataSource(db.dm()->purchasesModel);
         grid.addColumn(u"shbj"_s, u"审核"_s).addColumn(u"sl"_s, u"数量"_s);
         grid.setAuditColouring(true);
         grid.setRedRows([](Dataset *d, int row) { return Dataset::toDecimal(d->valueAt(row, d->fieldIndex(u"sl"_s))) < Decimal(0); });
-        db.dm()->AQcgfx1->reopen(u"select * from cgfx order by id"_s);
+        db.dm()->purchases->reopen(u"select * from cgfx order by id"_s);
         auto *m = grid.model();
         QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(225, 255, 225));
         QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
@@ -429,15 +429,15 @@ private slots:
     void transactionIsAllOrNothing()
     {
         TestDb db;
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"select * from lb"_s);
         try {
-            Transaction tx(db.dm()->ADOC1);
+            Transaction tx(db.dm()->connection);
             q->append();
             q->setField(u"lb"_s, u"半途"_s);
             q->post();
             {
-                Transaction inner(db.dm()->ADOC1);
+                Transaction inner(db.dm()->connection);
                 db.exec(u"INSERT INTO dw (dw) VALUES ('件')"_s);
                 inner.commit();
             }
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(db.scalar(u"select count(*) from dw"_s).toInt(), 0);
         QCOMPARE(q->recordCount(), 0);   // the dataset shows what is really stored
         {
-            Transaction tx(db.dm()->ADOC1);
+            Transaction tx(db.dm()->connection);
             db.exec(u"INSERT INTO dw (dw) VALUES ('件')"_s);
             tx.commit();
         }

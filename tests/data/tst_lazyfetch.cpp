@@ -4,7 +4,7 @@
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +17,7 @@ class LazyFetchTest : public QObject {
     static constexpr int Rows = 1000;
     static void fill(TestDb &db)
     {
-        Transaction t(db.dm()->ADOC1);
+        Transaction t(db.dm()->connection);
         for (int i = 1; i <= Rows; ++i)
             db.exec(u"INSERT INTO lb (lb) VALUES ('c%1')"_s.arg(i));
         t.commit();
@@ -28,9 +28,9 @@ private slots:
     {
         TestDb db;
         fill(db);
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         DbGrid grid;
-        grid.setDataSource(db.dm()->DSlb1);
+        grid.setDataSource(db.dm()->categoriesModel);
         grid.addColumn(u"lb"_s, u"类别"_s);
         q->reopen({u"SELECT * FROM lb"_s, u"order by id"_s});
         QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);
@@ -43,13 +43,13 @@ private slots:
         QCOMPARE(q->text(u"lb"_s), u"c%1"_s.arg(Dataset::FetchBatch + 11));
         QVERIFY(grid.model()->rowCount() > Dataset::FetchBatch + 10);
         QCOMPARE(grid.currentIndex().row(), Dataset::FetchBatch + 10);
-        QCOMPARE(db.dm()->DSlb1->rowCount(), q->fetchedCount());
+        QCOMPARE(db.dm()->categoriesModel->rowCount(), q->fetchedCount());
 
         // The count reads everything; the grid shows it all.
         QCOMPARE(q->recordCount(), Rows);
         QVERIFY(!q->canFetchMore());
         QCOMPARE(grid.model()->rowCount(), Rows);
-        QCOMPARE(db.dm()->DSlb1->rowCount(), Rows);
+        QCOMPARE(db.dm()->categoriesModel->rowCount(), Rows);
 
         int n = 0;
         q->reopen(u"SELECT * FROM lb"_s);
@@ -72,8 +72,8 @@ private slots:
     {
         TestDb db;
         fill(db);
-        Dataset *q = db.dm()->AQlb1;
-        Dataset *other = db.dm()->AQdw1;
+        Dataset *q = db.dm()->categories;
+        Dataset *other = db.dm()->units;
         q->reopen(u"SELECT * FROM lb order by id"_s);
         other->reopen(u"SELECT * FROM lb order by id"_s);
         QVERIFY(q->canFetchMore() && other->canFetchMore());
@@ -97,7 +97,7 @@ private slots:
         // A rollback never cuts a result short.
         q->reopen(u"SELECT * FROM lb order by id"_s);
         {
-            Transaction t(db.dm()->ADOC1);
+            Transaction t(db.dm()->connection);
             db.exec(u"DELETE FROM lb"_s);
         }
         QCOMPARE(q->recordCount(), Rows + 2);
@@ -116,14 +116,14 @@ private slots:
     {
         TestDb db;
         fill(db);
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"SELECT * FROM lb order by id"_s);
         const int lb = q->fieldIndex(u"lb"_s);
         db.exec(u"UPDATE lb SET lb='changed' WHERE id=900"_s);
         db.exec(u"DELETE FROM lb WHERE id=901"_s);
         db.exec(u"INSERT INTO lb (lb) VALUES ('late')"_s);
         {
-            Transaction t(db.dm()->ADOC1);
+            Transaction t(db.dm()->connection);
             db.exec(u"DELETE FROM lb WHERE id>500"_s);
             t.commit();
         }
@@ -138,8 +138,8 @@ private slots:
 
         // Many results opened between writes, more than are read apart: all still read
         // what they were opened on.
-        std::vector<Dataset *> sets{db.dm()->AQlb1, db.dm()->AQdw1, db.dm()->AQrklx1, db.dm()->AQcklx1,
-                                    db.dm()->AQszxm1, db.dm()->AQyg1};
+        std::vector<Dataset *> sets{db.dm()->categories, db.dm()->units, db.dm()->stockInKinds, db.dm()->stockOutKinds,
+                                    db.dm()->incomeExpenseItems, db.dm()->employees};
         for (size_t i = 0; i < sets.size(); ++i) {
             sets[i]->reopen(u"SELECT * FROM lb order by id"_s);
             db.exec(u"DELETE FROM lb WHERE id=(SELECT max(id) FROM lb)"_s);
@@ -154,7 +154,7 @@ private slots:
     {
         TestDb db;
         fill(db);
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"SELECT * FROM lb order by id"_s);
         q->edit();
         q->setField(u"lb"_s, u"first"_s);
@@ -174,11 +174,11 @@ private slots:
 
         // Rolled back: the dataset that wrote shows what is stored; another half-read one
         // keeps its result.
-        Dataset *other = db.dm()->AQdw1;
+        Dataset *other = db.dm()->units;
         q->reopen(u"SELECT * FROM lb order by id"_s);
         other->reopen(u"SELECT * FROM lb order by id"_s);
         {
-            Transaction t(db.dm()->ADOC1);
+            Transaction t(db.dm()->connection);
             q->edit();
             q->setField(u"lb"_s, u"undone"_s);
             q->post();
@@ -196,8 +196,8 @@ private slots:
     {
         TestDb db;
         fill(db);
-        Dataset *q = db.dm()->AQlb1;
-        Transaction t(db.dm()->ADOC1);
+        Dataset *q = db.dm()->categories;
+        Transaction t(db.dm()->connection);
         db.exec(u"INSERT INTO lb (lb) VALUES ('pending')"_s);
         q->reopen(u"SELECT * FROM lb order by id"_s);
         QVERIFY(q->canFetchMore());
@@ -215,7 +215,7 @@ private slots:
         TestDb db;
         fill(db);
         db.exec(u"UPDATE lb SET lb='same' WHERE id % 2 = 0"_s);
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"SELECT * FROM lb order by id desc"_s);
         q->setCurrentIndex(4);   // id 996
         const qint64 current = q->currentRowid();
@@ -288,7 +288,7 @@ private slots:
         QFETCH(QString, sort);
         TestDb db;
         {
-            Transaction t(db.dm()->ADOC1);
+            Transaction t(db.dm()->connection);
             const QStringList numbers{u"NULL"_s, u"0"_s, u"-0.0"_s, u"2"_s, u"1.5"_s, u"-3.25"_s, u"2.0"_s, u"100"_s};
             const QStringList texts{u"NULL"_s, u"'b'"_s, u"''"_s, u"'B'"_s, u"'棉'"_s, u"'ab'"_s, u"'a'"_s};
             for (int i = 0; i < 300; ++i) {
@@ -299,7 +299,7 @@ private slots:
             }
             t.commit();
         }
-        Dataset *q = db.dm()->AQsp1;
+        Dataset *q = db.dm()->goods;
         const QString statement = u"SELECT "_s + columns + u" FROM sp"_s + where;
         q->reopen(ownOrder.isEmpty() ? statement : statement + u" order by "_s + ownOrder);
         q->sortBy(sort);
@@ -307,7 +307,7 @@ private slots:
         for (q->first(); !q->eof(); q->next())
             got << q->text(u"id"_s);
         QStringList want;
-        Statement st(db.dm()->ADOC1, u"SELECT id FROM sp"_s + where + u" ORDER BY "_s + sort + u", "_s
+        Statement st(db.dm()->connection, u"SELECT id FROM sp"_s + where + u" ORDER BY "_s + sort + u", "_s
                                          + (ownOrder.isEmpty() ? u"id"_s : ownOrder + u", id"_s));
         while (st.next())
             want << st.text(0);

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +63,7 @@ private slots:
     {
         TestDb db;
         QStringList stored;
-        for (const auto &r : db.dm()->ADOC1.rows(
+        for (const auto &r : db.dm()->connection.rows(
                  u"SELECT sql FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY rowid"_s))
             stored << r[0].toString();
         // The shop's later settings are added to the shop row's table as to an older

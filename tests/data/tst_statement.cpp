@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +14,7 @@ private slots:
     void bindsAndReadsTheHouseTypes()
     {
         TestDb db;
-        Connection &c = db.dm()->ADOC1;
+        Connection &c = db.dm()->connection;
         {
             Statement in(c, u"INSERT INTO sp (txm, ppgg, kcsl, jfjs, bz) VALUES (:txm, ?2, ?3, @jf, $bz)"_s);
             in.bind(u":txm"_s, u"a'; drop table sp; --"_s).bind(2, u"纯棉四件套"_s).bind(3, Decimal::fromString(u"12.3456")).bind(u"jf"_s, 7).bindNull(u"bz"_s);
@@ -54,7 +54,7 @@ private slots:
     void sameTextTwiceAtOnce()
     {
         TestDb db;
-        Connection &c = db.dm()->ADOC1;
+        Connection &c = db.dm()->connection;
         db.exec(u"INSERT INTO lb (lb) VALUES ('甲'), ('乙')"_s);
         const QString sql = u"SELECT lb FROM lb WHERE id >= ? ORDER BY id"_s;
         QStringList pairs;
@@ -72,7 +72,7 @@ private slots:
     void errorsCarryTheEnginesMessage()
     {
         TestDb db;
-        Connection &c = db.dm()->ADOC1;
+        Connection &c = db.dm()->connection;
         auto message = [](auto f) {
             try {
                 f();
@@ -102,15 +102,15 @@ private slots:
     {
         TestDb db;
         {
-            Transaction t(db.dm()->ADOC1);
+            Transaction t(db.dm()->connection);
             for (int i = 1; i <= 600; ++i)
                 db.exec(u"INSERT INTO lb (lb) VALUES ('c%1')"_s.arg(i));
             t.commit();
         }
-        Dataset *q = db.dm()->AQlb1;
+        Dataset *q = db.dm()->categories;
         q->reopen(u"SELECT * FROM lb ORDER BY id"_s);
         QVERIFY(q->canFetchMore());
-        Statement(db.dm()->ADOC1, u"UPDATE lb SET lb='x'"_s).run();
+        Statement(db.dm()->connection, u"UPDATE lb SET lb='x'"_s).run();
         QCOMPARE(q->fetchedCount(), Dataset::FetchBatch);   // the write read nothing of it
         QCOMPARE(q->recordCount(), 600);
         QCOMPARE(Dataset::toText(q->valueAt(599, q->fieldIndex(u"lb"_s))), u"c600"_s);
@@ -119,7 +119,7 @@ private slots:
     void outlivesAClosedConnection()
     {
         TestDb db;
-        Connection &c = db.dm()->ADOC1;
+        Connection &c = db.dm()->connection;
         Statement cached(c, u"SELECT 1"_s);
         Statement own(c, u"SELECT 1"_s);
         QVERIFY(own.next());

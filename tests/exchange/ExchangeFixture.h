@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "stock/logic/PointsExchange.h"
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,14 +24,14 @@ struct ExchangeFx {
         db.exec(QStringLiteral("INSERT INTO zp (txm, ppgg, dw, sl, jg, je, jfjs) VALUES "
                                "('A1', '靠枕', '个', 5, 10, 50, 50), ('B2', '水杯', '个', 1, 3, 3, 20)"));
     }
-    TDM1 *dm() const { return db.dm(); }
+    DataModule *dm() const { return db.dm(); }
     QString val(const QString &sql) { return Dataset::toText(db.scalar(sql)); }
     // Every row of the tables an exchange touches, to show that a refusal changed nothing.
     QString snapshot()
     {
         QString out;
         for (const char *t : {"kh", "zp", "duihuan"})
-            for (const QVariantList &r : dm()->ADOC1.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(t)))) {
+            for (const QVariantList &r : dm()->connection.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(t)))) {
                 for (const QVariant &v : r)
                     out += Dataset::toText(v) + u'|';
                 out += u'\n';
@@ -46,7 +46,7 @@ struct ExchangeFx {
         l.hybm = card;
         l.hymc = val(QStringLiteral("SELECT mc FROM kh WHERE bm=") + Sql::q(card));
         l.jsr = QStringLiteral("李四");
-        const auto g = dm()->ADOC1.rows(QStringLiteral("SELECT txm, ppgg, dw, jfjs FROM zp WHERE txm='%1'").arg(txm));
+        const auto g = dm()->connection.rows(QStringLiteral("SELECT txm, ppgg, dw, jfjs FROM zp WHERE txm='%1'").arg(txm));
         l.txm = txm;
         l.ppgg = g.value(0).value(1).toString();
         l.dw = g.value(0).value(2).toString();
@@ -58,8 +58,8 @@ struct ExchangeFx {
     // The exchanges in entry order, the list's dataset on the last.
     void openExchanges()
     {
-        dm()->AQduihuan1->reopen(QStringLiteral("SELECT * FROM duihuan ORDER BY id"));
-        dm()->AQduihuan1->last();
+        dm()->pointsExchanges->reopen(QStringLiteral("SELECT * FROM duihuan ORDER BY id"));
+        dm()->pointsExchanges->last();
     }
 };
 

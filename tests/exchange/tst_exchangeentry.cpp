@@ -1,8 +1,8 @@
 #include "ExchangeFixture.h"
 #include "TestMain.h"
-#include "masterdata/Ukh2.h"
-#include "masterdata/Uzp2.h"
-#include "stock/Utjdui1.h"
+#include "masterdata/MemberPicker.h"
+#include "masterdata/GiftPicker.h"
+#include "stock/PointsExchangeDialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 // The add dialog as the list opens it, shown (not modal) so that the test can type.
 struct AddDialog {
-    TFtjdui1 dlg;
+    PointsExchangeDialog dlg;
     int saves = 0;
     explicit AddDialog(ExchangeFx &fx)
     {
@@ -36,6 +36,26 @@ struct AddDialog {
 class ExchangeEntryTest : public QObject {
     Q_OBJECT
 private slots:
+    // The card and the gift code are looked up on their own: the member list and the gift
+    // list keep every row they show.
+    void lookupsLeaveTheListsAlone()
+    {
+        ExchangeFx fx;
+        const QStringList members{u"SELECT * FROM kh"_s, u"order by id"_s};
+        const QStringList gifts{u"SELECT * FROM zp"_s, u"order by id"_s};
+        fx.dm()->members->reopen(members);
+        fx.dm()->gifts->reopen(gifts);
+        AddDialog d(fx);
+        QTest::keyClicks(d.dlg.Edit1, u"8001"_s);
+        d.scan(u"B2"_s);
+        QCOMPARE(d.dlg.Edit2->text(), u"张三"_s);
+        QCOMPARE(d.dlg.Edit5->text(), u"水杯"_s);
+        for (auto [ds, sql] : {std::pair{fx.dm()->members, members}, {fx.dm()->gifts, gifts}}) {
+            QCOMPARE(ds->sqlLines(), sql);
+            QCOMPARE(ds->recordCount(), fx.dm()->connection.scalar(u"SELECT count(*) FROM "_s + ds->tableName()).toInt());
+        }
+    }
+
     // The member is looked up on every change of the card with the member's points, the
     // gift as its code is typed; the points charged follow the quantity. Equal points are
     // enough, after which the dialog shows 0 and stays open for the next gift.
@@ -43,7 +63,7 @@ private slots:
     {
         ExchangeFx fx;
         AddDialog d(fx);
-        TFtjdui1 &dlg = d.dlg;
+        PointsExchangeDialog &dlg = d.dlg;
         QCOMPARE(dlg.windowTitle(), u"新增兑换赠品"_s);
         QCOMPARE(dlg.focusWidget(), dlg.Edit1);
         QTest::keyClicks(dlg.Edit1, u"8001"_s);
@@ -91,7 +111,7 @@ private slots:
     {
         ExchangeFx fx;
         AddDialog d(fx);
-        TFtjdui1 &dlg = d.dlg;
+        PointsExchangeDialog &dlg = d.dlg;
         const QString before = fx.snapshot();
         auto save = [&](const QString &expected, QWidget *focus) {
             fx.msgs.clear();
@@ -128,9 +148,9 @@ private slots:
         ExchangeFx fx;
         fx.db.exec(u"INSERT INTO zp (txm, ppgg, dw, sl, jg, je, jfjs) VALUES ('A1', '大靠枕', '对', 2, 30, 60, 80)"_s);
         AddDialog d(fx);
-        TFtjdui1 &dlg = d.dlg;
+        PointsExchangeDialog &dlg = d.dlg;
         fx.modal.drivers.push_back([&](QDialog *p) {
-            auto *picker = qobject_cast<TFzp2 *>(p);
+            auto *picker = qobject_cast<GiftPicker *>(p);
             QVERIFY(picker);
             QCOMPARE(picker->tag(), u"tjdui"_s);
             QCOMPARE(dlg.SAO->text(), u"xuan"_s);
@@ -145,7 +165,7 @@ private slots:
         QCOMPARE(dlg.SAO->text(), u"sao"_s);
 
         fx.modal.drivers.push_back([&](QDialog *p) {
-            auto *picker = qobject_cast<TFkh2 *>(p);
+            auto *picker = qobject_cast<MemberPicker *>(p);
             QVERIFY(picker);
             QTest::keyClicks(picker->Edit2, u"O'Neil"_s);
             picker->xuan->click();
@@ -163,7 +183,7 @@ private slots:
     {
         ExchangeFx fx;
         AddDialog d(fx);
-        TFtjdui1 &dlg = d.dlg;
+        PointsExchangeDialog &dlg = d.dlg;
         dlg.Edit1->setText(u"8001"_s);
         dlg.Edit3->setText(u"李四"_s);
         for (int i = 0; i < 3; ++i) {
@@ -187,8 +207,8 @@ private slots:
         QCOMPARE(PointsExchange::unaudit(*fx.dm()), PointsExchange::Outcome::Done);
         fx.db.exec(u"UPDATE zp SET jfjs=25 WHERE txm='B2'"_s);   // the row keeps its 20
 
-        TFtjdui1 dlg;
-        dlg.prepareModify(*fx.dm()->AQduihuan1);
+        PointsExchangeDialog dlg;
+        dlg.prepareModify(*fx.dm()->pointsExchanges);
         dlg.show();
         QCOMPARE(dlg.windowTitle(), u"修改兑换赠品"_s);
         QCOMPARE(dlg.Edit2->text(), u"张三"_s);

@@ -1,15 +1,14 @@
 #include "ExchangeFixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Schema.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
 #include "print/ReportItem.h"
-#include "print/Udydui1.h"
-#include "stock/Ucgtj1.h"
-#include "stock/Ucxdui1.h"
-#include "stock/Uduihuan1.h"
-#include "stock/Utjdui1.h"
+#include "stock/PurchaseStatisticsWindow.h"
+#include "stock/PointsExchangeQueryDialog.h"
+#include "stock/PointsExchangeListWindow.h"
+#include "stock/PointsExchangeDialog.h"
 #include "ui/DbGrid.h"
 #include <QAction>
 #include <QComboBox>
@@ -22,10 +21,10 @@ using namespace Qt::StringLiterals;
 using PointsExchange::Mode;
 
 namespace {
-TFduihuan1 *openList()
+PointsExchangeListWindow *openList()
 {
-    TFduihuan1::openWindow();
-    return Fduihuan1.data();
+    PointsExchangeListWindow::openWindow();
+    return pointsExchangeListWindow.data();
 }
 
 QStringList shown(Dataset *ds, const QString &col)
@@ -56,8 +55,8 @@ private slots:
     {
         ExchangeFx fx;
         history(fx);
-        Shown<TFduihuan1> w(openList());
-        Dataset *ds = fx.dm()->AQduihuan1;
+        Shown<PointsExchangeListWindow> w(openList());
+        Dataset *ds = fx.dm()->pointsExchanges;
         QCOMPARE(shown(ds, u"hybm"_s), QStringList{u"O'1"_s});
         QCOMPARE(w->panelText(2), u"1"_s);
         QCOMPARE(w->panelText(4), u"20"_s);
@@ -65,7 +64,7 @@ private slots:
         QCOMPARE(w->StaticText1->text(), u"未审核数据"_s);
 
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjdui1 *>(d);
+            auto *dlg = qobject_cast<PointsExchangeDialog *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"新增兑换赠品"_s);
             dlg->Edit1->setText(u"8001"_s);
@@ -84,9 +83,9 @@ private slots:
         createListLayouts();
         QString title, total, field7;
         fx.modal.drivers.push_back([&](QDialog *) {
-            title = Fdydui1->QRLdw->text();
-            total = Fdydui1->e1->text();
-            field7 = Fdydui1->element(u"QRD7"_s)->field();
+            title = pointsExchangeLayout->QRLdw->text();
+            total = pointsExchangeLayout->e1->text();
+            field7 = pointsExchangeLayout->element(u"QRD7"_s)->field();
         });
         w->SB88->click();
         QCOMPARE(title, fx.val(u"SELECT mcdy FROM danwei"_s) + u"兑换赠品明细表"_s);
@@ -101,7 +100,7 @@ private slots:
     {
         ExchangeFx fx;
         history(fx);
-        Shown<TFduihuan1> w(openList());
+        Shown<PointsExchangeListWindow> w(openList());
         w->SB55->click();
         QCOMPARE(fx.msgs.last(), u"审核数据不可修改，请先反审！"_s);
 
@@ -124,21 +123,21 @@ private slots:
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
 
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjdui1 *>(d);
+            auto *dlg = qobject_cast<PointsExchangeDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改兑换赠品"_s);
             QCOMPARE(dlg->Edit2->text(), u"O'Neil"_s);
             dlg->BitBtn1->click();
         });
         w->SB55->click();
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"10"_s);
-        QCOMPARE(fx.dm()->AQduihuan1->text(u"shbj"_s), u"已审核"_s);
+        QCOMPARE(fx.dm()->pointsExchanges->text(u"shbj"_s), u"已审核"_s);
 
         // The gift deleted meanwhile comes back at price 0 with what the exchange took.
         fx.db.exec(u"DELETE FROM zp WHERE txm='B2'"_s);
         w->SB33->click();
         QCOMPARE(fx.val(u"SELECT sl||'|'||jg||'|'||je||'|'||jfjs FROM zp WHERE txm='B2'"_s), u"1.0|0.0|0.0|20.0"_s);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
-        fx.modal.drivers.push_back([&](QDialog *d) { qobject_cast<TFtjdui1 *>(d)->BitBtn1->click(); });
+        fx.modal.drivers.push_back([&](QDialog *d) { qobject_cast<PointsExchangeDialog *>(d)->BitBtn1->click(); });
         w->SB55->click();
 
         fx.db.exec(u"DELETE FROM kh WHERE bm='O''1'"_s);
@@ -156,10 +155,10 @@ private slots:
     {
         ExchangeFx fx;
         history(fx);
-        Shown<TFduihuan1> w(openList());
+        Shown<PointsExchangeListWindow> w(openList());
         auto query = [&](const QString &card, int audit) {
             fx.modal.drivers.push_back([=](QDialog *d) {
-                auto *q = qobject_cast<TFcxdui1 *>(d);
+                auto *q = qobject_cast<PointsExchangeQueryDialog *>(d);
                 QVERIFY(q);
                 QCOMPARE(q->ComboBox1->itemText(2), u"已审核"_s);
                 q->Edit4->setText(card);
@@ -167,7 +166,7 @@ private slots:
                 q->BitBtn1->click();
             });
             w->SB77->click();
-            return shown(fx.dm()->AQduihuan1, u"hybm"_s);
+            return shown(fx.dm()->pointsExchanges, u"hybm"_s);
         };
         QCOMPARE(query(QString(), 0), (QStringList{u"8001"_s, u"O'1"_s}));
         QCOMPARE(w->panelText(4), u"70"_s);
@@ -184,18 +183,18 @@ private slots:
     void menuItemsOpenTheirWindows()
     {
         ExchangeFx fx;
-        fx.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
-        auto main = std::make_unique<TFmain1>();
+        fx.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        auto main = std::make_unique<MainWindow>();
         main->show();
-        QVERIFY(!Fduihuan1);
+        QVERIFY(!pointsExchangeListWindow);
         main->N306->trigger();
-        QVERIFY(Fduihuan1);
-        QCOMPARE(Fduihuan1->windowTitle(), u"积分兑换赠品"_s);
-        Fduihuan1->close();
+        QVERIFY(pointsExchangeListWindow);
+        QCOMPARE(pointsExchangeListWindow->windowTitle(), u"积分兑换赠品"_s);
+        pointsExchangeListWindow->close();
         main->N406->trigger();
-        QVERIFY(Fcgtj1);
-        QCOMPARE(Fcgtj1->windowTitle(), u"采购统计表"_s);
-        Fcgtj1->close();
+        QVERIFY(purchaseStatisticsWindow);
+        QCOMPARE(purchaseStatisticsWindow->windowTitle(), u"采购统计表"_s);
+        purchaseStatisticsWindow->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -21,7 +21,7 @@ private slots:
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='A1'"_s), u"3.0|30.0"_s);
         QCOMPARE(fx.val(u"SELECT shbj||'|'||rq||'|'||hybm||'|'||hymc||'|'||jsr||'|'||txm||'|'||ppgg||'|'||dw||'|'||jfjs||'|'||sl||'|'||bcjf FROM duihuan"_s),
                  u"已审核|%1|8001|张三|李四|A1|靠枕|个|50.0|2.0|100.0"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
-        QCOMPARE(fx.dm()->AQduihuan1->recordCount(), 1);
+        QCOMPARE(fx.dm()->pointsExchanges->recordCount(), 1);
     }
 
     // Un-audit gives both back exactly; a second one is refused and changes nothing.
@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"100"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='A1'"_s), u"5.0|50.0"_s);
         QCOMPARE(fx.val(u"SELECT shbj FROM duihuan"_s), u"未审核"_s);
-        QCOMPARE(fx.dm()->AQduihuan1->text(u"shbj"_s), u"未审核"_s);
+        QCOMPARE(fx.dm()->pointsExchanges->text(u"shbj"_s), u"未审核"_s);
         QVERIFY(fx.snapshot() != before);   // the row stays, un-audited
 
         const QString unaudited = fx.snapshot();
@@ -109,8 +109,8 @@ private slots:
         const QString before = fx.snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add));
         QCOMPARE(fx.snapshot(), before);
-        QCOMPARE(fx.dm()->AQduihuan1->state(), Dataset::Browse);
-        QCOMPARE(fx.dm()->AQduihuan1->recordCount(), 0);
+        QCOMPARE(fx.dm()->pointsExchanges->state(), Dataset::Browse);
+        QCOMPARE(fx.dm()->pointsExchanges->recordCount(), 0);
 
         fx.db.exec(u"DROP TRIGGER nogift"_s);
         PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add);
@@ -118,7 +118,7 @@ private slots:
         const QString saved = fx.snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::unaudit(*fx.dm()));
         QCOMPARE(fx.snapshot(), saved);
-        QCOMPARE(fx.dm()->AQduihuan1->text(u"shbj"_s), u"已审核"_s);
+        QCOMPARE(fx.dm()->pointsExchanges->text(u"shbj"_s), u"已审核"_s);
     }
 };
 

@@ -2,10 +2,9 @@
 #include "TestMain.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udycgtj1.h"
-#include "stock/Ucgfx1.h"
-#include "stock/Ucgtj1.h"
-#include "stock/Ucxcgtj1.h"
+#include "stock/PurchaseListWindow.h"
+#include "stock/PurchaseStatisticsWindow.h"
+#include "stock/PurchaseStatisticsQueryDialog.h"
 #include "ui/DbGrid.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +49,10 @@ bool red(DbGrid *g, int row)
     return g->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
 }
 
-TFcgtj1 *openStatistics()
+PurchaseStatisticsWindow *openStatistics()
 {
-    TFcgtj1::openWindow();
-    return Fcgtj1.data();
+    PurchaseStatisticsWindow::openWindow();
+    return purchaseStatisticsWindow.data();
 }
 } // namespace
 
@@ -66,13 +65,13 @@ private slots:
     {
         ExchangeFx fx;
         purchases(fx);
-        Shown<TFcgtj1> w(openStatistics());
+        Shown<PurchaseStatisticsWindow> w(openStatistics());
         QCOMPARE(w->panelText(2), u"0"_s);
         QCOMPARE(w->panelText(3), u"0"_s);
         QVERIFY(w->DBGrid1->isColumnHidden(w->DBGrid1->columnOf(u"fenzu"_s)));
 
         fx.modal.drivers.push_back([&](QDialog *p) {
-            auto *d = qobject_cast<TFcxcgtj1 *>(p);
+            auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), u"按条件统计"_s);
             QCOMPARE(d->RB2->text(), u"厂商分组统计"_s);
@@ -84,7 +83,7 @@ private slots:
         });
         w->SB66->click();
         QCOMPARE(fx.msgs.last(), u"统计完毕！"_s);
-        Dataset *ds = fx.dm()->AQcgtj1;
+        Dataset *ds = fx.dm()->purchaseStatistics;
         QCOMPARE(rows(ds, true), (QStringList{u"乙'厂|G1|2|24"_s, u"甲厂|G1|15|150"_s, u"甲厂|G2|-3|-600"_s}));
         QCOMPARE(w->panelText(2), u"14"_s);
         QCOMPARE(w->panelText(3), u"-426"_s);
@@ -100,10 +99,10 @@ private slots:
         createListLayouts();
         QString title, heading, e1, e2;
         fx.modal.drivers.push_back([&](QDialog *) {
-            title = Fdycgtj1->QRLdw->text();
-            heading = Fdycgtj1->element(u"QRL6"_s)->text();
-            e1 = Fdycgtj1->e1->text();
-            e2 = Fdycgtj1->e2->text();
+            title = purchaseStatisticsLayout->QRLdw->text();
+            heading = purchaseStatisticsLayout->element(u"QRL6"_s)->text();
+            e1 = purchaseStatisticsLayout->e1->text();
+            e2 = purchaseStatisticsLayout->e2->text();
         });
         w->SB88->click();
         QCOMPARE(title, fx.val(u"SELECT mcdy FROM danwei"_s) + u"采购统计表"_s);
@@ -118,15 +117,15 @@ private slots:
     {
         ExchangeFx fx;
         purchases(fx);
-        Shown<TFcgtj1> w(openStatistics());
+        Shown<PurchaseStatisticsWindow> w(openStatistics());
         fx.modal.drivers.push_back([&](QDialog *p) {
-            auto *d = qobject_cast<TFcxcgtj1 *>(p);
+            auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
             d->RB3->setChecked(true);
             d->ComboBox1->setCurrentIndex(2);   // 退货
             d->BitBtn1->click();
         });
         w->SB66->click();
-        QCOMPARE(rows(fx.dm()->AQcgtj1, true), (QStringList{u"李四|G2|-3|-600"_s}));
+        QCOMPARE(rows(fx.dm()->purchaseStatistics, true), (QStringList{u"李四|G2|-3|-600"_s}));
         const int fenzu = w->DBGrid1->columnOf(u"fenzu"_s);
         QCOMPARE(w->DBGrid1->model()->headerData(fenzu, Qt::Horizontal).toString(), u"经办人"_s);
         QCOMPARE(w->panelText(3), u"-600"_s);
@@ -135,25 +134,25 @@ private slots:
         // Filters are text: a quote finds its supplier, a statement in a box finds nothing.
         auto bySupplierText = [&](const QString &text) {
             fx.modal.drivers.push_back([=](QDialog *p) {
-                auto *d = qobject_cast<TFcxcgtj1 *>(p);
+                auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
                 d->Edit4->setText(text);
                 d->BitBtn1->click();
             });
             w->SB66->click();
-            return rows(fx.dm()->AQcgtj1, false);
+            return rows(fx.dm()->purchaseStatistics, false);
         };
         QCOMPARE(bySupplierText(u"乙'"_s), QStringList{u"G1|2|24"_s});
         QCOMPARE(bySupplierText(u"'; drop table cgfx; --"_s), QStringList());
         QCOMPARE(fx.val(u"SELECT count(*) FROM cgfx"_s), u"5"_s);
 
         fx.modal.drivers.push_back([&](QDialog *p) {
-            auto *d = qobject_cast<TFcxcgtj1 *>(p);
+            auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
             d->RB3->setChecked(true);
             d->RB1->setChecked(true);
             d->reject();
         });
         w->SB66->click();
-        QVERIFY(!fx.dm()->AQcgtj1->isOpen());
+        QVERIFY(!fx.dm()->purchaseStatistics->isOpen());
         QCOMPARE(w->panelText(2), u"0"_s);
         QCOMPARE(w->panelText(3), u"0"_s);
         QVERIFY(w->DBGrid1->isColumnHidden(fenzu));
@@ -167,10 +166,10 @@ private slots:
     {
         ExchangeFx fx;
         purchases(fx);
-        Shown<TFcgtj1> w(openStatistics());
+        Shown<PurchaseStatisticsWindow> w(openStatistics());
         auto run = [&](int grouping, int type, bool dated) {
             fx.modal.drivers.push_back([=](QDialog *p) {
-                auto *d = qobject_cast<TFcxcgtj1 *>(p);
+                auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
                 (grouping == 1 ? d->RB2 : grouping == 2 ? d->RB3 : d->RB1)->setChecked(true);
                 d->ComboBox1->setCurrentIndex(type);
                 d->CheckBox1->setChecked(dated);
@@ -180,7 +179,7 @@ private slots:
             w->SB66->click();
         };
         auto drill = [&](const QString &fenzu, const QString &txm) {
-            Dataset *ds = fx.dm()->AQcgtj1;
+            Dataset *ds = fx.dm()->purchaseStatistics;
             for (int r = 0; r < ds->recordCount(); ++r) {
                 ds->setCurrentIndex(r);
                 if (ds->text(u"txm"_s) == txm && (fenzu.isNull() || ds->text(u"fenzu"_s) == fenzu))
@@ -188,9 +187,9 @@ private slots:
             }
             w->SB77->click();
             QStringList out;
-            if (!Fcgfx1)
+            if (!purchaseListWindow)
                 return QStringList{u"no purchase list"_s};
-            Dataset *l = fx.dm()->AQcgfx1;
+            Dataset *l = fx.dm()->purchases;
             for (int r = 0; r < l->recordCount(); ++r)
                 out << Dataset::toText(l->valueAt(r, l->fieldIndex(u"ghs"_s))) + u'|'
                            + Dataset::toText(l->valueAt(r, l->fieldIndex(u"sl"_s)));
@@ -198,7 +197,7 @@ private slots:
         };
         run(1, 0, true);
         QCOMPARE(drill(u"甲厂"_s, u"G1"_s), (QStringList{u"甲厂|10"_s, u"甲厂|5"_s}));
-        Shown<TFcgfx1> list(Fcgfx1.data());
+        Shown<PurchaseListWindow> list(purchaseListWindow.data());
         QCOMPARE(list->panelText(2), u"15"_s);
         QCOMPARE(list->panelText(4), u"150"_s);
         QCOMPARE(drill(u"甲厂"_s, u"G2"_s), QStringList{u"甲厂|-3"_s});   // not the older purchase

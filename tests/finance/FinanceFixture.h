@@ -1,7 +1,7 @@
 #pragma once
 #include "Fixture.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include <QDate>
 #include <QDialog>

@@ -3,13 +3,13 @@
 #include "../sales/SalesFixture.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/DebtEntry.h"
 #include "finance/DebtView.h"
 #include "finance/RepaymentEntry.h"
-#include "finance/Utjszfx1.h"
-#include "finance/Utjszxm1.h"
-#include "finance/Uszxm1.h"
+#include "finance/IncomeExpenseDialog.h"
+#include "finance/IncomeExpenseItemDialog.h"
+#include "finance/IncomeExpenseItemsDialog.h"
 #include "finance/logic/Debts.h"
 #include "sales/logic/SalesBill.h"
 #include <QComboBox>
@@ -37,14 +37,14 @@ void retype(QLineEdit *e, const QString &text)
 QString settledShort(TestDb &db)
 {
     using namespace SalesBill;
-    TDM1 &dm = *db.dm();
+    DataModule &dm = *db.dm();
     const QString dh = firstNumber(dm, QDate::currentDate()).value();
     openNewLines(dm, dh);
     appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
     changeLine(dm, D("1"), D("11.07"), D("11.07"), u"金卡"_s);
     appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);
     changeLine(dm, D("3"), D("50"), D("150"), u"金卡"_s);
-    const Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
+    const Header h = SalesFx::header(dh, totals(*dm.billLines));
     checkout(dm, Mode::New, h, h.hjje.round1(), D("100"), QDate::currentDate());
     return dh;
 }
@@ -62,7 +62,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver modal;
         const QString dh = settledShort(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         QCOMPARE(FinanceFx::text(db, u"SELECT qk||bz FROM ysfx"_s), u"61.1销售欠款"_s);
 
         RepaymentEntry dlg(DebtView::receivables());
@@ -108,11 +108,40 @@ private slots:
         QCOMPARE(dlg.Edit5->text(), u"王五"_s);
 
         // Un-audit the last repayment (the repayments dataset stands on it).
-        dm.AQskfx1->last();
+        dm.customerRepayments->last();
         QCOMPARE(Debts::unaudit(dm, Debts::Receivables), Debts::Unaudit::Done);
         QCOMPARE(FinanceFx::text(db, u"SELECT rq||'|'||dh||'|'||hybm||'|'||qk||'|'||bz FROM ysfx"_s),
                  u"%1|%2|8001|20.0|分次还款"_s.arg(FinanceFx::today(), dh));
         QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(shbj, ',') FROM skfx"_s), u"已审核,未审核"_s);
+    }
+
+    // A card typed into the receivable entry and a bill number typed into the repayment
+    // entry are looked up on their own: the member list and the payables list keep every row.
+    void lookupsLeaveTheListsAlone()
+    {
+        TestDb db;
+        FinanceFx::seed(db);
+        MsgSpy msgs;
+        DataModule &dm = *db.dm();
+        db.exec(u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk,jsr) VALUES ('2026-03-01','YF202603010001','2026-03-01','供货甲',50,'王五'),"
+                u"('2026-03-01','YF202603010002','2026-03-01','供货乙',7,'王五')"_s);
+        const QStringList members{u"SELECT * FROM kh"_s, u"order by id"_s};
+        const QStringList payables{u"SELECT * FROM yffx"_s, u"order by id"_s};
+        dm.members->reopen(members);
+        dm.payables->reopen(payables);
+
+        DebtEntry debt(DebtView::receivables());
+        QVERIFY(debt.prepareAdd(QDate::currentDate()));
+        QTest::keyClicks(debt.Edit1, u"8001"_s);
+        QCOMPARE(debt.Edit4->text(), u"张三"_s);
+        RepaymentEntry pay(DebtView::payables());
+        pay.prepareAdd();
+        pay.Edit2->setText(u"YF202603010002"_s);
+        QCOMPARE(pay.Edit3->text(), u"7"_s);
+        for (auto [ds, sql] : {std::pair{dm.members, members}, {dm.payables, payables}}) {
+            QCOMPARE(ds->sqlLines(), sql);
+            QCOMPARE(ds->recordCount(), dm.connection.scalar(u"SELECT count(*) FROM "_s + ds->tableName()).toInt());
+        }
     }
 
     // The repayment dialog's refusals, in their order, before anything is written.
@@ -249,7 +278,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver modal;
         db.exec(u"INSERT INTO szxm (lb,xm) VALUES ('收入','房租收入')"_s);
-        TFtjszfx1 dlg;
+        IncomeExpenseDialog dlg;
         dlg.prepareAdd();
         dlg.show();
         QVERIFY(!dlg.ComboBox1->isEditable());
@@ -271,15 +300,15 @@ private slots:
         QCOMPARE(dlg.ComboBox1->currentText(), u"收入"_s);
 
         db.exec(u"INSERT INTO szfx (rq,lb,xm,se,ze,jsr) VALUES ('2026-03-01','支出','水电',0,30,'王五')"_s);
-        db.dm()->AQszfx1->reopen(u"SELECT * FROM szfx WHERE lb='支出'"_s);
-        TFtjszfx1 modify;
+        db.dm()->incomeExpenses->reopen(u"SELECT * FROM szfx WHERE lb='支出'"_s);
+        IncomeExpenseDialog modify;
         modify.fillFromCurrent();
         QCOMPARE(modify.Edit3->text(), u"30"_s);
         modify.ComboBox1->setCurrentText(u"收入"_s);
         modify.BitBtn1->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT se||'|'||ze FROM szfx WHERE xm='水电'"_s), u"30.0|0.0"_s);
 
-        TFtjszfx1 refusals;
+        IncomeExpenseDialog refusals;
         refusals.prepareAdd();
         for (const auto &[setUp, message] : QList<QPair<std::function<void()>, QString>>{
                  {[] {}, u"经办人不可为空！"_s},
@@ -299,8 +328,8 @@ private slots:
     {
         TestDb db;
         MsgSpy msgs;
-        db.dm()->AQszxm1->reopen(u"SELECT * FROM szxm order by id"_s);
-        TFtjszxm1 dlg;
+        db.dm()->incomeExpenseItems->reopen(u"SELECT * FROM szxm order by id"_s);
+        IncomeExpenseItemDialog dlg;
         dlg.show();
         QCOMPARE(dlg.ComboBox1->currentText(), u"收入"_s);
         auto add = [&](const QString &lb, const QString &xm) {
@@ -317,7 +346,7 @@ private slots:
         QCOMPARE(add(u"收入"_s, u"房租"_s), QString());
         QCOMPARE(add(u"收入"_s, u""_s), u"项目不可为空！"_s);
         QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(lb||xm, ',') FROM szxm"_s), u"支出房租,收入房租"_s);
-        QCOMPARE(db.dm()->AQszxm1->recordCount(), 2);
+        QCOMPARE(db.dm()->incomeExpenseItems->recordCount(), 2);
     }
 };
 

@@ -1,24 +1,21 @@
 #include "FinanceFixture.h"
 #include "TestMain.h"
 #include "../print/PrintTestSupport.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "finance/DebtEntry.h"
 #include "finance/RepaymentEntry.h"
-#include "finance/Ucxfkfx1.h"
-#include "finance/Ucxszfx1.h"
-#include "finance/Ucxyffx1.h"
-#include "finance/Ufkfx1.h"
-#include "finance/Uskfx1.h"
-#include "finance/Uszfx1.h"
-#include "finance/Uyffx1.h"
-#include "finance/Uysfx1.h"
+#include "finance/RepaymentQueryDialog.h"
+#include "finance/IncomeExpenseQueryDialog.h"
+#include "finance/DebtQueryDialog.h"
+#include "finance/ShopRepaymentsWindow.h"
+#include "finance/CustomerRepaymentsWindow.h"
+#include "finance/IncomeExpenseWindow.h"
+#include "finance/PayablesWindow.h"
+#include "finance/ReceivablesWindow.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
-#include "print/Udyfkfx1.h"
-#include "print/Udyszfx1.h"
-#include "print/Udyyffx1.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -42,7 +39,7 @@ template <class L>
 QStringList printed(TestDb &db, QPointer<L> &made, QToolButton *print)
 {
     createListLayouts();
-    TFdyList *layout = made.data();
+    ListLayout *layout = made.data();
     QStringList lines;
     const QString pdf = db.dir() + u"/list.pdf"_s;
     layout->Report1->setPreviewHook([&](Report &r) {
@@ -67,7 +64,7 @@ class FinanceListsTest : public QObject {
 private slots:
     void cleanup()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{Fysfx1, Fyffx1, Fskfx1, Ffkfx1, Fszfx1})
+        for (QWidget *w : std::initializer_list<QWidget *>{receivablesWindow, payablesWindow, customerRepaymentsWindow, shopRepaymentsWindow, incomeExpenseWindow})
             if (w)
                 w->close();
     }
@@ -83,7 +80,7 @@ private slots:
         db.exec(u"INSERT INTO ysfx (kdrq,dh,rq,hybm,hymc,qk,jsr,bz) VALUES "
                 u"('2025-01-02','XS202501020001','2025-01-02','8001','张三',61.1,'王五','销售欠款'),"
                 u"('2025-01-03','YS202501030001','2025-01-03','80''02','O''Neil',-10.05,'王五','')"_s);
-        TFysfx1 *l = openList(Fysfx1);
+        ReceivablesWindow *l = openList(receivablesWindow);
         QCOMPARE(l->windowTitle(), u"顾客欠款（销售应收）"_s);
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(2), u"51.05"_s);
@@ -92,14 +89,14 @@ private slots:
         QVERIFY(redRow(l->DBGrid1, 1));
         QVERIFY(!l->SB33);
 
-        const QStringList page = printed(db, Fdyyffx1, l->SB88);
+        const QStringList page = printed(db, debtsLayout, l->SB88);
         QCOMPARE(page.value(0), u"示例家纺店销售应收明细表"_s);
         QCOMPARE(page.value(1), u"日期 单号 顾客 经办人 应收款"_s);
         QCOMPARE(page.value(2), u"2025-01-02 XS202501020001 张三 王五 61.1"_s);
         QCOMPARE(page.value(4), u"总计 51.05"_s);
 
         modal.drivers.push_back([](QDialog *d) {
-            auto *q = static_cast<TFcxyffx1 *>(d);
+            auto *q = static_cast<DebtQueryDialog *>(d);
             QCOMPARE(q->objectName(), u"TFcxyffx1"_s);
             QCOMPARE(q->ST1->text(), u"ysfx"_s);
             q->Edit1->setText(u"O'N"_s);
@@ -163,7 +160,7 @@ private slots:
                 u"('已审核','2025-01-05','YS202501020001','8001','张三',10,'王五',''),"
                 u"('已审核','%1','YS202501020001','8001','张三',20,'王五','今天'),"
                 u"('已审核','%1','YS202501020009','8001','张三',-3,'李四','退款')"_s.arg(t));
-        TFskfx1 *l = openList(Fskfx1);
+        CustomerRepaymentsWindow *l = openList(customerRepaymentsWindow);
         QCOMPARE(l->windowTitle(), u"顾客还款（销售收款）"_s);
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(2), u"17"_s);
@@ -204,7 +201,7 @@ private slots:
         QCOMPARE(l->panelText(2), u"-3"_s);
 
         modal.drivers.push_back([](QDialog *d) {
-            auto *q = static_cast<TFcxfkfx1 *>(d);
+            auto *q = static_cast<RepaymentQueryDialog *>(d);
             QCOMPARE(q->st1->text(), u"skfx"_s);
             q->ComboBox1->setCurrentText(u"已审核"_s);
             q->BitBtn1->click();
@@ -214,7 +211,7 @@ private slots:
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(2), u"7"_s);
         modal.drivers.push_back([](QDialog *d) {
-            auto *q = static_cast<TFcxfkfx1 *>(d);
+            auto *q = static_cast<RepaymentQueryDialog *>(d);
             q->Edit1->setText(u"张"_s);
             q->Edit2->setText(u"李"_s);   // narrows both halves of the card-or-name match
             q->BitBtn1->click();
@@ -223,7 +220,7 @@ private slots:
         QCOMPARE(l->dataset()->recordCount(), 1);
         QCOMPARE(l->dataset()->text(u"bz"_s), u"退款"_s);
 
-        const QStringList page = printed(db, Fdyfkfx1, l->SB88);
+        const QStringList page = printed(db, repaymentsLayout, l->SB88);
         QCOMPARE(page.value(0), u"示例家纺店销售收款明细表"_s);
         QCOMPARE(page.value(1), u"日期 单号 顾客 经办人 收款"_s);
     }
@@ -237,7 +234,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver modal;
         const QString dh = u"YF"_s + FinanceFx::day8() + u"0001"_s;
-        TFyffx1 *debts = openList(Fyffx1);
+        PayablesWindow *debts = openList(payablesWindow);
         QCOMPARE(debts->windowTitle(), u"本店欠款（采购应付）"_s);
         modal.drivers.push_back([&](QDialog *d) {
             auto *e = static_cast<DebtEntry *>(d);
@@ -263,7 +260,7 @@ private slots:
         db.exec(u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk) VALUES ('2025-01-01','YF202501010001','2025-01-01','供货甲',10)"_s);
         for (const auto &[typed, rows] : QList<QPair<QString, int>>{{u"乙"_s, 1}, {QString(), 2}, {u"'"_s, 0}}) {
             modal.drivers.push_back([typed](QDialog *d) {
-                auto *q = static_cast<TFcxyffx1 *>(d);
+                auto *q = static_cast<DebtQueryDialog *>(d);
                 QCOMPARE(q->ST1->text(), u"yffx"_s);
                 q->Edit1->setText(typed);
                 q->BitBtn1->click();
@@ -274,7 +271,7 @@ private slots:
         QCOMPARE(debts->panelText(2), u"0"_s);
         db.exec(u"DELETE FROM yffx WHERE ghs='供货甲'"_s);
 
-        TFfkfx1 *pays = openList(Ffkfx1);
+        ShopRepaymentsWindow *pays = openList(shopRepaymentsWindow);
         QCOMPARE(pays->windowTitle(), u"本店还款（采购付款）"_s);
         modal.drivers.push_back([&](QDialog *d) {
             auto *e = static_cast<RepaymentEntry *>(d);
@@ -310,7 +307,7 @@ private slots:
         QCOMPARE(FinanceFx::text(db, u"SELECT dh||ghs||qk||jsr||ifnull(kdrq,'-') FROM yffx"_s), dh + u"供货乙88.8王五-"_s);
         QCOMPARE(FinanceFx::text(db, u"SELECT shbj FROM fkfx"_s), u"未审核"_s);
 
-        const QStringList page = printed(db, Fdyfkfx1, pays->SB88);
+        const QStringList page = printed(db, repaymentsLayout, pays->SB88);
         QCOMPARE(page.value(0), u"示例家纺店采购付款明细表"_s);
         QCOMPARE(page.value(1), u"日期 单号 厂商 经办人 付款"_s);
     }
@@ -324,7 +321,7 @@ private slots:
         ModalDriver modal;
         db.exec(u"INSERT INTO szfx (rq,lb,xm,se,ze,jsr) VALUES ('%1','收入','房租',100.46,0,'王五'),"
                 u"('%1','支出','水电',0,30.2,'王五'),('2025-01-01','收入','房租',50,0,'李四')"_s.arg(FinanceFx::today()));
-        TFszfx1 *l = openList(Fszfx1);
+        IncomeExpenseWindow *l = openList(incomeExpenseWindow);
         QCOMPARE(l->windowTitle(), u"其他收支"_s);
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE((QStringList{l->panelText(2), l->panelText(3), l->panelText(4), l->panelText(6)}),
@@ -332,12 +329,12 @@ private slots:
         QVERIFY(!redRow(l->DBGrid1, 0));
         QVERIFY(redRow(l->DBGrid1, 1));
 
-        const QStringList page = printed(db, Fdyszfx1, l->SB88);
+        const QStringList page = printed(db, incomeExpenseLayout, l->SB88);
         QCOMPARE(page.value(0), u"示例家纺店其他收支明细表"_s);
         QCOMPARE(page.value(4), u"总计 100.46 30.2"_s);
 
         modal.drivers.push_back([](QDialog *d) {
-            auto *q = static_cast<TFcxszfx1 *>(d);
+            auto *q = static_cast<IncomeExpenseQueryDialog *>(d);
             q->ComboBox1->setCurrentText(u"收入"_s);
             q->Edit1->setText(u"房"_s);
             q->BitBtn1->click();
@@ -355,15 +352,15 @@ private slots:
     {
         TestDb db;
         MsgSpy msgs;
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
-        TFmain1 main;
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        MainWindow main;
         main.show();
         const QList<QPair<QAction *, std::function<QWidget *()>>> items{
-            {main.N701, [] { return static_cast<QWidget *>(Fyffx1); }},
-            {main.N702, [] { return static_cast<QWidget *>(Fysfx1); }},
-            {main.N704, [] { return static_cast<QWidget *>(Ffkfx1); }},
-            {main.N705, [] { return static_cast<QWidget *>(Fskfx1); }},
-            {main.N707, [] { return static_cast<QWidget *>(Fszfx1); }}};
+            {main.N701, [] { return static_cast<QWidget *>(payablesWindow); }},
+            {main.N702, [] { return static_cast<QWidget *>(receivablesWindow); }},
+            {main.N704, [] { return static_cast<QWidget *>(shopRepaymentsWindow); }},
+            {main.N705, [] { return static_cast<QWidget *>(customerRepaymentsWindow); }},
+            {main.N707, [] { return static_cast<QWidget *>(incomeExpenseWindow); }}};
         for (const auto &[item, window] : items) {
             QVERIFY(!window());
             item->trigger();

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/Debts.h"
 #include "finance/logic/IncomeExpense.h"
@@ -29,7 +29,7 @@ QString snapshot(TestDb &db, const Side &s)
 {
     QString out;
     for (const QString &t : {s.debtTable, s.repayTable}) {
-        for (const QVariantList &r : db.dm()->ADOC1.rows(u"SELECT * FROM %1 ORDER BY id"_s.arg(t))) {
+        for (const QVariantList &r : db.dm()->connection.rows(u"SELECT * FROM %1 ORDER BY id"_s.arg(t))) {
             QStringList cells;
             for (const QVariant &v : r)
                 cells << (v.isNull() ? u"null"_s : Dataset::toText(v));
@@ -112,7 +112,7 @@ private slots:
     {
         QFETCH(const Side *, side);
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QString dh = side->prefix + u"202603010001"_s;
         const QString owed = u"SELECT group_concat(qk) FROM %1 WHERE dh='%2'"_s.arg(side->debtTable, dh);
         addDebt(db, *side, dh, "100");
@@ -182,7 +182,7 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(bool, unaudit);
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QString dh = side->prefix + u"202603010001"_s;
         addDebt(db, *side, dh, trigger.contains(u"DELETE"_s) ? "30" : "100");
         if (unaudit) {
@@ -249,18 +249,18 @@ private slots:
     void incomeAndExpense()
     {
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         using namespace IncomeExpense;
         save(dm, Mode::New, {QDate(2026, 3, 1), Income, u"房租"_s, u"王五"_s, QString(), D("100.46")});
         save(dm, Mode::New, {QDate(2026, 3, 1), Expense, u"水电"_s, u"王五"_s, QString(), D("30")});
         QCOMPARE(txt(db, u"SELECT group_concat(lb||':'||se||':'||ze, ',') FROM szfx"_s),
                  u"收入:100.46:0.0,支出:0.0:30.0"_s);
-        const Totals t = ofRows(*dm.AQszfx1);
+        const Totals t = ofRows(*dm.incomeExpenses);
         QCOMPARE(t.income, D("100.46"));
         QCOMPARE(t.expense, D("30"));
         QCOMPARE(t.difference(), D("70.46"));
 
-        dm.AQszfx1->last();
+        dm.incomeExpenses->last();
         save(dm, Mode::Modify, {QDate(2026, 3, 2), Income, u"水电"_s, u"王五"_s, u"退回"_s, D("30")});
         QCOMPARE(txt(db, u"SELECT lb||':'||se||':'||ze||':'||rq||':'||bz FROM szfx WHERE id=2"_s),
                  u"收入:30.0:0.0:2026-03-02:退回"_s);
@@ -272,7 +272,7 @@ private slots:
     void itemsRepeatPerCategory()
     {
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         QVERIFY(IncomeExpense::addItem(dm, u"支出"_s, u"房租'"_s));
         QVERIFY(!IncomeExpense::addItem(dm, u"支出"_s, u"房租'"_s));
         QVERIFY(IncomeExpense::addItem(dm, u"收入"_s, u"房租'"_s));

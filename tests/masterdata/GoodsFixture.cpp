@@ -15,7 +15,7 @@ void GoodsFx::goods(const QString &txm, const QString &ppgg, const QString &dw, 
 QStringList GoodsFx::column(const QString &table, const QString &col, const QString &where)
 {
     QStringList out;
-    for (const QVariantList &r : dm()->ADOC1.rows(u"SELECT %1 FROM %2 %3 ORDER BY id"_s.arg(col, table, where)))
+    for (const QVariantList &r : dm()->connection.rows(u"SELECT %1 FROM %2 %3 ORDER BY id"_s.arg(col, table, where)))
         out << (r[0].isNull() ? u"null"_s : Dataset::toText(r[0]));
     return out;
 }

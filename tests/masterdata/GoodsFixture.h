@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ struct GoodsFx {
     MsgSpy msgs;
     ModalDriver modal;
 
-    TDM1 *dm() const { return db.dm(); }
+    DataModule *dm() const { return db.dm(); }
     // A goods row: code, name, unit, category, sale price, flag (other columns fixed).
     void goods(const QString &txm, const QString &ppgg, const QString &dw, const QString &lb,
                const QString &xj = QStringLiteral("10"), const QString &ztbj = QStringLiteral("打折"));

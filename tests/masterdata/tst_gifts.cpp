@@ -1,13 +1,12 @@
 #include "GoodsFixture.h"
 #include "TestMain.h"
-#include "masterdata/Ucxzp1.h"
-#include "masterdata/Utjzp1.h"
-#include "masterdata/Uzp1.h"
-#include "masterdata/Uzp2.h"
+#include "masterdata/GiftQueryDialog.h"
+#include "masterdata/GiftDialog.h"
+#include "masterdata/GiftListWindow.h"
+#include "masterdata/GiftPicker.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
 #include "print/ReportItem.h"
-#include "print/Udyzp1.h"
 #include "ui/DbGrid.h"
 #include <QComboBox>
 #include <QPushButton>
@@ -28,7 +27,7 @@ struct GiftFx : GoodsFx {
     QPair<QString, QString> shownSums()
     {
         Decimal sl, je;
-        Dataset *q = dm()->AQzp1;
+        Dataset *q = dm()->gifts;
         for (int r = 0; r < q->recordCount(); ++r) {
             sl += Dataset::toDecimal(q->valueAt(r, q->fieldIndex(u"sl"_s)));
             je += Dataset::toDecimal(q->valueAt(r, q->fieldIndex(u"je"_s)));
@@ -38,10 +37,10 @@ struct GiftFx : GoodsFx {
 };
 
 // The list as the menu opens it (the entry dialog reports its totals to that one).
-TFzp1 *openList()
+GiftListWindow *openList()
 {
-    TFzp1::openWindow();
-    return Fzp1.data();
+    GiftListWindow::openWindow();
+    return giftListWindow.data();
 }
 
 bool red(DbGrid *g, int row)
@@ -50,10 +49,10 @@ bool red(DbGrid *g, int row)
 }
 
 // Drives the entry dialog the list opens.
-std::function<void(QDialog *)> entry(const std::function<void(TFtjzp1 *)> &drive)
+std::function<void(QDialog *)> entry(const std::function<void(GiftDialog *)> &drive)
 {
     return [drive](QDialog *d) {
-        auto *dlg = qobject_cast<TFtjzp1 *>(d);
+        auto *dlg = qobject_cast<GiftDialog *>(d);
         QVERIFY(dlg);
         drive(dlg);
     };
@@ -66,11 +65,11 @@ private slots:
     void listShowsTotalsAndRedStock()
     {
         GiftFx fx;
-        Shown<TFzp1> w(openList());
+        Shown<GiftListWindow> w(openList());
         QCOMPARE(w->panelText(2), u"3"_s);
         QCOMPARE(w->panelText(4), u"-30"_s);
         QCOMPARE(w->panelText(6), u"默认显示全部库存"_s);
-        const QStringList codes = GoodsFx::shown(fx.dm()->AQzp1, u"txm"_s);
+        const QStringList codes = GoodsFx::shown(fx.dm()->gifts, u"txm"_s);
         QCOMPARE(codes, (QStringList{u"A1"_s, u"B2"_s, u"C3"_s}));
         QVERIFY(!red(w->DBGrid1, 0));
         QVERIFY(red(w->DBGrid1, 1));
@@ -80,8 +79,8 @@ private slots:
     void addRoundsRefusesAndStaysOpen()
     {
         GiftFx fx;
-        Shown<TFzp1> w(openList());
-        fx.modal.drivers.push_back(entry([&](TFtjzp1 *dlg) {
+        Shown<GiftListWindow> w(openList());
+        fx.modal.drivers.push_back(entry([&](GiftDialog *dlg) {
             QCOMPARE(dlg->windowTitle(), u"新增赠品资料"_s);
             QCOMPARE(dlg->Edit2->text(), u"无"_s);
             QCOMPARE(dlg->Edit4->text(), u"0"_s);
@@ -117,7 +116,7 @@ private slots:
             dlg->reject();
         }));
         w->SB44->click();
-        const auto rows = fx.dm()->ADOC1.rows(u"SELECT txm, sl, jg, je, jfjs FROM zp WHERE ppgg='抱枕' ORDER BY id"_s);
+        const auto rows = fx.dm()->connection.rows(u"SELECT txm, sl, jg, je, jfjs FROM zp WHERE ppgg='抱枕' ORDER BY id"_s);
         QCOMPARE(rows.size(), 2);
         auto texts = [](const QVariantList &r) {
             QStringList o;
@@ -133,9 +132,9 @@ private slots:
     void modifyAndDeleteKeepTheTotals()
     {
         GiftFx fx;
-        Shown<TFzp1> w(openList());
-        fx.dm()->AQzp1->setCurrentIndex(0);
-        fx.modal.drivers.push_back(entry([&](TFtjzp1 *dlg) {
+        Shown<GiftListWindow> w(openList());
+        fx.dm()->gifts->setCurrentIndex(0);
+        fx.modal.drivers.push_back(entry([&](GiftDialog *dlg) {
             QCOMPARE(dlg->windowTitle(), u"修改赠品资料"_s);
             QCOMPARE(dlg->Edit1->text(), u"靠枕"_s);
             QCOMPARE(dlg->Edit4->text(), u"5"_s);
@@ -175,9 +174,9 @@ private slots:
         QFETCH(QStringList, codes);
         QFETCH(QString, sl);
         GiftFx fx;
-        Shown<TFzp1> w(openList());
+        Shown<GiftListWindow> w(openList());
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *q = qobject_cast<TFcxzp1 *>(d);
+            auto *q = qobject_cast<GiftQueryDialog *>(d);
             QVERIFY(q);
             QCOMPARE(q->ComboBox1->currentText(), u"全部"_s);
             q->ComboBox1->setCurrentIndex(choice);
@@ -185,7 +184,7 @@ private slots:
             q->BitBtn1->click();
         });
         w->SB77->click();
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQzp1, u"txm"_s), codes);
+        QCOMPARE(GoodsFx::shown(fx.dm()->gifts, u"txm"_s), codes);
         QCOMPARE(w->panelText(2), sl);
     }
 
@@ -194,12 +193,12 @@ private slots:
         GiftFx fx;
         Receiver exchange(u"tjdui"_s, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"SAO"_s});
         {
-            TFzp2 picker;
+            GiftPicker picker;
             picker.setTag(u"tjdui"_s);
             picker.show();
             QCOMPARE(picker.windowTitle(), u"选择赠品资料"_s);
             picker.Edit2->setText(u"毯"_s);
-            QCOMPARE(fx.dm()->AQzp1->recordCount(), 1);
+            QCOMPARE(fx.dm()->gifts->recordCount(), 1);
             picker.xuan->click();
         }
         QCOMPARE(exchange.text(u"Edit4"_s), u"C3"_s);
@@ -211,7 +210,7 @@ private slots:
         // Closed without choosing: back to scan mode all the same; no gift: the warning.
         exchange.w.findChild<QLabel *>(u"SAO"_s)->setText(u"xuan"_s);
         {
-            TFzp2 picker;
+            GiftPicker picker;
             picker.setTag(u"tjdui"_s);
             picker.show();
             QTest::keyClicks(picker.Edit1, u"nothing"_s);
@@ -227,12 +226,12 @@ private slots:
     {
         GiftFx fx;
         createListLayouts();
-        Shown<TFzp1> w(openList());
+        Shown<GiftListWindow> w(openList());
         QString title, column2, total;
         fx.modal.drivers.push_back([&](QDialog *) {
-            title = Fdyzp1->QRLdw->text();
-            column2 = Fdyzp1->element(u"QRL2"_s)->text();
-            total = Fdyzp1->e1->text();
+            title = giftListLayout->QRLdw->text();
+            column2 = giftListLayout->element(u"QRL2"_s)->text();
+            total = giftListLayout->e1->text();
         });
         w->SB88->click();
         QCOMPARE(title, fx.value(u"SELECT mcdy FROM danwei"_s) + u"赠品库存表"_s);

@@ -1,9 +1,9 @@
 #include "GoodsFixture.h"
 #include "TestMain.h"
 #include "masterdata/GoodsPicture.h"
-#include "masterdata/Udw1.h"
-#include "masterdata/Ulb1.h"
-#include "masterdata/Utjsp1.h"
+#include "masterdata/UnitList.h"
+#include "masterdata/CategoryList.h"
+#include "masterdata/GoodsDialog.h"
 #include "ui/DbGrid.h"
 #include <QFileDialog>
 #include <QPushButton>
@@ -14,15 +14,15 @@ using namespace Qt::StringLiterals;
 namespace {
 // The entry dialog as the goods list opens it, on the goods as the list loads them.
 struct EntryFx : GoodsFx {
-    std::unique_ptr<TFtjsp1> dlg;
+    std::unique_ptr<GoodsDialog> dlg;
     explicit EntryFx(bool add = true)
     {
-        dm()->AQsp1->reopen({u"SELECT * FROM sp"_s, u"order by id"_s});
+        dm()->goods->reopen({u"SELECT * FROM sp"_s, u"order by id"_s});
         if (add) {
-            dlg.reset(TFtjsp1::forAdd(nullptr));
+            dlg.reset(GoodsDialog::forAdd(nullptr));
         } else {
-            dlg = std::make_unique<TFtjsp1>();
-            dlg->setMode(u"修改"_s);
+            dlg = std::make_unique<GoodsDialog>();
+            dlg->setMode(EntryDialog::Mode::Modify);
         }
         dlg->show();
         QApplication::setActiveWindow(dlg.get());
@@ -38,7 +38,7 @@ struct EntryFx : GoodsFx {
     QStringList row(const QString &where)
     {
         QStringList out;
-        const auto r = dm()->ADOC1.rows(u"SELECT lb,ppgg,txm,dw,jj,xj,slt,jet,kcsl,kcjg,kcje,jfjs,ms,bz,ztbj FROM sp "_s + where);
+        const auto r = dm()->connection.rows(u"SELECT lb,ppgg,txm,dw,jj,xj,slt,jet,kcsl,kcjg,kcje,jfjs,ms,bz,ztbj FROM sp "_s + where);
         if (!r.isEmpty())
             for (const QVariant &v : r[0])
                 out << Dataset::toText(v);
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(fx.dlg->Edit1->text(), u" 床单 "_s);
         QCOMPARE(fx.dlg->Edit9->text(), u"3"_s);
         // The list's dataset shows the new row at once.
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6901"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"6901"_s});
 
         // Goods without a code: "无", again only when the name or the unit differs.
         fx.save();
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(fx.msgs.texts(), QStringList{message});
         QCOMPARE(fx.dlg->focusWidget()->objectName(), focus);
         QCOMPARE(fx.count(u"sp"_s), 0);
-        QCOMPARE(fx.dm()->AQsp1->state(), Dataset::Browse);
+        QCOMPARE(fx.dm()->goods->state(), Dataset::Browse);
         QCOMPARE(fx.dlg->Edit6->text(), price);
     }
 
@@ -219,8 +219,8 @@ private slots:
         EntryFx fx(false);
         fx.goods(u"1"_s, u"A"_s, u"条"_s, u"床单"_s, u"10"_s, u"不打折"_s);
         fx.goods(u"2"_s, u"B"_s, u"条"_s, u"床单"_s);
-        fx.dm()->AQsp1->reopen({u"SELECT * FROM sp"_s, u"order by id"_s});
-        fx.dm()->AQsp1->setCurrentIndex(0);
+        fx.dm()->goods->reopen({u"SELECT * FROM sp"_s, u"order by id"_s});
+        fx.dm()->goods->setCurrentIndex(0);
         // Another row's key: modifying makes no uniqueness test.
         fx.fill(u"被套"_s, u"B"_s, u"2"_s, u"条"_s);
         const QList<QLineEdit *> edits = fx.dlg->edits();
@@ -241,7 +241,7 @@ private slots:
         fx.db.exec(u"INSERT INTO dw (dw) VALUES ('条')"_s);
         // Enter in the empty category opens the category list; its select fills Edit1.
         fx.modal.drivers.push_back([](QDialog *d) {
-            auto *list = qobject_cast<TFlb1 *>(d);
+            auto *list = qobject_cast<CategoryList *>(d);
             QVERIFY(list);
             list->dataset()->setCurrentIndex(1);
             list->xuan->click();
@@ -255,7 +255,7 @@ private slots:
         // The unit button opens the unit list with the tag "tjsp".
         QString tag;
         fx.modal.drivers.push_back([&tag](QDialog *d) {
-            auto *list = qobject_cast<TFdw1 *>(d);
+            auto *list = qobject_cast<UnitList *>(d);
             tag = list->xzbj->text();
             list->xuan->click();
         });

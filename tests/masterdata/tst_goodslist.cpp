@@ -1,15 +1,14 @@
 #include "GoodsFixture.h"
 #include "TestMain.h"
 #include "admin/logic/Session.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "masterdata/CategoryTree.h"
-#include "masterdata/Ucxsp1.h"
-#include "masterdata/Usp1.h"
-#include "masterdata/Utjsp1.h"
-#include "masterdata/Utjsp2.h"
+#include "masterdata/GoodsQueryDialog.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/GoodsDialog.h"
+#include "masterdata/GoodsPictureViewer.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udysp1.h"
 #include "ui/DbGrid.h"
 #include <QAction>
 #include <QComboBox>
@@ -30,12 +29,12 @@ struct ListFx : GoodsFx {
         goods(u"3"_s, u"蚕丝被"_s, u"床"_s, u"被套"_s);
         goods(u"4"_s, u"床单 1.8"_s, u"条"_s, u"床单"_s);
     }
-    QTreeWidgetItem *node(TFsp1 *w, const QString &caption)
+    QTreeWidgetItem *node(GoodsListWindow *w, const QString &caption)
     {
         auto items = w->TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return items.value(0);
     }
-    void click(TFsp1 *w, QTreeWidgetItem *item)
+    void click(GoodsListWindow *w, QTreeWidgetItem *item)
     {
         w->TreeView1->setCurrentItem(item);
         emit w->TreeView1->itemClicked(item, 0);
@@ -45,7 +44,7 @@ struct ListFx : GoodsFx {
 // A list window standing in for the stock view (its status bar has five panels).
 class StockView : public ListWindow {
 public:
-    StockView() : ListWindow(u"TFkcfx1"_s, u"当前库存"_s, DM1->AQkcfx1, DM1->DSkcfx1)
+    StockView() : ListWindow(u"TFkcfx1"_s, u"当前库存"_s, DM1->stockView, DM1->stockViewModel)
     {
         setStatusPanels({u"记录数："_s, u"数量："_s, QString(), u"金额："_s, QString()});
     }
@@ -58,9 +57,9 @@ private slots:
     void opensOnAllGoodsWithItsTree()
     {
         ListFx fx;
-        Shown<TFsp1> w(new TFsp1);
-        QCOMPARE(Fsp1.data(), w.get());
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        Shown<GoodsListWindow> w(new GoodsListWindow);
+        QCOMPARE(goodsListWindow.data(), w.get());
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(0), u"记录数："_s);
         QCOMPARE(w->panelText(1), u"4"_s);
         QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
@@ -100,16 +99,16 @@ private slots:
     {
         ListFx fx;
         fx.db.exec(u"UPDATE sp SET kcje=922337203685477.5296 WHERE txm='3'"_s);
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         QTRY_COMPARE(fx.msgs.texts(), QStringList{u"以下数值"_s + Decimal::rangeText()
                                                   + u"，无法显示，请修改：\n第3行（编码：3）的“库存金额”"_s});
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QAbstractItemModel *m = w->DBGrid1->model();
         const int kcje = w->DBGrid1->columnOf(u"kcje"_s);
         QCOMPARE(m->index(2, kcje).data().toString(), QString());
         QCOMPARE(m->index(2, 1).data().toString(), u"蚕丝被"_s);
         QCOMPARE(m->index(3, kcje).data().toString(), fx.value(u"SELECT kcje FROM sp WHERE txm='4'"_s));
-        Dataset *sp = fx.dm()->AQsp1;
+        Dataset *sp = fx.dm()->goods;
         sp->setCurrentIndex(2);
         try {
             sp->dec(u"kcje"_s);
@@ -120,7 +119,7 @@ private slots:
 
         fx.msgs.clear();
         fx.modal.drivers.push_back([](QDialog *d) {
-            auto *e = qobject_cast<TFtjsp1 *>(d);
+            auto *e = qobject_cast<GoodsDialog *>(d);
             e->Edit9->setText(u"3"_s);
             e->Edit10->setText(u"20"_s);
             e->BitBtn1->click();
@@ -136,17 +135,17 @@ private slots:
     {
         GoodsFx fx;
         {
-            Transaction t(fx.dm()->ADOC1);
+            Transaction t(fx.dm()->connection);
             for (int i = 0; i < 1000; ++i)
                 fx.goods(QString::number(i), u"G%1"_s.arg(i), u"件"_s, i % 2 ? u"床单"_s : u"被套"_s);
             t.commit();
         }
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         QCOMPARE(w->panelText(1), u"1000"_s);
-        QVERIFY(fx.dm()->AQsp1->canFetchMore());
+        QVERIFY(fx.dm()->goods->canFetchMore());
         QVERIFY(w->DBGrid1->model()->rowCount() < 1000);
         // Deleting reads the rest first and counts what is left.
-        fx.dm()->AQsp1->setCurrentIndex(5);
+        fx.dm()->goods->setCurrentIndex(5);
         w->SB66->click();
         QCOMPARE(w->panelText(1), u"999"_s);
         QCOMPARE(w->DBGrid1->model()->rowCount(), 999);
@@ -157,19 +156,19 @@ private slots:
     void treeClickListsACategoryAsTyped()
     {
         ListFx fx;
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         fx.click(w.get(), fx.node(w.get(), u"Kid's"_s));
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"2"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"2"_s});
         QCOMPARE(w->panelText(1), u"1"_s);
         fx.click(w.get(), fx.node(w.get(), u"床单"_s));
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
         fx.click(w.get(), fx.node(w.get(), u"全部类别"_s));
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(1), u"4"_s);
         // A click that leaves nothing selected changes nothing.
         w->TreeView1->clearSelection();
         emit w->TreeView1->itemClicked(fx.node(w.get(), u"床单"_s), 0);
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     }
 
     void guards_data()
@@ -191,16 +190,16 @@ private slots:
         QFETCH(QString, empty);
         ListFx fx;
         ShellSpy shell;
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         auto run = [&] {
             if (auto *b = w->findChild<QToolButton *>(action))
                 b->click();
             else
                 w->findChild<QAction *>(action)->trigger();
         };
-        fx.dm()->AQsp1->close();
+        fx.dm()->goods->close();
         run();
-        fx.dm()->AQsp1->reopen(u"SELECT * FROM sp WHERE 1=0"_s);
+        fx.dm()->goods->reopen(u"SELECT * FROM sp WHERE 1=0"_s);
         run();
         QStringList expected{u"数据表未打开，请先查询！"_s};
         if (!empty.isEmpty())
@@ -215,7 +214,7 @@ private slots:
         ListFx fx;
         fx.db.exec(u"INSERT INTO cgfx (shbj,rq,txm,ppgg,dw,jg,sl,je) VALUES ('已审核','2024-01-01','1','全棉床单','条',5,2,10)"_s);
         fx.db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je) VALUES ('XS','2024-01-02','1','全棉床单','条',1,10,10)"_s);
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         fx.msgs.answers = {QMessageBox::Cancel, QMessageBox::Ok};
         w->SB66->click();
         QCOMPARE(fx.count(u"sp"_s), 4);
@@ -231,8 +230,8 @@ private slots:
     void discountFlags()
     {
         ListFx fx;
-        Shown<TFsp1> w(new TFsp1);
-        Dataset *sp = fx.dm()->AQsp1;
+        Shown<GoodsListWindow> w(new GoodsListWindow);
+        Dataset *sp = fx.dm()->goods;
         sp->setCurrentIndex(0);
         w->N3->trigger();
         QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='1'"_s), u"不打折"_s);
@@ -247,13 +246,13 @@ private slots:
     void addAndModifyOpenTheEntryDialog()
     {
         ListFx fx;
-        Shown<TFsp1> w(new TFsp1);
-        fx.dm()->AQsp1->setCurrentIndex(1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
+        fx.dm()->goods->setCurrentIndex(1);
         QStringList seen;
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *e = qobject_cast<TFtjsp1 *>(d);
+            auto *e = qobject_cast<GoodsDialog *>(d);
             QCOMPARE(d->windowTitle(), u"修改商品资料"_s);
-            QCOMPARE(e->mode(), u"修改"_s);
+            QCOMPARE(e->mode(), EntryDialog::Mode::Modify);
             for (QLineEdit *x : e->edits())
                 seen << x->text();
             e->Edit2->setText(u"Kid's 被 改"_s);
@@ -269,9 +268,9 @@ private slots:
         QCOMPARE(w->DBGrid1->model()->index(1, 1).data().toString(), u"Kid's 被 改"_s);
 
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *e = qobject_cast<TFtjsp1 *>(d);
+            auto *e = qobject_cast<GoodsDialog *>(d);
             QCOMPARE(d->windowTitle(), u"新增商品资料"_s);
-            QCOMPARE(e->mode(), u"新增"_s);
+            QCOMPARE(e->mode(), EntryDialog::Mode::Add);
             QStringList init;
             for (QLineEdit *x : e->edits())
                 init << x->text();
@@ -311,9 +310,9 @@ private slots:
         fx.db.exec(u"UPDATE sp SET kcsl=-1 WHERE txm='4'"_s);
         // A goods without a category is never found by a query.
         fx.db.exec(u"INSERT INTO sp (txm,ppgg,dw,kcsl) VALUES ('5','无类别','条',1)"_s);
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *q = qobject_cast<TFcxsp1 *>(d);
+            auto *q = qobject_cast<GoodsQueryDialog *>(d);
             QCOMPARE(q->ST1->text(), u"sp"_s);
             QCOMPARE(d->windowTitle(), u"按条件查询"_s);
             q->Edit1->setText(fields[0]);
@@ -325,7 +324,7 @@ private slots:
             QVERIFY(!q->isVisible());
         });
         w->SB77->click();
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), found);
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), found);
         QCOMPARE(w->panelText(1), QString::number(found.size()));
     }
 
@@ -344,7 +343,7 @@ private slots:
         Session::current().set(u"店员"_s, right == u"显示价格"_s ? QList{Session::Right::StockPrices}
                                                                : QList<Session::Right>{});
         StockView view;
-        TFcxsp1 q;
+        GoodsQueryDialog q;
         q.ST1->setText(u"kc"_s);
         q.setList(&view);
         q.show();
@@ -352,15 +351,15 @@ private slots:
         q.BitBtn1->click();
         QCOMPARE(view.panelText(2), u"4"_s);
         QCOMPARE(view.panelText(4), value);
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQkcfx1, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->stockView, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
         // The goods list's dataset is not touched.
-        QVERIFY(!fx.dm()->AQsp1->isOpen());
+        QVERIFY(!fx.dm()->goods->isOpen());
     }
 
     void enterInTheGridMovesToTheNextColumn()
     {
         ListFx fx;
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         w->DBGrid1->setFocus();
         w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
         QTest::keyClick(w->DBGrid1, Qt::Key_Return);
@@ -375,9 +374,9 @@ private slots:
         ListFx fx;
         ShellSpy shell;
         createListLayouts();
-        Shown<TFsp1> w(new TFsp1);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
         QString title;
-        fx.modal.drivers.push_back([&title](QDialog *) { title = Fdysp1->QRLdw->text(); });
+        fx.modal.drivers.push_back([&title](QDialog *) { title = goodsListLayout->QRLdw->text(); });
         w->SB88->click();
         QCOMPARE(title, fx.value(u"SELECT mcdy FROM danwei"_s) + u"商品价格表"_s);
         w->SB99->click();
@@ -389,17 +388,17 @@ private slots:
 
         QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Fsp1);
-        QVERIFY(!fx.dm()->AQsp1->isOpen());
+        QVERIFY(!goodsListWindow);
+        QVERIFY(!fx.dm()->goods->isOpen());
     }
 
     void pictureViewerStepsTheList()
     {
         ListFx fx;
-        Shown<TFsp1> w(new TFsp1);
-        fx.dm()->AQsp1->setCurrentIndex(2);
+        Shown<GoodsListWindow> w(new GoodsListWindow);
+        fx.dm()->goods->setCurrentIndex(2);
         fx.modal.drivers.push_back([&](QDialog *d) {
-            auto *v = qobject_cast<TFtjsp2 *>(d);
+            auto *v = qobject_cast<GoodsPictureViewer *>(d);
             QCOMPARE(v->ST1->text(), u"sp"_s);
             QCOMPARE(v->txm->text(), u"3"_s);
             QCOMPARE(v->ppgg->text(), u"蚕丝被"_s);
@@ -442,7 +441,7 @@ private slots:
         });
         w->SBpic->click();
         QCOMPARE(fx.modal.opened, QStringList{u"TFtjsp2"_s});
-        QCOMPARE(fx.dm()->AQsp1->currentIndex(), 3);
+        QCOMPARE(fx.dm()->goods->currentIndex(), 3);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/GoodsSearch.h"
 #include "masterdata/logic/GoodsNames.h"
 
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 struct NamesFx {
     TestDb db;
-    GoodsNames &names = *db.dm()->goodsNames;
+    GoodsNames &names = GoodsNames::of(*db.dm());
     NamesFx()
     {
         // code, name: NULLs, empty texts, letters in both cases, quotes, Chinese, and the
@@ -23,7 +23,7 @@ struct NamesFx {
             {"", "空码"}, {"7002", ""}, {"AB-12", "Ab-12 纯棉"}, {"ab-13", "aB-13 天丝 天丝"}, {"6903", "床单床单"},
             {"X6904", "ÉCRU 床笠"}, {"6905", "全棉四件套 1.8米 #19"},
         };
-        Transaction t(db.dm()->ADOC1);
+        Transaction t(db.dm()->connection);
         for (const auto &[code, name] : goods)
             db.exec(u"INSERT INTO sp (txm, ppgg) VALUES (%1, %2)"_s.arg(
                 code ? Sql::q(QString::fromUtf8(code)) : u"NULL"_s, name ? Sql::q(QString::fromUtf8(name)) : u"NULL"_s));
@@ -32,7 +32,7 @@ struct NamesFx {
     std::vector<qint64> engine(const QString &name, const QString &code)
     {
         std::vector<qint64> ids;
-        for (const QVariantList &r : db.dm()->ADOC1.rows(u"SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
+        for (const QVariantList &r : db.dm()->connection.rows(u"SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
                                                           + u" AND txm "_s + Sql::likeAny(code) + u" ORDER BY id"_s))
             ids.push_back(r.value(0).toLongLong());
         return ids;
@@ -40,7 +40,7 @@ struct NamesFx {
     std::vector<qint64> found(const QString &name, const QString &code)
     {
         std::vector<qint64> ids;
-        for (const QVariantList &r : db.dm()->ADOC1.rows(u"SELECT id FROM goods_found(%1, %2) ORDER BY id"_s.arg(
+        for (const QVariantList &r : db.dm()->connection.rows(u"SELECT id FROM goods_found(%1, %2) ORDER BY id"_s.arg(
                  Sql::q(name), Sql::q(code))))
             ids.push_back(r.value(0).toLongLong());
         return ids;
@@ -98,7 +98,7 @@ private slots:
     {
         NamesFx fx;
         fx.readNow();
-        Connection &c = fx.db.dm()->ADOC1;
+        Connection &c = fx.db.dm()->connection;
         const auto same = [&fx](const QString &name) {
             const auto got = fx.names.find(name, QString());
             return got && *got == fx.engine(name, QString());
@@ -140,7 +140,7 @@ private slots:
     {
         NamesFx fx;
         fx.readNow();
-        Dataset *sp = fx.db.dm()->AQsp1;
+        Dataset *sp = fx.db.dm()->goods;
         sp->reopen(GoodsSearch::statement(u"天丝"_s, QString()));
         QVERIFY(sp->sqlText().contains(u"goods_found"_s));
         QCOMPARE(sp->recordCount(), 1);

@@ -3,9 +3,9 @@
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsSearch.h"
 #include "masterdata/SalesLineSink.h"
-#include "masterdata/Usp2.h"
-#include "masterdata/Usp3.h"
-#include "masterdata/Utjsp1.h"
+#include "masterdata/GoodsPicker.h"
+#include "masterdata/CounterGoodsPicker.h"
+#include "masterdata/GoodsDialog.h"
 #include "ui/DbGrid.h"
 #include "ui/PickerPanel.h"
 #include <QPushButton>
@@ -49,7 +49,7 @@ struct Bill : SalesLineSink {
     {
         ++refreshed;
         E1 = E2 = bcjf = Decimal();
-        Dataset *c = DM1->AQxsc1;
+        Dataset *c = DM1->billLines;
         for (int r = 0; r < c->recordCount(); ++r) {
             E1 += Dataset::toDecimal(c->valueAt(r, c->fieldIndex(u"sl"_s)));
             E2 += Dataset::toDecimal(c->valueAt(r, c->fieldIndex(u"je"_s)));
@@ -65,30 +65,30 @@ private slots:
     void searchNarrowsAsYouType()
     {
         PickerFx fx;
-        TFsp2 picker;
+        GoodsPicker picker;
         picker.Edit2->setText(u"stale"_s);
         picker.show();
         // Showing empties both boxes and lists every goods in entry order.
         QCOMPARE(picker.Edit2->text(), QString());
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
         picker.Edit2->insert(u"床"_s);   // as typed
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
         QTest::keyClicks(picker.Edit3, u"69"_s);
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6901"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"6901"_s});
         picker.Edit2->setText(u"O'Neil"_s);
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), QStringList{u"6902"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"6902"_s});
         picker.Edit2->clear();
         picker.Edit3->clear();
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
 
         // A tree click empties the boxes and lists the category without ordering.
         picker.Edit2->setText(u"全棉"_s);
         fx.click(picker.TreeView1, u"床单"_s);
         QCOMPARE(picker.Edit2->text(), QString());
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
         QCOMPARE(picker.focusWidget(), picker.DBGrid1);
         fx.click(picker.TreeView1, u"全部类别"_s);
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
     }
 
     // A text held by many of the first goods is searched in entry order, stopping at the
@@ -109,7 +109,7 @@ private slots:
         QFETCH(bool, common);
         GoodsFx fx;
         {
-            Transaction t(fx.dm()->ADOC1);
+            Transaction t(fx.dm()->connection);
             for (int i = 0; i < 900; ++i)
                 fx.db.exec(u"INSERT INTO sp (txm, ppgg, dw, lb) VALUES ('%1', '%2 #%3', '条', '床单')"_s
                                .arg(6900000 + i)
@@ -118,11 +118,11 @@ private slots:
             t.commit();
         }
         QCOMPARE(GoodsSearch::isCommon({u"where ppgg like '%"_s + text + u"%'"_s}), common);
-        TFsp2 picker;
+        GoodsPicker picker;
         picker.show();
         picker.Edit2->setText(text);
         const QStringList want = fx.column(u"sp"_s, u"id"_s, u"WHERE ppgg like '%"_s + text + u"%'"_s);
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQsp1, u"id"_s), want);
+        QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"id"_s), want);
     }
 
     void selectWritesWhatTheTagSays_data()
@@ -146,10 +146,10 @@ private slots:
         QFETCH(QString, sao);
         PickerFx fx;
         Receiver opener(tag, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"sao"_s});
-        TFsp2 picker;
+        GoodsPicker picker;
         picker.setTag(tag);
         picker.show();
-        fx.dm()->AQsp1->setCurrentIndex(1);
+        fx.dm()->goods->setCurrentIndex(1);
         picker.DBGrid1->setFocus();
         QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
         QVERIFY(!picker.isVisible());
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, sao);
         PickerFx fx;
         Receiver opener(tag, {u"Edit4"_s}, {u"sao"_s});
-        TFsp2 picker;
+        GoodsPicker picker;
         picker.setTag(tag);
         picker.show();
         QTest::keyClick(picker.Edit2, Qt::Key_Escape);
@@ -181,14 +181,14 @@ private slots:
         QCOMPARE(opener.text(u"sao"_s), sao);
         QCOMPARE(opener.text(u"Edit4"_s), QString());
         // The goods list's dataset stays open.
-        QVERIFY(fx.dm()->AQsp1->isOpen());
+        QVERIFY(fx.dm()->goods->isOpen());
     }
 
     void emptySelectionAndUnknownTag()
     {
         PickerFx fx;
         Receiver opener(u"tjcg"_s, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"sao"_s});
-        TFsp2 picker;
+        GoodsPicker picker;
         picker.setTag(u"nobody"_s);
         picker.show();
         picker.Edit3->setText(u"no such code"_s);
@@ -204,14 +204,14 @@ private slots:
     void columnsByPositionAndAddingGoods()
     {
         PickerFx fx;
-        TFsp2 picker;
+        GoodsPicker picker;
         picker.setColumnVisible(4, false);
         picker.show();
         QCOMPARE(picker.DBGrid1->columns().at(4).field, u"jj"_s);
         QVERIFY(picker.DBGrid1->isColumnHidden(4));
         QVERIFY(!picker.DBGrid1->isColumnHidden(5));
         fx.modal.drivers.push_back([](QDialog *d) {
-            auto *e = qobject_cast<TFtjsp1 *>(d);
+            auto *e = qobject_cast<GoodsDialog *>(d);
             QCOMPARE(e->windowTitle(), u"新增商品资料"_s);
             e->Edit1->setText(u"床单"_s);
             e->Edit2->setText(u"新床单"_s);
@@ -220,17 +220,17 @@ private slots:
         });
         picker.xin->click();
         QCOMPARE(picker.DBGrid1->model()->rowCount(), 4);
-        QCOMPARE(fx.dm()->AQsp1->text(u"ppgg"_s), u"新床单"_s);
+        QCOMPARE(fx.dm()->goods->text(u"ppgg"_s), u"新床单"_s);
     }
 
     void salesPickerAddsLinesToTheBill()
     {
         PickerFx fx;
-        fx.dm()->AQxsc1->reopen(u"SELECT * FROM xsglc WHERE dh='XS202401010001' AND bj='dz'"_s);
+        fx.dm()->billLines->reopen(u"SELECT * FROM xsglc WHERE dh='XS202401010001' AND bj='dz'"_s);
         Bill bill;
         bill.zk = Decimal::fromString(u"0.8"_s);
-        Shown<TFsp3> picker(new TFsp3);
-        QCOMPARE(Fsp3.data(), picker.get());
+        Shown<CounterGoodsPicker> picker(new CounterGoodsPicker);
+        QCOMPARE(counterGoodsPicker.data(), picker.get());
         QCOMPARE(picker->DBGrid1->model()->rowCount(), 3);
         // Discountable goods at 12.35 with 0.8: 9.88; three selections, three lines.
         for (int i = 0; i < 3; ++i)
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(bill.E2.toString(), u"29.64"_s);
         QCOMPARE(bill.bcjf.toString(), u"2.97"_s);   // 3 x (9.88 x 0.1 = 0.988 -> 0.99)
         QCOMPARE(bill.refreshed, 3);
-        const auto line = fx.dm()->ADOC1.rows(u"SELECT dh,bj,txm,ppgg,dw,zkbj,sl,yjg,zk,jg,je,jfjs,bcjf,cbjg,cbje,maoli "
+        const auto line = fx.dm()->connection.rows(u"SELECT dh,bj,txm,ppgg,dw,zkbj,sl,yjg,zk,jg,je,jfjs,bcjf,cbjg,cbje,maoli "
                                                u"FROM xsglc ORDER BY id LIMIT 1"_s)[0];
         QStringList texts;
         for (const QVariant &v : line)
@@ -252,7 +252,7 @@ private slots:
 
         // Goods never discounted keep their price; the walk-in customer earns nothing.
         bill.dj = u"无卡顾客"_s;
-        fx.dm()->AQsp1->setCurrentIndex(1);
+        fx.dm()->goods->setCurrentIndex(1);
         picker->DBGrid1->setFocus();
         QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
         QCOMPARE(fx.value(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"30"_s);
@@ -265,15 +265,15 @@ private slots:
         // Closing keeps the goods dataset open and clears the reference.
         QTest::keyClick(picker->Edit2, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Fsp3);
-        QVERIFY(fx.dm()->AQsp1->isOpen());
+        QVERIFY(!counterGoodsPicker);
+        QVERIFY(fx.dm()->goods->isOpen());
     }
 
     void salesPickerNeedsAnOpenBill()
     {
         PickerFx fx;
-        fx.dm()->AQxsc1->reopen(u"SELECT * FROM xsglc"_s);
-        Shown<TFsp3> picker(new TFsp3);
+        fx.dm()->billLines->reopen(u"SELECT * FROM xsglc"_s);
+        Shown<CounterGoodsPicker> picker(new CounterGoodsPicker);
         picker->xuan->click();
         QCOMPARE(fx.msgs.texts(), QStringList{u"请先打开销售单！"_s});
         QCOMPARE(fx.count(u"xsglc"_s), 0);

@@ -1,10 +1,10 @@
 #include "GoodsFixture.h"
 #include "TestMain.h"
-#include "masterdata/Ucklx1.h"
-#include "masterdata/Udw1.h"
-#include "masterdata/Ulb1.h"
-#include "masterdata/Urklx1.h"
-#include "masterdata/Utjcklx1.h"
+#include "masterdata/StockOutKindList.h"
+#include "masterdata/UnitList.h"
+#include "masterdata/CategoryList.h"
+#include "masterdata/StockInKindList.h"
+#include "masterdata/StockKindDialog.h"
 #include "ui/DbGrid.h"
 #include <QAction>
 #include <QPushButton>
@@ -15,10 +15,10 @@ namespace {
 LookupList *makeList(int kind)
 {
     switch (kind) {
-    case 0: return new TFlb1;
-    case 1: return new TFdw1;
-    case 2: return new TFrklx1;
-    default: return new TFcklx1;
+    case 0: return new CategoryList;
+    case 1: return new UnitList;
+    case 2: return new StockInKindList;
+    default: return new StockOutKindList;
     }
 }
 
@@ -128,7 +128,7 @@ private slots:
         GoodsFx fx;
         fx.db.exec(u"INSERT INTO lb (lb) VALUES ('床单'),('被套')"_s);
         fx.goods(u"1"_s, u"全棉床单"_s, u"条"_s, u"床单"_s);
-        Shown<TFlb1> list(new TFlb1);
+        Shown<CategoryList> list(new CategoryList);
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<LookupEntry *>(d);
             QCOMPARE(d->windowTitle(), u"修改商品类别"_s);
@@ -168,7 +168,7 @@ private slots:
         fx.db.exec(u"INSERT INTO dw (dw) VALUES ('套')"_s);
         Receiver goods(u"tjsp"_s, {u"Edit1"_s, u"Edit3"_s, u"Edit4"_s});
         Receiver gift(u"tjzp"_s, {u"Edit3"_s, u"Edit4"_s});
-        Shown<TFdw1> list(new TFdw1);
+        Shown<UnitList> list(new UnitList);
         list->xzbj->setText(tag);
         list->DBGrid1->doubleClicked(list->DBGrid1->model()->index(0, 0));
         QCOMPARE(goods.text(u"Edit4"_s), goodsEdit4);
@@ -180,9 +180,9 @@ private slots:
     void stockKindDialogPicksItsTableByItsLabel()
     {
         GoodsFx fx;
-        fx.dm()->AQrklx1->reopen(u"SELECT * FROM rklx order by id"_s);
-        fx.dm()->AQcklx1->reopen(u"SELECT * FROM cklx order by id"_s);
-        TFtjcklx1 d;
+        fx.dm()->stockInKinds->reopen(u"SELECT * FROM rklx order by id"_s);
+        fx.dm()->stockOutKinds->reopen(u"SELECT * FROM cklx order by id"_s);
+        StockKindDialog d;
         d.ST1->setText(u"出库类型"_s);
         d.show();
         QVERIFY(d.ST1->isVisible());
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(fx.column(u"rklx"_s, u"lx"_s), QStringList{u"报损"_s});
         QCOMPARE(fx.msgs.texts(), QStringList{u"类型不可重复！"_s});
         // The kind's list shows what was added.
-        QCOMPARE(GoodsFx::shown(fx.dm()->AQrklx1, u"lx"_s), QStringList{u"报损"_s});
+        QCOMPARE(GoodsFx::shown(fx.dm()->stockInKinds, u"lx"_s), QStringList{u"报损"_s});
     }
 };
 

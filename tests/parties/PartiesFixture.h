@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,12 +15,12 @@ struct PartiesFx {
     MsgSpy msgs;
     ModalDriver modal;
 
-    TDM1 *dm() const { return db.dm(); }
+    DataModule *dm() const { return db.dm(); }
     // One column of a table, in id order, nulls as "null".
     QStringList column(const QString &table, const QString &col, const QString &where = {})
     {
         QStringList out;
-        const auto rows = dm()->ADOC1.rows(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY id").arg(col, table, where));
+        const auto rows = dm()->connection.rows(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY id").arg(col, table, where));
         for (const QVariantList &r : rows)
             out << (r[0].isNull() ? QStringLiteral("null") : Dataset::toText(r[0]));
         return out;

@@ -71,15 +71,15 @@ private slots:
         QCOMPARE(Birthday::key(Birthday::Lunar, u"08"_s, u"15"_s, QDate()), u"0815"_s);
         QCOMPARE(Birthday::text(u" 1980 "_s, u"08"_s, u"15"_s), u"1980-08-15"_s);
         // A day of a leap month keys as the ordinary month of its number.
-        QCOMPARE(TTransDate::leapMonth(2020), 4);
-        const QDate leap = TTransDate::toSolar(2020, 4, 1, true);
+        QCOMPARE(TransDate::leapMonth(2020), 4);
+        const QDate leap = TransDate::toSolar(2020, 4, 1, true);
         QVERIFY(leap.isValid());
         QCOMPARE(Birthday::storedKey(Birthday::Solar, leap.toString(u"yyyy-MM-dd"_s)), u"0401"_s);
         // The 30th of a long second lunar month.
         int year = 2000;
-        while (TTransDate::monthDays(year, 2) != 30)
+        while (TransDate::monthDays(year, 2) != 30)
             ++year;
-        const QDate day30 = TTransDate::toSolar(year, 2, 30, false);
+        const QDate day30 = TransDate::toSolar(year, 2, 30, false);
         QCOMPARE(Birthday::storedKey(Birthday::Solar, day30.toString(u"yyyy-MM-dd"_s)), u"0230"_s);
         // Stored rows: lunar text as it stands, solar text also without leading zeros.
         QCOMPARE(Birthday::storedKey(Birthday::Lunar, u"1990-02-30"_s), u"0230"_s);
@@ -96,7 +96,7 @@ private slots:
         f.db.exec(u"INSERT INTO kh (bm,mc,yb,csrq,bz) VALUES "
                   u"('1','甲','阴历','1980-08-15',''),('2','乙','阳历','2012-09-17','9999'),"
                   u"('3','丙','阳历','2012-9-17',null),('4','丁','未知','','keep'),('5','戊','阴历','1990-02-30','')"_s);
-        Dataset *q = f.dm()->AQkh1;
+        Dataset *q = f.dm()->members;
         q->reopen({u"SELECT * FROM kh"_s, u"where bm<>'3'"_s, u"order by id"_s});
         QCOMPARE(Birthday::convertAll(q), QString());
         QCOMPARE(f.column(u"kh"_s, u"bz"_s),
@@ -111,13 +111,13 @@ private slots:
         PartiesFx f;
         f.db.exec(u"INSERT INTO kh (bm,mc,yb,csrq,bz) VALUES "
                   u"('1','甲','阴历','1980-08-15',''),('X''9','乙','阳历','1990-02-30','old'),('3','丙','阳历','2012-09-17','')"_s);
-        Dataset *q = f.dm()->AQkh1;
+        Dataset *q = f.dm()->members;
         q->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
         QCOMPARE(Birthday::convertAll(q), u"会员卡号“X'9”的阳历生日“1990-02-30”不是有效日期，请先修改该会员的生日！"_s);
         QCOMPARE(f.column(u"kh"_s, u"bz"_s), (QStringList{u""_s, u""_s, u"old"_s, u""_s}));
         QCOMPARE(q->text(u"bm"_s), u"X'9"_s);
         QCOMPARE(q->text(u"bz"_s), u"old"_s);
-        QCOMPARE(f.dm()->ADOC1.transactionDepth(), 0);
+        QCOMPARE(f.dm()->connection.transactionDepth(), 0);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "PartiesFixture.h"
 #include "TestMain.h"
-#include "masterdata/Utjkh1.h"
-#include "masterdata/Utjyg1.h"
+#include "masterdata/MemberDialog.h"
+#include "masterdata/EmployeeDialog.h"
 #include <QComboBox>
 
 using namespace Qt::StringLiterals;
@@ -33,10 +33,10 @@ private slots:
         PartiesFx f;
         std::unique_ptr<QDialog> dlg;
         if (dialog == u"TFtjkh1"_s)
-            dlg = std::make_unique<TFtjkh1>();
+            dlg = std::make_unique<MemberDialog>();
         else
-            dlg = std::make_unique<TFtjyg1>();
-        static_cast<EntryDialog *>(dlg.get())->setMode(u"新增"_s);
+            dlg = std::make_unique<EmployeeDialog>();
+        static_cast<EntryDialog *>(dlg.get())->setMode(EntryDialog::Mode::Add);
         dlg->show();
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));

@@ -1,8 +1,8 @@
 #include "PartiesFixture.h"
 #include "TestMain.h"
-#include "masterdata/Utjyg1.h"
-#include "masterdata/Uyg1.h"
-#include "masterdata/Uyg2.h"
+#include "masterdata/EmployeeDialog.h"
+#include "masterdata/EmployeeListWindow.h"
+#include "masterdata/EmployeePicker.h"
 #include <QComboBox>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +15,7 @@ struct EmployeeFx : PartiesFx {
                 u"('王''五','男','店长','销售部','139','城东',3000,'110101','老员工'),"
                 u"('赵六','女',null,null,null,null,0,null,null)"_s);
         db.exec(u"INSERT INTO xsglz (dh,jsr) VALUES ('XS201201010001','赵六')"_s);
-        dm()->AQyg1->reopen({u"SELECT * FROM yg"_s, u"order by id"_s});
+        dm()->employees->reopen({u"SELECT * FROM yg"_s, u"order by id"_s});
     }
 };
 } // namespace
@@ -27,7 +27,7 @@ private slots:
     {
         EmployeeFx f;
         f.modal.drivers.push_back([&f](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjyg1 *>(d);
+            auto *dlg = qobject_cast<EmployeeDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"新增员工资料"_s);
             QCOMPARE(dlg->Edit6->text(), u"0"_s);
             QCOMPARE(dlg->ComboBox1->currentText(), u"男"_s);
@@ -53,8 +53,8 @@ private slots:
             QCOMPARE(dlg->focusWidget(), dlg->Edit1);
             dlg->reject();
         });
-        TFyg1::openWindow();
-        OpenWindow<TFyg1> w(Fyg1);
+        EmployeeListWindow::openWindow();
+        OpenWindow<EmployeeListWindow> w(employeeListWindow);
         w->SB66->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"姓名不可为空！"_s, u"性别不可为空！"_s, u"员工不可重复！"_s}));
         QCOMPARE(f.msgs.shown[2].kind, Msg::Warning);
@@ -66,11 +66,11 @@ private slots:
     void modifyAndDelete()
     {
         EmployeeFx f;
-        TFyg1::openWindow();
-        OpenWindow<TFyg1> w(Fyg1);
+        EmployeeListWindow::openWindow();
+        OpenWindow<EmployeeListWindow> w(employeeListWindow);
         QVERIFY(w->dataset()->locate(u"xm"_s, u"赵六"_s));
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjyg1 *>(d);
+            auto *dlg = qobject_cast<EmployeeDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改员工资料"_s);
             QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
             QCOMPARE(dlg->Edit6->text(), u"0"_s);
@@ -119,7 +119,7 @@ private slots:
         EmployeeFx f;
         const QStringList edits = {u"jsr"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit5"_s};
         Receiver r(tag, edits);
-        TFyg2 p;
+        EmployeePicker p;
         p.setTag(tag);
         p.show();
         QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), (QStringList{u"王'五"_s, u"赵六"_s}));   // no department: listed

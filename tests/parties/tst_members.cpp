@@ -1,16 +1,15 @@
 #include "PartiesFixture.h"
 #include "TestMain.h"
 #include "admin/logic/Session.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Sql.h"
-#include "masterdata/Ucxkh1.h"
-#include "masterdata/Udj1.h"
-#include "masterdata/Ukh1.h"
-#include "masterdata/Ukh2.h"
-#include "masterdata/Utjdj1.h"
-#include "masterdata/Utjkh1.h"
+#include "masterdata/MemberQueryDialog.h"
+#include "masterdata/MemberLevelList.h"
+#include "masterdata/MemberListWindow.h"
+#include "masterdata/MemberPicker.h"
+#include "masterdata/MemberLevelDialog.h"
+#include "masterdata/MemberDialog.h"
 #include "print/ListLayout.h"
-#include "print/Udykh1.h"
 #include "print/ReportItem.h"
 #include "ui/DbGrid.h"
 
@@ -20,13 +19,13 @@ namespace {
 const QString Today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 const QString Admin = u"系统管理员"_s;
 
-// The member entry dialog in a mode, shown, on AQkh1 as the list loads it.
+// The member entry dialog in a mode, shown, on members as the list loads it.
 struct EntryFx : PartiesFx {
-    TFtjkh1 dlg;
-    explicit EntryFx(const QString &mode = u"新增"_s)
+    MemberDialog dlg;
+    explicit EntryFx(EntryDialog::Mode mode = EntryDialog::Mode::Add)
     {
         db.exec(u"INSERT INTO dj (dj,zk) VALUES ('金卡',0.9)"_s);
-        dm()->AQkh1->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
+        dm()->members->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
         dlg.setMode(mode);
         dlg.show();
     }
@@ -49,13 +48,13 @@ struct EntryFx : PartiesFx {
 
 // The member list as an operator sees it, with a few members.
 struct ListFx : PartiesFx {
-    std::unique_ptr<TFmain1> main;
+    std::unique_ptr<MainWindow> main;
     explicit ListFx(const QString &op = Admin)
     {
         db.exec(u"INSERT INTO kh (bm,mc,xb,dj,zk,zjf,zxf,yb,csrq,zj,lxdh,lxdz,kkrq,ztbj,bz) VALUES "
                 u"('8001','张三','男','金卡',0.9,100,20.5,'阳历','2012-09-17','ID1','139','北区','2001-01-01','可用','0802'),"
                 u"('8002','李''四','女','金卡',0.9,0,0,'阴历','1990-02-30','','','','2002-02-02','不可用','0230')"_s);
-        main = std::make_unique<TFmain1>();
+        main = std::make_unique<MainWindow>();
         Session::current().set(op, {});
     }
 };
@@ -70,12 +69,12 @@ private slots:
     {
         PartiesFx f;
         f.db.exec(u"INSERT INTO dj (dj,zk) VALUES ('金卡',0.9)"_s);
-        f.dm()->AQkh1->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
+        f.dm()->members->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
         f.modal.drivers.push_back([&f](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjkh1 *>(d);
+            auto *dlg = qobject_cast<MemberDialog *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"新增会员资料"_s);
-            QCOMPARE(dlg->mode(), u"新增"_s);
+            QCOMPARE(dlg->mode(), EntryDialog::Mode::Add);
             QCOMPARE(dlg->xb->currentText(), u"女"_s);
             QCOMPARE(dlg->yb->currentText(), u"未知"_s);
             QCOMPARE(dlg->zk->text(), u"1"_s);
@@ -117,10 +116,10 @@ private slots:
             dlg->BitBtn1->click();
             dlg->reject();
         });
-        TFtjkh1::addMembers(nullptr);
+        MemberDialog::addMembers(nullptr);
         QCOMPARE(f.modal.opened, QStringList{u"TFtjkh1"_s});
         QVERIFY(f.msgs.shown.empty());
-        const auto rows = f.dm()->ADOC1.rows(
+        const auto rows = f.dm()->connection.rows(
             u"SELECT bm,mc,xb,yb,csrq,bz,zj,lxdh,lxdz,dj,zk,zjf,zxf,kkrq,ztbj FROM kh WHERE id>1 ORDER BY id"_s);
         QCOMPARE(rows.size(), 2);
         QStringList first;
@@ -132,7 +131,7 @@ private slots:
         QCOMPARE(Dataset::toText(rows[1][4]), u"1980-02-30"_s);
         QCOMPARE(Dataset::toText(rows[1][5]), u"0230"_s);
         // The picker and the list show the shared dataset: both rows are in it.
-        QCOMPARE(f.dm()->AQkh1->recordCount(), 3);
+        QCOMPARE(f.dm()->members->recordCount(), 3);
     }
 
     // Each refusal: its text, where the focus goes, and nothing written.
@@ -161,9 +160,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, text);
         QFETCH(QString, focus);
-        for (const QString &mode : {u"新增"_s, u"修改"_s}) {
+        for (EntryDialog::Mode mode : {EntryDialog::Mode::Add, EntryDialog::Mode::Modify}) {
             EntryFx f(mode);
-            f.dm()->AQkh1->first();
+            f.dm()->members->first();
             const QString before = f.value(u"SELECT group_concat(bm||mc||yb||kkrq) FROM kh"_s);
             f.fill(u"9001"_s, u"阳历"_s, u"2023"_s, u"02"_s, u"28"_s);
             QWidget *w = f.dlg.findChild<QWidget *>(edit);
@@ -176,7 +175,7 @@ private slots:
             QCOMPARE(f.dlg.focusWidget()->objectName(), focus);
             QVERIFY(f.dlg.isVisible());
             QCOMPARE(f.value(u"SELECT group_concat(bm||mc||yb||kkrq) FROM kh"_s), before);
-            QCOMPARE(f.dm()->AQkh1->state(), Dataset::Browse);
+            QCOMPARE(f.dm()->members->state(), Dataset::Browse);
         }
     }
 
@@ -193,10 +192,10 @@ private slots:
         QCOMPARE(f.members(), 1);
 
         f.db.exec(u"INSERT INTO kh (bm,mc,yb,csrq,bz,kkrq,ztbj) VALUES ('8001','甲','阳历','2012-09-17','0802','2001-01-01','不可用')"_s);
-        f.dm()->AQkh1->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
-        f.dm()->AQkh1->last();
-        TFtjkh1 m;
-        m.setMode(u"修改"_s);
+        f.dm()->members->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
+        f.dm()->members->last();
+        MemberDialog m;
+        m.setMode(EntryDialog::Mode::Modify);
         m.show();
         f.fill(u"x"_s);
         m.bm->setText(u"0"_s);
@@ -221,7 +220,7 @@ private slots:
         EntryFx f;
         f.dlg.dj->setFocus();
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *list = qobject_cast<TFdj1 *>(d);
+            auto *list = qobject_cast<MemberLevelList *>(d);
             QVERIFY(list);
             QVERIFY(list->dataset()->locate(u"dj"_s, u"金卡"_s));
             list->xuan->click();
@@ -242,10 +241,10 @@ private slots:
     void addAndDelete()
     {
         PartiesFx f;
-        TFdj1 list;
+        MemberLevelList list;
         list.show();
         f.modal.drivers.push_back([&f](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjdj1 *>(d);
+            auto *dlg = qobject_cast<MemberLevelDialog *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"新增会员等级"_s);
             QCOMPARE(dlg->Edit2->text(), u"1"_s);
@@ -287,7 +286,7 @@ private slots:
     {
         PartiesFx f;
         f.db.exec(u"DELETE FROM dj"_s);
-        TFdj1 list;
+        MemberLevelList list;
         list.show();
         list.xuan->click();
         list.chu->click();
@@ -302,7 +301,7 @@ private slots:
     void showsAllMembers()
     {
         ListFx f;
-        OpenWindow<TFkh1> w(new TFkh1);
+        OpenWindow<MemberListWindow> w(new MemberListWindow);
         QCOMPARE(w->windowTitle(), u"会员资料"_s);
         QCOMPARE(PartiesFx::shown(w->dataset(), u"bm"_s), (QStringList{u"0"_s, u"8001"_s, u"8002"_s}));
         QCOMPARE(w->panelText(1), u"3"_s);
@@ -333,7 +332,7 @@ private slots:
         QFETCH(QString, empty);
         ListFx f;
         createListLayouts();
-        OpenWindow<TFkh1> w(new TFkh1);
+        OpenWindow<MemberListWindow> w(new MemberListWindow);
         auto run = [&] {
             if (auto *b = w->findChild<QAbstractButton *>(action))
                 b->click();
@@ -353,19 +352,19 @@ private slots:
     {
         {
             ListFx f(u"店员"_s);
-            OpenWindow<TFkh1> w(new TFkh1);
+            OpenWindow<MemberListWindow> w(new MemberListWindow);
             w->dataset()->close();
             w->SB55->click();
             QCOMPARE(f.msgs.texts(), QStringList{u"对不起，你无权修改会员资料！"_s});
             QVERIFY(f.modal.opened.isEmpty());
         }
         ListFx f;
-        OpenWindow<TFkh1> w(new TFkh1);
+        OpenWindow<MemberListWindow> w(new MemberListWindow);
         QVERIFY(w->dataset()->locate(u"bm"_s, u"8002"_s));
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjkh1 *>(d);
+            auto *dlg = qobject_cast<MemberDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改会员资料"_s);
-            QCOMPARE(dlg->mode(), u"修改"_s);
+            QCOMPARE(dlg->mode(), EntryDialog::Mode::Modify);
             const QStringList got = {dlg->bm->text(), dlg->mc->text(), dlg->xb->currentText(), dlg->yb->currentText(),
                                      dlg->csrq1->text(), dlg->csrq2->text(), dlg->csrq3->text(), dlg->dj->text(),
                                      dlg->zk->text(), dlg->zjf->text()};
@@ -383,7 +382,7 @@ private slots:
     void deleteAndFlags()
     {
         ListFx f;
-        OpenWindow<TFkh1> w(new TFkh1);
+        OpenWindow<MemberListWindow> w(new MemberListWindow);
         Dataset *q = w->dataset();
         q->first();
         w->SB66->click();   // the walk-in customer stays
@@ -415,7 +414,7 @@ private slots:
         ListFx f;
         f.db.exec(u"UPDATE kh SET bz='' WHERE bm<>'0'"_s);
         f.db.exec(u"INSERT INTO kh (bm,mc,yb,csrq,bz) VALUES ('8003','丙','阴历','1980-08-15','')"_s);
-        OpenWindow<TFkh1> w(new TFkh1);
+        OpenWindow<MemberListWindow> w(new MemberListWindow);
         w->dataset()->reopen(u"SELECT * FROM kh WHERE bm<>'8003' ORDER BY id"_s);
         w->N1->trigger();
         QVERIFY(f.msgs.shown.empty());
@@ -435,9 +434,9 @@ private slots:
         ListFx f;
         ShellSpy shell;
         createListLayouts();
-        OpenWindow<TFkh1> w(new TFkh1);
+        OpenWindow<MemberListWindow> w(new MemberListWindow);
         QString title;
-        f.modal.drivers.push_back([&title](QDialog *) { title = Fdykh1->QRLdw->text(); });
+        f.modal.drivers.push_back([&title](QDialog *) { title = memberListLayout->QRLdw->text(); });
         w->SB88->click();
         QCOMPARE(f.modal.opened.size(), 1);
         QCOMPARE(title, f.value(u"SELECT mcdy FROM danwei"_s) + u"会员信息表"_s);
@@ -490,9 +489,9 @@ private slots:
                   u"('A''1','王''五','139''13','北区','2002-05-05','0802'),"
                   u"('B2','赵六',null,'东路9号','2003-03-03','0716'),"
                   u"('C3','孙七','','','2003-12-31','1230')"_s);
-        TFkh1::openWindow();
-        OpenWindow<TFkh1> list(Fkh1);
-        TFcxkh1 dlg;
+        MemberListWindow::openWindow();
+        OpenWindow<MemberListWindow> list(memberListWindow);
+        MemberQueryDialog dlg;
         dlg.show();
         QCOMPARE(dlg.DateTimePicker2->date(), QDate::currentDate());
         QCOMPARE(dlg.DateTimePicker1->date(), QDate::currentDate().addMonths(-1));
@@ -513,7 +512,7 @@ private slots:
         dlg.Edit4->setFocus();
         QTest::keyClick(dlg.Edit4, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(PartiesFx::shown(f.dm()->AQkh1, u"bm"_s), found);
+        QCOMPARE(PartiesFx::shown(f.dm()->members, u"bm"_s), found);
         QCOMPARE(list->panelText(1), QString::number(found.size()));
         QVERIFY(f.msgs.shown.empty());
     }
@@ -522,7 +521,7 @@ private slots:
     void datePairsStayInOrder()
     {
         PartiesFx f;
-        TFcxkh1 dlg;
+        MemberQueryDialog dlg;
         dlg.show();
         dlg.DateTimePicker1->setDate(QDate(2030, 1, 1));
         emit dlg.DateTimePicker1->editingFinished();
@@ -555,7 +554,7 @@ private slots:
         f.db.exec(u"INSERT INTO kh (bm,mc,ztbj) VALUES ('8001','张三','可用'),('8011','张''三丰','不可用'),"
                   u"('9011','李四','可用')"_s);
         Receiver r(tag, {u"hybm"_s, u"Edit1"_s, u"Edit2"_s});
-        TFkh2 picker;
+        MemberPicker picker;
         picker.setTag(tag);
         picker.show();
         Dataset *q = picker.dataset();
@@ -598,13 +597,13 @@ private slots:
         QFETCH(bool, common);
         PartiesFx f;
         {
-            Transaction t(f.dm()->ADOC1);
+            Transaction t(f.dm()->connection);
             for (int i = 0; i < 900; ++i)
                 f.db.exec(u"INSERT INTO kh (bm, mc, ztbj) VALUES ('%1', '%2', '可用')"_s.arg(60000 + i).arg(
                     i % 5 == 0 || i < 700 ? u"张三"_s : u"李四"_s));
             t.commit();
         }
-        TFkh2 picker;
+        MemberPicker picker;
         picker.show();
         picker.Edit1->setText(card);
         picker.Edit2->setText(name);
@@ -618,7 +617,7 @@ private slots:
     {
         PartiesFx f;
         Receiver r(u"tjxs"_s, {u"hybm"_s});
-        TFkh2 picker;
+        MemberPicker picker;
         picker.setTag(u"tjxs"_s);
         picker.show();
         picker.Edit2->insert(u"没有这个人"_s);
@@ -633,10 +632,10 @@ private slots:
     {
         PartiesFx f;
         f.db.exec(u"INSERT INTO dj (dj,zk) VALUES ('金卡',0.9)"_s);
-        TFkh2 picker;
+        MemberPicker picker;
         picker.show();
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjkh1 *>(d);
+            auto *dlg = qobject_cast<MemberDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"新增会员资料"_s);
             dlg->bm->setText(u"7001"_s);
             dlg->mc->setText(u"新会员"_s);

@@ -1,7 +1,7 @@
 #include "PartiesFixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
-#include "masterdata/Utixing1.h"
+#include "app/MainWindow.h"
+#include "masterdata/BirthdayReminderWindow.h"
 #include "print/ListLayout.h"
 #include <QToolButton>
 
@@ -29,9 +29,9 @@ private slots:
     void fiveDays()
     {
         ReminderFx f;
-        auto *window = new TFtixing1;
+        auto *window = new BirthdayReminderWindow;
         window->setToday(Day);
-        OpenWindow<TFtixing1> w(window);
+        OpenWindow<BirthdayReminderWindow> w(window);
         QCOMPARE(w->windowTitle(), u"5天内会员生日提醒"_s);
         QCOMPARE(w->ST1->text(), u"后天生日的会员"_s);
         QCOMPARE(PartiesFx::shown(w->dataset(), u"bm"_s), (QStringList{u"c"_s, u"d"_s}));
@@ -58,9 +58,9 @@ private slots:
         ReminderFx f;
         ShellSpy shell;
         createListLayouts();
-        auto *window = new TFtixing1;
+        auto *window = new BirthdayReminderWindow;
         window->setToday(QDate(2012, 1, 1));
-        OpenWindow<TFtixing1> w(window);
+        OpenWindow<BirthdayReminderWindow> w(window);
         QCOMPARE(w->dataset()->recordCount(), 0);
         w->SB88->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"没有数据可打印，请先查询！"_s});
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(shell.requests.size(), 1);
         // Closing closes the shared member dataset.
         w->close();
-        QVERIFY(!f.dm()->AQkh1->isOpen());
+        QVERIFY(!f.dm()->members->isOpen());
     }
 
     // The main window's start-up check opens the reminder only when someone is due.
@@ -76,18 +76,18 @@ private slots:
     {
         ReminderFx f;
         {
-            TFmain1 main;
+            MainWindow main;
             QVERIFY(!main.birthdayCheck(QDate(2012, 6, 1)));
-            QVERIFY(!Ftixing1);
+            QVERIFY(!birthdayReminderWindow);
             QVERIFY(main.birthdayCheck(Day));
-            QVERIFY(Ftixing1);
-            QPointer<TFtixing1> first = Ftixing1.data();
+            QVERIFY(birthdayReminderWindow);
+            QPointer<BirthdayReminderWindow> first = birthdayReminderWindow.data();
             QVERIFY(main.birthdayCheck(Day));
-            QCOMPARE(Ftixing1.data(), first.data());
-            Ftixing1->close();
+            QCOMPARE(birthdayReminderWindow.data(), first.data());
+            birthdayReminderWindow->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QVERIFY(!Ftixing1);
+        QVERIFY(!birthdayReminderWindow);
     }
 };
 

@@ -1,12 +1,11 @@
 #include "PartiesFixture.h"
 #include "TestMain.h"
-#include "masterdata/Ucxghs1.h"
-#include "masterdata/Ughs1.h"
-#include "masterdata/Ughs2.h"
-#include "masterdata/Utjghs1.h"
+#include "masterdata/SupplierQueryDialog.h"
+#include "masterdata/SupplierListWindow.h"
+#include "masterdata/SupplierPicker.h"
+#include "masterdata/SupplierDialog.h"
 #include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udyghs1.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +16,7 @@ struct SupplierFx : PartiesFx {
         db.exec(u"INSERT INTO ghs (mc,lxr,lxdh,lxcz,lxdz,yb,yhmc,yhzh,bz) VALUES "
                 u"('华美''家纺','王''经理','0571-1','0571-2','杭州东路','310000','工行','6222','老客户'),"
                 u"('丝绸坊',null,null,null,'苏州',null,null,null,null)"_s);
-        dm()->AQghs1->reopen({u"SELECT * FROM ghs"_s, u"order by id"_s});
+        dm()->suppliers->reopen({u"SELECT * FROM ghs"_s, u"order by id"_s});
     }
 };
 } // namespace
@@ -29,8 +28,8 @@ private slots:
     void entry()
     {
         SupplierFx f;
-        TFtjghs1 dlg;
-        dlg.setMode(u"新增"_s);
+        SupplierDialog dlg;
+        dlg.setMode(EntryDialog::Mode::Add);
         dlg.show();
         QCOMPARE(dlg.focusWidget(), dlg.Edit1);
         dlg.Edit1->setText(u"  "_s);
@@ -55,12 +54,12 @@ private slots:
         QCOMPARE(f.msgs.texts(), (QStringList{u"名称不可为空！"_s, u"厂商不可重复！"_s}));
         QCOMPARE(f.msgs.shown[0].kind, Msg::Info);
         QCOMPARE(f.msgs.shown[1].kind, Msg::Warning);
-        QCOMPARE(f.dm()->ADOC1.scalar(u"SELECT count(*) FROM ghs"_s).toInt(), 3);
+        QCOMPARE(f.dm()->connection.scalar(u"SELECT count(*) FROM ghs"_s).toInt(), 3);
 
         // Renaming one to an existing name is accepted.
-        f.dm()->AQghs1->last();
-        TFtjghs1 m;
-        m.setMode(u"修改"_s);
+        f.dm()->suppliers->last();
+        SupplierDialog m;
+        m.setMode(EntryDialog::Mode::Modify);
         m.show();
         m.Edit1->setText(u"丝绸坊"_s);
         m.BitBtn1->click();
@@ -71,7 +70,7 @@ private slots:
     void postcodeTakesDigitsOnly()
     {
         SupplierFx f;
-        TFtjghs1 dlg;
+        SupplierDialog dlg;
         dlg.show();
         QTest::keyClicks(dlg.Edit6, u"31a0-0.0 0"_s);
         dlg.Edit6->insert(u"x"_s);
@@ -82,11 +81,11 @@ private slots:
     {
         SupplierFx f;
         createListLayouts();
-        TFghs1::openWindow();
-        OpenWindow<TFghs1> w(Fghs1);
+        SupplierListWindow::openWindow();
+        OpenWindow<SupplierListWindow> w(supplierListWindow);
         QCOMPARE(w->panelText(1), u"2"_s);
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *dlg = qobject_cast<TFtjghs1 *>(d);
+            auto *dlg = qobject_cast<SupplierDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改厂商资料"_s);
             const QStringList got = {dlg->Edit1->text(), dlg->Edit2->text(), dlg->Edit3->text(), dlg->Edit4->text(),
                                      dlg->Edit5->text(), dlg->Edit6->text(), dlg->Edit7->text(), dlg->Edit8->text(),
@@ -97,7 +96,7 @@ private slots:
         w->dataset()->first();
         w->SB55->click();
         QString title;
-        f.modal.drivers.push_back([&title](QDialog *) { title = Fdyghs1->QRLdw->text(); });
+        f.modal.drivers.push_back([&title](QDialog *) { title = supplierListLayout->QRLdw->text(); });
         w->SB88->click();
         QCOMPARE(title, f.value(u"SELECT mcdy FROM danwei"_s) + u"厂商信息表"_s);
 
@@ -131,9 +130,9 @@ private slots:
         QFETCH(QStringList, edits);
         QFETCH(QStringList, found);
         SupplierFx f;
-        TFghs1::openWindow();
-        OpenWindow<TFghs1> w(Fghs1);
-        TFcxghs1 dlg;
+        SupplierListWindow::openWindow();
+        OpenWindow<SupplierListWindow> w(supplierListWindow);
+        SupplierQueryDialog dlg;
         dlg.show();
         QLineEdit *e[] = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4};
         for (int i = 0; i < 4; ++i)
@@ -141,7 +140,7 @@ private slots:
         dlg.Edit4->setFocus();
         QTest::keyClick(dlg.Edit4, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(PartiesFx::shown(f.dm()->AQghs1, u"mc"_s), found);
+        QCOMPARE(PartiesFx::shown(f.dm()->suppliers, u"mc"_s), found);
         QCOMPARE(w->panelText(1), QString::number(found.size()));
     }
 
@@ -160,7 +159,7 @@ private slots:
         QFETCH(QString, edit);
         SupplierFx f;
         Receiver r(tag, {u"Edit1"_s, u"ghs"_s});
-        TFghs2 p;
+        SupplierPicker p;
         p.setTag(tag);
         p.show();
         QCOMPARE(p.dataset()->recordCount(), 2);
@@ -174,7 +173,7 @@ private slots:
         for (const QString &name : {u"Edit1"_s, u"ghs"_s})
             QCOMPARE(r.text(name), name == edit ? u"华美'家纺"_s : QString());
 
-        TFghs2 empty;
+        SupplierPicker empty;
         empty.show();
         QTest::keyClicks(empty.Edit1, u"none"_s);
         empty.xuan->click();

@@ -3,8 +3,8 @@
 #include "TestMain.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
-#include "data/TDM1.h"
-#include "print/Udc1.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
 #include "ui/DbGrid.h"
 #include <QDir>
 
@@ -22,14 +22,14 @@ struct ListFixture {
                 u"('1002','李四','男',0.9,'13800000002'),('0310','王五 ','女',NULL,'13800000003')"_s);
         window.setWindowTitle(u"会员资料"_s);
         grid = new DbGrid(&window);
-        grid->setDataSource(db.dm()->DSkh1);
+        grid->setDataSource(db.dm()->membersModel);
         grid->addColumn(u"bm"_s, u"会员卡号"_s);
         grid->addColumn(u"lxdh"_s, u"联系方式"_s);
         grid->addColumn(u"mc"_s, u"姓名"_s);
         grid->addColumn(u"zk"_s, u"折扣"_s);
         grid->setColumnVisible(u"lxdh"_s, false);
     }
-    Dataset *ds() const { return db.dm()->AQkh1; }
+    Dataset *ds() const { return db.dm()->members; }
 };
 } // namespace
 

@@ -2,13 +2,13 @@
 #include "PrintTestSupport.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
-#include "masterdata/Usp1.h"
+#include "data/DataModule.h"
+#include "masterdata/GoodsListWindow.h"
 #include "print/Barcode.h"
 #include "print/LabelSetup.h"
 #include "print/LabelSheet.h"
 #include "print/Report.h"
-#include "stock/Ucgfx1.h"
+#include "stock/PurchaseListWindow.h"
 #include "ui/DbGrid.h"
 #include <QBoxLayout>
 #include <QDoubleSpinBox>
@@ -170,7 +170,7 @@ private slots:
         db.exec(u"INSERT INTO cgfx (shbj,rq,txm,ppgg,dw,sl,jg,je) VALUES ('已审核','2026-01-01','6901','纯棉枕套','个',3,7,21),"
                 u"('已审核','2026-01-01','6902','蚕丝被','床',2.5,30,75),('已审核','2026-01-01','6902','蚕丝被','床',-1,30,-30),"
                 u"('已审核','2026-01-01','6901','纯棉枕套','个',0,7,0),('已审核','2026-01-01','7777','无此商品','件',1,1,1)"_s);
-        Dataset *lines = db.dm()->AQcgfx1;
+        Dataset *lines = db.dm()->purchases;
         lines->reopen(u"SELECT * FROM cgfx ORDER BY id"_s);
         const QList<int> all{0, 1, 2, 3, 4};
         QCOMPARE(LabelSheet::purchaseLabelCount(*lines, all), 7);
@@ -190,7 +190,7 @@ private slots:
         ModalDriver modal;
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,xj) VALUES ('6901234567892','纯棉枕套','个',12.3),('6902','蚕丝被','床',50),"
                 u"('6903','毛巾','条',10)"_s);
-        Shown<TFsp1> list(new TFsp1);
+        Shown<GoodsListWindow> list(new GoodsListWindow);
         QVERIFY(list->SBbq);
         QCOMPARE(list->SBbq->text(), u"打印标签"_s);
         auto *bar = qobject_cast<QBoxLayout *>(list->Panel1->layout());
@@ -247,7 +247,7 @@ private slots:
         const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
         db.exec(u"INSERT INTO cgfx (shbj,rq,txm,ppgg,dw,sl,jg,je) VALUES ('已审核','%1','6901','纯棉枕套','个',3,7,21),"
                 u"('已审核','%1','6902','蚕丝被','床',2,30,60)"_s.arg(today));
-        Shown<TFcgfx1> list(new TFcgfx1);
+        Shown<PurchaseListWindow> list(new PurchaseListWindow);
         QVERIFY(list->SBbq);
         auto *bar = qobject_cast<QBoxLayout *>(list->Panel1->layout());
         QCOMPARE(bar->indexOf(list->SBbq) + 1, bar->indexOf(list->SB88));
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT bqzz FROM danwei"_s).toInt(), 1);
 
         // Nothing shown: the list's guard.
-        db.dm()->AQcgfx1->reopen(u"SELECT * FROM cgfx WHERE 1=0"_s);
+        db.dm()->purchases->reopen(u"SELECT * FROM cgfx WHERE 1=0"_s);
         list->SBbq->click();
         QCOMPARE(msgs.last(), u"没有数据可打印标签，请先查询！"_s);
         QCOMPARE(modal.opened.size(), 2);

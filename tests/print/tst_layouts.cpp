@@ -2,15 +2,11 @@
 #include "PrintTestSupport.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"
 #include "print/ReportItem.h"
-#include "print/UPreview1.h"
-#include "print/Udycgtj1.h"
-#include "print/Udyyffx1.h"
-#include "print/Udyzp1.h"
-#include "print/Udykc1.h"
+#include "print/PrintPreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +24,9 @@ QString literalSelect(const QStringList &fields, const QList<QStringList> &rows)
     return parts.join(u" UNION ALL "_s);
 }
 
-TFdyList *layoutNamed(const QString &name)
+ListLayout *layoutNamed(const QString &name)
 {
-    for (TFdyList *l : listLayouts())
+    for (ListLayout *l : listLayouts())
         if (l->objectName() == name)
             return l;
     return nullptr;
@@ -93,9 +89,9 @@ private slots:
         QFETCH(QStringList, summary);
         TestDb db;
         db.exec(u"UPDATE danwei SET mcdy='好梦家纺'"_s);
-        DM1->ATdanwei1->close();   // the print opens it again when closed
+        DM1->shopInfo->close();   // the print opens it again when closed
 
-        TFdyList *l = layoutNamed(layout);
+        ListLayout *l = layoutNamed(layout);
         QVERIFY(l);
         QCOMPARE(listLayouts().size(), 14);
         QStringList fields;
@@ -110,7 +106,7 @@ private slots:
                 v << u"c%1r%2"_s.arg(c).arg(r, 3, 10, QChar(u'0'));
             data << v;
         }
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ds.reopen(literalSelect(fields, data));
 
         ListPrint job;
@@ -156,7 +152,7 @@ private slots:
     void adaptationsLastOnePrint()
     {
         TestDb db;
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ds.reopen(u"SELECT '2026-01-02' AS rq, 'YS202601020001' AS dh, '张丽' AS hymc, '供货甲' AS ghs, "
                   u"'李强' AS jsr, 35.5 AS qk"_s);
         ListPrint receivables;
@@ -165,9 +161,9 @@ private slots:
         receivables.titles = {{u"QRL3"_s, u"顾客"_s}, {u"QRL4"_s, u"应收款"_s}};
         receivables.fields = {{u"QRD3"_s, u"hymc"_s}};
         receivables.totals = {u"35.5"_s};
-        fillList(Fdyyffx1, receivables);
+        fillList(debtsLayout, receivables);
         const QString pdf = db.dir() + u"/ys.pdf"_s;
-        QVERIFY(Fdyyffx1->Report1->printToPdf(pdf));
+        QVERIFY(debtsLayout->Report1->printToPdf(pdf));
         QStringList ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(0), u"示例家纺店销售应收明细表"_s);
         QCOMPARE(ls.at(1), u"日期 单号 顾客 应收款 应付款"_s);
@@ -177,8 +173,8 @@ private slots:
         ListPrint payables;
         payables.dataset = &ds;
         payables.title = u"采购应付明细表"_s;
-        fillList(Fdyyffx1, payables);
-        QVERIFY(Fdyyffx1->Report1->printToPdf(pdf));
+        fillList(debtsLayout, payables);
+        QVERIFY(debtsLayout->Report1->printToPdf(pdf));
         ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(1), u"日期 单号 厂商 经办人 应付款"_s);
         QCOMPARE(ls.at(2), u"2026-01-02 YS202601020001 供货甲 李强 35.5"_s);
@@ -189,23 +185,23 @@ private slots:
     void groupingColumnFollowsTheGrid()
     {
         TestDb db;
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ds.reopen(u"SELECT '四件套' AS ppgg, '套' AS dw, 3 AS zsl, 597 AS zje, '床品组' AS fenzu"_s);
         ListPrint job;
         job.dataset = &ds;
         job.totals = {u"3"_s, u"597"_s};
         job.groupingShown = false;
-        fillList(Fdycgtj1, job);
+        fillList(purchaseStatisticsLayout, job);
         const QString pdf = db.dir() + u"/tj.pdf"_s;
-        QVERIFY(Fdycgtj1->Report1->printToPdf(pdf));
+        QVERIFY(purchaseStatisticsLayout->Report1->printToPdf(pdf));
         QStringList ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(1), u"商品名称 单位 采购数量 采购金额"_s);
         QCOMPARE(ls.at(2), u"四件套 套 3 597"_s);
 
         job.groupingShown = true;
         job.groupingTitle = u"类别"_s;
-        fillList(Fdycgtj1, job);
-        QVERIFY(Fdycgtj1->Report1->printToPdf(pdf));
+        fillList(purchaseStatisticsLayout, job);
+        QVERIFY(purchaseStatisticsLayout->Report1->printToPdf(pdf));
         ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(1), u"商品名称 单位 采购数量 采购金额 类别"_s);
         QCOMPARE(ls.at(2), u"四件套 套 3 597 床品组"_s);
@@ -217,14 +213,14 @@ private slots:
         TestDb db;
         MsgSpy msgs;
         ModalDriver modal;
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ListPrint job;
         job.dataset = &ds;
-        QVERIFY(!printList(Fdyzp1, job));
+        QVERIFY(!printList(giftListLayout, job));
         job.notOpenText = u"数据表未打开，请先统计！"_s;
-        QVERIFY(!printList(Fdyzp1, job));
+        QVERIFY(!printList(giftListLayout, job));
         ds.reopen(u"SELECT txm, ppgg, dw, sl, jfjs FROM zp"_s);
-        QVERIFY(!printList(Fdyzp1, job));
+        QVERIFY(!printList(giftListLayout, job));
         QCOMPARE(msgs.texts(), (QStringList{u"数据表未打开，请先查询！"_s, u"数据表未打开，请先统计！"_s,
                                             u"没有数据可打印，请先查询！"_s}));
         QCOMPARE(msgs.shown.front().title, u"警告"_s);
@@ -235,14 +231,14 @@ private slots:
         int pages = 0;
         QString text;
         modal.drivers.push_back([&](QDialog *d) {
-            auto *w = qobject_cast<TFdyPreview1 *>(d);
+            auto *w = qobject_cast<PrintPreviewWindow *>(d);
             QVERIFY(w);
             pages = w->pageCount();
             text = w->pageText();
             d->reject();
         });
         job.totals = {u"12"_s};
-        QVERIFY(printList(Fdyzp1, job));
+        QVERIFY(printList(giftListLayout, job));
         QCOMPARE(modal.opened, QStringList{u"TFdyPreview1"_s});
         QCOMPARE(pages, 1);
         QCOMPARE(text, u" 第 1 页 共 1 页"_s);

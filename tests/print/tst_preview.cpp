@@ -2,12 +2,11 @@
 #include "PrintTestSupport.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "print/Printers.h"
 #include "print/Report.h"
-#include "print/UPreview1.h"
-#include "print/Udyxstj1.h"
+#include "print/PrintPreviewWindow.h"
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -20,7 +19,7 @@ namespace {
 // Three A6 pages of rows.
 struct Fixture {
     TestDb db;
-    Dataset ds{&db.dm()->ADOC1, u"AQtest1"_s};
+    Dataset ds{&db.dm()->connection, u"AQtest1"_s};
     Report report;
     Fixture(int rows = 50)
     {
@@ -48,7 +47,7 @@ private slots:
     void pagesThrough()
     {
         Fixture f;
-        TFdyPreview1 w(&f.report);
+        PrintPreviewWindow w(&f.report);
         w.show();
         QCOMPARE(w.windowTitle(), u"打印预览"_s);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
@@ -79,7 +78,7 @@ private slots:
     void onePage()
     {
         Fixture f(3);
-        TFdyPreview1 w(&f.report);
+        PrintPreviewWindow w(&f.report);
         QCOMPARE(w.pageText(), u" 第 1 页 共 1 页"_s);
         w.SB3->click();
         w.SB4->click();
@@ -89,7 +88,7 @@ private slots:
     void zoomMenu()
     {
         Fixture f;
-        TFdyPreview1 w(&f.report);
+        PrintPreviewWindow w(&f.report);
         w.show();
         QTest::mouseClick(w.SB5, Qt::LeftButton);
         QVERIFY(w.PopupMenu1->isVisible());
@@ -114,7 +113,7 @@ private slots:
         Fixture f;
         MsgSpy msgs;
         ModalDriver modal;
-        TFdyPreview1 w(&f.report);
+        PrintPreviewWindow w(&f.report);
         w.show();
         w.SB6->click();
         w.N22->trigger();
@@ -136,7 +135,7 @@ private slots:
         const QString printed = f.db.dir() + u"/printer.pdf"_s;
         Printers::setTestOutput(printed);
         ModalDriver modal;
-        TFdyPreview1 w(&f.report);
+        PrintPreviewWindow w(&f.report);
         w.show();
         QVERIFY(!QFile::exists(printed));   // previewing prints nothing
         w.SB6->click();
@@ -171,7 +170,7 @@ private slots:
         ModalDriver modal;
         bool wasOpen = false;
         modal.drivers.push_back([&](QDialog *d) {
-            auto *w = qobject_cast<TFdyPreview1 *>(d);
+            auto *w = qobject_cast<PrintPreviewWindow *>(d);
             wasOpen = w->isVisible();
             if (how == 0)
                 w->SB8->click();
@@ -181,7 +180,7 @@ private slots:
                 QTest::keyClick(w->QRPreview1, Qt::Key_Escape);
             QVERIFY(!w->isVisible());
         });
-        f.report.setPreviewHook(&TFdyPreview1::showReport);
+        f.report.setPreviewHook(&PrintPreviewWindow::showReport);
         f.report.preview();
         QVERIFY(wasOpen);
         QCOMPARE(modal.opened, QStringList{u"TFdyPreview1"_s});
@@ -199,11 +198,11 @@ private slots:
             auto *w = d->findChild<QPrintPreviewWidget *>();
             pages = w ? w->pageCount() : -1;
         });
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ds.reopen(u"SELECT '四件套' AS ppgg, '套' AS dw, 2 AS zsl, 398 AS zje, '' AS fenzu"_s);
         ListPrint job;
         job.dataset = &ds;
-        QVERIFY(printList(Fdyxstj1, job));
+        QVERIFY(printList(salesStatisticsLayout, job));
         QCOMPARE(modal.opened, QStringList{u"PrintPreviewDialog"_s});
         QCOMPARE(pages, 1);
     }

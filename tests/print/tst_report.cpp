@@ -2,7 +2,7 @@
 #include "PrintTestSupport.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/Report.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +46,7 @@ private slots:
     void bandsAcrossPages()
     {
         TestDb db;
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ds.reopen(rowsSql(40));
         ds.setCurrentIndex(7);
         Report r;
@@ -95,7 +95,7 @@ private slots:
     void textsStayInTheirBoxes()
     {
         TestDb db;
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         ds.reopen(u"SELECT 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789' AS mc, 'mid' AS bm, 12.5 AS je "
                   u"UNION ALL SELECT NULL, NULL, NULL UNION ALL SELECT '床品四件套', 'x', -3"_s);
         Report r;
@@ -132,7 +132,7 @@ private slots:
     void closedOrMissingDataset()
     {
         TestDb db;
-        Dataset ds(&db.dm()->ADOC1, u"AQtest1"_s);
+        Dataset ds(&db.dm()->connection, u"AQtest1"_s);
         Report r;
         buildReport(r);
         for (Dataset *d : {&ds, static_cast<Dataset *>(nullptr)}) {
@@ -146,7 +146,7 @@ private slots:
         }
         // A dataset freed while bound is simply gone.
         {
-            Dataset gone(&db.dm()->ADOC1, u"AQgone1"_s);
+            Dataset gone(&db.dm()->connection, u"AQgone1"_s);
             gone.reopen(rowsSql(2));
             r.setDataset(&gone);
         }

@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include <QDate>
 
@@ -53,7 +53,7 @@ inline QString snapshot(TestDb &db)
     QString out;
     for (const char *t : {"xsglz", "xsglc", "xsfx", "sp", "ysfx", "kh"}) {
         out += QString::fromLatin1(t) + u':';
-        const auto rows = db.dm()->ADOC1.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QString::fromLatin1(t)));
+        const auto rows = db.dm()->connection.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QString::fromLatin1(t)));
         for (const QVariantList &r : rows) {
             QStringList cells;
             for (const QVariant &v : r)

@@ -1,7 +1,7 @@
 #pragma once
 #include "Fixture.h"
 #include "SalesFixture.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include <QtTest>
@@ -13,14 +13,14 @@ struct ShopFixture {
     TestDb db;
     MsgSpy msgs;
     ModalDriver modal;
-    std::unique_ptr<TFmain1> main;
+    std::unique_ptr<MainWindow> main;
 
     explicit ShopFixture(const QString &user = QString::fromUtf16(Schema::AdminName))
     {
         SalesFx::seed(db);
         db.exec(QStringLiteral("INSERT INTO yhsz (yhmc,yhmm) VALUES ('收银员','1')"));
-        db.dm()->AQyhsz1->reopen(QStringLiteral("select * from yhsz where yhmc=") + Sql::q(user));
-        main = std::make_unique<TFmain1>();
+        db.dm()->operators->reopen(QStringLiteral("select * from yhsz where yhmc=") + Sql::q(user));
+        main = std::make_unique<MainWindow>();
         main->show();
         main->activateWindow();
         QTest::qWaitForWindowActive(main.get());

@@ -3,8 +3,9 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "finance/logic/Debts.h"
+#include "masterdata/logic/GoodsNames.h"
 #include "sales/logic/SalesBill.h"
 #include "stock/logic/StockPostings.h"
 #include "util/Decimal.h"
@@ -17,7 +18,7 @@ using namespace SalesBill;
 namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
-QString billWith(TDM1 &dm, const QStringList &codes)
+QString billWith(DataModule &dm, const QStringList &codes)
 {
     const QString dh = *firstNumber(dm, SalesFx::today());
     openNewLines(dm, dh);
@@ -30,7 +31,7 @@ QString billWith(TDM1 &dm, const QStringList &codes)
 QString row(TestDb &db, const QString &sql)
 {
     QStringList cells;
-    for (const QVariant &v : db.dm()->ADOC1.rows(sql).value(0))
+    for (const QVariant &v : db.dm()->connection.rows(sql).value(0))
         cells << (v.isNull() ? u"null"_s : Dataset::toText(v));
     return cells.join(u'|');
 }
@@ -45,13 +46,13 @@ private slots:
         QFETCH(TestDb::Engine, engine);
         TestDb db(engine);
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         const QString dh = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
         QCOMPARE(dh, numberFor(today, 1));
-        dm.AQxsc1->last();
+        dm.billLines->last();
         changeLine(dm, D("2"), D("50"), D("100"), u"金卡"_s);
-        const Totals t = totals(*dm.AQxsc1);
+        const Totals t = totals(*dm.billLines);
         QCOMPARE(t.amount.toString(), u"122.14"_s);
         const Header h = SalesFx::header(dh, t);
         QCOMPARE(checkout(dm, Mode::New, h, t.amount.round1(), D("100"), today), dh);
@@ -74,14 +75,14 @@ private slots:
         QFETCH(TestDb::Engine, engine);
         TestDb db(engine);
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        QCOMPARE(hold(dm, Mode::New, SalesFx::header(dh, totals(*dm.AQxsc1)), today), dh);
+        QCOMPARE(hold(dm, Mode::New, SalesFx::header(dh, totals(*dm.billLines)), today), dh);
         QCOMPARE(row(db, u"SELECT shbj FROM xsglz"_s), u"未审核"_s);
         openHeldLines(dm, dh);
-        dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-        dm.AQxsc1->first();
+        dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
+        dm.billLines->first();
         deleteLine(dm, Mode::Modify, dh);
         appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
         QCOMPARE(row(db, u"SELECT count(*) FROM xsglc WHERE bj='ds'"_s), u"1"_s);
@@ -99,16 +100,17 @@ private slots:
         QFETCH(TestDb::Engine, engine);
         TestDb db(engine);
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
-        Dataset *sp = dm.AQsp1;
+        DataModule &dm = *db.dm();
+        Dataset *sp = dm.goods;
         sp->reopen(u"select*from sp order by xj desc"_s);
         QCOMPARE(sp->recordCount(), 3);
         QCOMPARE(sp->text(u"txm"_s), u"6902"_s);
         QCOMPARE(sp->dec(u"xj"_s).toString(), u"50"_s);
+        GoodsNames::of(dm);   // the search function the pickers use
         sp->reopen(u"SELECT * FROM sp where id in (SELECT id FROM goods_found('枕', '69'))"_s);
         QCOMPARE(sp->recordCount(), 1);
         QCOMPARE(sp->text(u"ppgg"_s), u"纯棉枕套"_s);
-        Dataset *kh = dm.AQkh1;
+        Dataset *kh = dm.members;
         kh->reopen(u"select*from kh where mc like '%三%' order by id"_s);
         QCOMPARE(kh->recordCount(), 1);
         kh->edit();
@@ -124,7 +126,7 @@ private slots:
         QFETCH(TestDb::Engine, engine);
         TestDb db(engine);
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         using namespace StockPostings;
         StockPostings::Line l{SalesFx::today(), u"甲厂"_s, u"王五"_s, {u"6901"_s, u"纯棉枕套"_s, u"个"_s}, D("9.5"), D("10"), D("95"), {}};
         add(dm, Kind::Purchase, l);
@@ -156,20 +158,20 @@ private slots:
         QFETCH(TestDb::Engine, engine);
         TestDb db(engine);
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         using namespace Debts;
         const QDate today = SalesFx::today();
         const QString dh = *firstNumber(dm, Receivables, today);
         QCOMPARE(dh, numberFor(Receivables, today, 1));
         saveDebt(dm, Receivables, Debts::Mode::New, {dh, today, {u"8001"_s, u"张三"_s}, D("100.5"), u"王五"_s, {}}, today);
         QCOMPARE(*firstNumber(dm, Receivables, today), numberFor(Receivables, today, 2));
-        dm.AQskfx1->reopen(u"select*from skfx order by id"_s);
+        dm.customerRepayments->reopen(u"select*from skfx order by id"_s);
         saveRepayment(dm, Receivables, Debts::Mode::New, {today, dh, {u"8001"_s, u"张三"_s}, D("60"), u"王五"_s, {}});
         QCOMPARE(owedOn(dm, Receivables, dh).toString(), u"40.5"_s);
         saveRepayment(dm, Receivables, Debts::Mode::New, {today, dh, {u"8001"_s, u"张三"_s}, D("40.5"), u"王五"_s, {}});
         QCOMPARE(row(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
-        dm.AQskfx1->reopen(u"select*from skfx order by id"_s);
-        dm.AQskfx1->last();
+        dm.customerRepayments->reopen(u"select*from skfx order by id"_s);
+        dm.customerRepayments->last();
         QCOMPARE(Debts::unaudit(dm, Receivables), Debts::Unaudit::Done);
         QCOMPARE(row(db, u"SELECT dh, qk FROM ysfx"_s), dh + u"|40.5"_s);
         QCOMPARE(row(db, u"SELECT count(*), sum(je) FROM skfx WHERE shbj='已审核'"_s), u"1|60"_s);

@@ -1,17 +1,19 @@
 #include "Fixture.h"
 #include "SalesFixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "masterdata/Usp3.h"
+#include "data/DataModule.h"
+#include "masterdata/MemberListWindow.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/CounterGoodsPicker.h"
 #include "print/Printers.h"
-#include "sales/Utjxsd1.h"
-#include "sales/Uxgxsmx1.h"
-#include "sales/Uxzxs1.h"
-#include "sales/Uzhaoling1.h"
+#include "sales/CounterWindow.h"
+#include "sales/BillLineDialog.h"
+#include "sales/HeldBillPicker.h"
+#include "sales/CheckoutDialog.h"
 #include "ui/DbGrid.h"
 #include "ui/SearchPicker.h"
 #include <QStringDecoder>
@@ -25,26 +27,26 @@ struct Counter {
     TestDb db;
     MsgSpy msgs;
     ModalDriver modal;
-    std::unique_ptr<TFmain1> main;
-    TFtjxsd1 *w = nullptr;
+    std::unique_ptr<MainWindow> main;
+    CounterWindow *w = nullptr;
     const QString day = QDate::currentDate().toString(u"yyyyMMdd"_s);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 
     Counter()
     {
         SalesFx::seed(db);
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
-        main = std::make_unique<TFmain1>();
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        main = std::make_unique<MainWindow>();
         main->show();
         main->activateWindow();
         QTest::qWaitForWindowActive(main.get());
         main->N302->trigger();
-        w = Ftjxsd1;
+        w = counterWindow;
     }
     ~Counter()
     {
-        if (Ftjxsd1)
-            Ftjxsd1->close();
+        if (counterWindow)
+            counterWindow->close();
     }
     QString number(int n) const { return u"XS"_s + day + u"%1"_s.arg(n, 4, 10, QChar(u'0')); }
     QWidget *focus() const
@@ -86,7 +88,7 @@ struct Counter {
     void checkout(const QString &paid, bool print = false)
     {
         modal.drivers.push_back([paid, print](QDialog *d) {
-            auto *z = qobject_cast<TFzhaoling1 *>(d);
+            auto *z = qobject_cast<CheckoutDialog *>(d);
             QVERIFY(z);
             QVERIFY(z->CheckBox1->isChecked());
             z->CheckBox1->setChecked(print);
@@ -208,6 +210,32 @@ private slots:
         QCOMPARE(c.focus(), c.w->hybm);
     }
 
+    // A card and a code typed at the counter are looked up on their own: the member list
+    // and the goods list open beside it still show every member and every goods row
+    // (they used to show only the one the counter found).
+    void lookupsLeaveTheOpenListsAlone()
+    {
+        Counter c;
+        c.main->N203->trigger();
+        c.main->N201->trigger();
+        QVERIFY(memberListWindow && goodsListWindow);
+        const int members = c.val(u"SELECT count(*) FROM kh"_s).toInt();   // the walk-in customer too
+        QCOMPARE(memberListWindow->DBGrid1->model()->rowCount(), members);
+        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 3);
+        c.w->jsr->setText(u"王五"_s);
+        c.w->hybm->selectAll();
+        QTest::keyClicks(c.w->hybm, u"8001"_s);
+        QCOMPARE(c.w->hymc->text(), u"张三"_s);
+        c.scan(u"6901"_s);
+        QCOMPARE(c.gridRows(), 1);
+        QCOMPARE(c.w->E2->text(), u"11.07"_s);
+        QCOMPARE(memberListWindow->DBGrid1->model()->rowCount(), members);
+        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(c.db.dm()->members->sqlLines(), (QStringList{u"SELECT * FROM kh"_s, u"order by id"_s}));
+        memberListWindow->close();
+        goodsListWindow->close();
+    }
+
     // Hold (F8), retrieve (F5), delete a line (F10) and add one in modify mode, close:
     // the deleted line comes back and the added one leaves no trace.
     void holdRetrieveAndAbandon()
@@ -227,7 +255,7 @@ private slots:
         QCOMPARE(c.w->bz->text(), QString());
 
         c.modal.drivers.push_back([](QDialog *d) {
-            auto *p = qobject_cast<TFxzxs1 *>(d);
+            auto *p = qobject_cast<HeldBillPicker *>(d);
             QVERIFY(p);
             QCOMPARE(p->DBGrid1->model()->rowCount(), 1);
             QTest::keyClick(p->DBGrid1, Qt::Key_Return);
@@ -240,7 +268,7 @@ private slots:
         QCOMPARE(c.w->E2->text(), u"62.3"_s);
         QCOMPARE(c.gridRows(), 2);
 
-        c.db.dm()->AQxsc1->first();
+        c.db.dm()->billLines->first();
         c.key(Qt::Key_F10);
         QCOMPARE(c.msgs.last(), u"确定要删除此明细么？"_s);
         QCOMPARE(c.gridRows(), 1);
@@ -251,7 +279,7 @@ private slots:
         QCOMPARE(c.w->E2->text(), u"60"_s);
 
         QTest::keyClick(c.w, Qt::Key_Escape);
-        QTRY_VERIFY(!Ftjxsd1);
+        QTRY_VERIFY(!counterWindow);
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM (SELECT * FROM xsglc ORDER BY id)"_s),
                  u"6901yz,6902yz"_s);
         QCOMPARE(c.val(u"SELECT hjje FROM xsglz"_s), u"62.3"_s);
@@ -268,11 +296,11 @@ private slots:
         c.lineDialog(u"45"_s);
         c.key(Qt::Key_F12);                    // a price changed by hand …
         c.key(Qt::Key_F8);
-        c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->xuan->click(); });
         c.key(Qt::Key_F5);
         QCOMPARE(c.val(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"45"_s);   // … is kept
         QCOMPARE(c.w->E2->text(), u"57.3"_s);
-        c.db.dm()->AQxsc1->first();
+        c.db.dm()->billLines->first();
         c.key(Qt::Key_F10);
         c.scan(u"6903"_s);
         c.key(Qt::Key_F8);
@@ -297,7 +325,7 @@ private slots:
         QCOMPARE(c.gridRows(), 0);
 
         c.scan(u"6903"_s);                     // another unsaved line …
-        c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->xuan->click(); });
         c.key(Qt::Key_F5);                     // … abandoned by retrieving the held bill
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM xsglc"_s), u"6901yz"_s);
         c.key(Qt::Key_F10);                    // marked "ds" …
@@ -305,7 +333,7 @@ private slots:
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM xsglc"_s), u"6901yz"_s);
         QCOMPARE(c.w->ST1->text(), u"新增"_s);
         // Checking out the held bill later posts exactly its own line.
-        c.modal.drivers.push_back([](QDialog *d) { static_cast<TFxzxs1 *>(d)->xuan->click(); });
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->xuan->click(); });
         c.key(Qt::Key_F5);
         c.checkout(u"20"_s);
         c.key(Qt::Key_F7);
@@ -326,7 +354,7 @@ private slots:
         const QModelIndex ix = c.w->DBGrid1->model()->index(0, 3);
         QCOMPARE(ix.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         c.modal.drivers.push_back([](QDialog *d) {
-            auto *z = static_cast<TFzhaoling1 *>(d);
+            auto *z = static_cast<CheckoutDialog *>(d);
             QCOMPARE(z->yse->text(), u"-50.0"_s);
             z->CheckBox1->setChecked(false);
             z->zhifu->selectAll();
@@ -395,7 +423,7 @@ private slots:
         c.scan(u"6902"_s);
         if (price.startsWith(u'-')) {
             c.db.exec(u"UPDATE xsglc SET sl=-1, jg=50, je=-50"_s);
-            c.db.dm()->AQxsc1->refresh();
+            c.db.dm()->billLines->refresh();
             c.w->recomputeTotals();
         }
         if (answer == u"yes"_s)
@@ -404,7 +432,7 @@ private slots:
             c.msgs.answers.push_back(QMessageBox::No);
         bool stayedOpen = false;
         c.modal.drivers.push_back([&](QDialog *d) {
-            auto *z = static_cast<TFzhaoling1 *>(d);
+            auto *z = static_cast<CheckoutDialog *>(d);
             z->CheckBox1->setChecked(false);
             QCOMPARE(z->yse->text(), due);
             if (paid == u"full"_s) {
@@ -440,7 +468,7 @@ private slots:
         const QString before = SalesFx::snapshot(c.db);
         bool open = false;
         c.modal.drivers.push_back([&](QDialog *d) {
-            auto *z = static_cast<TFzhaoling1 *>(d);
+            auto *z = static_cast<CheckoutDialog *>(d);
             z->SpeedButton1->click();
             c.modal.drivers.push_front([](QDialog *preview) { QCOMPARE(preview->objectName(), u"TFdyPreview1"_s); });
             z->BitBtn2->click();
@@ -493,23 +521,23 @@ private slots:
         c.w->hybm->setText(u"8002"_s);               // blocked: no picker
         c.w->SpeedButton3->click();
         QCOMPARE(c.msgs.last(), u"该会员卡不可用！"_s);
-        QVERIFY(!Fsp3);
+        QVERIFY(!counterGoodsPicker);
         c.w->hybm->setText(u"8001"_s);
         c.w->txm->setFocus();
         c.key(Qt::Key_Return);
-        QTRY_VERIFY(Fsp3);
-        QVERIFY(Fsp3->isVisible());
-        QVERIFY(c.db.dm()->AQsp1->locate(u"txm"_s, u"6903"_s));
-        Fsp3->xuan->click();
-        QVERIFY(c.db.dm()->AQsp1->locate(u"txm"_s, u"6902"_s));
-        Fsp3->xuan->click();
+        QTRY_VERIFY(counterGoodsPicker);
+        QVERIFY(counterGoodsPicker->isVisible());
+        QVERIFY(c.db.dm()->goods->locate(u"txm"_s, u"6903"_s));
+        counterGoodsPicker->xuan->click();
+        QVERIFY(c.db.dm()->goods->locate(u"txm"_s, u"6902"_s));
+        counterGoodsPicker->xuan->click();
         QCOMPARE(c.gridRows(), 2);
         QCOMPARE(c.w->E2->text(), u"59"_s);          // 10 x 0.9 + 50 (not discountable)
         QCOMPARE(c.w->bcjf->text(), u"59"_s);
         QCOMPARE(c.val(u"SELECT group_concat(dh||bj||txm||'@'||jg, ',') FROM xsglc"_s),
                  c.number(1) + u"dz6903@9.0,"_s + c.number(1) + u"dz6902@50.0"_s);
         QTest::keyClick(c.w, Qt::Key_Escape);
-        QTRY_VERIFY(!Fsp3);
+        QTRY_VERIFY(!counterGoodsPicker);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsglc"_s), u"0"_s);
     }
 
@@ -580,7 +608,7 @@ private slots:
             c.scan(u"6901"_s);
             const QString withLine = SalesFx::snapshot(c.db);
             c.modal.drivers.push_back([step](QDialog *d) {
-                auto *x = static_cast<TFxgxsmx1 *>(d);
+                auto *x = static_cast<BillLineDialog *>(d);
                 if (step == u"zero"_s) {
                     x->sl->selectAll();
                     QTest::keyClicks(x->sl, u"0"_s);
@@ -608,7 +636,7 @@ private slots:
         Counter c;
         c.scan(u"6901"_s);
         c.modal.drivers.push_back([](QDialog *d) {
-            auto *x = static_cast<TFxgxsmx1 *>(d);
+            auto *x = static_cast<BillLineDialog *>(d);
             QCOMPARE(x->windowTitle(), u"修改销售单价"_s);
             QCOMPARE(x->focusWidget(), x->jg);
             x->sl->setText(u"0"_s);
@@ -632,7 +660,7 @@ private slots:
         c.w->jsr->setText(u"王五"_s);
         c.scan(u"6902"_s);
         c.scan(u"6902"_s);
-        c.db.dm()->AQxsc1->first();
+        c.db.dm()->billLines->first();
         c.lineDialog(u"600000000"_s);
         c.key(Qt::Key_F11);
         QCOMPARE(c.w->E2->text(), u"533280000888.8"_s);
@@ -640,10 +668,10 @@ private slots:
 
         const QString before = SalesFx::snapshot(c.db);
         for (const QString &typed : {u"600000000"_s, u"549755813888.0001"_s}) {
-            c.db.dm()->AQxsc1->last();
+            c.db.dm()->billLines->last();
             bool stayed = false;
             c.modal.drivers.push_back([&](QDialog *d) {
-                auto *x = static_cast<TFxgxsmx1 *>(d);
+                auto *x = static_cast<BillLineDialog *>(d);
                 x->sl->selectAll();
                 QTest::keyClicks(x->sl, typed);
                 QTest::keyClick(x->sl, Qt::Key_Return);
@@ -658,7 +686,7 @@ private slots:
 
         c.msgs.clear();
         c.modal.drivers.push_back([](QDialog *d) {
-            auto *z = static_cast<TFzhaoling1 *>(d);
+            auto *z = static_cast<CheckoutDialog *>(d);
             z->CheckBox1->setChecked(false);
             z->zhifu->selectAll();
             QTest::keyClicks(z->zhifu, u"99999999999999999"_s);
@@ -692,7 +720,7 @@ private slots:
 
         seen.clear();
         c.modal.drivers.push_back([&seen](QDialog *d) {
-            auto *z = static_cast<TFzhaoling1 *>(d);
+            auto *z = static_cast<CheckoutDialog *>(d);
             z->CheckBox1->setChecked(false);
             z->zhifu->selectAll();
             QTest::keyClicks(z->zhifu, u"10"_s);
@@ -767,7 +795,7 @@ private slots:
         };
         if (field == u"payment"_s) {
             c.modal.drivers.push_back([&](QDialog *d) {
-                auto *z = static_cast<TFzhaoling1 *>(d);
+                auto *z = static_cast<CheckoutDialog *>(d);
                 type(z->zhifu);
                 z->BitBtn3->click();
             });
@@ -776,7 +804,7 @@ private slots:
             return;
         }
         c.modal.drivers.push_back([&](QDialog *d) {
-            auto *x = static_cast<TFxgxsmx1 *>(d);
+            auto *x = static_cast<BillLineDialog *>(d);
             QLineEdit *e = field == u"quantity"_s ? x->sl : x->jg;
             QCOMPARE(x->focusWidget(), e);
             type(e);

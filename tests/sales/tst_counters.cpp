@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "util/Decimal.h"
 #include <QProcess>
@@ -46,7 +46,7 @@ int counter(const QStringList &args)
 {
     const QString location = args.value(0);
     const int bills = args.value(1).toInt();
-    TDM1 dm(location);
+    DataModule dm(location);
     QRandomGenerator rng(quint32(args.value(2).toUInt()));
     const QDate today = QDate::currentDate();
     int settled = 0, lost = 0;
@@ -65,7 +65,7 @@ int counter(const QStringList &args)
                 const SalesBill::Goods g = SalesBill::lookupGoods(dm, QString::fromLatin1(Codes[rng.bounded(5)]));
                 SalesBill::appendLine(dm, *number, g, card == u"0"_s ? Decimal(1) : m.zk, level);
             }
-            const SalesBill::Totals t = SalesBill::totals(*dm.AQxsc1);
+            const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
             SalesBill::Header h;
             h.dh = *number;
             h.rq = today;
@@ -87,7 +87,7 @@ int counter(const QStringList &args)
             // The server went away: wait until it answers, then clear what this counter
             // left pending and sell on.
             ++lost;
-            for (int i = 0; i < 300 && !dm.ADOC1.engine()->reconnect(); ++i)
+            for (int i = 0; i < 300 && !dm.connection.engine()->reconnect(); ++i)
                 QThread::msleep(100);
             for (int i = 0; i < 50; ++i) {
                 try {

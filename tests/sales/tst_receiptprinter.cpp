@@ -1,13 +1,13 @@
 #include "Fixture.h"
 #include "SalesFixture.h"
 #include "TestMain.h"
-#include "admin/Udaiwei1.h"
-#include "app/Umain1.h"
+#include "admin/ShopInfoDialog.h"
+#include "app/MainWindow.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "sales/Utjxsd1.h"
-#include "sales/Uzhaoling1.h"
+#include "data/DataModule.h"
+#include "sales/CounterWindow.h"
+#include "sales/CheckoutDialog.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -37,7 +37,7 @@ private slots:
         auto stored = [&] { return db.scalar(u"SELECT qiezhi||'/'||qianxiang FROM danwei"_s).toString(); };
         QCOMPARE(stored(), u"0/0"_s);   // off in a new file
         {
-            TFdanwei1 w;
+            ShopInfoDialog w;
             w.show();
             QCOMPARE(w.CheckBox1->text(), u"打印后切纸"_s);
             QCOMPARE(w.CheckBox2->text(), u"现金收款后开钱箱"_s);
@@ -49,7 +49,7 @@ private slots:
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
         QCOMPARE(stored(), u"1/1"_s);
-        TFdanwei1 again;
+        ShopInfoDialog again;
         again.show();
         QVERIFY(again.CheckBox1->isChecked());
         QVERIFY(again.CheckBox2->isChecked());
@@ -89,14 +89,14 @@ private slots:
         db.exec(u"UPDATE danwei SET mcdy='示例家纺店', dy=%1, qiezhi=%2, qianxiang=%3"_s.arg(Sql::q(print))
                     .arg(int(cut))
                     .arg(int(drawer)));
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
         QTemporaryDir dir;
         const QString device = dir.filePath(u"lp0"_s);
         qputenv("ODV_RECEIPT_DEVICE", device.toLocal8Bit());
-        TFmain1 main;
+        MainWindow main;
         main.show();
         main.N302->trigger();
-        TFtjxsd1 *w = Ftjxsd1;
+        CounterWindow *w = counterWindow;
         QVERIFY(w);
         w->jsr->setText(u"王五"_s);
         w->txm->setFocus();
@@ -106,7 +106,7 @@ private slots:
         if (paid != u"full"_s)
             msgs.answers.push_back(QMessageBox::No);   // paid short: the customer owes it
         modal.drivers.push_back([&](QDialog *d) {
-            auto *z = qobject_cast<TFzhaoling1 *>(d);
+            auto *z = qobject_cast<CheckoutDialog *>(d);
             QVERIFY(z);
             QVERIFY(z->CheckBox1->isChecked());
             if (paid == u"full"_s) {
@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(bytes.startsWith(QByteArray::fromHex("20")), receipt);   // the centred shop name
         QCOMPARE(bytes.count(Cut), qsizetype(receipt && cut ? 1 : 0));
         QCOMPARE(bytes.count(Kick), qsizetype(drawer && paid == u"full"_s ? 1 : 0));
-        if (Ftjxsd1)
-            Ftjxsd1->close();
+        if (counterWindow)
+            counterWindow->close();
     }
 
     // A drawer that does not answer is told, and the sale stays saved.
@@ -139,19 +139,19 @@ private slots:
         ModalDriver modal;
         SalesFx::seed(db);
         db.exec(u"UPDATE danwei SET dy='不打印', qianxiang=1"_s);
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
         QTemporaryDir dir;
         qputenv("ODV_RECEIPT_DEVICE", dir.filePath(u"no/such/port"_s).toLocal8Bit());
-        TFmain1 main;
+        MainWindow main;
         main.show();
         main.N302->trigger();
-        TFtjxsd1 *w = Ftjxsd1;
+        CounterWindow *w = counterWindow;
         w->jsr->setText(u"王五"_s);
         w->txm->setFocus();
         QTest::keyClicks(w->txm, u"6901"_s);
         QTest::keyClick(w->txm, Qt::Key_Return);
         modal.drivers.push_back([](QDialog *d) {
-            auto *z = static_cast<TFzhaoling1 *>(d);
+            auto *z = static_cast<CheckoutDialog *>(d);
             z->SpeedButton1->click();
             z->BitBtn1->click();
             QCOMPARE(z->result(), int(QDialog::Accepted));
@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(msgs.shown.size(), size_t(1));
         QCOMPARE(msgs.shown[0].kind, Msg::Warning);
         QVERIFY2(msgs.last().startsWith(u"钱箱没有打开"_s), qPrintable(msgs.last()));
-        if (Ftjxsd1)
-            Ftjxsd1->close();
+        if (counterWindow)
+            counterWindow->close();
     }
 };
 

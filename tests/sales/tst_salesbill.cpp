@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "SalesFixture.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 
 using namespace Qt::StringLiterals;
@@ -12,7 +12,7 @@ namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 // Today's first bill with a line for each code, priced for a member of that discount and level.
-QString billWith(TDM1 &dm, const QStringList &codes, const char *discount = "0.9", const QString &level = u"金卡"_s)
+QString billWith(DataModule &dm, const QStringList &codes, const char *discount = "0.9", const QString &level = u"金卡"_s)
 {
     const QString dh = firstNumber(dm, SalesFx::today()).value();
     openNewLines(dm, dh);
@@ -128,34 +128,34 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QString dh = billWith(dm, {u"6901"_s, u"6902"_s, u"6901"_s});
-        QCOMPARE(dm.AQxsc1->recordCount(), 3);
+        QCOMPARE(dm.billLines->recordCount(), 3);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz' AND dh='%1'"_s.arg(dh)).toInt(), 3);
-        Totals t = totals(*dm.AQxsc1);
+        Totals t = totals(*dm.billLines);
         QCOMPARE(t.quantity.toString(), u"3"_s);
         QCOMPARE(t.amount.toString(), u"72.14"_s);     // 11.07 + 50 + 11.07
         QCOMPARE(t.points.toString(), u"72.14"_s);
 
         // Another member: every line repriced, points follow the level.
         repriceLines(dm, D("0.95"), u"银卡"_s);
-        t = totals(*dm.AQxsc1);
+        t = totals(*dm.billLines);
         QCOMPARE(t.amount.toString(), u"73.36"_s);     // 11.68 + 50 + 11.68
         repriceLines(dm, D("1"), u"无卡顾客"_s);
-        t = totals(*dm.AQxsc1);
+        t = totals(*dm.billLines);
         QCOMPARE(t.amount.toString(), u"74.6"_s);
         QCOMPARE(t.points.toString(), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT sum(je) FROM xsglc"_s), u"74.6"_s);
 
         // A return line: quantity -1 lowers the totals; margin and cost follow.
-        dm.AQxsc1->setCurrentIndex(1);
+        dm.billLines->setCurrentIndex(1);
         changeLine(dm, D("-1"), D("50"), D("-50"), u"无卡顾客"_s);
-        QCOMPARE(totals(*dm.AQxsc1).quantity.toString(), u"1"_s);
+        QCOMPARE(totals(*dm.billLines).quantity.toString(), u"1"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT cbje FROM xsglc WHERE txm='6902'"_s), u"-30"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT maoli FROM xsglc WHERE txm='6902'"_s), u"-20"_s);
 
         deleteLine(dm, Mode::New, dh);
-        QCOMPARE(dm.AQxsc1->recordCount(), 2);
+        QCOMPARE(dm.billLines->recordCount(), 2);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc"_s).toInt(), 2);
     }
 
@@ -164,10 +164,10 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
+        Header h = SalesFx::header(dh, totals(*dm.billLines));
         h.bz = u"O'Brien 的 '备注'"_s;
         hold(dm, Mode::New, h, today);
         QCOMPARE(db.scalar(u"SELECT shbj FROM xsglz WHERE dh='%1'"_s.arg(dh)).toString(), u"未审核"_s);
@@ -180,11 +180,11 @@ private slots:
 
         // Retrieve: delete a line in modify mode, add one, then abandon.
         openHeldLines(dm, dh);
-        dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-        QCOMPARE(dm.AQxsc1->recordCount(), 2);
-        dm.AQxsc1->first();
+        dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
+        QCOMPARE(dm.billLines->recordCount(), 2);
+        dm.billLines->first();
         deleteLine(dm, Mode::Modify, dh);
-        QCOMPARE(dm.AQxsc1->recordCount(), 1);
+        QCOMPARE(dm.billLines->recordCount(), 1);
         appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
         QCOMPARE(db.scalar(u"SELECT group_concat(bj, ',') FROM (SELECT bj FROM xsglc ORDER BY id)"_s).toString(),
                  u"ds,yz,dz"_s);
@@ -194,12 +194,12 @@ private slots:
 
         // Modify again and hold: the deleted line goes, the added one stays.
         openHeldLines(dm, dh);
-        dm.AQxsc1->first();
+        dm.billLines->first();
         deleteLine(dm, Mode::Modify, dh);
         appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
-        h = SalesFx::header(dh, totals(*dm.AQxsc1));
+        h = SalesFx::header(dh, totals(*dm.billLines));
         h.jsr = u"李四"_s;
-        dm.AQxsz1->reopen(u"SELECT * FROM xsglz ORDER BY id"_s);   // another window moved it
+        dm.salesBills->reopen(u"SELECT * FROM xsglz ORDER BY id"_s);   // another window moved it
         hold(dm, Mode::Modify, h, today);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglz"_s).toInt(), 1);
         QCOMPARE(db.scalar(u"SELECT jsr FROM xsglz"_s).toString(), u"李四"_s);
@@ -236,16 +236,16 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         // 11.07, 11.07 and 50 (not discountable)
         const QString dh = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
         Goods gone = lookupGoods(dm, u"6903"_s);
         db.exec(u"DELETE FROM sp WHERE txm='6903'"_s);
         appendLine(dm, dh, gone, D("0.9"), u"金卡"_s);
-        dm.AQxsc1->last();
+        dm.billLines->last();
         changeLine(dm, D("2"), D("9"), D("18"), u"金卡"_s);
-        const Totals t = totals(*dm.AQxsc1);
+        const Totals t = totals(*dm.billLines);
         QCOMPARE(t.amount.toString(), u"90.14"_s);
         Header h = SalesFx::header(dh, t);
         h.rq = today.addDays(-2);
@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT zjf || '|' || zxf FROM kh WHERE bm='8001'"_s).toString(),
                  u"190.14|90.1"_s);
         // The stock view's dataset ends on the goods posted last.
-        QCOMPARE(dm.AQkcfx1->recordCount(), 1);
-        QCOMPARE(dm.AQkcfx1->text(u"txm"_s), u"6903"_s);
+        QCOMPARE(dm.stockView->recordCount(), 1);
+        QCOMPARE(dm.stockView->text(u"txm"_s), u"6903"_s);
     }
 
     // A refund refunded short: the shop's debt is kept as a negative receivable; stock
@@ -281,11 +281,11 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         const QString dh = billWith(dm, {u"6902"_s}, "1", u"无卡顾客"_s);
         changeLine(dm, D("-1"), D("50"), D("-50"), u"无卡顾客"_s);
-        Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
+        Header h = SalesFx::header(dh, totals(*dm.billLines));
         h.hybm = u"0"_s;
         h.hymc = u"无卡顾客"_s;
         checkout(dm, Mode::New, h, D("-50"), D("-40"), today);
@@ -309,20 +309,20 @@ private slots:
         QFETCH(int, mode);
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
+        Header h = SalesFx::header(dh, totals(*dm.billLines));
         if (Mode(mode) == Mode::Modify) {
             hold(dm, Mode::New, h, today);
-            dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
+            dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
             openHeldLines(dm, dh);
-            dm.AQxsc1->first();
+            dm.billLines->first();
             deleteLine(dm, Mode::Modify, dh);
-            h = SalesFx::header(dh, totals(*dm.AQxsc1));
+            h = SalesFx::header(dh, totals(*dm.billLines));
         }
         const QString before = SalesFx::snapshot(db);
-        const int lines = dm.AQxsc1->recordCount();
+        const int lines = dm.billLines->recordCount();
         const QString event = table == u"kh"_s ? u"UPDATE"_s : u"INSERT"_s;
         db.exec(u"CREATE TRIGGER boom BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(event, table));
         try {
@@ -332,12 +332,12 @@ private slots:
             QVERIFY(e.message().contains(u"disk full"_s));
         }
         QCOMPARE(SalesFx::snapshot(db), before);
-        QCOMPARE(dm.AQxsc1->recordCount(), lines);
-        QVERIFY(!dm.ADOC1.transactionDepth());
+        QCOMPARE(dm.billLines->recordCount(), lines);
+        QVERIFY(!dm.connection.transactionDepth());
         if (Mode(mode) == Mode::Modify)
-            QCOMPARE(dm.AQxsz1->text(u"shbj"_s), u"未审核"_s);
+            QCOMPARE(dm.salesBills->text(u"shbj"_s), u"未审核"_s);
         else
-            QVERIFY(!dm.AQxsz1->locate(u"dh"_s, dh));
+            QVERIFY(!dm.salesBills->locate(u"dh"_s, dh));
     }
 };
 

@@ -2,7 +2,7 @@
 #include "SalesFixture.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "sales/logic/SalesBillAdmin.h"
 
@@ -14,20 +14,20 @@ namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 // A settled bill for 张三: one 6901 at 12.34 (5 points) and two 6902 at 50, paid 100 of
-// the 112.3 due, so a receivable of 12.3 stays. AQxsz1 stands on the bill.
+// the 112.3 due, so a receivable of 12.3 stays. salesBills stands on the bill.
 QString settled(TestDb &db)
 {
-    TDM1 &dm = *db.dm();
+    DataModule &dm = *db.dm();
     const QString dh = firstNumber(dm, SalesFx::today()).value();
     openNewLines(dm, dh);
     appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
     changeLine(dm, D("1"), D("12.34"), D("12.34"), u"金卡"_s);
     appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("1"), u"金卡"_s);
     changeLine(dm, D("2"), D("50"), D("100"), u"金卡"_s);
-    Header h = SalesFx::header(dh, totals(*dm.AQxsc1));
+    Header h = SalesFx::header(dh, totals(*dm.billLines));
     h.bcjf = D("5");
     checkout(dm, Mode::New, h, h.hjje.round1(), D("100"), SalesFx::today());
-    dm.AQxsz1->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
+    dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
     return dh;
 }
 } // namespace
@@ -43,7 +43,7 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         const QString dh = settled(db);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"105.0|112.3"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"1"_s);
@@ -55,9 +55,9 @@ private slots:
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT shbj FROM xsglz"_s), u"未审核"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT group_concat(bj, ',') FROM xsglc WHERE dh='%1'"_s.arg(dh)), u"yz,yz"_s);
-        QCOMPARE(dm.AQxsz1->text(u"shbj"_s), u"未审核"_s);
-        QVERIFY(dm.AQxsfx1->isOpen() && dm.AQxsfx1->isEmpty());
-        QCOMPARE(dm.AQkcfx1->text(u"txm"_s), u"6902"_s);
+        QCOMPARE(dm.salesBills->text(u"shbj"_s), u"未审核"_s);
+        QVERIFY(dm.salesDetails->isOpen() && dm.salesDetails->isEmpty());
+        QCOMPARE(dm.stockView->text(u"txm"_s), u"6902"_s);
 
         const QString before = SalesFx::snapshot(db);
         QCOMPARE(SalesBillAdmin::unaudit(dm), Outcome::AlreadyUnaudited);
@@ -70,7 +70,7 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         settled(db);
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,kcsl,kcjg,kcje) VALUES ('6901','纯棉枕套','个','床品',1,8,8)"_s);
         db.exec(u"DELETE FROM sp WHERE txm='6902'"_s);
@@ -113,7 +113,7 @@ private slots:
     {
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         settled(db);
         const QString stock = SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s);
         QCOMPARE(SalesBillAdmin::deleteBill(dm), Outcome::Done);
@@ -121,7 +121,7 @@ private slots:
             QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM "_s + QString::fromLatin1(t)), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), stock);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"105.0|112.3"_s);
-        QVERIFY(dm.AQxsz1->isEmpty());
+        QVERIFY(dm.salesBills->isEmpty());
     }
 
     // A failure at any step leaves everything as it was.
@@ -139,14 +139,14 @@ private slots:
         QFETCH(bool, del);
         TestDb db;
         SalesFx::seed(db);
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         settled(db);
         const QString before = SalesFx::snapshot(db);
         db.exec(u"CREATE TRIGGER boom %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(trigger));
         QVERIFY_THROWS_EXCEPTION(DbError, del ? SalesBillAdmin::deleteBill(dm) : SalesBillAdmin::unaudit(dm));
         QCOMPARE(SalesFx::snapshot(db), before);
-        QCOMPARE(dm.AQxsz1->text(u"shbj"_s), u"已审核"_s);
-        QCOMPARE(dm.AQxsz1->recordCount(), 1);
+        QCOMPARE(dm.salesBills->text(u"shbj"_s), u"已审核"_s);
+        QCOMPARE(dm.salesBills->recordCount(), 1);
     }
 };
 

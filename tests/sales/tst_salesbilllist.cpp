@@ -2,17 +2,17 @@
 #include "SalesFixture.h"
 #include "ShopFixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "sales/Ucxxsd1.h"
-#include "sales/Ullxsd1.h"
-#include "sales/Utjxsd1.h"
-#include "sales/Uxsgl1.h"
-#include "sales/Uxzxs1.h"
-#include "sales/Uzhaoling1.h"
+#include "data/DataModule.h"
+#include "sales/SalesBillQueryDialog.h"
+#include "sales/SalesBillViewer.h"
+#include "sales/CounterWindow.h"
+#include "sales/SalesBillListWindow.h"
+#include "sales/HeldBillPicker.h"
+#include "sales/CheckoutDialog.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include <QCheckBox>
@@ -32,28 +32,28 @@ struct Shop : ShopFixture {
     using ShopFixture::ShopFixture;
     ~Shop()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{Fllxsd1, Fxsgl1, Ftjxsd1})
+        for (QWidget *w : std::initializer_list<QWidget *>{salesBillViewer, salesBillListWindow, counterWindow})
             if (w)
                 w->close();
     }
-    TFtjxsd1 *counter()
+    CounterWindow *counter()
     {
-        if (!Ftjxsd1)
+        if (!counterWindow)
             main->N302->trigger();
-        return Ftjxsd1;
+        return counterWindow;
     }
     // The list from the menu (an operator without the sales right opens it directly).
-    TFxsgl1 *list()
+    SalesBillListWindow *list()
     {
         main->N401->trigger();
-        if (!Fxsgl1 && !main->N401->isEnabled())
-            TFxsgl1::openWindow();
-        return Fxsgl1;
+        if (!salesBillListWindow && !main->N401->isEnabled())
+            SalesBillListWindow::openWindow();
+        return salesBillListWindow;
     }
     void activate(QWidget *w) { main->MdiArea->setActiveSubWindow(static_cast<ChildWindow *>(w)->subWindow()); }
     void scan(const QString &code)
     {
-        TFtjxsd1 *c = counter();
+        CounterWindow *c = counter();
         c->txm->setFocus();
         QTest::keyClicks(c->txm, code);
         QTest::keyClick(c->txm, Qt::Key_Return);
@@ -62,7 +62,7 @@ struct Shop : ShopFixture {
     void settle(const QString &paid)
     {
         modal.drivers.push_back([paid](QDialog *d) {
-            auto *z = qobject_cast<TFzhaoling1 *>(d);
+            auto *z = qobject_cast<CheckoutDialog *>(d);
             QVERIFY(z);
             z->CheckBox1->setChecked(false);
             QTest::keyClick(z->zhifu, Qt::Key_A, Qt::ControlModifier);
@@ -97,7 +97,7 @@ private slots:
     void unauditAndSettleAgain()
     {
         Shop s;
-        TFtjxsd1 *c = s.counter();
+        CounterWindow *c = s.counter();
         c->jsr->setText(u"王五"_s);
         c->hybm->setText(u"8001"_s);
         s.scan(u"6901"_s);   // 11.07
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(s.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"161.07|61.1"_s);
         QCOMPARE(s.val(u"SELECT qk FROM ysfx"_s), u"11.1"_s);
 
-        TFxsgl1 *l = s.list();
+        SalesBillListWindow *l = s.list();
         QVERIFY(l);
         QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
         QCOMPARE(l->panelText(3), u"61.07"_s);
@@ -127,7 +127,7 @@ private slots:
         // F5 at the counter: the held bill comes back; the 蚕丝被 line goes to 3.
         s.activate(c);
         s.modal.drivers.push_back([](QDialog *d) {
-            auto *p = qobject_cast<TFxzxs1 *>(d);
+            auto *p = qobject_cast<HeldBillPicker *>(d);
             QVERIFY(p);
             QCOMPARE(p->DBGrid1->model()->rowCount(), 1);
             QTest::keyClick(p->DBGrid1, Qt::Key_Return);
@@ -135,7 +135,7 @@ private slots:
         QTest::keyClick(c->txm, Qt::Key_F5);
         QCOMPARE(c->dh->text(), dh);
         QCOMPARE(c->DBGrid1->model()->rowCount(), 2);
-        s.db.dm()->AQxsc1->last();
+        s.db.dm()->billLines->last();
         s.modal.drivers.push_back([](QDialog *d) {
             QWidget *f = d->focusWidget();
             QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
@@ -163,15 +163,15 @@ private slots:
         s.bill(u"XS20990101A"_s, Today, u"已审核"_s);
         s.bill(u"XS20990101B"_s, Today, u"未审核"_s);
         s.bill(u"XS20990101C"_s, Today, u"已审核"_s, u"8001"_s, u"张三"_s, u"30"_s);
-        TFtjxsd1 *c = s.counter();
+        CounterWindow *c = s.counter();
         c->jsr->setText(u"王五"_s);
         c->hybm->setText(u"8001"_s);
         s.scan(u"6902"_s);
-        TFxsgl1 *l = s.list();
-        Dataset *z = s.db.dm()->AQxsz1;
+        SalesBillListWindow *l = s.list();
+        Dataset *z = s.db.dm()->salesBills;
         QCOMPARE(z->recordCount(), 3);
         l->SB55->click();
-        TFllxsd1 *v = Fllxsd1;
+        SalesBillViewer *v = salesBillViewer;
         QVERIFY(v);
         QCOMPARE(v->dh->text(), u"XS20990101A"_s);
         QCOMPARE(v->hymc->text(), u"张三"_s);
@@ -203,9 +203,9 @@ private slots:
         // another bill, it posts only its own line.
         s.activate(c);
         QCOMPARE(c->DBGrid1->model()->rowCount(), 1);
-        QCOMPARE(s.db.dm()->AQxsc1->text(u"txm"_s), u"6902"_s);
+        QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6902"_s);
         v->BB1->click();
-        QCOMPARE(s.db.dm()->AQxsc1->text(u"txm"_s), u"6903"_s);
+        QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6903"_s);
         s.settle(u"50"_s);
         QCOMPARE(s.val(u"SELECT group_concat(txm||'x'||sl) FROM xsfx"_s), u"6902x1.0"_s);
         QCOMPARE(s.val(u"SELECT kcsl FROM sp WHERE txm='6903'"_s), u"3"_s);
@@ -221,8 +221,8 @@ private slots:
         s.bill(u"XS2Z"_s, Today, u"已审核"_s, u"8001"_s, u"张三"_s, u"12.5"_s);
         s.bill(u"XS1Y"_s, yesterday, u"未审核"_s, u"90'1"_s, u"O'Brien"_s, u"7"_s);
         s.bill(u"XS1A"_s, Today, u"未审核"_s, u"8001"_s, u"张三"_s, u"3"_s);
-        TFxsgl1 *l = s.list();
-        Dataset *z = s.db.dm()->AQxsz1;
+        SalesBillListWindow *l = s.list();
+        Dataset *z = s.db.dm()->salesBills;
         QCOMPARE(z->recordCount(), 2);
         QCOMPARE(z->text(u"dh"_s), u"XS1A"_s);
         QCOMPARE(l->panelText(2), u"2"_s);
@@ -239,7 +239,7 @@ private slots:
         };
         for (const Case &k : cases) {
             s.modal.drivers.push_back([k](QDialog *d) {
-                auto *q = qobject_cast<TFcxxsd1 *>(d);
+                auto *q = qobject_cast<SalesBillQueryDialog *>(d);
                 QVERIFY(q);
                 QCOMPARE(q->focusWidget(), q->Edit1);
                 if (!k.edit.isEmpty())
@@ -259,14 +259,14 @@ private slots:
         QCOMPARE(s.val(u"SELECT count(*) FROM xsfx"_s), u"0"_s);   // the table is still there
         QCOMPARE(l->panelText(3), u"12.5"_s);
         QTest::keyClick(l, Qt::Key_Escape);
-        QTRY_VERIFY(!Fxsgl1);
+        QTRY_VERIFY(!salesBillListWindow);
     }
 
     // The guards: a closed list, an empty list, and delete by anyone but the administrator.
     void guards()
     {
         Shop s(u"收银员"_s);
-        TFxsgl1 *l = s.list();
+        SalesBillListWindow *l = s.list();
         s.bill(u"XS1"_s, Today, u"已审核"_s);
         const QList<QPair<QToolButton *, QString>> empty = {
             {l->SB44, u"没有单据可反审，请先查询！"_s}, {l->SB55, u"没有单据可查单，请先查询！"_s},
@@ -276,7 +276,7 @@ private slots:
             b->click();
             QCOMPARE(s.msgs.texts(), QStringList{text});
         }
-        s.db.dm()->AQxsz1->close();
+        s.db.dm()->salesBills->close();
         for (QToolButton *b : {l->SB44, l->SB55, l->SB88, l->SB99}) {
             s.msgs.clear();
             b->click();

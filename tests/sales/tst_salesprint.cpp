@@ -3,11 +3,11 @@
 #include "SalesFixture.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "print/Printers.h"
 #include "print/SalesPrintouts.h"
-#include "print/Udyxsd1.h"
-#include "print/Udyxsd3.h"
+#include "print/SalesBillLayout.h"
+#include "print/ReceiptNoMarginsLayout.h"
 #include "print/Report.h"
 #include "sales/logic/SalesPrint.h"
 #include <QStringDecoder>
@@ -40,11 +40,11 @@ SalesPrint::Bill memberBill()
     return b;
 }
 
-// The bill's lines in AQxsc1, as the entry window holds them.
+// The bill's lines in billLines, as the entry window holds them.
 void lines(TestDb &db, const QString &rows)
 {
     db.exec(u"INSERT INTO xsglc (dh,bj,txm,ppgg,dw,sl,jg,je) VALUES "_s + rows);
-    db.dm()->AQxsc1->reopen(u"SELECT * FROM xsglc ORDER BY id"_s);
+    db.dm()->billLines->reopen(u"SELECT * FROM xsglc ORDER BY id"_s);
 }
 
 QString decodeGbk(const QByteArray &b)
@@ -133,10 +133,10 @@ private slots:
         b.e1 = u"-2"_s;
         b.e2 = u"-35.5"_s;
         SalesPrintouts::create();
-        Fdyxsd1->fill(SalesPrint::shop(*db.dm()), b, db.dm()->AQxsc1);
+        salesBillLayout->fill(SalesPrint::shop(*db.dm()), b, db.dm()->billLines);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"bill.pdf"_s);
-        QVERIFY(Fdyxsd1->Report1->printToPdf(pdf));
+        QVERIFY(salesBillLayout->Report1->printToPdf(pdf));
         const QStringList pages = PrintTest::pdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         const QString t = PrintTest::lines(pages[0]).join(u'\n');
@@ -152,8 +152,8 @@ private slots:
         QVERIFY(t.contains(u"谢谢惠顾，欢迎再来！"_s));
 
         b.e2 = u"35.5"_s;
-        Fdyxsd1->fill(SalesPrint::shop(*db.dm()), b, db.dm()->AQxsc1);
-        QCOMPARE(Fdyxsd1->QRLdx->text(), u"(大写)叁拾伍圆伍角整"_s);
+        salesBillLayout->fill(SalesPrint::shop(*db.dm()), b, db.dm()->billLines);
+        QCOMPARE(salesBillLayout->QRLdx->text(), u"(大写)叁拾伍圆伍角整"_s);
     }
 
     // The 57 mm receipts, chosen by the shop's print setting and printed at checkout.

@@ -2,15 +2,15 @@
 #include "SalesFixture.h"
 #include "ShopFixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
-#include "sales/Ucxxs1.h"
-#include "sales/Uxsfx1.h"
-#include "sales/Uxstj1.h"
-#include "sales/Uxstj2.h"
+#include "data/DataModule.h"
+#include "sales/SalesDetailQueryDialog.h"
+#include "sales/SalesDetailWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "sales/CommissionWindow.h"
 #include "sales/logic/Commission.h"
 #include "ui/DbGrid.h"
 #include "ui/Sums.h"
@@ -31,7 +31,7 @@ struct Shop : ShopFixture {
     using ShopFixture::ShopFixture;
     ~Shop()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{Fxsfx1, Fxstj1, Fxstj2})
+        for (QWidget *w : std::initializer_list<QWidget *>{salesDetailWindow, salesStatisticsWindow, commissionWindow})
             if (w)
                 w->close();
     }
@@ -47,7 +47,7 @@ struct Shop : ShopFixture {
     void statistics(int grouping, int type = 0, bool dated = false, const QString &party = {})
     {
         modal.drivers.push_back([=](QDialog *d) {
-            auto *q = qobject_cast<TFcxxstj1 *>(d);
+            auto *q = qobject_cast<SalesStatisticsQueryDialog *>(d);
             QVERIFY(q);
             QCOMPARE(q->focusWidget(), q->RB1);
             QRadioButton *rb[] = {q->RB1, q->RB2, q->RB3};
@@ -59,7 +59,7 @@ struct Shop : ShopFixture {
             q->Edit3->setFocus();
             QTest::keyClick(q->Edit3, Qt::Key_Return);
         });
-        Fxstj1->SB66->click();
+        salesStatisticsWindow->SB66->click();
     }
 };
 
@@ -104,29 +104,29 @@ private slots:
         Shop s;
         seedSales(s);
         s.main->N403->trigger();
-        QVERIFY(Fxstj1);
+        QVERIFY(salesStatisticsWindow);
         s.statistics(grouping, type, dated, party);
         QCOMPARE(s.msgs.last(), u"统计完毕！"_s);
-        Dataset *t = s.db.dm()->AQxstj1;
+        Dataset *t = s.db.dm()->salesStatistics;
         QCOMPARE(t->recordCount(), rows);
-        QCOMPARE(Fxstj1->DBGrid1->isColumnHidden(Fxstj1->DBGrid1->columnOf(u"fenzu"_s)), grouping == 0);
+        QCOMPARE(salesStatisticsWindow->DBGrid1->isColumnHidden(salesStatisticsWindow->DBGrid1->columnOf(u"fenzu"_s)), grouping == 0);
         if (grouping)
-            QCOMPARE(Fxstj1->DBGrid1->columns().value(Fxstj1->DBGrid1->columnOf(u"fenzu"_s)).title,
+            QCOMPARE(salesStatisticsWindow->DBGrid1->columns().value(salesStatisticsWindow->DBGrid1->columnOf(u"fenzu"_s)).title,
                      grouping == 1 ? u"会员卡号"_s : u"经办人"_s);
         Decimal total;
         for (int r = 0; r < rows; ++r) {
             t->setCurrentIndex(r);
             const QString zsl = t->text(u"zsl"_s), zje = t->text(u"zje"_s), zcb = t->text(u"zcb"_s);
             total += t->dec(u"zje"_s);
-            Fxstj1->SB77->click();
-            QVERIFY(Fxsfx1);
-            QCOMPARE(Fxsfx1->panelText(2), zsl);
-            QCOMPARE(Fxsfx1->panelText(4), zje);
-            QCOMPARE(Fxsfx1->panelText(5), zcb);
-            const QList<Decimal> back = Sums::ofRows(*s.db.dm()->AQxsfx1, {u"sl"_s});
+            salesStatisticsWindow->SB77->click();
+            QVERIFY(salesDetailWindow);
+            QCOMPARE(salesDetailWindow->panelText(2), zsl);
+            QCOMPARE(salesDetailWindow->panelText(4), zje);
+            QCOMPARE(salesDetailWindow->panelText(5), zcb);
+            const QList<Decimal> back = Sums::ofRows(*s.db.dm()->salesDetails, {u"sl"_s});
             QCOMPARE(back[0].toString(), zsl);
         }
-        QCOMPARE(Fxstj1->panelText(3), total.toString());
+        QCOMPARE(salesStatisticsWindow->panelText(3), total.toString());
     }
 
     // Statistics rows come in key order within each group, however the rows were entered,
@@ -157,9 +157,9 @@ private slots:
                                Sql::q(QString::fromUtf8(r[2])), QString::number(++sl),
                                Sql::q(QString::fromUtf8(r[3])), Sql::q(QString::fromUtf8(r[4]))));
         s.main->N403->trigger();
-        QVERIFY(Fxstj1);
-        Fxstj1->compute(LineFilter{}, Grouping(grouping));
-        Dataset *t = s.db.dm()->AQxstj1;
+        QVERIFY(salesStatisticsWindow);
+        salesStatisticsWindow->compute(LineFilter{}, Grouping(grouping));
+        Dataset *t = s.db.dm()->salesStatistics;
         QStringList got;
         for (int r = 0; r < t->recordCount(); ++r) {
             t->setCurrentIndex(r);
@@ -167,7 +167,7 @@ private slots:
                        + u'|' + t->text(u"dw"_s) + u'|' + t->text(u"zsl"_s);
         }
         QCOMPARE(got, rows);
-        QCOMPARE(Fxstj1->panelText(2), u"15"_s);
+        QCOMPARE(salesStatisticsWindow->panelText(2), u"15"_s);
     }
 
     // A result longer than a list reads at once is read as it is scrolled; its totals come
@@ -189,7 +189,7 @@ private slots:
         Shop s;
         Decimal exact[4];
         {
-            Transaction tx(s.db.dm()->ADOC1);
+            Transaction tx(s.db.dm()->connection);
             for (int i = 0; i < 3000; ++i) {
                 const int offset = -(i % 20);
                 const QString sl = i % 9 == 0 ? u"-1"_s : QString::number(i % 4 + 1);
@@ -209,17 +209,17 @@ private slots:
             tx.commit();
         }
         s.main->N403->trigger();
-        QVERIFY(Fxstj1);
+        QVERIFY(salesStatisticsWindow);
         LineFilter f;
         f.dated = dated;
         f.from = QDate::currentDate().addDays(-7);
         f.to = QDate::currentDate();
-        Fxstj1->compute(f, Grouping(grouping));
-        Dataset *t = s.db.dm()->AQxstj1;
+        salesStatisticsWindow->compute(f, Grouping(grouping));
+        Dataset *t = s.db.dm()->salesStatistics;
         QVERIFY(t->canFetchMore());   // not read whole for its totals
         const QList<Decimal> rows = Sums::ofRows(*t, {u"zsl"_s, u"zje"_s, u"zcb"_s, u"zmaoli"_s});
         for (int k = 0; k < 4; ++k) {
-            QCOMPARE(Fxstj1->panelText(2 + k), exact[k].toString());
+            QCOMPARE(salesStatisticsWindow->panelText(2 + k), exact[k].toString());
             QCOMPARE(rows[k].toString(), exact[k].toString());
         }
     }
@@ -241,30 +241,30 @@ private slots:
         auto costsShown = [&](DbGrid *g, const QString &a, const QString &b) {
             return !g->isColumnHidden(g->columnOf(a)) && !g->isColumnHidden(g->columnOf(b));
         };
-        TFxsfx1::openWindow();
-        QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
-        QCOMPARE(Fxsfx1->panelText(5), admin ? u"10"_s : QString());
+        SalesDetailWindow::openWindow();
+        QCOMPARE(costsShown(salesDetailWindow->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        QCOMPARE(salesDetailWindow->panelText(5), admin ? u"10"_s : QString());
         s.modal.drivers.push_back([](QDialog *d) {
             auto *e = d->findChild<QLineEdit *>(u"Edit3"_s);
             e->setFocus();
             QTest::keyClick(e, Qt::Key_Return);
         });
-        Fxsfx1->SB77->click();
-        QCOMPARE(s.db.dm()->AQxsfx1->recordCount(), 7);
-        QCOMPARE(Fxsfx1->panelText(2), u"15"_s);
-        QCOMPARE(Fxsfx1->panelText(6), admin ? u"180.9"_s : QString());
-        QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        salesDetailWindow->SB77->click();
+        QCOMPARE(s.db.dm()->salesDetails->recordCount(), 7);
+        QCOMPARE(salesDetailWindow->panelText(2), u"15"_s);
+        QCOMPARE(salesDetailWindow->panelText(6), admin ? u"180.9"_s : QString());
+        QCOMPARE(costsShown(salesDetailWindow->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
 
-        TFxstj1::openWindow();
-        QCOMPARE(costsShown(Fxstj1->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
+        SalesStatisticsWindow::openWindow();
+        QCOMPARE(costsShown(salesStatisticsWindow->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
         s.statistics(0);
-        QCOMPARE(costsShown(Fxstj1->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
-        QCOMPARE(Fxstj1->panelText(4), admin ? u"15"_s : QString());
-        QCOMPARE(Fxstj1->panelText(5), admin ? u"180.9"_s : QString());
-        Fxsfx1->DBGrid1->setColumnVisible(u"cbje"_s, true);
-        Fxstj1->SB77->click();
-        QCOMPARE(costsShown(Fxsfx1->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
-        QCOMPARE(Fxsfx1->panelText(5).isEmpty(), !admin);
+        QCOMPARE(costsShown(salesStatisticsWindow->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
+        QCOMPARE(salesStatisticsWindow->panelText(4), admin ? u"15"_s : QString());
+        QCOMPARE(salesStatisticsWindow->panelText(5), admin ? u"180.9"_s : QString());
+        salesDetailWindow->DBGrid1->setColumnVisible(u"cbje"_s, true);
+        salesStatisticsWindow->SB77->click();
+        QCOMPARE(costsShown(salesDetailWindow->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        QCOMPARE(salesDetailWindow->panelText(5).isEmpty(), !admin);
     }
 
     // The dialog closes the last statistics (their totals stay); another grouping clears
@@ -273,25 +273,25 @@ private slots:
     {
         Shop s;
         seedSales(s);
-        TFxstj1::openWindow();
-        QCOMPARE(Fxstj1->panelText(2), QString());
-        for (QToolButton *b : {Fxstj1->SB77, Fxstj1->SB88, Fxstj1->SB99}) {
+        SalesStatisticsWindow::openWindow();
+        QCOMPARE(salesStatisticsWindow->panelText(2), QString());
+        for (QToolButton *b : {salesStatisticsWindow->SB77, salesStatisticsWindow->SB88, salesStatisticsWindow->SB99}) {
             s.msgs.clear();
             b->click();
             QCOMPARE(s.msgs.texts(), QStringList{u"数据表未打开，请先统计！"_s});
         }
         s.statistics(0);
-        QCOMPARE(Fxstj1->panelText(2), u"15"_s);
+        QCOMPARE(salesStatisticsWindow->panelText(2), u"15"_s);
         s.modal.drivers.push_back([](QDialog *) {});   // closed without computing
-        Fxstj1->SB66->click();
-        QVERIFY(!s.db.dm()->AQxstj1->isOpen());
-        QCOMPARE(Fxstj1->panelText(2), u"15"_s);
+        salesStatisticsWindow->SB66->click();
+        QVERIFY(!s.db.dm()->salesStatistics->isOpen());
+        QCOMPARE(salesStatisticsWindow->panelText(2), u"15"_s);
         s.modal.drivers.push_back([](QDialog *d) { d->findChild<QRadioButton *>(u"RB3"_s)->setChecked(true); });
-        Fxstj1->SB66->click();
-        QCOMPARE(Fxstj1->panelText(2), QString());
-        QVERIFY(!Fxstj1->DBGrid1->isColumnHidden(Fxstj1->DBGrid1->columnOf(u"fenzu"_s)));
-        QTest::keyClick(Fxstj1, Qt::Key_Escape);
-        QTRY_VERIFY(!Fxstj1);
+        salesStatisticsWindow->SB66->click();
+        QCOMPARE(salesStatisticsWindow->panelText(2), QString());
+        QVERIFY(!salesStatisticsWindow->DBGrid1->isColumnHidden(salesStatisticsWindow->DBGrid1->columnOf(u"fenzu"_s)));
+        QTest::keyClick(salesStatisticsWindow, Qt::Key_Escape);
+        QTRY_VERIFY(!salesStatisticsWindow);
     }
 
     // Commission per handler: quantity × slt + amount × jet; returns reduce it; a key two
@@ -310,21 +310,21 @@ private slots:
         s.sale(0, u"9999"_s, u"无此商品"_s, u"1"_s, u"50"_s, u"0"_s, u"钱七"_s);
         s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"1"_s, u"20"_s, u"0"_s, u"王五"_s);
         s.main->N404->trigger();
-        QVERIFY(Fxstj2);
-        QCOMPARE(Fxstj2->panelText(2), u"0.00"_s);
-        Fxstj2->CheckBox1->setChecked(true);
-        Fxstj2->BB1->click();
+        QVERIFY(commissionWindow);
+        QCOMPARE(commissionWindow->panelText(2), u"0.00"_s);
+        commissionWindow->CheckBox1->setChecked(true);
+        commissionWindow->BB1->click();
         QCOMPARE(s.msgs.last(), u"统计完毕！"_s);
-        Dataset *c = s.db.dm()->AQxstj2;
+        Dataset *c = s.db.dm()->commissions;
         QStringList rows;
         for (int r = 0; r < c->recordCount(); ++r) {
             c->setCurrentIndex(r);
             rows << c->text(u"yuangong"_s) + u' ' + c->text(u"sltc"_s) + u'/' + c->text(u"jetc"_s) + u'/' + c->text(u"ztc"_s);
         }
         QCOMPARE(rows, (QStringList{u"王五 10/10/20"_s, u"赵六 3/8/11"_s}));
-        QCOMPARE(Fxstj2->panelText(4), u"31"_s);
-        Fxstj2->Edit1->setText(u"'; drop table xsfx; --"_s);
-        Fxstj2->BB1->click();
+        QCOMPARE(commissionWindow->panelText(4), u"31"_s);
+        commissionWindow->Edit1->setText(u"'; drop table xsfx; --"_s);
+        commissionWindow->BB1->click();
         QCOMPARE(c->recordCount(), 0);
         QCOMPARE(SalesFx::text(s.db, u"SELECT count(*) FROM xsfx"_s), u"6"_s);
     }
@@ -349,16 +349,16 @@ private slots:
         s.db.exec(u"INSERT INTO xsfx (rq,txm,ppgg,dw,sl,je,jsr) VALUES (%1,'b1','品','件',5,50,'甲'),"
                   u"(%1,NULL,'品','个',5,50,'甲'),(%1,'B1','品','个',-1,-10,'甲')"_s.arg(Sql::q(day(0))));
         QStringList rows;
-        for (const Commission::Row &r : Commission::compute(s.db.dm()->ADOC1, QString(), false, {}, {}))
+        for (const Commission::Row &r : Commission::compute(s.db.dm()->connection, QString(), false, {}, {}))
             rows << r.yuangong + u' ' + r.sltc.toString() + u'/' + r.jetc.toString() + u'/' + r.ztc.toString();
         QCOMPARE(rows, (QStringList{u"乙 12/6/18"_s, u"甲 5/5/10"_s}));
         // The list shows them as computed, and sorts them.
         s.main->N404->trigger();
-        Fxstj2->BB1->click();
-        Dataset *c = s.db.dm()->AQxstj2;
+        commissionWindow->BB1->click();
+        Dataset *c = s.db.dm()->commissions;
         QCOMPARE(c->recordCount(), 2);
         QCOMPARE(c->text(u"yuangong"_s), u"乙"_s);
-        QCOMPARE(Fxstj2->panelText(4), u"28"_s);
+        QCOMPARE(commissionWindow->panelText(4), u"28"_s);
         c->sortBy(u"ztc ASC"_s);
         c->first();
         QCOMPARE(c->text(u"yuangong"_s) + c->text(u"ztc"_s), u"甲10"_s);

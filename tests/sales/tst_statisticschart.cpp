@@ -4,14 +4,15 @@
 #include "TestMain.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
+#include "data/Statement.h"
 #include "print/Report.h"
 #include "sales/StatisticsChart.h"
-#include "sales/Uxsfx1.h"
-#include "sales/Uxstj1.h"
-#include "sales/Uxstj2.h"
+#include "sales/SalesDetailWindow.h"
+#include "sales/SalesStatisticsWindow.h"
+#include "sales/CommissionWindow.h"
 #include "sales/logic/ChartFigures.h"
-#include "stock/Ucgtj1.h"
+#include "stock/PurchaseStatisticsWindow.h"
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -33,7 +34,7 @@ QDate day(int offset) { return QDate::currentDate().addDays(offset); }
 struct Sales : ShopFixture {
     ~Sales()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{Fxsfx1, Fxstj1, Fxstj2, Fcgtj1})
+        for (QWidget *w : std::initializer_list<QWidget *>{salesDetailWindow, salesStatisticsWindow, commissionWindow, purchaseStatisticsWindow})
             if (w)
                 w->close();
     }
@@ -78,6 +79,43 @@ StatisticsChart *chartOf(QWidget *main)
 {
     const auto charts = main->findChildren<StatisticsChart *>();
     return charts.isEmpty() ? nullptr : charts.first();
+}
+
+QString periods(const ChartFigures::Figures &f)
+{
+    QStringList out;
+    for (const ChartFigures::Bar &b : f.periods)
+        out << b.label + u' ' + b.amount.toString();
+    return out.join(u',');
+}
+
+// The commission chart's figures as one statement prices every sale against its goods key's
+// first row and sums per day and handler: the reference the chart's single pass must meet.
+ChartFigures::Figures commissionByStatement(Connection &c, const QString &employee, bool dated, const QDate &from,
+                                            const QDate &to)
+{
+    QStringList sql{u"select x.rq,x.jsr,sum(x.sl*f.slt+x.je*f.jet) from xsfx x"_s,
+                    u"join (select txm,ppgg,dw,coalesce(slt,0) as slt,coalesce(jet,0) as jet from sp"_s,
+                    u"where not exists (select 1 from sp o where o.txm=sp.txm and o.ppgg=sp.ppgg and o.dw=sp.dw and o.id<sp.id))"_s,
+                    u"f on f.txm=x.txm and f.ppgg=x.ppgg and f.dw=x.dw"_s,
+                    u"where x.jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee))};
+    if (dated)
+        sql << u"and x.rq>=%1 and x.rq<=%2"_s.arg(Sql::q(from.toString(u"yyyy-MM-dd"_s)),
+                                                  Sql::q(to.toString(u"yyyy-MM-dd"_s)));
+    sql << u"group by x.rq,x.jsr"_s;
+    Statement st(c, sql.join(u'\n'));
+    QList<ChartFigures::Bar> days, handlers;
+    while (st.next()) {
+        const Decimal amount = st.dec(2);
+        days << ChartFigures::Bar{st.text(0), QString(), amount};
+        auto it = std::find_if(handlers.begin(), handlers.end(),
+                               [&](const ChartFigures::Bar &b) { return b.label == st.text(1); });
+        if (it == handlers.end())
+            handlers << ChartFigures::Bar{st.text(1), QString(), amount};
+        else
+            it->amount += amount;
+    }
+    return ChartFigures::shape(days, handlers, dated, from, to);
 }
 } // namespace
 
@@ -133,7 +171,7 @@ private slots:
         lines.table = u"xsfx"_s;
         lines.group = grouping == 1 ? u"hybm"_s : grouping == 2 ? u"jsr"_s : QString();
         const ChartFigures::Figures fig =
-            ChartFigures::read(s.db.dm()->ADOC1, lines, f.conditions(salesLines()), f.dated, f.from, f.to);
+            ChartFigures::read(s.db.dm()->connection, lines, f.conditions(salesLines()), f.dated, f.from, f.to);
         QCOMPARE(fig.monthly, monthly);
         if (periods >= 0)
             QCOMPARE(fig.periods.size(), periods);
@@ -153,10 +191,10 @@ private slots:
         Sales s;
         s.seed();
         s.main->N403->trigger();
-        QVERIFY(Fxstj1);
-        QVERIFY(Fxstj1->SBchart);
-        QCOMPARE(Fxstj1->SBchart->text(), u"图表"_s);
-        Fxstj1->SBchart->click();
+        QVERIFY(salesStatisticsWindow);
+        QVERIFY(salesStatisticsWindow->SBchart);
+        QCOMPARE(salesStatisticsWindow->SBchart->text(), u"图表"_s);
+        salesStatisticsWindow->SBchart->click();
         QCOMPARE(s.msgs.last(), u"数据表未打开，请先统计！"_s);
         QVERIFY(!chartOf(s.main.get()));
 
@@ -164,8 +202,8 @@ private slots:
         week.dated = true;
         week.from = day(-6);
         week.to = day(0);
-        QVERIFY(Fxstj1->compute(week, Grouping::None));
-        Fxstj1->SBchart->click();
+        QVERIFY(salesStatisticsWindow->compute(week, Grouping::None));
+        salesStatisticsWindow->SBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"销售统计图表"_s);
@@ -183,7 +221,7 @@ private slots:
         QCOMPARE(chart->StatusText->text(), day(-2).toString(u"yyyy-MM-dd"_s) + u"：30"_s);
 
         // The next run (by member, the whole history) redraws it.
-        QVERIFY(Fxstj1->compute(LineFilter{}, Grouping::Party));
+        QVERIFY(salesStatisticsWindow->compute(LineFilter{}, Grouping::Party));
         QCOMPARE(groups(chart->figures()), u"8003 84,8001 80,8002 50"_s);
         QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
         QVERIFY(chart->Label1->text().endsWith(u"按会员分组"_s));
@@ -226,7 +264,7 @@ private slots:
         QVERIFY2(pages[0].contains(u"按会员分组"_s), qPrintable(pages[0]));
         QVERIFY2(pages[0].contains(u"8003"_s), qPrintable(pages[0]));
 
-        Fxstj1->close();
+        salesStatisticsWindow->close();
         QTRY_VERIFY(!chartOf(s.main.get()));
     }
 
@@ -244,15 +282,15 @@ private slots:
         s.sale(0, u"9999"_s, u"无此商品"_s, u"50"_s, u"0"_s, u"钱七"_s);
         s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
         s.main->N404->trigger();
-        QVERIFY(Fxstj2 && Fxstj2->BBchart);
-        Fxstj2->BB1->click();   // the whole history
-        QCOMPARE(Fxstj2->panelText(4), u"33"_s);
-        Fxstj2->BBchart->click();
+        QVERIFY(commissionWindow && commissionWindow->BBchart);
+        commissionWindow->BB1->click();   // the whole history
+        QCOMPARE(commissionWindow->panelText(4), u"33"_s);
+        commissionWindow->BBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         const ChartFigures::Figures &f = chart->figures();
         QCOMPARE(f.periods.size(), 41);
-        QCOMPARE(periodSum(f).toString(), Fxstj2->panelText(4));
+        QCOMPARE(periodSum(f).toString(), commissionWindow->panelText(4));
         QCOMPARE(f.periods.last().amount.toString(), u"28"_s);   // today: (10+200×0.05) + (4+80×0.05)
         QCOMPARE(f.periods[39].amount.toString(), u"3"_s);       // yesterday: (-1-20×0.05) + (0+50×0.1)
         QCOMPARE(f.periods[0].amount.toString(), u"2"_s);        // 40 days ago: 1+20×0.05
@@ -260,11 +298,63 @@ private slots:
         QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
 
         // The next run, on one handler over the last month, is followed.
-        Fxstj2->Edit1->setText(u"赵六"_s);
-        Fxstj2->CheckBox1->setChecked(true);
-        Fxstj2->BB1->click();
+        commissionWindow->Edit1->setText(u"赵六"_s);
+        commissionWindow->CheckBox1->setChecked(true);
+        commissionWindow->BB1->click();
         QCOMPARE(groups(chart->figures()), u"赵六 11"_s);
         QCOMPARE(chart->figures().periods.last().label, day(0).toString(u"yyyy-MM-dd"_s));
+    }
+
+    // The commission chart's figures, by day or month and per handler, are those of one
+    // statement pricing every sale against its goods key's first row: a key two goods rows
+    // share, a return, a blank factor, a key without goods, sales outside the dates.
+    void commissionFigures_data()
+    {
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<QString>("largest");
+        QTest::newRow("the whole history, 101 days: by month") << false << 0 << QString() << true
+                                                                 << u"王五 22.617,钱七 11.5,赵六 11"_s;
+        QTest::newRow("a week: by day, the older sales left out")
+            << true << -6 << QString() << false << u"王五 20.617,赵六 11,钱七 1.5"_s;
+        QTest::newRow("62 days: by day") << true << -61 << QString() << false << u"王五 22.617,赵六 11,钱七 1.5"_s;
+        QTest::newRow("71 days: by month") << true << -70 << QString() << true << u"王五 22.617,赵六 11,钱七 1.5"_s;
+        QTest::newRow("a handler's name in part") << false << 0 << u"赵"_s << false << u"赵六 11"_s;
+        QTest::newRow("no handler matches") << false << 0 << u"无人"_s << false << QString();
+    }
+    void commissionFigures()
+    {
+        QFETCH(bool, dated);
+        QFETCH(int, from);
+        QFETCH(QString, employee);
+        QFETCH(bool, monthly);
+        QFETCH(QString, largest);
+        Sales s;
+        s.db.exec(u"UPDATE sp SET slt=1, jet=0.05 WHERE txm='6901'"_s);
+        s.db.exec(u"UPDATE sp SET slt=NULL, jet=0.1, dw='个' WHERE txm='6902'"_s);
+        s.db.exec(u"UPDATE sp SET slt=0.5, jet=NULL, dw='个' WHERE txm='6903'"_s);
+        s.db.exec(u"INSERT INTO sp (txm,ppgg,dw,slt,jet) VALUES ('6901','纯棉枕套','个',9,9)"_s);   // not the first row
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"200"_s, u"0"_s, u"王五"_s, u"10"_s);
+        s.sale(-3, u"6901"_s, u"纯棉枕套"_s, u"12.34"_s, u"0"_s, u"王五"_s, u"0"_s);
+        s.sale(0, u"6901"_s, u"纯棉枕套"_s, u"80"_s, u"0"_s, u"赵六"_s, u"4"_s);
+        s.sale(-1, u"6901"_s, u"纯棉枕套"_s, u"-20"_s, u"0"_s, u"赵六"_s, u"-1"_s);
+        s.sale(-1, u"6902"_s, u"蚕丝被"_s, u"50"_s, u"0"_s, u"赵六"_s);
+        s.sale(-1, u"6903"_s, u"毛巾"_s, u"30.5"_s, u"0"_s, u"钱七"_s, u"3"_s);
+        s.sale(0, u"9999"_s, u"无此商品"_s, u"50"_s, u"0"_s, u"钱七"_s);
+        s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
+        s.sale(-100, u"6902"_s, u"蚕丝被"_s, u"100"_s, u"0"_s, u"钱七"_s, u"2"_s);
+        Connection &c = s.db.dm()->connection;
+        const ChartFigures::Figures fig = ChartFigures::commission(c, employee, dated, day(from), day(0));
+        const ChartFigures::Figures ref = commissionByStatement(c, employee, dated, day(from), day(0));
+        QCOMPARE(fig.monthly, monthly);
+        QCOMPARE(ref.monthly, monthly);
+        QCOMPARE(periods(fig), periods(ref));
+        QCOMPARE(groups(fig), groups(ref));
+        QCOMPARE(groups(fig), largest);
+        if (!largest.isEmpty())
+            QCOMPARE(fig.periods.last().label, monthly ? day(0).toString(u"yyyy-MM"_s) : day(0).toString(u"yyyy-MM-dd"_s));
     }
 
     // The purchase statistics draw purchases, grouped by supplier.
@@ -279,9 +369,9 @@ private slots:
         buy(-1, u"乙厂"_s, u"300"_s);
         buy(-1, u"甲厂"_s, u"50"_s);
         s.main->N406->trigger();
-        QVERIFY(Fcgtj1 && Fcgtj1->SBchart);
-        QVERIFY(Fcgtj1->compute(LineFilter{}, Grouping::Party));
-        Fcgtj1->SBchart->click();
+        QVERIFY(purchaseStatisticsWindow && purchaseStatisticsWindow->SBchart);
+        QVERIFY(purchaseStatisticsWindow->compute(LineFilter{}, Grouping::Party));
+        purchaseStatisticsWindow->SBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"采购统计图表"_s);

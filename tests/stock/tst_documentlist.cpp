@@ -1,7 +1,7 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DbGrid.h"
 #include "ui/DocumentList.h"
@@ -49,7 +49,7 @@ public:
 class ProbeList : public DocumentList {
 public:
     explicit ProbeList(bool today = true)
-        : DocumentList(u"ProbeList"_s, u"采购入库"_s, DM1->AQcgfx1, DM1->DScgfx1,
+        : DocumentList(u"ProbeList"_s, u"采购入库"_s, DM1->purchases, DM1->purchasesModel,
                        {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}, .today = today})
     {
         DBGrid1->addColumn(u"shbj"_s, u"审核"_s).addColumn(u"txm"_s, u"编码"_s).addColumn(u"sl"_s, u"数量"_s);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
         QTest::keyClick(l, Qt::Key_Escape);
         QTRY_VERIFY(!f.list);
-        QVERIFY(!DM1->AQcgfx1->isOpen());
+        QVERIFY(!DM1->purchases->isOpen());
     }
 };
 

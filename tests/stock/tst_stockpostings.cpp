@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "stock/logic/StockPostings.h"
 
 using namespace Qt::StringLiterals;
@@ -29,7 +29,7 @@ struct PostFx {
     QString stock(const QString &txm)
     {
         QStringList out;
-        for (const auto &r : db.dm()->ADOC1.rows(u"SELECT kcsl,kcjg,kcje FROM sp WHERE txm='%1' ORDER BY id"_s.arg(txm)))
+        for (const auto &r : db.dm()->connection.rows(u"SELECT kcsl,kcjg,kcje FROM sp WHERE txm='%1' ORDER BY id"_s.arg(txm)))
             out << Dataset::toDecimal(r[0]).toString() + u'/' + Dataset::toDecimal(r[1]).format2() + u'/'
                        + Dataset::toDecimal(r[2]).format2();
         return out.join(u',');
@@ -61,7 +61,7 @@ private slots:
     void purchase()
     {
         PostFx f;
-        Dataset *list = DM1->AQcgfx1;
+        Dataset *list = DM1->purchases;
         const auto p = add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5"));
         QVERIFY(!p.created);
         QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(list->text(u"ghs"_s), u"甲厂"_s);
         QCOMPARE(list->dec(u"je"_s), D("65"));
         // The stock dataset shows the posted goods row only.
-        QCOMPARE(DM1->AQkcfx1->recordCount(), 1);
-        QCOMPARE(DM1->AQkcfx1->dec(u"kcsl"_s), D("15"));
+        QCOMPARE(DM1->stockView->recordCount(), 1);
+        QCOMPARE(DM1->stockView->dec(u"kcsl"_s), D("15"));
 
         // Modify is refused while the row is audited.
         QVERIFY_THROWS_EXCEPTION(DbError, modify(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "1")));
@@ -108,7 +108,7 @@ private slots:
         // A stock-out of an unknown key: stock −q and value −m.
         add(*DM1, Kind::StockOut, line(u"7001"_s, u"靠垫"_s, u"个"_s, "3", "2", u"报损"_s));
         QCOMPARE(f.stock(u"7001"_s), u"-2/3.00/-6.00"_s);
-        QCOMPARE(DM1->AQckfx1->text(u"lx"_s), u"报损"_s);
+        QCOMPARE(DM1->stockOuts->text(u"lx"_s), u"报损"_s);
     }
 
     // Stock-in and stock-out at cost: the document's price does not enter the goods row.
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(f.stock(u"6902"_s), u"15/4.00/60.00"_s);
         unaudit(*DM1, Kind::StockIn);
         QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
-        QCOMPARE(DM1->AQrkfx1->text(u"shbj"_s), NotAudited);
+        QCOMPARE(DM1->stockIns->text(u"shbj"_s), NotAudited);
 
         add(*DM1, Kind::StockOut, line(u"6902"_s, u"毛巾"_s, u"条"_s, "4", "12", u"报损"_s));
         QCOMPARE(f.stock(u"6902"_s), u"-2/4.00/-8.00"_s);
@@ -137,21 +137,21 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(DbError, add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5")));
         QCOMPARE(f.count(u"cgfx"_s), 1);
-        QCOMPARE(DM1->AQcgfx1->recordCount(), 1);
-        QCOMPARE(DM1->AQcgfx1->state(), Dataset::Browse);
+        QCOMPARE(DM1->purchases->recordCount(), 1);
+        QCOMPARE(DM1->purchases->state(), Dataset::Browse);
         QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
 
         QVERIFY_THROWS_EXCEPTION(DbError, unaudit(*DM1, Kind::Purchase));
         QCOMPARE(f.val(u"SELECT shbj FROM cgfx"_s), Audited);
-        QCOMPARE(DM1->AQcgfx1->text(u"shbj"_s), Audited);
+        QCOMPARE(DM1->purchases->text(u"shbj"_s), Audited);
 
-        DM1->AQkcfx1->reopen(u"SELECT * FROM sp WHERE txm='6902'"_s);
-        QVERIFY_THROWS_EXCEPTION(DbError, restock(*DM1, DM1->AQkcfx1->currentRowid(),
+        DM1->stockView->reopen(u"SELECT * FROM sp WHERE txm='6902'"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, restock(*DM1, DM1->stockView->currentRowid(),
                                                   {QDate::currentDate(), u"甲厂"_s, u"系统管理员"_s, D("5"), D("10")}));
         QCOMPARE(f.count(u"cgfx"_s), 1);
         QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
 
-        const qint64 box = DM1->AQkcfx1->currentRowid();
+        const qint64 box = DM1->stockView->currentRowid();
         QVERIFY_THROWS_EXCEPTION(DbError, convert(*DM1, {box, D("2"), {u"6904"_s, u"浴巾"_s, u"条"_s}, D("24")}));
         QCOMPARE(f.count(u"sp"_s), 3);
     }
@@ -174,7 +174,7 @@ private slots:
             QCOMPARE(e.message(), Decimal::rangeMessage());
         }
         QCOMPARE(f.count(u"cgfx"_s), 2);
-        QCOMPARE(DM1->AQcgfx1->recordCount(), 2);
+        QCOMPARE(DM1->purchases->recordCount(), 2);
         QCOMPARE(f.stock(u"6901"_s), before);
     }
 
@@ -183,7 +183,7 @@ private slots:
     void restocking()
     {
         PostFx f;
-        Dataset *kc = DM1->AQkcfx1;
+        Dataset *kc = DM1->stockView;
         kc->reopen(u"SELECT * FROM sp ORDER BY id"_s);
         kc->setCurrentIndex(1);
         const qint64 rowid = kc->currentRowid();
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(kc->dec(u"kcjg"_s), D("4.5"));
         QCOMPARE(f.val(u"SELECT shbj||rq||ghs||jsr||txm||ppgg||dw||jg||'/'||sl||'/'||je||bz FROM cgfx"_s),
                  u"已审核2026-12-03乙厂系统管理员6902毛巾条5.0/10.0/50.0补货"_s);
-        QCOMPARE(DM1->AQcgfx1->recordCount(), 1);   // the open purchase list shows it
+        QCOMPARE(DM1->purchases->recordCount(), 1);   // the open purchase list shows it
 
         // Someone else changed the row since the view read it.
         f.db.exec(u"UPDATE sp SET kcsl=0, kcje=0 WHERE txm='6902'"_s);
@@ -207,7 +207,7 @@ private slots:
     {
         PostFx f;
         f.db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,kcsl,kcjg,kcje) VALUES ('6903','浴巾','条','毛巾',3,4.5,13.5)"_s);
-        Dataset *kc = DM1->AQkcfx1;
+        Dataset *kc = DM1->stockView;
         kc->reopen(u"SELECT * FROM sp WHERE txm='6903' AND dw='箱'"_s);
         const qint64 box = kc->currentRowid();
         convert(*DM1, {box, D("2"), {u"6903"_s, u"浴巾"_s, u"条"_s}, D("24")});
@@ -226,7 +226,7 @@ private slots:
     void zeroing()
     {
         PostFx f;
-        Dataset *kc = DM1->AQkcfx1;
+        Dataset *kc = DM1->stockView;
         kc->reopen(u"select * from sp\nwhere lb='毛巾'"_s);
         int last = 0, total = 0;
         QCOMPARE(zero(*DM1, kc, [&](int done, int n) { last = done; total = n; }), 2);

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "stock/logic/StockRules.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +20,7 @@ QString show(const Stock &s) { return s.kcsl.toString() + u'/' + s.kcjg.format2(
 
 Stock stored(TestDb &db, int id)
 {
-    const auto r = db.dm()->ADOC1.rows(u"SELECT kcsl, kcjg, kcje FROM sp WHERE id=%1"_s.arg(id));
+    const auto r = db.dm()->connection.rows(u"SELECT kcsl, kcjg, kcje FROM sp WHERE id=%1"_s.arg(id));
     return {Dataset::toDecimal(r[0][0]), Dataset::toDecimal(r[0][1]), Dataset::toDecimal(r[0][2])};
 }
 } // namespace
@@ -89,11 +89,11 @@ private slots:
     void postsTheFirstRowOfTheKey()
     {
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         db.exec(u"INSERT INTO sp (id, txm, ppgg, dw, lb, kcsl, kcjg, kcje) VALUES "
                 "(7, 'a''1', '被套', '件', '被', 10, 10, 100), (3, 'a''1', '被套', '件', '被', 1, 1, 1),"
                 "(9, 'a''1', '被套', '条', '被', 10, 4, 40)"_s);
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         const Posted p = postByKey(dm, {u"a'1"_s, u"被套"_s, u"件"_s},
                                    {Rule::AverageCost, D("5"), D("65"), D("13")}, S("99/99/99"));
         tx.commit();
@@ -118,14 +118,14 @@ private slots:
     {
         QFETCH(int, origin);
         TestDb db;
-        TDM1 &dm = *db.dm();
-        Transaction tx(dm.ADOC1);
+        DataModule &dm = *db.dm();
+        Transaction tx(dm.connection);
         // The values given are stored as they are: no update runs on a created row.
         const Posted p = postByKey(dm, {u"新'码"_s, u"枕头"_s, u"对"_s}, {Rule::AverageCost, D("-3"), D("-10"), D("3.33")},
                                    S("-3/3.33/-10"), Origin(origin));
         tx.commit();
         QVERIFY(p.created);
-        const auto r = db.dm()->ADOC1.rows(u"SELECT lb, ztbj, txm, ppgg, dw, kcsl, kcjg, kcje FROM sp WHERE rowid=%1"_s.arg(p.rowid));
+        const auto r = db.dm()->connection.rows(u"SELECT lb, ztbj, txm, ppgg, dw, kcsl, kcjg, kcje FROM sp WHERE rowid=%1"_s.arg(p.rowid));
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0][0].toString(), u"未知"_s);
         QTEST(Dataset::toText(r[0][1]), "ztbj");
@@ -137,29 +137,29 @@ private slots:
     void postsAKnownRowFromItsStoredValues()
     {
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         db.exec(u"INSERT INTO sp (id, txm, ppgg, dw, kcsl, kcjg, kcje) VALUES (1, 'x', '毛毯', '床', 10, 4, 40)"_s);
-        Dataset *view = dm.AQkcfx1;
+        Dataset *view = dm.stockView;
         view->reopen(u"SELECT * FROM sp"_s);
         const qint64 rowid = view->currentRowid();
         // Changed since the view read it: the posting starts from what is stored.
         db.exec(u"UPDATE sp SET kcsl=20, kcje=90, kcjg=4.5 WHERE id=1"_s);
         QCOMPARE(view->dec(u"kcsl"_s), D("10"));
         {
-            Transaction tx(dm.ADOC1);
+            Transaction tx(dm.connection);
             QCOMPARE(show(postOnRow(dm, rowid, {Rule::AtCost, D("-2")}).stock), u"18/4.50/81.00"_s);
             tx.commit();
         }
         QCOMPARE(show(stored(db, 1)), u"18/4.50/81.00"_s);
 
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         QVERIFY_THROWS_EXCEPTION(DbError, postOnRow(dm, rowid + 1, {Rule::AtCost, D("1")}));
     }
 
     void refusesToPostOutsideATransaction()
     {
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         db.exec(u"INSERT INTO sp (id, txm, ppgg, dw, kcsl, kcjg, kcje) VALUES (1, 'x', '毛毯', '床', 10, 4, 40)"_s);
         QVERIFY_THROWS_EXCEPTION(DbError, postByKey(dm, {u"x"_s, u"毛毯"_s, u"床"_s}, {Rule::AtCost, D("1")}, {}));
         QVERIFY_THROWS_EXCEPTION(DbError, postByKey(dm, {u"y"_s, u"毛毯"_s, u"床"_s}, {Rule::AtCost, D("1")}, {}));
@@ -171,12 +171,12 @@ private slots:
     void aFailedPostingUndoesTheDocument()
     {
         TestDb db;
-        TDM1 &dm = *db.dm();
+        DataModule &dm = *db.dm();
         db.exec(u"INSERT INTO sp (id, txm, ppgg, dw, kcsl, kcjg, kcje) VALUES (1, 'x', '毛毯', '床', 10, 4, 40)"_s);
         db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON sp BEGIN SELECT RAISE(ABORT, '库存被锁定'); END"_s);
         try {
-            Transaction tx(dm.ADOC1);
-            dm.ADOC1.exec(u"INSERT INTO cgfx (txm, sl) VALUES ('x', 5)"_s);
+            Transaction tx(dm.connection);
+            dm.connection.exec(u"INSERT INTO cgfx (txm, sl) VALUES ('x', 5)"_s);
             postByKey(dm, {u"x"_s, u"毛毯"_s, u"床"_s}, {Rule::AverageCost, D("5"), D("25"), D("5")}, {});
             tx.commit();
             QFAIL("the posting should have failed");

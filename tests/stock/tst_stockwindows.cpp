@@ -1,24 +1,24 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "app/Umain1.h"
+#include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/LookupList.h"
+#include "masterdata/GoodsListWindow.h"
+#include "print/ListLayout.h"
 #include "print/ReportItem.h"
-#include "print/Udycgfx1.h"
-#include "print/Udyzp1.h"
-#include "stock/Ucgfx1.h"
-#include "stock/Uckfx1.h"
-#include "stock/Ucxcg1.h"
-#include "stock/Ukcfx1.h"
-#include "stock/Urkfx1.h"
-#include "stock/Utjcg1.h"
-#include "stock/Utjrk1.h"
-#include "stock/Uxgkcfx2.h"
-#include "stock/Uxgkcfx3.h"
+#include "stock/PurchaseListWindow.h"
+#include "stock/StockOutListWindow.h"
+#include "stock/PurchaseQueryDialog.h"
+#include "stock/StockViewWindow.h"
+#include "stock/StockInListWindow.h"
+#include "stock/PurchaseDialog.h"
+#include "stock/StockInDialog.h"
+#include "stock/UnitConversionDialog.h"
+#include "stock/RestockDialog.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/SearchPicker.h"
@@ -42,7 +42,7 @@ struct StockFx {
     TestDb db;
     MsgSpy msgs;
     ModalDriver modal;
-    std::unique_ptr<TFmain1> main;
+    std::unique_ptr<MainWindow> main;
 
     explicit StockFx(const QString &user = QString::fromUtf16(Schema::AdminName))
     {
@@ -57,22 +57,22 @@ struct StockFx {
         db.exec(u"INSERT INTO rklx (lx) VALUES ('盘盈')"_s);
         db.exec(u"INSERT INTO cklx (lx) VALUES ('报损')"_s);
         db.exec(u"INSERT INTO yhsz (yhmc,yhmm) VALUES ('仓管','1')"_s);
-        db.dm()->AQyhsz1->reopen(u"select * from yhsz where yhmc="_s + Sql::q(user));
-        main = std::make_unique<TFmain1>();
+        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(user));
+        main = std::make_unique<MainWindow>();
         main->show();
         main->activateWindow();
         (void)QTest::qWaitForWindowActive(main.get());   // offscreen windows need not become active
     }
     ~StockFx()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{Fcgfx1, Frkfx1, Fckfx1, Fkcfx1})
+        for (QWidget *w : std::initializer_list<QWidget *>{purchaseListWindow, stockInListWindow, stockOutListWindow, stockViewWindow})
             if (w)
                 w->close();
     }
     QString val(const QString &sql) { return Dataset::toText(db.scalar(sql)); }
     QString stock(const QString &txm, const QString &dw)
     {
-        const auto r = db.dm()->ADOC1.rows(u"SELECT kcsl,kcjg,kcje FROM sp WHERE txm='%1' AND dw='%2'"_s.arg(txm, dw));
+        const auto r = db.dm()->connection.rows(u"SELECT kcsl,kcjg,kcje FROM sp WHERE txm='%1' AND dw='%2'"_s.arg(txm, dw));
         return Dataset::toDecimal(r[0][0]).toString() + u'/' + Dataset::toDecimal(r[0][1]).format2() + u'/'
                + Dataset::toDecimal(r[0][2]).format2();
     }
@@ -119,14 +119,14 @@ private slots:
     {
         StockFx f;
         f.main->N301->trigger();
-        TFcgfx1 *l = Fcgfx1;
+        PurchaseListWindow *l = purchaseListWindow;
         QVERIFY(l);
         QCOMPARE(l->windowTitle(), u"采购入库"_s);
         QCOMPARE(l->panelText(2), u"0"_s);
 
         QStringList seen;
         f.modal.drivers.push_back([&](QDialog *d) {
-            auto *e = qobject_cast<TFtjcg1 *>(d);
+            auto *e = qobject_cast<PurchaseDialog *>(d);
             QVERIFY(e);
             QCOMPARE(e->windowTitle(), u"新增采购入库"_s);
             QCOMPARE(e->focusWidget(), e->Edit1);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(l->DBGrid1->model()->data(l->DBGrid1->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
                  Fonts::unaudited());
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *e = qobject_cast<TFtjcg1 *>(d);
+            auto *e = qobject_cast<PurchaseDialog *>(d);
             QCOMPARE(e->windowTitle(), u"修改采购入库"_s);
             QCOMPARE(e->Edit7->text(), u"13"_s);   // the row's price, not the catalogue's
             QCOMPARE(e->focusWidget(), e->Edit4);
@@ -199,13 +199,13 @@ private slots:
 
         // Print: the list's rows and totals under "采购明细表" (the preview is closed unseen).
         l->SB88->click();
-        QVERIFY(Fdycgfx1->QRLdw->text().endsWith(u"采购明细表"_s));
-        QCOMPARE(Fdycgfx1->e1->text(), u"3"_s);
-        QCOMPARE(Fdycgfx1->e2->text(), u"37.02"_s);
+        QVERIFY(stockLinesLayout->QRLdw->text().endsWith(u"采购明细表"_s));
+        QCOMPARE(stockLinesLayout->e1->text(), u"3"_s);
+        QCOMPARE(stockLinesLayout->e2->text(), u"37.02"_s);
 
         // The query: returns only (none), then everything from the supplier.
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *q = qobject_cast<TFcxcg1 *>(d);
+            auto *q = qobject_cast<PurchaseQueryDialog *>(d);
             q->ComboBox1->setCurrentIndex(2);
             enter(q->ComboBox1);
             QCOMPARE(q->focusWidget(), q->Edit4);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(l->DBGrid1->model()->rowCount(), 0);
         QCOMPARE(l->panelText(2), u"0"_s);
         QTest::keyClick(l, Qt::Key_Escape);
-        QTRY_VERIFY(!Fcgfx1);
+        QTRY_VERIFY(!purchaseListWindow);
     }
 
     // A posting that fails halfway (the goods row refuses the update) leaves neither the
@@ -228,7 +228,7 @@ private slots:
         f.main->N301->trigger();
         QString code;
         f.modal.drivers.push_back([&](QDialog *d) {
-            auto *e = qobject_cast<TFtjcg1 *>(d);
+            auto *e = qobject_cast<PurchaseDialog *>(d);
             e->Edit1->setText(u"甲厂"_s);
             e->Edit2->setText(u"王五"_s);
             type(e->Edit4, u"6901"_s);
@@ -237,14 +237,36 @@ private slots:
             code = e->Edit4->text();
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        Fcgfx1->SB44->click();
+        purchaseListWindow->SB44->click();
         QCOMPARE(f.msgs.shown.size(), size_t(1));
         QCOMPARE(f.msgs.shown[0].kind, Msg::Error);
         QVERIFY(f.msgs.last().contains(u"stock locked"_s));
         QCOMPARE(code, u"6901"_s);
         QCOMPARE(f.val(u"SELECT count(*) FROM cgfx"_s), u"0"_s);
-        QCOMPARE(Fcgfx1->DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(purchaseListWindow->DBGrid1->model()->rowCount(), 0);
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
+    }
+
+    // A code typed into the purchase dialog is looked up on its own: the goods list open
+    // beside it keeps every row.
+    void typedCodeLeavesTheGoodsListAlone()
+    {
+        StockFx f;
+        f.main->N201->trigger();
+        QVERIFY(goodsListWindow);
+        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 4);
+        f.main->N301->trigger();
+        QString price;
+        f.modal.drivers.push_back([&](QDialog *d) {
+            auto *e = qobject_cast<PurchaseDialog *>(d);
+            type(e->Edit4, u"6902"_s);
+            price = e->Edit7->text();
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        purchaseListWindow->SB44->click();
+        QCOMPARE(price, u"5"_s);
+        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 4);
+        goodsListWindow->close();
     }
 
     // Stock-in at cost through its type list; stock-out beyond the stock.
@@ -252,9 +274,9 @@ private slots:
     {
         StockFx f;
         f.main->N303->trigger();
-        QVERIFY(Frkfx1);
+        QVERIFY(stockInListWindow);
         f.modal.drivers.push_back([&](QDialog *d) {
-            auto *e = qobject_cast<TFtjrk1 *>(d);
+            auto *e = qobject_cast<StockInDialog *>(d);
             QVERIFY(e);
             QCOMPARE(e->windowTitle(), u"新增其他入库"_s);
             e->BitBtn1->click();   // no type
@@ -271,18 +293,18 @@ private slots:
             enter(e->Edit10);
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        Frkfx1->SB44->click();
+        stockInListWindow->SB44->click();
         QCOMPARE(f.msgs.texts().value(0), u"入库类型不可为空！"_s);
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"15/4.00/60.00"_s);
         QCOMPARE(f.val(u"SELECT lx||jg||'/'||je FROM rkfx"_s), u"盘盈6.0/30.0"_s);
         f.msgs.clear();
-        Frkfx1->SB33->click();
+        stockInListWindow->SB33->click();
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"10/4.00/40.00"_s);
-        QTest::keyClick(Frkfx1, Qt::Key_Escape);
-        QTRY_VERIFY(!Frkfx1);
+        QTest::keyClick(stockInListWindow, Qt::Key_Escape);
+        QTRY_VERIFY(!stockInListWindow);
 
         f.main->N304->trigger();
-        QVERIFY(Fckfx1);
+        QVERIFY(stockOutListWindow);
         f.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<StockEntry *>(d);
             QCOMPARE(e->objectName(), u"TFtjck1"_s);
@@ -296,13 +318,13 @@ private slots:
             enter(e->Edit10);
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        Fckfx1->SB44->click();
+        stockOutListWindow->SB44->click();
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
-        QCOMPARE(Fckfx1->panelText(4), u"48"_s);
+        QCOMPARE(stockOutListWindow->panelText(4), u"48"_s);
         // Deleting an audited row leaves its posting in stock.
-        Fckfx1->N2->trigger();
+        stockOutListWindow->N2->trigger();
         QCOMPARE(f.val(u"SELECT count(*) FROM ckfx"_s), u"0"_s);
-        QCOMPARE(Fckfx1->panelText(2), u"0"_s);
+        QCOMPARE(stockOutListWindow->panelText(2), u"0"_s);
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
     }
 
@@ -311,7 +333,7 @@ private slots:
     {
         StockFx f;
         f.main->SpeedButton6->click();
-        TFkcfx1 *v = Fkcfx1;
+        StockViewWindow *v = stockViewWindow;
         QVERIFY(v);
         QCOMPARE(v->windowTitle(), u"库存明细表"_s);
         QCOMPARE(v->DBGrid1->model()->rowCount(), 4);
@@ -321,7 +343,7 @@ private slots:
         // Restock of the towel (double click): 10 at 5.00 on 10 / 40.00.
         v->dataset()->setCurrentIndex(1);
         f.modal.drivers.push_back([&](QDialog *d) {
-            auto *r = qobject_cast<TFxgkcfx3 *>(d);
+            auto *r = qobject_cast<RestockDialog *>(d);
             QVERIFY(r);
             QCOMPARE(r->focusWidget(), r->ghs);
             QCOMPARE(r->DateTimePicker1->date(), QDate::currentDate());
@@ -334,7 +356,7 @@ private slots:
             enter(r->cgsl);
         });
         emit v->DBGrid1->rowDoubleClicked();
-        QVERIFY(Fkcfx1);
+        QVERIFY(stockViewWindow);
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"20/4.50/90.00"_s);
         QCOMPARE(v->dataset()->dec(u"kcsl"_s), Decimal::fromString(u"20"));
         QCOMPARE(f.val(u"SELECT rq||ghs||jsr||jg||'/'||sl||bz FROM cgfx"_s),
@@ -343,7 +365,7 @@ private slots:
         // Convert 2 boxes (base 12) into pieces; the view then shows the target row.
         v->dataset()->setCurrentIndex(2);
         f.modal.drivers.push_back([](QDialog *d) {
-            auto *c = qobject_cast<TFxgkcfx2 *>(d);
+            auto *c = qobject_cast<UnitConversionDialog *>(d);
             QVERIFY(c);
             QCOMPARE(c->Edit3->text(), u"箱"_s);
             c->BitBtn1->click();
@@ -361,7 +383,7 @@ private slots:
         f.msgs.clear();
         v->SB66->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"换算商品不可为空！"_s, u"计量单位相同，不可转换！"_s}));
-        QVERIFY(Fkcfx1);
+        QVERIFY(stockViewWindow);
         QCOMPARE(f.stock(u"6903"_s, u"箱"_s), u"3/48.00/144.00"_s);
         QCOMPARE(f.stock(u"6913"_s, u"条"_s), u"24/4.00/96.00"_s);
         QCOMPARE(v->DBGrid1->model()->rowCount(), 1);
@@ -385,20 +407,20 @@ private slots:
 
         // Print without prices: the goods stock list with the sales price.
         v->N11->trigger();
-        QVERIFY(Fdyzp1->QRLdw->text().endsWith(u"商品库存表"_s));
-        QCOMPARE(Fdyzp1->e1->text(), u"0"_s);
+        QVERIFY(giftListLayout->QRLdw->text().endsWith(u"商品库存表"_s));
+        QCOMPARE(giftListLayout->e1->text(), u"0"_s);
 
         // Esc closes the view.
         QTest::keyClick(v, Qt::Key_Escape);
-        QTRY_VERIFY(!Fkcfx1);
+        QTRY_VERIFY(!stockViewWindow);
     }
 
     // Without the rights: no prices, no zeroing, no print with prices.
     void withoutRights()
     {
         StockFx f(u"仓管"_s);
-        TFkcfx1::openWindow();
-        TFkcfx1 *v = Fkcfx1;
+        StockViewWindow::openWindow();
+        StockViewWindow *v = stockViewWindow;
         QCOMPARE(v->panelText(2), u"25"_s);
         QVERIFY(v->panelText(4).isEmpty());
         QVERIFY(v->DBGrid1->isColumnHidden(v->DBGrid1->columnOf(u"kcjg"_s)));

@@ -3,7 +3,7 @@
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "util/AppPaths.h"
 #include <QDialog>
@@ -32,11 +32,11 @@ TestDb::TestDb(Engine engine) : m_engine(engine)
     if (engine == Server) {
         m_server = std::make_unique<PgServer::TempDb>();
         Schema::createServerDatabase(m_server->conninfo());
-        m_dm = std::make_unique<TDM1>(m_server->location());
+        m_dm = std::make_unique<DataModule>(m_server->location());
     } else {
         QFile::copy(templateFile(), path());
         QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        m_dm = std::make_unique<TDM1>(path());
+        m_dm = std::make_unique<DataModule>(path());
     }
     Session::current().clear();   // a fresh file: nobody logged in yet
 }
@@ -58,8 +58,8 @@ TestDb::~TestDb()
 }
 
 QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }
-void TestDb::exec(const QString &sql) { m_dm->ADOC1.exec(sql); }
-QVariant TestDb::scalar(const QString &sql) { return m_dm->ADOC1.scalar(sql); }
+void TestDb::exec(const QString &sql) { m_dm->connection.exec(sql); }
+QVariant TestDb::scalar(const QString &sql) { return m_dm->connection.scalar(sql); }
 
 MsgSpy::MsgSpy() { install(); }
 

@@ -10,7 +10,7 @@
 #include "ui/Shell.h"
 
 class QDialog;
-class TDM1;
+class DataModule;
 
 // A fresh database made exactly like the delivered one, in a temporary folder that also
 // serves as the program's folder, with the data module open on it. Nobody is logged in
@@ -25,7 +25,7 @@ public:
     explicit TestDb(Engine engine = File);
     ~TestDb();
     Engine engine() const { return m_engine; }
-    TDM1 *dm() const { return m_dm.get(); }
+    DataModule *dm() const { return m_dm.get(); }
     QString dir() const { return m_dir.path(); }
     QString path() const;
     // Runs a statement on the connection (test set-up).
@@ -36,7 +36,7 @@ private:
     QTemporaryDir m_dir;
     Engine m_engine;
     std::unique_ptr<PgServer::TempDb> m_server;
-    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<DataModule> m_dm;
 };
 
 Q_DECLARE_METATYPE(TestDb::Engine)

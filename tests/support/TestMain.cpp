@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "print/ListLayout.h"
 #include "ui/Application.h"
 #include <QDir>
 #include <cstring>
@@ -42,6 +43,7 @@ int runAll(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Application app(argc, argv);
+    installListOutput();   // the list windows print and export as in the program
     // "-only Class" runs one class; other arguments go to Qt Test.
     QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("-child")) {

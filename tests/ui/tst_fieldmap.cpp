@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "ui/FieldMap.h"
 #include "util/Decimal.h"
 #include <QComboBox>
@@ -26,7 +26,7 @@ struct MapFx {
     MapFx()
     {
         db.exec(u"INSERT INTO kh (bm,mc,xb,zk,zjf,zxf,kkrq,lxdz) VALUES ('8001',' 张三 ','女',0.9,2500.5,0,'2012-09-17','北区')"_s);
-        q = db.dm()->AQkh1;
+        q = db.dm()->members;
         q->reopen(u"SELECT * FROM kh WHERE bm='8001'"_s);
         xb.setEditable(true);
         xb.addItems({u"男"_s, u"女"_s});

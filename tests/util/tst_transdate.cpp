@@ -35,9 +35,9 @@ private slots:
     void conversions()
     {
         QFETCH(QDate, solar);
-        TTransDate t;
+        TransDate t;
         t.setDate(solar);
-        const TLunarDate *l = t.LunarDate();
+        const LunarCalendarDate *l = t.LunarDate();
         QFETCH(int, year);
         QFETCH(int, month);
         QFETCH(int, day);
@@ -51,10 +51,10 @@ private slots:
         QCOMPARE(l->FlagLeapMonth(), leap);
         QCOMPARE(l->MaxMonthDays(), monthDays);
         QCOMPARE(l->key(), key);
-        QCOMPARE(TTransDate::lunarKey(solar), key);
+        QCOMPARE(TransDate::lunarKey(solar), key);
         QCOMPARE(t.LunarText(), text);
         QCOMPARE(t.MaxMonthDays(), solar.daysInMonth());
-        QCOMPARE(TTransDate::toSolar(year, month, day, leap), solar);
+        QCOMPARE(TransDate::toSolar(year, month, day, leap), solar);
     }
 
     // Before 1900-01-01 and after the lunar year 2056 the tables say nothing: the
@@ -71,10 +71,10 @@ private slots:
     void outsideTheTables()
     {
         QFETCH(QDate, solar);
-        TTransDate t;
+        TransDate t;
         t.setDate(QDate(2012, 9, 17));
         t.setDate(solar);
-        const TLunarDate *l = t.LunarDate();
+        const LunarCalendarDate *l = t.LunarDate();
         QVERIFY(!l->isValid());
         QCOMPARE(l->lYear(), 0);
         QCOMPARE(l->lMonth(), 0);
@@ -87,29 +87,29 @@ private slots:
 
     void tables()
     {
-        QCOMPARE(TTransDate::firstDate(), QDate(1900, 1, 1));
-        QCOMPARE(TTransDate::lastDate(), QDate(2057, 3, 4));
+        QCOMPARE(TransDate::firstDate(), QDate(1900, 1, 1));
+        QCOMPARE(TransDate::lastDate(), QDate(2057, 3, 4));
         // 1900: 29 30 29 29 30 29 30 30, leap 8th 29, 30 30 29 30.
         const int m1900[] = {29, 30, 29, 29, 30, 29, 30, 30, 30, 30, 29, 30};
         for (int m = 1; m <= 12; ++m)
-            QCOMPARE(TTransDate::monthDays(1900, m), m1900[m - 1]);
-        QCOMPARE(TTransDate::leapMonth(1900), 8);
-        QCOMPARE(TTransDate::leapMonthDays(1900), 29);
-        QCOMPARE(TTransDate::yearDays(1900), 384);
+            QCOMPARE(TransDate::monthDays(1900, m), m1900[m - 1]);
+        QCOMPARE(TransDate::leapMonth(1900), 8);
+        QCOMPARE(TransDate::leapMonthDays(1900), 29);
+        QCOMPARE(TransDate::yearDays(1900), 384);
         // 2012: 30 29 30 30, leap 4th 29, 30 29 30 29 30 29 30 29.
         const int m2012[] = {30, 29, 30, 30, 30, 29, 30, 29, 30, 29, 30, 29};
         for (int m = 1; m <= 12; ++m)
-            QCOMPARE(TTransDate::monthDays(2012, m), m2012[m - 1]);
-        QCOMPARE(TTransDate::leapMonth(2012), 4);
-        QCOMPARE(TTransDate::yearDays(2012), 384);
-        QCOMPARE(TTransDate::leapMonth(2024), 0);
-        QCOMPARE(TTransDate::yearDays(2024), 354);
-        QCOMPARE(TTransDate::leapMonth(1984), 10);
-        QCOMPARE(TTransDate::leapMonth(2033), 11);
-        QCOMPARE(TTransDate::leapMonth(2056), 8);
-        QCOMPARE(TTransDate::monthDays(2057, 1), 30);
-        QCOMPARE(TTransDate::yearDays(2057), 0);
-        QCOMPARE(TTransDate::yearDays(1899), 0);
+            QCOMPARE(TransDate::monthDays(2012, m), m2012[m - 1]);
+        QCOMPARE(TransDate::leapMonth(2012), 4);
+        QCOMPARE(TransDate::yearDays(2012), 384);
+        QCOMPARE(TransDate::leapMonth(2024), 0);
+        QCOMPARE(TransDate::yearDays(2024), 354);
+        QCOMPARE(TransDate::leapMonth(1984), 10);
+        QCOMPARE(TransDate::leapMonth(2033), 11);
+        QCOMPARE(TransDate::leapMonth(2056), 8);
+        QCOMPARE(TransDate::monthDays(2057, 1), 30);
+        QCOMPARE(TransDate::yearDays(2057), 0);
+        QCOMPARE(TransDate::yearDays(1899), 0);
     }
 
     // Every day the tables cover: each follows the previous one by one lunar day, the
@@ -117,19 +117,19 @@ private slots:
     // gives the same solar day.
     void everyDayWalksOn()
     {
-        TTransDate t;
-        t.setDate(TTransDate::firstDate());
+        TransDate t;
+        t.setDate(TransDate::firstDate());
         int y = t.LunarDate()->lYear(), m = t.LunarDate()->lMonth(), d = t.LunarDate()->lDay();
         bool leap = t.LunarDate()->FlagLeapMonth();
         int len = t.LunarDate()->MaxMonthDays();
         int days = 0;
-        for (QDate s = TTransDate::firstDate().addDays(1); s <= TTransDate::lastDate(); s = s.addDays(1), ++days) {
+        for (QDate s = TransDate::firstDate().addDays(1); s <= TransDate::lastDate(); s = s.addDays(1), ++days) {
             t.setDate(s);
-            const TLunarDate *l = t.LunarDate();
+            const LunarCalendarDate *l = t.LunarDate();
             if (d < len) {
                 QVERIFY2(l->lYear() == y && l->lMonth() == m && l->FlagLeapMonth() == leap && l->lDay() == d + 1,
                          qPrintable(s.toString(Qt::ISODate)));
-            } else if (!leap && TTransDate::leapMonth(y) == m) {
+            } else if (!leap && TransDate::leapMonth(y) == m) {
                 QVERIFY2(l->lYear() == y && l->lMonth() == m && l->FlagLeapMonth() && l->lDay() == 1,
                          qPrintable(s.toString(Qt::ISODate)));
             } else {
@@ -137,7 +137,7 @@ private slots:
                              && (m == 12 ? l->lYear() == y + 1 && l->lMonth() == 1 : l->lYear() == y && l->lMonth() == m + 1),
                          qPrintable(s.toString(Qt::ISODate)));
             }
-            QCOMPARE(TTransDate::toSolar(l->lYear(), l->lMonth(), l->lDay(), l->FlagLeapMonth()), s);
+            QCOMPARE(TransDate::toSolar(l->lYear(), l->lMonth(), l->lDay(), l->FlagLeapMonth()), s);
             y = l->lYear(), m = l->lMonth(), d = l->lDay(), leap = l->FlagLeapMonth(), len = l->MaxMonthDays();
         }
         QCOMPARE(y, 2056);
@@ -148,9 +148,9 @@ private slots:
 
     void onChangeOncePerChange()
     {
-        TTransDate t;
-        QSignalSpy changed(&t, &TTransDate::OnChange);
-        QSignalSpy lunarChanged(t.LunarDate(), &TLunarDate::OnChange);
+        TransDate t;
+        QSignalSpy changed(&t, &TransDate::OnChange);
+        QSignalSpy lunarChanged(t.LunarDate(), &LunarCalendarDate::OnChange);
         t.setDate(QDate(2012, 9, 17));
         t.setDate(QDate(2012, 9, 17));
         QCOMPARE(changed.count(), 1);
@@ -168,9 +168,9 @@ private slots:
     // Setting the lunar values moves the solar date by the way back.
     void lunarValuesMoveTheDate()
     {
-        TTransDate t;
+        TransDate t;
         t.setDate(QDate(2020, 4, 23));   // 4th month, day 1
-        QSignalSpy changed(&t, &TTransDate::OnChange);
+        QSignalSpy changed(&t, &TransDate::OnChange);
         t.setLeapMonth(true);
         QCOMPARE(t.Date(), QDate(2020, 5, 23));
         QCOMPARE(t.LunarText(), u"2020年 闰4月 1日"_s);
@@ -191,16 +191,16 @@ private slots:
         // Nothing to move to: the date stays.
         t.LunarDate()->setLYear(2100);
         QCOMPARE(t.Date(), QDate(2013, 9, 6));
-        QCOMPARE(TTransDate::toSolar(2012, 8, 30, false), QDate());
-        QCOMPARE(TTransDate::toSolar(2012, 5, 1, true), QDate());
-        QCOMPARE(TTransDate::toSolar(1899, 11, 1, false), QDate());
+        QCOMPARE(TransDate::toSolar(2012, 8, 30, false), QDate());
+        QCOMPARE(TransDate::toSolar(2012, 5, 1, true), QDate());
+        QCOMPARE(TransDate::toSolar(1899, 11, 1, false), QDate());
     }
 
     void derivedValues()
     {
-        TTransDate t;
+        TransDate t;
         t.setDate(QDate(2012, 9, 30));   // 2012年 8月 15日, a Sunday
-        const TLunarDate *l = t.LunarDate();
+        const LunarCalendarDate *l = t.LunarDate();
         QCOMPARE(l->cYear(), u"壬辰"_s);
         QCOMPARE(l->cMonth(), u"己酉"_s);
         QCOMPARE(l->cDay(), u"甲午"_s);

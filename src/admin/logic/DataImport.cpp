@@ -2,7 +2,7 @@
 #include "data/Connection.h"
 #include "data/SpreadsheetReader.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/Birthday.h"
 #include "util/Decimal.h"
 #include "util/TransDate.h"
@@ -86,7 +86,7 @@ QString dateText(int y, int m, int d)
 
 class Importer {
 public:
-    Importer(TDM1 &dm, const QString &table) : m_dm(dm), m_table(table), m_map(columns(table)) {}
+    Importer(DataModule &dm, const QString &table) : m_dm(dm), m_table(table), m_map(columns(table)) {}
 
     Outcome run(const QString &path)
     {
@@ -96,7 +96,7 @@ public:
             return out;
         }
         try {
-            Transaction tx(m_dm.ADOC1);
+            Transaction tx(m_dm.connection);
             loadKeys();
             SpreadsheetReader::read(path, u"Sheet1"_s, [this](int row, const QList<SheetCell> &cells) {
                 if (m_index.isEmpty())
@@ -126,7 +126,7 @@ private:
     void loadKeys()
     {
         if (m_table == u"kh") {
-            Statement levels(m_dm.ADOC1, u"SELECT dj, zk FROM dj"_s);
+            Statement levels(m_dm.connection, u"SELECT dj, zk FROM dj"_s);
             while (levels.next())
                 if (!m_levelDiscount.contains(levels.text(0)))
                     m_levelDiscount.insert(levels.text(0), levels.dec(1));
@@ -134,7 +134,7 @@ private:
         const QString key = keyColumn(m_table);
         if (key.isEmpty())
             return;
-        Statement sel(m_dm.ADOC1, u"SELECT "_s + key + u" FROM "_s + m_table);
+        Statement sel(m_dm.connection, u"SELECT "_s + key + u" FROM "_s + m_table);
         while (sel.next()) {
             const QString k = sel.text(0);
             if (!k.isEmpty())
@@ -169,7 +169,7 @@ private:
             if (m_map[i].column == keyColumn(m_table))
                 m_keyAt = i;
         const QStringList marks(cols.size(), u"?"_s);
-        m_insert.emplace(m_dm.ADOC1, u"INSERT INTO "_s + m_table + u" ("_s + cols.join(u","_s) + u") VALUES ("_s
+        m_insert.emplace(m_dm.connection, u"INSERT INTO "_s + m_table + u" ("_s + cols.join(u","_s) + u") VALUES ("_s
                                          + marks.join(u","_s) + u")"_s);
         m_values.resize(cols.size());
     }
@@ -277,7 +277,7 @@ private:
                 fail(row, c, t, u"不是有效的阴历日期"_s);
         } else {
             const QDate date(y, m, d);
-            if (!date.isValid() || date < TTransDate::firstDate() || date > TTransDate::lastDate())
+            if (!date.isValid() || date < TransDate::firstDate() || date > TransDate::lastDate())
                 fail(row, c, t, u"不是有效的阳历日期"_s);
         }
         const QString csrq = dateText(y, m, d);
@@ -304,7 +304,7 @@ private:
         m_insert->run();
     }
 
-    TDM1 &m_dm;
+    DataModule &m_dm;
     QString m_table;
     QList<Column> m_map;
     QList<int> m_index;       // sheet column of each mapped column
@@ -320,7 +320,7 @@ private:
 
 } // namespace
 
-Outcome run(TDM1 &dm, const QString &table, const QString &path)
+Outcome run(DataModule &dm, const QString &table, const QString &path)
 {
     Importer importer(dm, table);
     return importer.run(path);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class TDM1;
+class DataModule;
 
 // Loading suppliers (ghs), members (kh), goods (sp) or gifts (zp) from the sheet "Sheet1"
 // of a workbook. The sheet's first row holds the column titles, in any order; every row
@@ -41,6 +41,6 @@ struct Outcome {
 };
 
 // Imports the file into the table on the data module's connection. Never throws.
-Outcome run(TDM1 &dm, const QString &table, const QString &path);
+Outcome run(DataModule &dm, const QString &table, const QString &path);
 
 } // namespace DataImport

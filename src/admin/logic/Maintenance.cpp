@@ -4,7 +4,7 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/StatementTicks.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
@@ -21,9 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString databaseFile(const TDM1 &dm)
+QString databaseFile(const DataModule &dm)
 {
-    const QString p = dm.ADOC1.path();
+    const QString p = dm.connection.path();
     return p.isEmpty() ? AppPaths::databasePath() : p;
 }
 
@@ -132,19 +132,20 @@ bool exportFile(const QString &from, const QString &to)
 // True when the file alone now holds all the data and nothing has it open any more: the
 // engine deletes the journal when the last connection to the file closes after a
 // complete checkpoint, so a journal still there means the file is not ours to move.
-bool closeConnection(TDM1 &dm, const QString &db)
+bool closeConnection(DataModule &dm, const QString &db)
 {
-    bool checkpointed = !dm.ADOC1.isOpen();
-    if (dm.ADOC1.isOpen()) {
+    bool checkpointed = !dm.connection.isOpen();
+    if (dm.connection.isOpen()) {
         try {
             // A list still reading its rows would keep the checkpoint from the end: close
             // every list first (those reading from their own snapshot let it go).
-            dm.ADOC1.flushPending();
+            dm.connection.flushPending();
             for (Dataset *d : dm.datasets())
                 d->close();
             // Nor may the goods names being read in the background hold theirs.
-            dm.goodsNames->waitForReading();
-            checkpointed = dm.ADOC1.checkpoint();
+            if (dm.goodsNames)
+                dm.goodsNames->waitForReading();
+            checkpointed = dm.connection.checkpoint();
         } catch (const DbError &) {
             checkpointed = false;
         }
@@ -163,7 +164,7 @@ QString &serverError()
 }
 
 // The connection string of the server's database (the location without its "server:").
-QString conninfoOf(const TDM1 &dm) { return dm.ADOC1.path().mid(7); }
+QString conninfoOf(const DataModule &dm) { return dm.connection.path().mid(7); }
 
 // The server's client tools: on the path, else where Debian puts those of version 15.
 QString tool(const QString &name)
@@ -196,7 +197,7 @@ bool runTool(const QString &name, const QStringList &args, const Maintenance::Pr
     return true;
 }
 
-bool serverBackup(TDM1 &dm, const QString &target, const Maintenance::Progress &progress)
+bool serverBackup(DataModule &dm, const QString &target, const Maintenance::Progress &progress)
 {
     // Written beside the target first: a failed dump leaves an older backup as it was.
     const QString partial = target + u".part"_s;
@@ -209,9 +210,9 @@ bool serverBackup(TDM1 &dm, const QString &target, const Maintenance::Progress &
     return QFile::rename(partial, target);
 }
 
-void openConnection(TDM1 &dm, const QString &db);
+void openConnection(DataModule &dm, const QString &db);
 
-bool serverRestore(TDM1 &dm, const QString &source, const Maintenance::Progress &progress)
+bool serverRestore(DataModule &dm, const QString &source, const Maintenance::Progress &progress)
 {
     const QStringList others = Maintenance::otherCounters(dm);
     if (!others.isEmpty()) {
@@ -226,10 +227,10 @@ bool serverRestore(TDM1 &dm, const QString &source, const Maintenance::Progress 
         serverError() = u"不是本软件的服务器备份文件：%1"_s.arg(source);
         return false;
     }
-    const QString db = dm.ADOC1.path();
+    const QString db = dm.connection.path();
     for (Dataset *d : dm.datasets())
         d->close();
-    dm.ADOC1.close();
+    dm.connection.close();
     // All or nothing: one transaction replaces every table.
     const bool ok = runTool(u"pg_restore"_s,
                             {u"--clean"_s, u"--if-exists"_s, u"--single-transaction"_s, u"--no-owner"_s, u"-d"_s,
@@ -239,12 +240,12 @@ bool serverRestore(TDM1 &dm, const QString &source, const Maintenance::Progress 
     return ok;
 }
 
-void openConnection(TDM1 &dm, const QString &db)
+void openConnection(DataModule &dm, const QString &db)
 {
-    dm.ADOC1.open(db, Schema::databaseKey());
+    dm.connection.open(db, Schema::databaseKey());
     // A restored backup may come from before the shop's later settings.
-    Schema::ensureColumns(dm.ADOC1);
-    dm.ATdanwei1->open();
+    Schema::ensureColumns(dm.connection);
+    dm.shopInfo->open();
 }
 } // namespace
 
@@ -273,17 +274,17 @@ bool isOurDatabase(const QString &path)
     return dir.isValid() && copyFile(path, copy) && checkFile(copy);
 }
 
-bool onServer(const TDM1 &dm) { return dm.ADOC1.engine() && dm.ADOC1.engine()->isServer(); }
+bool onServer(const DataModule &dm) { return dm.connection.engine() && dm.connection.engine()->isServer(); }
 
 QString lastServerError() { return serverError(); }
 
-QStringList otherCounters(TDM1 &dm)
+QStringList otherCounters(DataModule &dm)
 {
     QStringList out;
     if (!onServer(dm))
         return out;
     // This program's own sessions (its lists' snapshots) carry its name too.
-    for (const QVariantList &r : dm.ADOC1.rows(
+    for (const QVariantList &r : dm.connection.rows(
              u"SELECT DISTINCT application_name FROM pg_stat_activity WHERE datname = current_database() "
              u"AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
              u"AND application_name <> current_setting('application_name') ORDER BY 1"_s))
@@ -292,7 +293,7 @@ QStringList otherCounters(TDM1 &dm)
     return out;
 }
 
-bool backup(TDM1 &dm, const QString &target, const Progress &progress)
+bool backup(DataModule &dm, const QString &target, const Progress &progress)
 {
     if (onServer(dm))
         return serverBackup(dm, target, progress);
@@ -302,7 +303,7 @@ bool backup(TDM1 &dm, const QString &target, const Progress &progress)
     return ok;
 }
 
-bool restore(TDM1 &dm, const QString &source, const Progress &progress)
+bool restore(DataModule &dm, const QString &source, const Progress &progress)
 {
     if (onServer(dm))
         return serverRestore(dm, source, progress);
@@ -365,12 +366,12 @@ bool restore(TDM1 &dm, const QString &source, const Progress &progress)
     return true;
 }
 
-bool compact(TDM1 &dm, int pauseMs)
+bool compact(DataModule &dm, int pauseMs)
 {
     if (onServer(dm)) {
         // The server reclaims and re-plans in place; the counters go on meanwhile.
         try {
-            dm.ADOC1.exec(u"VACUUM (ANALYZE)"_s);
+            dm.connection.exec(u"VACUUM (ANALYZE)"_s);
             return true;
         } catch (const DbError &e) {
             serverError() = e.message();
@@ -395,7 +396,7 @@ bool compact(TDM1 &dm, int pauseMs)
     return ok;
 }
 
-void clearGroup(TDM1 &dm, Group group)
+void clearGroup(DataModule &dm, Group group)
 {
     struct Step {
         Dataset *ds;
@@ -406,49 +407,49 @@ void clearGroup(TDM1 &dm, Group group)
     QList<Step> steps;
     switch (group) {
     case BasicData:
-        steps = {{dm.AQghs1, u"ghs"_s, {u"delete from ghs"_s}},
-                 {dm.AQyg1, u"yg"_s, {u"delete from yg"_s}},
-                 {dm.AQsp1, u"sp"_s, {u"delete from sp"_s}},
-                 {dm.AQlb1, u"lb"_s, {u"delete from lb"_s}},
-                 {dm.AQdw1, u"dw"_s, {u"delete from dw"_s}},
-                 {dm.AQyhsz1, u"yhsz"_s, {u"delete from yhsz"_s, u"where yhmc<>"_s + admin}},
-                 {dm.AQquanxian1, u"quanxian"_s, {u"delete from quanxian"_s, u"where yh<>"_s + admin}}};
+        steps = {{dm.suppliers, u"ghs"_s, {u"delete from ghs"_s}},
+                 {dm.employees, u"yg"_s, {u"delete from yg"_s}},
+                 {dm.goods, u"sp"_s, {u"delete from sp"_s}},
+                 {dm.categories, u"lb"_s, {u"delete from lb"_s}},
+                 {dm.units, u"dw"_s, {u"delete from dw"_s}},
+                 {dm.operators, u"yhsz"_s, {u"delete from yhsz"_s, u"where yhmc<>"_s + admin}},
+                 {dm.permissions, u"quanxian"_s, {u"delete from quanxian"_s, u"where yh<>"_s + admin}}};
         break;
     case Members:
-        steps = {{dm.AQkh1, u"kh"_s, {u"delete from kh"_s, u"where bm<>'0'"_s}},
-                 {dm.AQdj1, u"dj"_s, {u"delete from dj"_s, u"where dj<>"_s + Sql::q(QString::fromUtf16(Schema::WalkInName))}},
-                 {dm.AQzp1, u"zp"_s, {u"delete from zp"_s}},
-                 {dm.AQduihuan1, u"duihuan"_s, {u"delete from duihuan"_s}}};
+        steps = {{dm.members, u"kh"_s, {u"delete from kh"_s, u"where bm<>'0'"_s}},
+                 {dm.memberLevels, u"dj"_s, {u"delete from dj"_s, u"where dj<>"_s + Sql::q(QString::fromUtf16(Schema::WalkInName))}},
+                 {dm.gifts, u"zp"_s, {u"delete from zp"_s}},
+                 {dm.pointsExchanges, u"duihuan"_s, {u"delete from duihuan"_s}}};
         break;
     case Purchases:
-        steps = {{dm.AQcgfx1, u"cgfx"_s, {u"delete from cgfx"_s}},
-                 {dm.AQcgtj1, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
+        steps = {{dm.purchases, u"cgfx"_s, {u"delete from cgfx"_s}},
+                 {dm.purchaseStatistics, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
         break;
     case Sales:
-        steps = {{dm.AQxsz1, u"xsglz"_s, {u"delete from xsglz"_s}},
-                 {dm.AQxsc1, u"xsglc"_s, {u"delete from xsglc"_s}},
-                 {dm.AQxsfx1, u"xsfx"_s, {u"delete from xsfx"_s}},
-                 {dm.AQxstj1, u"xstj1"_s, {u"delete from xstj1"_s}},
-                 {dm.AQxstj2, u"xstj2"_s, {u"delete from xstj2"_s}}};
+        steps = {{dm.salesBills, u"xsglz"_s, {u"delete from xsglz"_s}},
+                 {dm.billLines, u"xsglc"_s, {u"delete from xsglc"_s}},
+                 {dm.salesDetails, u"xsfx"_s, {u"delete from xsfx"_s}},
+                 {dm.salesStatistics, u"xstj1"_s, {u"delete from xstj1"_s}},
+                 {dm.commissions, u"xstj2"_s, {u"delete from xstj2"_s}}};
         break;
     case Stock:
-        steps = {{dm.AQrklx1, u"rklx"_s, {u"delete from rklx"_s}},
-                 {dm.AQcklx1, u"cklx"_s, {u"delete from cklx"_s}},
-                 {dm.AQrkfx1, u"rkfx"_s, {u"delete from rkfx"_s}},
-                 {dm.AQckfx1, u"ckfx"_s, {u"delete from ckfx"_s}},
-                 {dm.AQsp1, u"sp"_s, {u"update sp"_s, u"set kcsl=0,kcje=0"_s}}};
+        steps = {{dm.stockInKinds, u"rklx"_s, {u"delete from rklx"_s}},
+                 {dm.stockOutKinds, u"cklx"_s, {u"delete from cklx"_s}},
+                 {dm.stockIns, u"rkfx"_s, {u"delete from rkfx"_s}},
+                 {dm.stockOuts, u"ckfx"_s, {u"delete from ckfx"_s}},
+                 {dm.goods, u"sp"_s, {u"update sp"_s, u"set kcsl=0,kcje=0"_s}}};
         break;
     case Finance:
-        steps = {{dm.AQyffx1, u"yffx"_s, {u"delete from yffx"_s}},
-                 {dm.AQysfx1, u"ysfx"_s, {u"delete from ysfx"_s}},
-                 {dm.AQfkfx1, u"fkfx"_s, {u"delete from fkfx"_s}},
-                 {dm.AQskfx1, u"skfx"_s, {u"delete from skfx"_s}},
-                 {dm.AQszxm1, u"szxm"_s, {u"delete from szxm"_s}},
-                 {dm.AQszfx1, u"szfx"_s, {u"delete from szfx"_s}}};
+        steps = {{dm.payables, u"yffx"_s, {u"delete from yffx"_s}},
+                 {dm.receivables, u"ysfx"_s, {u"delete from ysfx"_s}},
+                 {dm.shopRepayments, u"fkfx"_s, {u"delete from fkfx"_s}},
+                 {dm.customerRepayments, u"skfx"_s, {u"delete from skfx"_s}},
+                 {dm.incomeExpenseItems, u"szxm"_s, {u"delete from szxm"_s}},
+                 {dm.incomeExpenses, u"szfx"_s, {u"delete from szfx"_s}}};
         break;
     }
 
-    Transaction tx(dm.ADOC1);
+    Transaction tx(dm.connection);
     for (const Step &s : std::as_const(steps)) {
         s.ds->clearSql();
         for (const QString &line : s.lines)

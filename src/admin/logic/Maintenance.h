@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class TDM1;
+class DataModule;
 
 // Work on the shop's database file as a whole: backup, restore, compaction, and the
 // clearing of groups of tables. The file operations close the connection while they
@@ -29,20 +29,20 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Copies the database file to target (replacing it). True on success; the connection is
 // open again in both cases.
-bool backup(TDM1 &dm, const QString &target, const Progress &progress = {});
+bool backup(DataModule &dm, const QString &target, const Progress &progress = {});
 // Replaces the database file by source after checking that source is one of ours.
 // On failure the database file is untouched and the connection stays open.
-bool restore(TDM1 &dm, const QString &source, const Progress &progress = {});
+bool restore(DataModule &dm, const QString &source, const Progress &progress = {});
 // Writes a compacted copy under the same key to <database>.tmp, then puts it in place of
 // the database file. pauseMs: the wait after closing the connection.
-bool compact(TDM1 &dm, int pauseMs = 0);
+bool compact(DataModule &dm, int pauseMs = 0);
 
 // On a database server the same three run on the server: backup writes a pg_dump file
 // (custom format) of the database, restore reads one back with pg_restore, compaction is
 // VACUUM (ANALYZE). A restore is refused while other counters are connected.
-bool onServer(const TDM1 &dm);
+bool onServer(const DataModule &dm);
 // The other counters connected to the server's database (their names); empty on the file.
-QStringList otherCounters(TDM1 &dm);
+QStringList otherCounters(DataModule &dm);
 // Why the last server backup or restore failed (the tool's own words), for the message.
 QString lastServerError();
 
@@ -50,5 +50,5 @@ QString lastServerError();
 enum Group { BasicData, Members, Purchases, Sales, Stock, Finance };
 // Runs the deletions of one group in one transaction, then reopens its datasets.
 // Throws DbError when a statement is rejected (nothing of the group is kept then).
-void clearGroup(TDM1 &dm, Group group);
+void clearGroup(DataModule &dm, Group group);
 } // namespace Maintenance

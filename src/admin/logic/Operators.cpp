@@ -2,15 +2,15 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Operators {
 
-void grant(TDM1 &dm, const QString &op, const QList<Session::Right> &rights)
+void grant(DataModule &dm, const QString &op, const QList<Session::Right> &rights)
 {
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     Transaction tx(c);
     c.exec(u"delete from quanxian where yh="_s + Sql::q(op));
     for (Session::Right r : Session::allRights())
@@ -20,22 +20,22 @@ void grant(TDM1 &dm, const QString &op, const QList<Session::Right> &rights)
     tx.commit();
 }
 
-bool holds(TDM1 &dm, const QString &op, Session::Right right)
+bool holds(DataModule &dm, const QString &op, Session::Right right)
 {
-    Dataset *q = dm.AQquanxian1;
+    Dataset *q = dm.permissions;
     q->reopen(u"select yh from quanxian where (yh=(select yhmc from yhsz where yhmc="_s + Sql::q(op)
               + u"))and(qx="_s + Sql::q(Session::rightName(right)) + u")"_s);
     return !q->isEmpty();
 }
 
-bool removeCurrent(TDM1 &dm)
+bool removeCurrent(DataModule &dm)
 {
-    Dataset *q = dm.AQyhsz1;
+    Dataset *q = dm.operators;
     const QString name = q->text(u"yhmc"_s);
     if (name == Session::administratorName())
         return false;
-    Transaction tx(dm.ADOC1);
-    Dataset *rights = dm.AQquanxian1;
+    Transaction tx(dm.connection);
+    Dataset *rights = dm.permissions;
     rights->clearSql();
     rights->addSql(u"delete from quanxian"_s);
     rights->addSql(u"where yh="_s + Sql::q(name));

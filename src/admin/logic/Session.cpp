@@ -2,7 +2,7 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,9 +26,9 @@ Session &Session::current()
     return s;
 }
 
-void Session::start(TDM1 &dm, const QString &operatorName)
+void Session::start(DataModule &dm, const QString &operatorName)
 {
-    Dataset *q = dm.AQquanxian1;
+    Dataset *q = dm.permissions;
     QList<Right> granted;
     for (Right r : allRights()) {
         q->close();

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-class TDM1;
+class DataModule;
 
 // Who is working with the program in this run and what they may do. The main window
-// starts it from the operator the login left in AQyhsz1 when it first shows; every
+// starts it from the operator the login left in operators when it first shows; every
 // window asks it (nobody decides from the text of a label).
 //
 //     if (!Session::current().isAdministrator()) { Msg::warning(…); return; }
@@ -35,8 +35,8 @@ public:
     static Session &current();
 
     // Starts the session of operator: reads each right once from quanxian (through
-    // AQquanxian1, as the rights were always read).
-    void start(TDM1 &dm, const QString &operatorName);
+    // permissions, as the rights were always read).
+    void start(DataModule &dm, const QString &operatorName);
     // Starts a session with the rights given (nothing is read).
     void set(const QString &operatorName, const QList<Right> &rights);
     // Nobody logged in, no rights.

@@ -3,14 +3,15 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/Statement.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Debts {
 
-const Side Receivables{u"ysfx"_s, u"skfx"_s, u"YS"_s, {u"hybm"_s, u"hymc"_s}, &TDM1::AQysfx1, &TDM1::AQskfx1};
-const Side Payables{u"yffx"_s, u"fkfx"_s, u"YF"_s, {u"ghs"_s}, &TDM1::AQyffx1, &TDM1::AQfkfx1};
+const Side Receivables{u"ysfx"_s, u"skfx"_s, u"YS"_s, {u"hybm"_s, u"hymc"_s}, &DataModule::receivables, &DataModule::customerRepayments};
+const Side Payables{u"yffx"_s, u"fkfx"_s, u"YF"_s, {u"ghs"_s}, &DataModule::payables, &DataModule::shopRepayments};
 
 namespace {
 QString day(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
@@ -38,13 +39,13 @@ void openForAppend(Dataset *ds, const QString &table)
         ds->reopen(QStringList{u"SELECT * FROM "_s + table, u"where dh='刷新数据'"_s});
 }
 
-void openDebt(TDM1 &dm, const Side &side, const QString &dh)
+void openDebt(DataModule &dm, const Side &side, const QString &dh)
 {
     QStringList sql{u"SELECT * FROM "_s + side.debtTable, u"where dh="_s + Sql::q(dh)};
     // Inside a posting on a server the debt stays locked to it: what is left of it (and
     // whether it falls to zero) derives from what is read here.
-    if (dm.ADOC1.transactionDepth() > 0 && Posting::shared(dm.ADOC1))
-        sql << Posting::forUpdate(dm.ADOC1).trimmed();
+    if (dm.connection.transactionDepth() > 0 && Posting::shared(dm.connection))
+        sql << Posting::forUpdate(dm.connection).trimmed();
     side.debtSet(dm)->reopen(sql);
 }
 } // namespace
@@ -61,7 +62,7 @@ int sequenceOf(const QString &dh)
     return ok && n > 0 ? n : 0;
 }
 
-std::optional<QString> firstNumber(TDM1 &dm, const Side &side, const QDate &today)
+std::optional<QString> firstNumber(DataModule &dm, const Side &side, const QDate &today)
 {
     Dataset *ds = side.debtSet(dm);
     ds->reopen(QStringList{u"SELECT * FROM "_s + side.debtTable, u"where kdrq="_s + Sql::q(day(today)),
@@ -85,7 +86,7 @@ std::optional<QString> nextNumber(const Side &side, const QString &used, const Q
     return numberFor(side, today, n + 1);
 }
 
-void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate &today)
+void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today)
 {
     Dataset *ds = side.debtSet(dm);
     try {
@@ -109,19 +110,24 @@ void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate 
     }
 }
 
-Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh)
+Decimal owedOn(DataModule &dm, const Side &side, const QString &dh)
 {
-    openDebt(dm, side, dh);
-    Dataset *ds = side.debtSet(dm);
-    return ds->isEmpty() ? Decimal() : ds->dec(u"qk"_s);
+    // Read apart from the debt list's dataset, which stays as the list shows it.
+    Statement s(dm.connection, u"SELECT qk FROM "_s + side.debtTable + u" WHERE dh=?"_s);
+    s.bind(1, dh);
+    if (!s.next())
+        return {};
+    const Decimal qk = s.dec(0);
+    s.reset();
+    return qk;
 }
 
-void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r)
+void saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r)
 {
     Dataset *pay = side.repaySet(dm);
     Dataset *debt = side.debtSet(dm);
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         if (mode == Mode::New) {
             openForAppend(pay, side.repayTable);
             pay->append();
@@ -155,7 +161,7 @@ void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r)
     }
 }
 
-Unaudit unaudit(TDM1 &dm, const Side &side)
+Unaudit unaudit(DataModule &dm, const Side &side)
 {
     Dataset *pay = side.repaySet(dm);
     Dataset *debt = side.debtSet(dm);
@@ -164,7 +170,7 @@ Unaudit unaudit(TDM1 &dm, const Side &side)
     const QString dh = pay->text(u"dh"_s);
     const Decimal je = pay->dec(u"je"_s);
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         openDebt(dm, side, dh);
         if (debt->isEmpty()) {
             // Settled and gone: the debt comes back as the repayment left it.

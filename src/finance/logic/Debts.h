@@ -6,7 +6,7 @@
 #include <optional>
 
 class Dataset;
-class TDM1;
+class DataModule;
 
 // Debts and their repayments, once for both sides of the shop: what members owe the shop
 // (receivables ysfx, repaid in skfx) and what the shop owes its suppliers (payables yffx,
@@ -19,11 +19,11 @@ struct Side {
     QString repayTable;       // "skfx"
     QString prefix;           // "YS"
     QStringList party;        // {"hybm", "hymc"} or {"ghs"}
-    Dataset *TDM1::*debts;    // AQysfx1
-    Dataset *TDM1::*repayments;   // AQskfx1
+    Dataset *DataModule::*debts;    // receivables
+    Dataset *DataModule::*repayments;   // customerRepayments
 
-    Dataset *debtSet(TDM1 &dm) const { return (&dm)->*debts; }
-    Dataset *repaySet(TDM1 &dm) const { return (&dm)->*repayments; }
+    Dataset *debtSet(DataModule &dm) const { return (&dm)->*debts; }
+    Dataset *repaySet(DataModule &dm) const { return (&dm)->*repayments; }
 };
 
 extern const Side Receivables;
@@ -43,7 +43,7 @@ int sequenceOf(const QString &dh);
 // the number after the last of them. Rows written by the checkout carry sales bill
 // numbers, which sort first, so the count goes on from them on a day that has only those.
 // No value when the day is full (9999).
-std::optional<QString> firstNumber(TDM1 &dm, const Side &side, const QDate &today);
+std::optional<QString> firstNumber(DataModule &dm, const Side &side, const QDate &today);
 // The number after one just saved, without asking the database. No value after 9999.
 std::optional<QString> nextNumber(const Side &side, const QString &used, const QDate &today);
 
@@ -56,11 +56,11 @@ struct Debt {
     QString jsr, bz;
 };
 // Add appends to the side's debt dataset (kdrq today); modify writes its current row.
-void saveDebt(TDM1 &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
+void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
 
 // ---- repayments ----
-// Reopens the debt dataset on the bill and answers what is still owed (0 when it is gone).
-Decimal owedOn(TDM1 &dm, const Side &side, const QString &dh);
+// What is still owed on the bill (0 when it is gone), read without moving the debt list.
+Decimal owedOn(DataModule &dm, const Side &side, const QString &dh);
 
 struct Repayment {
     QDate rq;
@@ -72,12 +72,12 @@ struct Repayment {
 // Saves the repayment audited (add: appended to the repayments dataset; modify: its
 // current row) and posts it against its debt, in one transaction: the debt falls by the
 // amount and goes at exactly zero; a debt that no longer exists is left alone.
-void saveRepayment(TDM1 &dm, const Side &side, Mode mode, const Repayment &r);
+void saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r);
 
 enum class Unaudit { Done, AlreadyUnaudited };
 // The current repayment's posting taken back, in one transaction: the amount added back
 // to its debt, or the debt made again from the repayment when it was settled; the
 // repayment is then "未审核".
-Unaudit unaudit(TDM1 &dm, const Side &side);
+Unaudit unaudit(DataModule &dm, const Side &side);
 
 } // namespace Debts

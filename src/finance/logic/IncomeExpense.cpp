@@ -2,18 +2,18 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace IncomeExpense {
 
-void save(TDM1 &dm, Mode mode, const Entry &e)
+void save(DataModule &dm, Mode mode, const Entry &e)
 {
     if (e.lb != Income && e.lb != Expense)
         throw std::invalid_argument("income or expense category expected");
-    Dataset *ds = dm.AQszfx1;
+    Dataset *ds = dm.incomeExpenses;
     const QVariant amount = QVariant::fromValue(e.amount);
     const QVariant none = QVariant::fromValue(Decimal());
     try {
@@ -53,16 +53,16 @@ Totals ofRows(const Dataset &ds)
     return t;
 }
 
-bool itemExists(TDM1 &dm, const QString &lb, const QString &xm)
+bool itemExists(DataModule &dm, const QString &lb, const QString &xm)
 {
-    return dm.ADOC1.exists(u"select lb,xm from szxm where lb="_s + Sql::q(lb) + u" and xm="_s + Sql::q(xm));
+    return dm.connection.exists(u"select lb,xm from szxm where lb="_s + Sql::q(lb) + u" and xm="_s + Sql::q(xm));
 }
 
-bool addItem(TDM1 &dm, const QString &lb, const QString &xm)
+bool addItem(DataModule &dm, const QString &lb, const QString &xm)
 {
     if (itemExists(dm, lb, xm))
         return false;
-    Dataset *ds = dm.AQszxm1;
+    Dataset *ds = dm.incomeExpenseItems;
     if (!ds->isOpen())
         ds->reopen(QStringList{u"SELECT * FROM szxm"_s, u"order by id"_s});
     ds->append();

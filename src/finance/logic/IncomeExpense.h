@@ -4,7 +4,7 @@
 #include <QString>
 
 class Dataset;
-class TDM1;
+class DataModule;
 
 // The shop's other income and expenses (szfx) and their items (szxm). The category
 // decides the column: income in se, expense in ze, the other column "0.00".
@@ -21,9 +21,9 @@ struct Entry {
     QString xm, jsr, bz;
     Decimal amount;
 };
-// Add appends to AQszfx1; modify writes its current row (an expense made income moves
+// Add appends to incomeExpenses; modify writes its current row (an expense made income moves
 // its amount from ze to se). Throws std::invalid_argument for any other category.
-void save(TDM1 &dm, Mode mode, const Entry &e);
+void save(DataModule &dm, Mode mode, const Entry &e);
 
 struct Totals {
     Decimal income, expense;
@@ -33,8 +33,8 @@ struct Totals {
 Totals ofRows(const Dataset &ds);
 
 // Whether the pair is already an item (typed values are compared as given).
-bool itemExists(TDM1 &dm, const QString &lb, const QString &xm);
-// Appends the item to AQszxm1 unless the pair exists; false when it does.
-bool addItem(TDM1 &dm, const QString &lb, const QString &xm);
+bool itemExists(DataModule &dm, const QString &lb, const QString &xm);
+// Appends the item to incomeExpenseItems unless the pair exists; false when it does.
+bool addItem(DataModule &dm, const QString &lb, const QString &xm);
 
 } // namespace IncomeExpense

@@ -55,10 +55,10 @@ std::optional<Refusal> check(const QString &kind, const QString &year, const QSt
         const QDate date(y, m, d);
         if (!date.isValid())
             return Refusal{u"阳历%1年%2月没有%3日，请重新录入！"_s.arg(y).arg(m).arg(d), Part::Day};
-        if (date < TTransDate::firstDate() || date > TTransDate::lastDate())
+        if (date < TransDate::firstDate() || date > TransDate::lastDate())
             return Refusal{u"阳历生日须在%1至%2之间，请重新录入！"_s.arg(
-                               TTransDate::firstDate().toString(u"yyyy-MM-dd"_s),
-                               TTransDate::lastDate().toString(u"yyyy-MM-dd"_s)),
+                               TransDate::firstDate().toString(u"yyyy-MM-dd"_s),
+                               TransDate::lastDate().toString(u"yyyy-MM-dd"_s)),
                            Part::Year};
     }
     return std::nullopt;
@@ -73,7 +73,7 @@ QString key(const QString &kind, const QString &month, const QString &day, const
 {
     if (kind.trimmed() == Lunar)
         return month + day;
-    return TTransDate::lunarKey(solar);
+    return TransDate::lunarKey(solar);
 }
 
 std::optional<QString> storedKey(const QString &kind, const QString &csrq)
@@ -86,9 +86,9 @@ std::optional<QString> storedKey(const QString &kind, const QString &csrq)
     if (p.size() != 3 || !whole(p[0], &y) || !whole(p[1], &m) || !whole(p[2], &d))
         return std::nullopt;
     const QDate date(y, m, d);
-    if (!date.isValid() || date < TTransDate::firstDate() || date > TTransDate::lastDate())
+    if (!date.isValid() || date < TransDate::firstDate() || date > TransDate::lastDate())
         return std::nullopt;
-    return TTransDate::lunarKey(date);
+    return TransDate::lunarKey(date);
 }
 
 QString convertAll(Dataset *kh)

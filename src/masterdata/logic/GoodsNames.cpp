@@ -1,4 +1,5 @@
 #include "GoodsNames.h"
+#include "data/DataModule.h"
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -106,6 +107,13 @@ GoodsNames::GoodsNames(Connection &c)
                      u"SELECT id FROM sp WHERE ppgg LIKE '%' || ?1 || '%' AND txm LIKE '%' || ?2 || '%' ORDER BY id"_s,
                      {}}})
 {
+}
+
+GoodsNames &GoodsNames::of(DataModule &dm)
+{
+    if (!dm.goodsNames)
+        dm.goodsNames = std::make_unique<GoodsNames>(dm.connection);
+    return static_cast<GoodsNames &>(*dm.goodsNames);
 }
 
 bool GoodsNames::plain(const QString &text)

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+class DataModule;
+
 // The goods' names and codes (sp.ppgg, sp.txm) held in memory for the pickers' searches.
 //
 // A search for a text few goods hold reads the whole name index, and every write to the
@@ -18,6 +20,9 @@
 class GoodsNames : public TableCopy {
 public:
     explicit GoodsNames(Connection &c);
+    // The data module's copy, made on first use; its search function `goods_found` is on
+    // the connection from then on.
+    static GoodsNames &of(DataModule &dm);
 
     // Whether a text can be searched in the copy: no wildcard ('%', '_') and no zero.
     static bool plain(const QString &text);

@@ -1,4 +1,5 @@
 #include "ChartFigures.h"
+#include "Commission.h"
 #include "data/Connection.h"
 #include "data/Sql.h"
 #include "data/Dataset.h"
@@ -77,31 +78,32 @@ Figures read(Connection &c, const Lines &lines, const QStringList &conditions, b
     return run(c, statements(lines, conditions), dated, from, to, lines.group.isEmpty());
 }
 
-QStringList commissionStatements(const QString &employee, bool dated, const QDate &from, const QDate &to)
-{
-    // Each sale priced as the commission table prices it: against its goods key's first
-    // row (none before it by id), a blank factor counting as 0, a key without goods earning
-    // nothing. One pass over the sales per day and handler; the factors are read once into
-    // a table of their own (the ordered subquery is not merged into the join), which the
-    // engine looks each sale up in. (Split in two, each half would read the factors again:
-    // slower on the whole.)
-    QStringList lines{u"select 'r' as k,x.rq as d,x.jsr as g1,'' as g2,'' as g3,"_s,
-                      u"sum(x.sl*f.slt+x.je*f.jet) as amount from xsfx x"_s,
-                      u"join (select txm,ppgg,dw,coalesce(slt,0) as slt,coalesce(jet,0) as jet from sp"_s,
-                      u"where not exists (select 1 from sp o where o.txm=sp.txm and o.ppgg=sp.ppgg and o.dw=sp.dw and o.id<sp.id)"_s,
-                      u"order by txm,ppgg,dw) f on f.txm=x.txm and f.ppgg=x.ppgg and f.dw=x.dw"_s,
-                      u"where x.jsr "_s + (employee.isEmpty() ? u"is not null"_s : Sql::likeAny(employee))};
-    if (dated) {
-        lines << u"and x.rq>="_s + Sql::q(day(from));
-        lines << u"and x.rq<="_s + Sql::q(day(to));
-    }
-    lines << u"group by x.rq,x.jsr"_s;
-    return {lines.join(u'\n')};
-}
-
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
 {
-    return run(c, commissionStatements(employee, dated, from, to), dated, from, to, false);
+    const Commission::ByDay pass = Commission::computeByDay(c, employee, dated, from, to);
+    QList<Bar> handlers;
+    for (const Commission::Row &r : pass.rows)
+        handlers << Bar{r.yuangong, QString(), r.ztc};
+    // Each period summed exactly and rounded once: a day, or past LongestByDay days a month,
+    // which goes to the shaping as one bar on its first day counted (and an undated range
+    // keeps its last day counted, at 0).
+    QList<Bar> days;
+    if (!pass.days.empty()) {
+        const QDate first = dated ? from : pass.days.front().day, last = dated ? to : pass.days.back().day;
+        const bool monthly = first.isValid() && last.isValid() && first.daysTo(last) + 1 > LongestByDay;
+        for (size_t i = 0, j = 0; i < pass.days.size(); i = j) {
+            const QDate d = pass.days[i].day;
+            __int128 sum = 0;
+            for (; j < pass.days.size() && (j == i || (monthly && pass.days[j].day.year() == d.year()
+                                                                 && pass.days[j].day.month() == d.month()));
+                 ++j)
+                sum += pass.days[j].sum;
+            days << Bar{day(d), QString(), Commission::rounded(sum)};
+        }
+        if (monthly && !dated)
+            days << Bar{day(last), QString(), Decimal()};
+    }
+    return shape(days, handlers, dated, from, to);
 }
 
 Figures shape(const QList<Bar> &days, QList<Bar> groups, bool dated, const QDate &from, const QDate &to)

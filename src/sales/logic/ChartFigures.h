@@ -48,10 +48,8 @@ Figures read(Connection &c, const Lines &lines, const QStringList &conditions, b
              const QDate &to);
 
 // The commission chart: the commission per day, and the handlers who earned most, for the
-// handlers matching the employee text within the dates (as the commission table counts),
-// grouped per day and handler.
-// One statement, rows of kind "r" per day and handler.
-QStringList commissionStatements(const QString &employee, bool dated, const QDate &from, const QDate &to);
+// handlers matching the employee text within the dates, from the commission table's own
+// pass (Commission::computeByDay): the same sums, each period's exact.
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
 
 // The shaping: the days of the rows ('d') filled out over the range and folded into months

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -38,8 +40,275 @@ int compareKey(const Statement &st, const Key &k)
 // A part of it null: the key matches no other.
 bool hasNull(const Statement &st) { return st.isNull(0) || st.isNull(1) || st.isNull(2); }
 
-// A sum of products of two four-decimal values, rounded to four decimals (half away from
-// zero, as a stored sum is read).
+// A number as the engine reads it back as REAL ("10.0", not the whole number "10").
+QString realLiteral(const Decimal &d)
+{
+    const QString t = d.toString();
+    return t.contains(u'.') ? t : t + u".0"_s;
+}
+
+// A goods key as one string (each part after its length), to look the factors up by,
+// added to the end of out.
+void keyText(const Statement &st, std::string &out)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QByteArrayView b = st.bytes(i);
+        const quint32 n = quint32(b.size());
+        out.append(reinterpret_cast<const char *>(&n), sizeof n);
+        out.append(b.data(), size_t(b.size()));
+    }
+}
+
+// The factors of each goods key's first row, found by the key's text: one flat table of
+// open addressing, without an allocation per goods row, each slot holding the factors
+// beside the hash (a look-up reads its slot and the key's text, no more).
+class Factors {
+public:
+    // The key's first row: a key already there keeps its factors. The key is not empty.
+    void add(std::string_view key, const Decimal &slt, const Decimal &jet)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const size_t h = hash(key);
+        size_t i = h & (m_slots.size() - 1);
+        for (; m_slots[i].size != 0; i = (i + 1) & (m_slots.size() - 1))
+            if (matches(m_slots[i], h, key))
+                return;
+        m_slots[i] = {h, quint32(m_text.size()), quint32(key.size()), slt, jet};
+        m_text.append(key);
+        ++m_count;
+    }
+    static size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // Fetching into the cache, ahead of a look-up: the key's first slot, then (that slot at
+    // hand) the text of the key it holds.
+    void prefetchSlot(size_t h) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[h & (m_slots.size() - 1)]);
+    }
+    void prefetchText(size_t h) const
+    {
+        if (!m_slots.empty())
+            if (const Slot &s = m_slots[h & (m_slots.size() - 1)]; s.size != 0)
+                __builtin_prefetch(m_text.data() + s.offset);
+    }
+    // The factors of the key (of hash h) into slt and jet; false when no goods row has it.
+    bool find(std::string_view key, size_t h, Decimal &slt, Decimal &jet) const
+    {
+        if (m_slots.empty())
+            return false;
+        for (size_t i = h & (m_slots.size() - 1); m_slots[i].size != 0; i = (i + 1) & (m_slots.size() - 1))
+            if (matches(m_slots[i], h, key)) {
+                slt = m_slots[i].slt;
+                jet = m_slots[i].jet;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        quint32 offset = 0, size = 0;   // of its key in m_text; size 0: an empty slot
+        Decimal slt, jet;
+    };
+    bool matches(const Slot &s, size_t h, std::string_view key) const
+    {
+        return s.hash == h && s.size == key.size() && std::memcmp(m_text.data() + s.offset, key.data(), key.size()) == 0;
+    }
+    void grow()
+    {
+        std::vector<Slot> table(std::max<size_t>(1024, m_slots.size() * 2));
+        for (const Slot &s : m_slots)
+            if (s.size != 0) {
+                size_t i = s.hash & (table.size() - 1);
+                while (table[i].size != 0)
+                    i = (i + 1) & (table.size() - 1);
+                table[i] = s;
+            }
+        m_slots = std::move(table);
+    }
+
+    std::string m_text;
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
+struct Sums {
+    QByteArray name;
+    __int128 quantity = 0, amount = 0;   // eight decimals
+};
+
+struct Pass {
+    std::vector<Sums> handlers;   // in the order met
+    std::vector<Commission::Day> days;
+};
+
+// Reads the sales of the run and the goods once each, and sums every priced sale's
+// commission per handler (and per day when byDay).
+//
+// Without the days, the sales come in goods-key order (over the whole history in the order
+// of the goods key index that holds the columns read; over a period, those of its dates
+// sorted) and meet the goods, read in the same order, as the two are walked together.
+// With the days, the sales come by date from the date index (it holds every column read,
+// the key too, and needs no sort); the goods are then read first into a table by key.
+Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to, bool byDay)
+{
+    // A blank box: every handler there is, without a pattern match on each sale. The
+    // values are bound, so each form of the statement is prepared once for the run.
+    QString where = u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : u"like ?"_s);
+    if (dated)
+        where += u" and rq>=? and rq<=?"_s;
+    Statement sales(c, byDay ? u"select txm,ppgg,dw,jsr,sl,je,rq from xsfx "_s + where + u" order by rq,jsr"_s
+                             : u"select txm,ppgg,dw,jsr,sl,je from xsfx "_s + where + u" order by txm,ppgg,dw"_s);
+    int bound = 0;
+    if (!employee.isEmpty())
+        sales.bind(++bound, u'%' + employee + u'%');
+    if (dated) {
+        sales.bind(++bound, from.toString(u"yyyy-MM-dd"_s));
+        sales.bind(++bound, to.toString(u"yyyy-MM-dd"_s));
+    }
+    // Each key's rows come in the order of their ids: the first is the one that counts.
+    Statement goods(c, u"select txm,ppgg,dw,slt,jet from sp order by txm,ppgg,dw,id"_s);
+    Decimal slt, jet;   // the factors of the current sale's key
+
+    // Walked together: the goods row met last is the first of its key (by id), as each
+    // key's later rows are passed over on the way to a greater key.
+    bool goodsAt = false;   // false once the goods are all read
+    auto nextGoods = [&] {
+        while ((goodsAt = goods.next()))
+            if (!hasNull(goods))
+                return;
+    };
+    // By date: the factors of each key's first row.
+    Factors factors;
+    std::string text;
+    if (byDay) {
+        while (goods.next())
+            if (!hasNull(goods)) {
+                text.clear();
+                keyText(goods, text);
+                factors.add(text, goods.dec(3), goods.dec(4));
+            }
+    } else {
+        nextGoods();
+    }
+    Pass out;
+    QHash<QByteArray, size_t> index;
+    size_t last = 0;
+    QByteArray dayText;       // the date of the sale counted before
+    bool dayValid = false;    // it is a date: out.days.back() is its day
+    // A priced sale: its commission to its handler, and by date to its day.
+    auto count = [&](QByteArrayView jsr, const Decimal &sl, const Decimal &je, QByteArrayView rq) {
+        if (out.handlers.empty() || out.handlers[last].name != jsr) {
+            const QByteArray name = jsr.toByteArray();
+            auto it = index.constFind(name);
+            if (it == index.cend()) {
+                it = index.insert(name, out.handlers.size());
+                out.handlers.push_back({name});
+            }
+            last = *it;
+        }
+        Sums &h = out.handlers[last];
+        const __int128 quantity = __int128(sl.raw()) * slt.raw();
+        const __int128 amount = __int128(je.raw()) * jet.raw();
+        h.quantity += quantity;
+        h.amount += amount;
+        if (!byDay)
+            return;
+        if (dayText != rq) {
+            dayText = rq.toByteArray();
+            const QDate d = QDate::fromString(QString::fromUtf8(dayText), u"yyyy-MM-dd"_s);
+            dayValid = d.isValid();
+            if (dayValid)
+                out.days.push_back({d});
+        }
+        if (dayValid)
+            out.days.back().sum += quantity + amount;
+    };
+
+    if (!byDay) {
+        Key key;               // of the sales row before
+        bool keyRead = false;
+        bool priced = false;   // that key has a goods row: slt and jet are its factors
+        while (sales.next()) {
+            if (hasNull(sales))
+                continue;
+            if (!keyRead || compareKey(sales, key) != 0) {
+                key.take(sales);
+                keyRead = true;
+                while (goodsAt && compareKey(goods, key) < 0)
+                    nextGoods();
+                priced = goodsAt && compareKey(goods, key) == 0;
+                if (priced) {
+                    slt = goods.dec(3);
+                    jet = goods.dec(4);
+                }
+            }
+            if (priced)
+                count(sales.bytes(3), sales.dec(4), sales.dec(5), {});
+        }
+        return out;
+    }
+
+    // By date the key changes from nearly every sale to the next, and each look-up would
+    // wait for memory: the sales are taken in batches, and the table's slots, then the
+    // keys' texts, fetched for the whole batch before they are compared.
+    struct Sale {
+        size_t hash;
+        size_t key, jsr, rq;   // offsets in the batch's text: the key, then jsr, then rq
+        size_t end;
+        Decimal sl, je;
+    };
+    constexpr size_t BatchSize = 64;
+    std::vector<Sale> batch;
+    batch.reserve(BatchSize);
+    std::string texts;
+    auto flush = [&] {
+        const std::string_view all(texts);
+        for (const Sale &b : batch)
+            factors.prefetchSlot(b.hash);
+        for (const Sale &b : batch)
+            factors.prefetchText(b.hash);
+        for (const Sale &b : batch)
+            if (factors.find(all.substr(b.key, b.jsr - b.key), b.hash, slt, jet))
+                count(QByteArrayView(all.data() + b.jsr, qsizetype(b.rq - b.jsr)), b.sl, b.je,
+                      QByteArrayView(all.data() + b.rq, qsizetype(b.end - b.rq)));
+        batch.clear();
+        texts.clear();
+    };
+    while (sales.next()) {
+        if (hasNull(sales))
+            continue;
+        Sale b;
+        b.key = texts.size();
+        keyText(sales, texts);
+        b.jsr = texts.size();
+        b.hash = Factors::hash(std::string_view(texts).substr(b.key, b.jsr - b.key));
+        const QByteArrayView jsr = sales.bytes(3);
+        texts.append(jsr.data(), size_t(jsr.size()));
+        b.rq = texts.size();
+        const QByteArrayView rq = sales.bytes(6);
+        texts.append(rq.data(), size_t(rq.size()));
+        b.end = texts.size();
+        b.sl = sales.dec(4);
+        b.je = sales.dec(5);
+        batch.push_back(b);
+        if (batch.size() == BatchSize)
+            flush();
+    }
+    flush();
+    return out;
+}
+
+Commission::Row row(const Sums &h)
+{
+    using Commission::rounded;
+    return {QString::fromUtf8(h.name), rounded(h.quantity), rounded(h.amount), rounded(h.quantity + h.amount)};
+}
+} // namespace
+
+namespace Commission {
 Decimal rounded(__int128 eightDecimals)
 {
     __int128 q = eightDecimals / Decimal::Scale;
@@ -53,96 +322,27 @@ Decimal rounded(__int128 eightDecimals)
     return Decimal::fromRaw(int64_t(q));
 }
 
-// A number as the engine reads it back as REAL ("10.0", not the whole number "10").
-QString realLiteral(const Decimal &d)
-{
-    const QString t = d.toString();
-    return t.contains(u'.') ? t : t + u".0"_s;
-}
-} // namespace
-
-namespace Commission {
 std::vector<Row> compute(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
 {
-    // A blank box: every handler there is, without a pattern match on each sale. The
-    // values are bound, so each form of the statement is prepared once for the run.
-    QString where = u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : u"like ?"_s);
-    if (dated)
-        where += u" and rq>=? and rq<=?"_s;
-    // Over the whole history the sales come in the order of the goods key index that holds
-    // these columns; over a period, those of its dates are sorted.
-    Statement sales(c, u"select txm,ppgg,dw,jsr,sl,je from xsfx "_s + where + u" order by txm,ppgg,dw"_s);
-    int bound = 0;
-    if (!employee.isEmpty())
-        sales.bind(++bound, u'%' + employee + u'%');
-    if (dated) {
-        sales.bind(++bound, from.toString(u"yyyy-MM-dd"_s));
-        sales.bind(++bound, to.toString(u"yyyy-MM-dd"_s));
-    }
-    // Each key's rows come in the order of their ids: the first is the one that counts.
-    Statement goods(c, u"select txm,ppgg,dw,slt,jet from sp order by txm,ppgg,dw,id"_s);
-
-    // The goods row met last: the first of its key (by id), as each key's later rows are
-    // passed over on the way to a greater key.
-    Key goodsKey;
-    bool goodsAt = false;   // false once the goods are all read
-    Decimal slt, jet;
-    auto nextGoods = [&] {
-        while ((goodsAt = goods.next()))
-            if (!hasNull(goods))
-                return;
-    };
-    nextGoods();
-
-    struct Sums {
-        QByteArray name;
-        __int128 quantity = 0, amount = 0;   // eight decimals
-    };
-    std::vector<Sums> handlers;
-    QHash<QByteArray, size_t> index;
-    size_t last = 0;
-
-    Key key;               // of the sales row before
-    bool keyRead = false;
-    bool priced = false;   // that key has a goods row: slt and jet are its factors
-    while (sales.next()) {
-        if (hasNull(sales))
-            continue;
-        if (!keyRead || compareKey(sales, key) != 0) {
-            key.take(sales);
-            keyRead = true;
-            while (goodsAt && compareKey(goods, key) < 0)
-                nextGoods();
-            priced = goodsAt && compareKey(goods, key) == 0;
-            if (priced) {
-                slt = goods.dec(3);
-                jet = goods.dec(4);
-            }
-        }
-        if (!priced)
-            continue;
-        const QByteArrayView jsr = sales.bytes(3);
-        if (handlers.empty() || handlers[last].name != jsr) {
-            const QByteArray name = jsr.toByteArray();
-            auto it = index.constFind(name);
-            if (it == index.cend()) {
-                it = index.insert(name, handlers.size());
-                handlers.push_back({name});
-            }
-            last = *it;
-        }
-        Sums &h = handlers[last];
-        h.quantity += __int128(sales.dec(4).raw()) * slt.raw();
-        h.amount += __int128(sales.dec(5).raw()) * jet.raw();
-    }
-
+    std::vector<Sums> handlers = pass(c, employee, dated, from, to, false).handlers;
     std::sort(handlers.begin(), handlers.end(),
               [](const Sums &a, const Sums &b) { return compareBytes(a.name, b.name) < 0; });
     std::vector<Row> rows;
     rows.reserve(handlers.size());
     for (const Sums &h : handlers)
-        rows.push_back({QString::fromUtf8(h.name), rounded(h.quantity), rounded(h.amount), rounded(h.quantity + h.amount)});
+        rows.push_back(row(h));
     return rows;
+}
+
+ByDay computeByDay(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
+{
+    Pass p = pass(c, employee, dated, from, to, true);
+    ByDay out;
+    out.rows.reserve(p.handlers.size());
+    for (const Sums &h : p.handlers)
+        out.rows.push_back(row(h));
+    out.days = std::move(p.days);
+    return out;
 }
 
 QStringList statement(const std::vector<Row> &rows)

@@ -24,6 +24,27 @@ struct Row {
 // rounded to four decimals once at the end.
 std::vector<Row> compute(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
 
+// The commission earned on one day by every handler counted, exact (eight decimals).
+struct Day {
+    QDate day;
+    __int128 sum = 0;
+};
+struct ByDay {
+    // As compute counts them, in the order each handler's first sale comes by date (and
+    // by name within a day).
+    std::vector<Row> rows;
+    // The days with a sale that earned a commission, in order; a day the sales do not
+    // hold as yyyy-MM-dd counts for its handler only.
+    std::vector<Day> days;
+};
+// The same pass, its sales read in the order of their dates (the date index holds every
+// column it needs, so the engine reads nothing else); a goods key finds its factors in a
+// table of the goods read once beforehand.
+ByDay computeByDay(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
+
+// A sum of the pass rounded to four decimals (half away from zero, as a stored sum is read).
+Decimal rounded(__int128 eightDecimals);
+
 // The statement of the commission table (yuangong, sltc, jetc, ztc per handler): the
 // computed rows as values, so the window's list, its sort, print and export show them.
 QStringList statement(const std::vector<Row> &rows);

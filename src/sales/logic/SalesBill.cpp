@@ -4,7 +4,8 @@
 #include "data/Posting.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
+#include "masterdata/logic/Lookup.h"
 #include "stock/logic/StockRules.h"
 #include <set>
 #include <tuple>
@@ -21,9 +22,9 @@ QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 // The header dataset positioned for saving: in new mode open on xsglz (for the append),
 // in modify mode standing on the bill being modified, found again by its number when
 // another window has moved or reopened the shared dataset meanwhile.
-Dataset *headerDataset(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+Dataset *headerDataset(DataModule &dm, Mode mode, const Header &h, const QDate &today)
 {
-    Dataset *z = dm.AQxsz1;
+    Dataset *z = dm.salesBills;
     const bool onTable = z->isOpen() && z->tableName().compare(u"xsglz"_s, Qt::CaseInsensitive) == 0;
     if (mode == Mode::New) {
         if (!onTable)
@@ -40,7 +41,7 @@ Dataset *headerDataset(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
     return z;
 }
 
-void writeHeader(TDM1 &dm, Mode mode, const Header &h, const QDate &today, const QString &audit)
+void writeHeader(DataModule &dm, Mode mode, const Header &h, const QDate &today, const QString &audit)
 {
     Dataset *z = headerDataset(dm, mode, h, today);
     if (mode == Mode::New) {
@@ -72,9 +73,9 @@ void commitMarks(Connection &c, Mode mode)
 
 // The datasets a posting writes through, back to browsing before it runs again: a write
 // the server refused leaves its row unposted.
-void cancelEdits(TDM1 &dm)
+void cancelEdits(DataModule &dm)
 {
-    for (Dataset *d : {dm.AQxsz1, dm.AQxsfx1, dm.AQysfx1, dm.AQkh1, dm.AQxsc1, dm.AQsp1, dm.AQkcfx1})
+    for (Dataset *d : {dm.salesBills, dm.salesDetails, dm.receivables, dm.members, dm.billLines, dm.goods, dm.stockView})
         d->cancel();
 }
 
@@ -82,9 +83,9 @@ void cancelEdits(TDM1 &dm)
 // may have taken the number shown meanwhile: the next free one of the day is taken
 // instead and this counter's pending lines follow it. The unique index on the numbers
 // turns a race for the same one into a duplicate, and the posting runs again.
-QString takeNumber(TDM1 &dm, Mode mode, const QString &dh, const QDate &today)
+QString takeNumber(DataModule &dm, Mode mode, const QString &dh, const QDate &today)
 {
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     if (mode != Mode::New || !Posting::shared(c))
         return dh;
     Statement used(c, u"SELECT 1 FROM xsglz WHERE dh=?"_s);
@@ -120,9 +121,9 @@ QString takeNumber(TDM1 &dm, Mode mode, const QString &dh, const QDate &today)
 // On a server, the goods rows of the bill's lines locked at once, in one order for every
 // counter (by goods key), so that two bills over the same goods never wait for each other
 // in a circle; the stock posting then finds them locked to it.
-void lockGoods(TDM1 &dm, const Dataset &lines)
+void lockGoods(DataModule &dm, const Dataset &lines)
 {
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     if (!Posting::shared(c))
         return;
     const int fTxm = lines.fieldIndex(u"txm"_s), fPpgg = lines.fieldIndex(u"ppgg"_s), fDw = lines.fieldIndex(u"dw"_s);
@@ -163,7 +164,7 @@ void appendRow(Connection &c, Dataset *ds, const QString &table, const QList<QPa
 
 // A sale takes the quantity out at the goods' unit cost; goods no longer under the line's
 // key come back in "未知" with the line's cost and a negative stock.
-void postStock(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantityOut,
+void postStock(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantityOut,
                const Decimal &cost)
 {
     const Decimal kcsl = -quantityOut;
@@ -194,9 +195,9 @@ QStringList goodsKeySql(const QString &txm, const QString &ppgg, const QString &
 }
 } // namespace
 
-void showStockOf(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw)
+void showStockOf(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw)
 {
-    dm.AQkcfx1->reopen(goodsKeySql(txm, ppgg, dw));
+    dm.stockView->reopen(goodsKeySql(txm, ppgg, dw));
 }
 
 // ---------------------------------------------------------------- numbers
@@ -213,9 +214,9 @@ int sequenceOf(const QString &dh)
     return ok ? e : 0;
 }
 
-std::optional<QString> firstNumber(TDM1 &dm, const QDate &today)
+std::optional<QString> firstNumber(DataModule &dm, const QDate &today)
 {
-    Dataset *z = dm.AQxsz1;
+    Dataset *z = dm.salesBills;
     z->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where kdrq="_s + Sql::q(dayText(today)), u"order by dh"_s});
     if (z->isEmpty())
         return numberFor(today, 1);
@@ -228,7 +229,7 @@ std::optional<QString> firstNumber(TDM1 &dm, const QDate &today)
     return numberFor(today, e + 1);
 }
 
-std::optional<QString> nextNumber(TDM1 &dm, const QString &saved, const QDate &today)
+std::optional<QString> nextNumber(DataModule &dm, const QString &saved, const QDate &today)
 {
     if (saved.mid(2, 8) != today.toString(u"yyyyMMdd"_s))
         return firstNumber(dm, today);
@@ -258,21 +259,20 @@ Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QStri
 
 // ---------------------------------------------------------------- lookups
 
-Member lookupMember(TDM1 &dm, const QString &card)
+Member lookupMember(DataModule &dm, const QString &card)
 {
-    Dataset *k = dm.AQkh1;
-    k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card)});
     Member m;
-    if (k->recordCount() != 1)
+    const auto k = Lookup::member(dm.connection, card);
+    if (!k)
         return m;
     m.found = true;
-    m.bm = k->text(u"bm"_s);
-    m.mc = k->text(u"mc"_s);
-    m.ztbj = k->text(u"ztbj"_s);
-    m.dj = k->text(u"dj"_s);
-    m.zk = k->dec(u"zk"_s);
-    m.zjf = k->dec(u"zjf"_s);
-    m.dhdz = k->text(u"lxdz"_s) + k->text(u"lxdh"_s);
+    m.bm = k->bm;
+    m.mc = k->mc;
+    m.ztbj = k->ztbj;
+    m.dj = k->dj;
+    m.zk = k->zk;
+    m.zjf = k->zjf;
+    m.dhdz = k->lxdz + k->lxdh;
     return m;
 }
 
@@ -292,13 +292,12 @@ Goods goodsOf(const Dataset &sp)
     return g;
 }
 
-Goods lookupGoods(TDM1 &dm, const QString &code)
+Goods lookupGoods(DataModule &dm, const QString &code)
 {
-    Dataset *s = dm.AQsp1;
-    s->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(code)});
-    if (s->recordCount() != 1)
+    const auto sp = Lookup::goods(dm.connection, code);
+    if (!sp)
         return {};
-    return goodsOf(*s);
+    return {true, sp->txm, sp->ppgg, sp->dw, sp->ztbj, sp->xj, sp->kcjg, sp->jfjs};
 }
 
 // ---------------------------------------------------------------- lines
@@ -317,16 +316,16 @@ Totals totals(const Dataset &lines)
     return t;
 }
 
-void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &discount, const QString &memberLevel)
+void appendLine(DataModule &dm, const QString &dh, const Goods &g, const Decimal &discount, const QString &memberLevel)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     const Decimal jg = unitPrice(g.yjg, discount, g.zkbj);
     const Decimal maoli = jg - g.cbjg;
     const Decimal points = linePoints(jg, g.jfjs, memberLevel);
     checkTotals(*c, -1, {Decimal(1), jg, points});
     // On a server a line whose saving failed (the connection lost) is dropped, not saved
     // with the next one.
-    if (Posting::shared(dm.ADOC1))
+    if (Posting::shared(dm.connection))
         c->cancel();
     c->append();
     c->setField(u"dh"_s, dh);
@@ -348,15 +347,15 @@ void appendLine(TDM1 &dm, const QString &dh, const Goods &g, const Decimal &disc
     c->post();
 }
 
-void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel)
+void repriceLines(DataModule &dm, const Decimal &discount, const QString &memberLevel)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     if (!c->isOpen() || c->isEmpty())
         return;
     const int keep = c->currentIndex();
     c->disableControls();
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         for (int r = 0; r < c->recordCount(); ++r) {
             c->setCurrentIndex(r);
             const Decimal jg = unitPrice(c->dec(u"yjg"_s), discount, c->text(u"zkbj"_s));
@@ -377,10 +376,10 @@ void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel)
     c->enableControls();
 }
 
-void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
+void changeLine(DataModule &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
                 const QString &memberLevel)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     // Every value the line and the bill will hold is worked out first: one beyond the
     // amounts' range throws here, before the line is touched.
     const Decimal cbje = (c->dec(u"cbjg"_s) * quantity).round2();
@@ -397,32 +396,32 @@ void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const D
     c->post();
 }
 
-void deleteLine(TDM1 &dm, Mode mode, const QString &dh)
+void deleteLine(DataModule &dm, Mode mode, const QString &dh)
 {
-    Dataset *c = dm.AQxsc1;
+    Dataset *c = dm.billLines;
     if (mode == Mode::New) {
         c->deleteCurrent();
         return;
     }
     c->setField(u"bj"_s, u"ds"_s);
-    if (Posting::shared(dm.ADOC1) && c->hasField(Posting::counterColumn()))   // marked by this counter
-        c->setField(Posting::counterColumn(), Posting::counterName(dm.ADOC1));
+    if (Posting::shared(dm.connection) && c->hasField(Posting::counterColumn()))   // marked by this counter
+        c->setField(Posting::counterColumn(), Posting::counterName(dm.connection));
     c->post();
     c->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s,
                           u"order by id"_s});
 }
 
-void openNewLines(TDM1 &dm, const QString &dh)
+void openNewLines(DataModule &dm, const QString &dh)
 {
     QStringList sql{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s, u"order by id"_s};
-    if (Posting::shared(dm.ADOC1))
-        sql.insert(3, Posting::ownLines(dm.ADOC1).trimmed());
-    dm.AQxsc1->reopen(sql);
+    if (Posting::shared(dm.connection))
+        sql.insert(3, Posting::ownLines(dm.connection).trimmed());
+    dm.billLines->reopen(sql);
 }
 
-void openHeldLines(TDM1 &dm, const QString &dh)
+void openHeldLines(DataModule &dm, const QString &dh)
 {
-    dm.AQxsc1->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='yz'"_s,
+    dm.billLines->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='yz'"_s,
                                   u"order by id"_s});
 }
 
@@ -431,13 +430,13 @@ QStringList billLinesSql(const QString &dh)
     return {u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s, u"order by id"_s};
 }
 
-void openBillLines(TDM1 &dm, const QString &dh)
+void openBillLines(DataModule &dm, const QString &dh)
 {
     QStringList sql = billLinesSql(dh);
     // On a server the pending lines of the same number at another counter are not this bill's.
-    if (Posting::shared(dm.ADOC1))
-        sql.insert(3, Posting::notOthersPending(dm.ADOC1).trimmed());
-    dm.AQxsc1->reopen(sql);
+    if (Posting::shared(dm.connection))
+        sql.insert(3, Posting::notOthersPending(dm.connection).trimmed());
+    dm.billLines->reopen(sql);
 }
 
 bool showsBillLines(const Dataset &lines, const QString &dh)
@@ -450,28 +449,28 @@ bool showsBillLines(const Dataset &lines, const QString &dh)
         && (sql[2] == u"and bj='dz'"_s || sql[2] == u"and bj='yz'"_s || sql[2] == u"and bj<>'ds'"_s);
 }
 
-void settlePending(TDM1 &dm)
+void settlePending(DataModule &dm)
 {
-    Transaction tx(dm.ADOC1);
-    dm.ADOC1.exec(u"delete from xsglc where bj='dz'"_s + Posting::ownLines(dm.ADOC1));
-    dm.ADOC1.exec(u"update xsglc set bj='yz' where bj='ds'"_s + Posting::ownLines(dm.ADOC1));
+    Transaction tx(dm.connection);
+    dm.connection.exec(u"delete from xsglc where bj='dz'"_s + Posting::ownLines(dm.connection));
+    dm.connection.exec(u"update xsglc set bj='yz' where bj='ds'"_s + Posting::ownLines(dm.connection));
     tx.commit();
 }
 
 // ---------------------------------------------------------------- saving
 
-QString hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today)
+QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today)
 {
     Header bill = h;
     Posting::run(
-        dm.ADOC1,
+        dm.connection,
         [&](int attempt) {
-            if (attempt > 1 || Posting::shared(dm.ADOC1))
+            if (attempt > 1 || Posting::shared(dm.connection))
                 cancelEdits(dm);
-            Transaction tx(dm.ADOC1);
+            Transaction tx(dm.connection);
             bill.dh = takeNumber(dm, mode, h.dh, today);
             writeHeader(dm, mode, bill, today, NotAudited);
-            commitMarks(dm.ADOC1, mode);
+            commitMarks(dm.connection, mode);
             tx.commit();
         },
         true);
@@ -487,11 +486,11 @@ std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
     return std::nullopt;
 }
 
-QString checkout(TDM1 &dm, Mode mode, const Header &given, const Decimal &due, const Decimal &paid,
+QString checkout(DataModule &dm, Mode mode, const Header &given, const Decimal &due, const Decimal &paid,
                  const QDate &today)
 {
-    Connection &c = dm.ADOC1;
-    Dataset *lines = dm.AQxsc1;
+    Connection &c = dm.connection;
+    Dataset *lines = dm.billLines;
     if (!lines->isOpen())
         throw DbError(u"%1：数据集未打开"_s.arg(lines->objectName()));
     const QString rq = dayText(given.rq);
@@ -523,7 +522,7 @@ QString checkout(TDM1 &dm, Mode mode, const Header &given, const Decimal &due, c
             const QString dw = Dataset::toText(lines->valueAt(r, fDw));
             const Decimal sl = Dataset::toDecimal(lines->valueAt(r, fSl));
             const Decimal cbjg = Dataset::toDecimal(lines->valueAt(r, fCbjg));
-            appendRow(c, dm.AQxsfx1, u"xsfx"_s,
+            appendRow(c, dm.salesDetails, u"xsfx"_s,
                       {{u"dh"_s, h.dh}, {u"rq"_s, rq}, {u"txm"_s, txm}, {u"ppgg"_s, ppgg}, {u"dw"_s, dw},
                        {u"sl"_s, dec(sl)}, {u"jg"_s, dec(Dataset::toDecimal(lines->valueAt(r, fJg)))},
                        {u"je"_s, dec(Dataset::toDecimal(lines->valueAt(r, fJe)))}, {u"cbjg"_s, dec(cbjg)},
@@ -537,11 +536,11 @@ QString checkout(TDM1 &dm, Mode mode, const Header &given, const Decimal &due, c
         }
 
         if (auto qk = receivable(due, paid))
-            appendRow(c, dm.AQysfx1, u"ysfx"_s,
+            appendRow(c, dm.receivables, u"ysfx"_s,
                       {{u"dh"_s, h.dh}, {u"rq"_s, rq}, {u"jsr"_s, h.jsr}, {u"hybm"_s, h.hybm},
                        {u"hymc"_s, h.hymc}, {u"qk"_s, dec(*qk)}, {u"bz"_s, DebtRemark}, {u"kdrq"_s, rq}});
 
-        Dataset *k = dm.AQkh1;
+        Dataset *k = dm.members;
         const QStringList memberSql{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm),
                                     u"and mc="_s + Sql::q(h.hymc)};
         if (Posting::shared(c)) {

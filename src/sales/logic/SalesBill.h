@@ -5,10 +5,10 @@
 #include <optional>
 
 class Dataset;
-class TDM1;
+class DataModule;
 
 // The rules of the counter: bill numbers, line pricing and points, the lines of the bill
-// under edit in AQxsc1 with their marks, hold and checkout. The entry window and its
+// under edit in billLines with their marks, hold and checkout. The entry window and its
 // dialogs call these; they run on the data module's shared datasets so that every window
 // bound to them follows.
 namespace SalesBill {
@@ -28,12 +28,12 @@ enum class Mode { New, Modify };
 QString numberFor(const QDate &day, int sequence);
 // Characters 11 to 14 of the number as an integer (0 when they are not digits).
 int sequenceOf(const QString &dh);
-// The first free number of the day: reopens AQxsz1 on the bills created that day
+// The first free number of the day: reopens salesBills on the bills created that day
 // (kdrq) and counts on from the highest. No value when the day already has 9999.
-std::optional<QString> firstNumber(TDM1 &dm, const QDate &today);
+std::optional<QString> firstNumber(DataModule &dm, const QDate &today);
 // The number after a saved bill. Counts on from the saved one while it belongs to today;
 // a window left open past midnight starts the new day at 0001 (by kdrq). No value at 9999.
-std::optional<QString> nextNumber(TDM1 &dm, const QString &saved, const QDate &today);
+std::optional<QString> nextNumber(DataModule &dm, const QString &saved, const QDate &today);
 
 // ---- pricing and points ("0.00", half to even) ----
 Decimal unitPrice(const Decimal &listPrice, const Decimal &discount, const QString &discountFlag);
@@ -48,58 +48,58 @@ struct Member {
     Decimal zk = Decimal(1);
     Decimal zjf;
 };
-// Reopens AQkh1 on the card; found only when exactly one member has it.
-Member lookupMember(TDM1 &dm, const QString &card);
+// The member of the card, found only when exactly one member has it (no dataset moves).
+Member lookupMember(DataModule &dm, const QString &card);
 
 struct Goods {
     bool found = false;
     QString txm, ppgg, dw, zkbj;
     Decimal yjg, cbjg, jfjs;
 };
-// Reopens AQsp1 on the code; found only when exactly one goods row has it.
-Goods lookupGoods(TDM1 &dm, const QString &code);
+// The goods of the code, found only when exactly one goods row has it (no dataset moves).
+Goods lookupGoods(DataModule &dm, const QString &code);
 // The goods row on which a dataset over sp stands (a picker's current row).
 Goods goodsOf(const Dataset &sp);
 
-// ---- the lines of the bill under edit (AQxsc1) ----
+// ---- the lines of the bill under edit (billLines) ----
 struct Totals {
     Decimal quantity, amount, points;
 };
 Totals totals(const Dataset &lines);
 
 // Appends a "dz" line of quantity 1 priced for the member (level and discount as shown).
-void appendLine(TDM1 &dm, const QString &dh, const Goods &goods, const Decimal &discount,
+void appendLine(DataModule &dm, const QString &dh, const Goods &goods, const Decimal &discount,
                 const QString &memberLevel);
 // Reprices every line for another member, in line order, all or nothing.
-void repriceLines(TDM1 &dm, const Decimal &discount, const QString &memberLevel);
+void repriceLines(DataModule &dm, const Decimal &discount, const QString &memberLevel);
 // The line dialog's save: quantity, price and amount as typed, cost and margin and points
 // recomputed for the current line. Throws DecimalError, writing nothing, when the line or
 // the bill's totals would leave the amounts' range.
-void changeLine(TDM1 &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
+void changeLine(DataModule &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
                 const QString &memberLevel);
 // New mode: the current line goes. Modify mode: it is marked "ds" and hidden until the
 // bill is saved (deleted) or abandoned (back to "yz").
-void deleteLine(TDM1 &dm, Mode mode, const QString &dh);
+void deleteLine(DataModule &dm, Mode mode, const QString &dh);
 
-// Reopens AQxsc1 on the lines a new bill of this number has so far ("dz").
-void openNewLines(TDM1 &dm, const QString &dh);
-// Reopens AQxsc1 on the saved lines of a held bill ("yz").
-void openHeldLines(TDM1 &dm, const QString &dh);
+// Reopens billLines on the lines a new bill of this number has so far ("dz").
+void openNewLines(DataModule &dm, const QString &dh);
+// Reopens billLines on the saved lines of a held bill ("yz").
+void openHeldLines(DataModule &dm, const QString &dh);
 
-// Reopens AQxsc1 on every line of the bill as the counter shows it (all but the lines
+// Reopens billLines on every line of the bill as the counter shows it (all but the lines
 // deleted while modifying).
-void openBillLines(TDM1 &dm, const QString &dh);
+void openBillLines(DataModule &dm, const QString &dh);
 QStringList billLinesSql(const QString &dh);
 // True when the dataset shows the counter's lines of this bill (and not, say, the lines a
 // viewer opened on another bill).
 bool showsBillLines(const Dataset &lines, const QString &dh);
 
-// The stock view's dataset (AQkcfx1) on the goods row of a key, as after any posting.
-void showStockOf(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw);
+// The stock view's dataset (stockView) on the goods row of a key, as after any posting.
+void showStockOf(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw);
 
 // Abandons what is not saved: unsaved lines ("dz") go, lines deleted while modifying
 // ("ds") come back. Run when the window closes and before it leaves a bill for another.
-void settlePending(TDM1 &dm);
+void settlePending(DataModule &dm);
 
 // ---- saving ----
 struct Header {
@@ -111,10 +111,10 @@ struct Header {
 };
 
 // Hold: the header saved unaudited and the lines committed; nothing is posted.
-// New mode appends the header to AQxsz1; modify mode edits its current row.
+// New mode appends the header to salesBills; modify mode edits its current row.
 // Answers the number the bill was saved under: on a server, another counter may have taken
 // the one shown meanwhile, and the bill then takes the next free one.
-QString hold(TDM1 &dm, Mode mode, const Header &h, const QDate &today);
+QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today);
 
 // The receivable a checkout leaves: what was due minus what was paid, when the customer
 // paid less than due, or when a refund was paid out other than due (a refund cut short
@@ -123,11 +123,11 @@ std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid);
 
 // Checkout: the header saved audited, the posting (sales details, stock at cost,
 // receivable, member points and spending) and the line marks, in one transaction.
-// AQxsc1 must show exactly the bill's lines. On failure nothing is written and the
+// billLines must show exactly the bill's lines. On failure nothing is written and the
 // error passes on. On a server a conflict with another counter's posting runs it again (a
 // few times at most, then nothing is written and the error says so). Answers the number
 // the bill was saved under (see hold).
-QString checkout(TDM1 &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid,
+QString checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid,
                  const QDate &today);
 
 } // namespace SalesBill

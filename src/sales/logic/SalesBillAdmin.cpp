@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include "stock/logic/StockRules.h"
 
 using namespace Qt::StringLiterals;
@@ -18,33 +18,33 @@ QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 QString byBill(const QString &dh) { return u"where dh="_s + Sql::q(dh); }
 } // namespace
 
-bool hasRepayment(TDM1 &dm, const QString &dh)
+bool hasRepayment(DataModule &dm, const QString &dh)
 {
-    return dm.ADOC1.exists(u"SELECT 1 FROM skfx "_s + byBill(dh));
+    return dm.connection.exists(u"SELECT 1 FROM skfx "_s + byBill(dh));
 }
 
-void emptyDetailDatasets(TDM1 &dm)
+void emptyDetailDatasets(DataModule &dm)
 {
-    dm.AQxsfx1->reopen(QStringList{u"SELECT * FROM xsfx"_s, u"where dh='刷新数据'"_s});
-    dm.AQysfx1->reopen(QStringList{u"SELECT * FROM ysfx"_s, u"where dh='刷新数据'"_s});
+    dm.salesDetails->reopen(QStringList{u"SELECT * FROM xsfx"_s, u"where dh='刷新数据'"_s});
+    dm.receivables->reopen(QStringList{u"SELECT * FROM ysfx"_s, u"where dh='刷新数据'"_s});
 }
 
-Outcome unaudit(TDM1 &dm)
+Outcome unaudit(DataModule &dm)
 {
-    Dataset *z = dm.AQxsz1;
+    Dataset *z = dm.salesBills;
     if (z->text(u"shbj"_s) == SalesBill::NotAudited)
         return Outcome::AlreadyUnaudited;
     const QString dh = z->text(u"dh"_s);
     if (hasRepayment(dm, dh))
         return Outcome::Repaid;
-    Dataset *k = dm.AQkh1;
+    Dataset *k = dm.members;
     k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(z->text(u"hybm"_s)),
                           u"and mc="_s + Sql::q(z->text(u"hymc"_s))});
     if (k->isEmpty())
         return Outcome::NoMember;
 
-    Connection &c = dm.ADOC1;
-    Dataset *lines = dm.AQxsc1;
+    Connection &c = dm.connection;
+    Dataset *lines = dm.billLines;
     QString lastTxm, lastPpgg, lastDw;
     try {
         Transaction tx(c);
@@ -94,13 +94,13 @@ Outcome unaudit(TDM1 &dm)
     return Outcome::Done;
 }
 
-Outcome deleteBill(TDM1 &dm)
+Outcome deleteBill(DataModule &dm)
 {
-    Dataset *z = dm.AQxsz1;
+    Dataset *z = dm.salesBills;
     const QString dh = z->text(u"dh"_s);
     if (hasRepayment(dm, dh))
         return Outcome::Repaid;
-    Connection &c = dm.ADOC1;
+    Connection &c = dm.connection;
     Transaction tx(c);
     c.exec(u"delete from xsglc "_s + byBill(dh));
     c.exec(u"delete from xsfx "_s + byBill(dh));

@@ -1,7 +1,7 @@
 #include "SalesPrint.h"
 #include "SalesBill.h"
 #include "data/Dataset.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <QFile>
 #include <QStringEncoder>
 #include <stdexcept>
@@ -18,10 +18,10 @@ QByteArray gbk(const QString &s)
 }
 } // namespace
 
-Shop shop(TDM1 &dm)
+Shop shop(DataModule &dm)
 {
     // Read afresh: the shop's texts may have been changed since the row was last read.
-    Dataset *d = dm.ATdanwei1;
+    Dataset *d = dm.shopInfo;
     if (d->isOpen())
         d->refresh();
     else

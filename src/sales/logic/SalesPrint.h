@@ -6,7 +6,7 @@
 #include <QString>
 
 class Dataset;
-class TDM1;
+class DataModule;
 
 // What a printed sales bill or receipt shows, gathered by its caller (the checkout or the
 // bill viewer), and the plain-text receipt sent straight to the receipt printer.
@@ -18,8 +18,8 @@ struct Shop {
     bool cut = false;      // the plain-text receipt ends with a paper cut (qiezhi)
     bool drawer = false;   // a checkout where cash changed hands opens the drawer (qianxiang)
 };
-// Opens (or rereads) ATdanwei1 and reads the row.
-Shop shop(TDM1 &dm);
+// Opens (or rereads) shopInfo and reads the row.
+Shop shop(DataModule &dm);
 
 enum class Printout { Bill241, Receipt1, Receipt2, PlainText, None };
 // "普通单据", "USB口小票1", "USB口小票2", "并口小票"; anything else prints nothing.

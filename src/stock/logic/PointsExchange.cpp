@@ -4,7 +4,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,30 +13,30 @@ namespace PointsExchange {
 namespace {
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
-// The member of the card on AQkh1 (the first by id when a card was given twice).
-bool findMember(TDM1 &dm, const QString &card)
+// The member of the card on members (the first by id when a card was given twice).
+bool findMember(DataModule &dm, const QString &card)
 {
-    dm.AQkh1->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card), u"order by id"_s});
-    return !dm.AQkh1->isEmpty();
+    dm.members->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card), u"order by id"_s});
+    return !dm.members->isEmpty();
 }
 
-bool findGift(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw)
+bool findGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw)
 {
-    dm.AQzp1->reopen(QStringList{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
+    dm.gifts->reopen(QStringList{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
                                  u"and dw="_s + Sql::q(dw), u"order by id"_s});
-    return !dm.AQzp1->isEmpty();
+    return !dm.gifts->isEmpty();
 }
 
-void addPoints(TDM1 &dm, const Decimal &points)
+void addPoints(DataModule &dm, const Decimal &points)
 {
-    Dataset *k = dm.AQkh1;
-    if (Posting::shared(dm.ADOC1)) {
+    Dataset *k = dm.members;
+    if (Posting::shared(dm.connection)) {
         // Other counters change the same points meanwhile: the change is relative, and the
         // member's row shows the result.
         const qint64 id = k->currentRowid();
-        Statement up(dm.ADOC1, u"UPDATE kh SET zjf=zjf+? WHERE id=?"_s);
+        Statement up(dm.connection, u"UPDATE kh SET zjf=zjf+? WHERE id=?"_s);
         up.bind(1, points).bind(2, id).run();
-        Statement now(dm.ADOC1, u"SELECT zjf FROM kh WHERE id=?"_s);
+        Statement now(dm.connection, u"SELECT zjf FROM kh WHERE id=?"_s);
         now.bind(1, id);
         if (now.next()) {
             const QVariant v = now.value(0);
@@ -54,10 +54,10 @@ void addPoints(TDM1 &dm, const Decimal &points)
 
 // Moves the gift's stock by a signed quantity; a key without a gift row gets one holding
 // just that quantity, at price 0.
-void moveGift(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantity,
+void moveGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantity,
               const Decimal &jfjs)
 {
-    Dataset *zp = dm.AQzp1;
+    Dataset *zp = dm.gifts;
     if (findGift(dm, txm, ppgg, dw)) {
         zp->edit();
         const Decimal sl = zp->dec(u"sl"_s) + quantity;
@@ -79,14 +79,14 @@ void moveGift(TDM1 &dm, const QString &txm, const QString &ppgg, const QString &
 // A failed step leaves no half-made edit in the shared datasets; the rollback reloads
 // what they show.
 template <class F>
-void inTransaction(TDM1 &dm, F &&work)
+void inTransaction(DataModule &dm, F &&work)
 {
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         work();
         tx.commit();
     } catch (...) {
-        for (Dataset *ds : {dm.AQduihuan1, dm.AQkh1, dm.AQzp1})
+        for (Dataset *ds : {dm.pointsExchanges, dm.members, dm.gifts})
             if (ds->state() == Dataset::Edit || ds->state() == Dataset::Insert)
                 ds->cancel();
         throw;
@@ -96,9 +96,9 @@ void inTransaction(TDM1 &dm, F &&work)
 
 Decimal pointsFor(const Decimal &jfjs, const Decimal &sl) { return (jfjs * sl).round2(); }
 
-void save(TDM1 &dm, const Line &line, Mode mode)
+void save(DataModule &dm, const Line &line, Mode mode)
 {
-    Dataset *d = dm.AQduihuan1;
+    Dataset *d = dm.pointsExchanges;
     inTransaction(dm, [&] {
         if (mode == Mode::Add)
             d->append();
@@ -124,9 +124,9 @@ void save(TDM1 &dm, const Line &line, Mode mode)
     });
 }
 
-Outcome unaudit(TDM1 &dm)
+Outcome unaudit(DataModule &dm)
 {
-    Dataset *d = dm.AQduihuan1;
+    Dataset *d = dm.pointsExchanges;
     if (d->text(u"shbj"_s) == NotAudited)
         return Outcome::AlreadyUnaudited;
     if (!findMember(dm, d->text(u"hybm"_s)))

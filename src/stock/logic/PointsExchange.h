@@ -3,13 +3,13 @@
 #include <QDate>
 #include <QString>
 
-class TDM1;
+class DataModule;
 
 // A member's points exchanged for gifts (table duihuan, one gift line a row). Saving an
 // exchange audits and posts it: the member's points (kh.zjf) fall by the points charged,
 // the gift's stock (zp.sl) by the quantity, its value (zp.je) following at the gift's own
 // unit price. Un-audit gives both back. Each runs in one transaction with the exchange
-// row, on the shared datasets AQduihuan1 (the row), AQkh1 (the member) and AQzp1 (the
+// row, on the shared datasets pointsExchanges (the row), members (the member) and gifts (the
 // gift), which hold the posted member and gift afterwards.
 namespace PointsExchange {
 
@@ -29,11 +29,11 @@ Decimal pointsFor(const Decimal &jfjs, const Decimal &sl);
 
 enum class Mode { Add, Modify };
 
-// Writes the line audited into AQduihuan1 (a new row, or the current row for Modify) and
+// Writes the line audited into pointsExchanges (a new row, or the current row for Modify) and
 // posts it. A card no member has is not posted. A gift key no gift row has any more gets
 // a gift row of −quantity at price 0, so that un-auditing the exchange later brings it
 // back to 0 instead of making stock out of nothing.
-void save(TDM1 &dm, const Line &line, Mode mode);
+void save(DataModule &dm, const Line &line, Mode mode);
 
 enum class Outcome {
     Done,
@@ -41,9 +41,9 @@ enum class Outcome {
     NoMember,          // "会员资料不存在，不可反审！"
 };
 
-// Un-audits the exchange AQduihuan1 stands on: the points back to the member, the
+// Un-audits the exchange pointsExchanges stands on: the points back to the member, the
 // quantity back to the gift (a gift row that is gone is made again at price 0), the row
 // "未审核". Refusals change nothing.
-Outcome unaudit(TDM1 &dm);
+Outcome unaudit(DataModule &dm);
 
 } // namespace PointsExchange

@@ -3,7 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 #include <optional>
 #include <vector>
 
@@ -31,17 +31,17 @@ QString tableOf(Kind k)
 
 QString partyColumn(Kind k) { return k == Kind::Purchase ? u"ghs"_s : u"lx"_s; }
 
-Dataset *listOf(TDM1 &dm, Kind k)
+Dataset *listOf(DataModule &dm, Kind k)
 {
     switch (k) {
     case Kind::Purchase:
-        return dm.AQcgfx1;
+        return dm.purchases;
     case Kind::StockIn:
-        return dm.AQrkfx1;
+        return dm.stockIns;
     case Kind::StockOut:
         break;
     }
-    return dm.AQckfx1;
+    return dm.stockOuts;
 }
 
 Movement movementOf(Kind k, const Line &l, bool reverse)
@@ -85,7 +85,7 @@ void writeFields(Dataset *ds, const QList<QPair<QString, QVariant>> &fields)
 
 // A document row appended to the shared dataset showing that table, or straight into
 // the table when no list shows it.
-void appendRow(TDM1 &dm, Dataset *ds, const QString &table, const QList<QPair<QString, QVariant>> &fields)
+void appendRow(DataModule &dm, Dataset *ds, const QString &table, const QList<QPair<QString, QVariant>> &fields)
 {
     if (ds->isOpen() && ds->tableName().compare(table, Qt::CaseInsensitive) == 0) {
         ds->append();
@@ -97,7 +97,7 @@ void appendRow(TDM1 &dm, Dataset *ds, const QString &table, const QList<QPair<QS
         names << f.first;
         marks << u"?"_s;
     }
-    Statement in(dm.ADOC1, u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u','), marks.join(u',')));
+    Statement in(dm.connection, u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u','), marks.join(u',')));
     for (int i = 0; i < fields.size(); ++i)
         in.bind(i + 1, fields[i].second);
     in.run();
@@ -106,10 +106,10 @@ void appendRow(TDM1 &dm, Dataset *ds, const QString &table, const QList<QPair<QS
 // Drops the edit buffers a failed posting left, so the windows show what is stored
 // (the transaction's rollback rereads the datasets that wrote).
 template <class F>
-auto allOrNothing(TDM1 &dm, std::initializer_list<Dataset *> datasets, F work)
+auto allOrNothing(DataModule &dm, std::initializer_list<Dataset *> datasets, F work)
 {
     try {
-        Transaction tx(dm.ADOC1);
+        Transaction tx(dm.connection);
         auto result = work();
         tx.commit();
         return result;
@@ -121,9 +121,9 @@ auto allOrNothing(TDM1 &dm, std::initializer_list<Dataset *> datasets, F work)
     }
 }
 
-QString storedFlag(TDM1 &dm, Kind k, qint64 rowid)
+QString storedFlag(DataModule &dm, Kind k, qint64 rowid)
 {
-    Statement s(dm.ADOC1, u"SELECT shbj FROM %1 WHERE rowid=?"_s.arg(tableOf(k)));
+    Statement s(dm.connection, u"SELECT shbj FROM %1 WHERE rowid=?"_s.arg(tableOf(k)));
     s.bind(1, rowid);
     if (!s.next())
         throw DbError(u"单据不存在！"_s);
@@ -132,9 +132,9 @@ QString storedFlag(TDM1 &dm, Kind k, qint64 rowid)
     return flag;
 }
 
-Line storedLine(TDM1 &dm, Kind k, qint64 rowid)
+Line storedLine(DataModule &dm, Kind k, qint64 rowid)
 {
-    Statement s(dm.ADOC1, u"SELECT txm, ppgg, dw, jg, sl, je FROM %1 WHERE rowid=?"_s.arg(tableOf(k)));
+    Statement s(dm.connection, u"SELECT txm, ppgg, dw, jg, sl, je FROM %1 WHERE rowid=?"_s.arg(tableOf(k)));
     s.bind(1, rowid);
     if (!s.next())
         throw DbError(u"单据不存在！"_s);
@@ -147,7 +147,7 @@ Line storedLine(TDM1 &dm, Kind k, qint64 rowid)
     return l;
 }
 
-Posted post(TDM1 &dm, Kind k, const Line &l, bool reverse)
+Posted post(DataModule &dm, Kind k, const Line &l, bool reverse)
 {
     const Movement m = movementOf(k, l, reverse);
     return StockRules::postByKey(dm, l.key, m, missingStock(m, l),
@@ -155,18 +155,18 @@ Posted post(TDM1 &dm, Kind k, const Line &l, bool reverse)
 }
 } // namespace
 
-Posted add(TDM1 &dm, Kind k, const Line &l)
+Posted add(DataModule &dm, Kind k, const Line &l)
 {
     Dataset *ds = listOf(dm, k);
     const Posted p = allOrNothing(dm, {ds}, [&] {
         appendRow(dm, ds, tableOf(k), fieldsOf(k, Audited, l));
         return post(dm, k, l, false);
     });
-    dm.AQkcfx1->reopen(keySql(l.key));
+    dm.stockView->reopen(keySql(l.key));
     return p;
 }
 
-Posted modify(TDM1 &dm, Kind k, const Line &l)
+Posted modify(DataModule &dm, Kind k, const Line &l)
 {
     Dataset *ds = listOf(dm, k);
     const Posted p = allOrNothing(dm, {ds}, [&] {
@@ -176,11 +176,11 @@ Posted modify(TDM1 &dm, Kind k, const Line &l)
         writeFields(ds, fieldsOf(k, Audited, l));
         return post(dm, k, l, false);
     });
-    dm.AQkcfx1->reopen(keySql(l.key));
+    dm.stockView->reopen(keySql(l.key));
     return p;
 }
 
-Unaudit unaudit(TDM1 &dm, Kind k)
+Unaudit unaudit(DataModule &dm, Kind k)
 {
     Dataset *ds = listOf(dm, k);
     GoodsKey key;
@@ -197,14 +197,14 @@ Unaudit unaudit(TDM1 &dm, Kind k)
         return Unaudit::Done;
     });
     if (u == Unaudit::Done)
-        dm.AQkcfx1->reopen(keySql(key));
+        dm.stockView->reopen(keySql(key));
     return u;
 }
 
 namespace {
-GoodsKey storedKey(TDM1 &dm, qint64 rowid)
+GoodsKey storedKey(DataModule &dm, qint64 rowid)
 {
-    Statement s(dm.ADOC1, u"SELECT txm, ppgg, dw FROM sp WHERE rowid=?"_s);
+    Statement s(dm.connection, u"SELECT txm, ppgg, dw FROM sp WHERE rowid=?"_s);
     s.bind(1, rowid);
     if (!s.next())
         throw DbError(u"商品资料不存在（%1）"_s.arg(rowid));
@@ -227,10 +227,10 @@ void showStock(Dataset *ds, qint64 rowid, const Stock &s)
 }
 } // namespace
 
-Posted restock(TDM1 &dm, qint64 goodsRowid, const Restock &r)
+Posted restock(DataModule &dm, qint64 goodsRowid, const Restock &r)
 {
-    Dataset *list = dm.AQcgfx1;
-    Dataset *goods = dm.AQkcfx1;
+    Dataset *list = dm.purchases;
+    Dataset *goods = dm.stockView;
     return allOrNothing(dm, {list, goods}, [&] {
         Line l;
         l.rq = r.rq;
@@ -248,18 +248,18 @@ Posted restock(TDM1 &dm, qint64 goodsRowid, const Restock &r)
     });
 }
 
-Posted convert(TDM1 &dm, const Conversion &c)
+Posted convert(DataModule &dm, const Conversion &c)
 {
-    const Posted p = allOrNothing(dm, {dm.AQkcfx1}, [&] {
+    const Posted p = allOrNothing(dm, {dm.stockView}, [&] {
         StockRules::postOnRow(dm, c.source, {Rule::AtCost, -c.quantity});
         return StockRules::postByKey(dm, c.target, {Rule::AtCost, c.targetQuantity},
                                      {c.targetQuantity, Decimal(), Decimal()});
     });
-    dm.AQkcfx1->reopen(keySql(c.target));
+    dm.stockView->reopen(keySql(c.target));
     return p;
 }
 
-int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress)
+int zero(DataModule &dm, Dataset *goods, const std::function<void(int, int)> &progress)
 {
     const int n = goods->recordCount();
     const int at = goods->currentIndex();
@@ -280,13 +280,13 @@ int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress
                 QStringList marks(size, u"?"_s);
                 return u"UPDATE sp SET kcsl=0, kcje=0 WHERE rowid IN (%1)"_s.arg(marks.join(u','));
             };
-            Statement full(dm.ADOC1, statement(Batch));
+            Statement full(dm.connection, statement(Batch));
             for (int from = 0; from < n; from += Batch) {
                 const int size = std::min(Batch, n - from);
                 std::optional<Statement> rest;
                 Statement *up = &full;
                 if (size < Batch)
-                    up = &rest.emplace(dm.ADOC1, statement(size));
+                    up = &rest.emplace(dm.connection, statement(size));
                 for (int i = 0; i < size; ++i)
                     up->bind(i + 1, rowids[size_t(from + i)]);
                 up->run();

@@ -4,20 +4,20 @@
 #include <functional>
 
 class Dataset;
-class TDM1;
+class DataModule;
 
 // The documents that move stock outside a sale: purchases (cgfx, at average cost), other
 // stock-in (rkfx) and stock-out (ckfx) (at cost), and the stock view's restock, unit
 // conversion and zeroing. Each call is one transaction: the document row and the goods
 // row are written together or not at all, and the shared datasets show what is stored.
-// After a posting by goods key the stock dataset AQkcfx1 holds just the posted goods row.
+// After a posting by goods key the stock dataset stockView holds just the posted goods row.
 namespace StockPostings {
 
 enum class Kind { Purchase, StockIn, StockOut };
 
 QString tableOf(Kind k);         // "cgfx", "rkfx", "ckfx"
 QString partyColumn(Kind k);     // "ghs" for purchases, "lx" for the others
-Dataset *listOf(TDM1 &dm, Kind k);   // AQcgfx1, AQrkfx1, AQckfx1
+Dataset *listOf(DataModule &dm, Kind k);   // purchases, stockIns, stockOuts
 
 inline const QString Audited = QStringLiteral("已审核");
 inline const QString NotAudited = QStringLiteral("未审核");
@@ -38,17 +38,17 @@ StockRules::Movement movementOf(Kind k, const Line &l, bool reverse = false);
 
 // A new audited row in the list's dataset (the table directly when the list is not open)
 // with its posting.
-StockRules::Posted add(TDM1 &dm, Kind k, const Line &l);
+StockRules::Posted add(DataModule &dm, Kind k, const Line &l);
 // The list's current row rewritten from the line, audited again, and posted. Refused
 // (DbError) when the stored row is audited: its posting is still in stock.
-StockRules::Posted modify(TDM1 &dm, Kind k, const Line &l);
+StockRules::Posted modify(DataModule &dm, Kind k, const Line &l);
 
 enum class Unaudit { Done, AlreadyUnaudited };
 // The list's current row: its stored values posted back and its flag "未审核".
-Unaudit unaudit(TDM1 &dm, Kind k);
+Unaudit unaudit(DataModule &dm, Kind k);
 
 // Restock of a goods row: an audited purchase "补货" dated rq and the row's stock by
-// average cost, both from the row as stored now. The purchase row goes into AQcgfx1
+// average cost, both from the row as stored now. The purchase row goes into purchases
 // when it is open; the stock view's row shows the new stock when it is current there.
 struct Restock {
     QDate rq;
@@ -56,7 +56,7 @@ struct Restock {
     QString jsr;
     Decimal jg, sl;
 };
-StockRules::Posted restock(TDM1 &dm, qint64 goodsRowid, const Restock &r);
+StockRules::Posted restock(DataModule &dm, qint64 goodsRowid, const Restock &r);
 
 // Conversion of `quantity` of the source row into `targetQuantity` of the target goods
 // (created in "未知" at cost 0 when missing), each side at its own unit cost.
@@ -66,10 +66,10 @@ struct Conversion {
     StockRules::GoodsKey target;
     Decimal targetQuantity;
 };
-StockRules::Posted convert(TDM1 &dm, const Conversion &c);
+StockRules::Posted convert(DataModule &dm, const Conversion &c);
 
 // Quantity and value 0 for every row of the open goods dataset (unit costs stay), then
 // the dataset reread. progress(done, total) is told as rows go. Returns the rows zeroed.
-int zero(TDM1 &dm, Dataset *goods, const std::function<void(int, int)> &progress = {});
+int zero(DataModule &dm, Dataset *goods, const std::function<void(int, int)> &progress = {});
 
 } // namespace StockPostings

@@ -2,7 +2,7 @@
 #include "data/Connection.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
-#include "data/TDM1.h"
+#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,16 +38,16 @@ Stock apply(const Stock &s, const Movement &m)
 }
 
 namespace {
-void requireTransaction(TDM1 &dm)
+void requireTransaction(DataModule &dm)
 {
-    if (dm.ADOC1.transactionDepth() == 0)
+    if (dm.connection.transactionDepth() == 0)
         throw DbError(u"库存过账须在事务中进行"_s);
 }
 
-Stock write(TDM1 &dm, qint64 rowid, const Stock &before, const Movement &m)
+Stock write(DataModule &dm, qint64 rowid, const Stock &before, const Movement &m)
 {
     const Stock after = apply(before, m);
-    Statement up(dm.ADOC1, u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
+    Statement up(dm.connection, u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
     up.bind(1, after.kcsl).bind(2, after.kcjg).bind(3, after.kcje).bind(4, rowid).run();
     return after;
 }
@@ -59,11 +59,11 @@ struct Found {
     Stock stock;
 };
 
-std::optional<Found> findRow(TDM1 &dm, const GoodsKey &key)
+std::optional<Found> findRow(DataModule &dm, const GoodsKey &key)
 {
     // On a server the row stays locked to the posting: its new stock derives from this.
-    Statement find(dm.ADOC1, u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s
-                                 + Posting::forUpdate(dm.ADOC1));
+    Statement find(dm.connection, u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s
+                                      + Posting::forUpdate(dm.connection));
     find.bind(1, key.txm).bind(2, key.ppgg).bind(3, key.dw);
     if (!find.next())
         return std::nullopt;
@@ -73,16 +73,16 @@ std::optional<Found> findRow(TDM1 &dm, const GoodsKey &key)
 }
 } // namespace
 
-std::optional<qint64> findGoods(TDM1 &dm, const GoodsKey &key)
+std::optional<qint64> findGoods(DataModule &dm, const GoodsKey &key)
 {
     if (auto f = findRow(dm, key))
         return f->rowid;
     return std::nullopt;
 }
 
-Stock readStock(TDM1 &dm, qint64 rowid)
+Stock readStock(DataModule &dm, qint64 rowid)
 {
-    Statement read(dm.ADOC1, u"SELECT kcsl, kcjg, kcje FROM sp WHERE rowid=?"_s + Posting::forUpdate(dm.ADOC1));
+    Statement read(dm.connection, u"SELECT kcsl, kcjg, kcje FROM sp WHERE rowid=?"_s + Posting::forUpdate(dm.connection));
     read.bind(1, rowid);
     if (!read.next())
         throw DbError(u"商品资料不存在（%1）"_s.arg(rowid));
@@ -91,10 +91,10 @@ Stock readStock(TDM1 &dm, qint64 rowid)
     return s;
 }
 
-qint64 createGoods(TDM1 &dm, const GoodsKey &key, const Stock &values, Origin origin)
+qint64 createGoods(DataModule &dm, const GoodsKey &key, const Stock &values, Origin origin)
 {
     requireTransaction(dm);
-    Statement in(dm.ADOC1, u"INSERT INTO sp (lb, ztbj, txm, ppgg, dw, kcjg, kcsl, kcje) VALUES (?,?,?,?,?,?,?,?)"_s);
+    Statement in(dm.connection, u"INSERT INTO sp (lb, ztbj, txm, ppgg, dw, kcjg, kcsl, kcje) VALUES (?,?,?,?,?,?,?,?)"_s);
     in.bind(1, Unknown);
     if (origin == Origin::Unaudit)
         in.bind(2, Unknown);
@@ -102,10 +102,10 @@ qint64 createGoods(TDM1 &dm, const GoodsKey &key, const Stock &values, Origin or
         in.bindNull(2);
     in.bind(3, key.txm).bind(4, key.ppgg).bind(5, key.dw);
     in.bind(6, values.kcjg).bind(7, values.kcsl).bind(8, values.kcje).run();
-    return dm.ADOC1.lastInsertRowid();
+    return dm.connection.lastInsertRowid();
 }
 
-Posted postByKey(TDM1 &dm, const GoodsKey &key, const Movement &m, const Stock &ifMissing, Origin origin)
+Posted postByKey(DataModule &dm, const GoodsKey &key, const Movement &m, const Stock &ifMissing, Origin origin)
 {
     requireTransaction(dm);
     if (auto f = findRow(dm, key))
@@ -113,7 +113,7 @@ Posted postByKey(TDM1 &dm, const GoodsKey &key, const Movement &m, const Stock &
     return {createGoods(dm, key, ifMissing, origin), ifMissing, true};
 }
 
-Posted postOnRow(TDM1 &dm, qint64 rowid, const Movement &m)
+Posted postOnRow(DataModule &dm, qint64 rowid, const Movement &m)
 {
     requireTransaction(dm);
     return {rowid, write(dm, rowid, readStock(dm, rowid), m), false};

@@ -3,14 +3,14 @@
 #include <QString>
 #include <optional>
 
-class TDM1;
+class DataModule;
 
 // How a document moves the stock of a goods row (table sp: kcsl quantity, kcjg unit cost,
 // kcje value). Every posting of the program goes through here: the checkout and its
 // un-audit, purchases, restock, stock-in and stock-out, conversion.
 //
 // How a posting uses it (inside its own transaction, with the document row it writes):
-//     Transaction tx(dm.ADOC1);
+//     Transaction tx(dm.connection);
 //     …append the purchase row…
 //     StockRules::Movement m{StockRules::Rule::AverageCost, sl, je, jg};
 //     StockRules::postByKey(dm, {txm, ppgg, dw}, m, {sl, jg, je});
@@ -71,15 +71,15 @@ Stock apply(const Stock &s, const Movement &m);
 // document row and its stock are written together or not at all.
 
 // The goods row of a key: the first by id. No value when there is none.
-std::optional<qint64> findGoods(TDM1 &dm, const GoodsKey &key);
+std::optional<qint64> findGoods(DataModule &dm, const GoodsKey &key);
 
 // The stock columns of a goods row as stored now; DbError when the row is gone.
-Stock readStock(TDM1 &dm, qint64 rowid);
+Stock readStock(DataModule &dm, qint64 rowid);
 
 // Appends a goods row for a key no row has, in category "未知", with the stock values
 // the posting gives. One an un-audit creates is also marked ztbj "未知".
 enum class Origin { Posting, Unaudit };
-qint64 createGoods(TDM1 &dm, const GoodsKey &key, const Stock &values, Origin origin = Origin::Posting);
+qint64 createGoods(DataModule &dm, const GoodsKey &key, const Stock &values, Origin origin = Origin::Posting);
 
 struct Posted {
     qint64 rowid = 0;
@@ -89,11 +89,11 @@ struct Posted {
 
 // Moves the goods row of the key (the first by id); a key without a row gets one made
 // with `ifMissing` (no update applied to it).
-Posted postByKey(TDM1 &dm, const GoodsKey &key, const Movement &m, const Stock &ifMissing,
+Posted postByKey(DataModule &dm, const GoodsKey &key, const Movement &m, const Stock &ifMissing,
                  Origin origin = Origin::Posting);
 
 // Moves a known goods row, read again from the table inside the transaction (not from a
 // window's copy of it). DbError when the row is gone.
-Posted postOnRow(TDM1 &dm, qint64 rowid, const Movement &m);
+Posted postOnRow(DataModule &dm, qint64 rowid, const Movement &m);
 
 } // namespace StockRules

@@ -1,0 +1,16 @@
+#pragma once
+#include "BackupFileForm.h"
+
+// The backup dialog: copies the database file to a backup file (by default
+// 数据备份库/ODVyyyymmdd.bak beside the program).
+class BackupDialog : public BackupFileForm {
+    Q_OBJECT
+public:
+    explicit BackupDialog(QWidget *parent = nullptr);
+    QFileDialog *SaveDialog1;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void SpeedButton1Click() override;
+    void BitBtn1Click() override;
+};

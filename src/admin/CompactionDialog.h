@@ -1,0 +1,20 @@
+#pragma once
+#include "ui/Form.h"
+
+class QLabel;
+class QPushButton;
+
+// The compaction dialog: rewrites the database file compactly under the same key.
+class CompactionDialog : public Form {
+    Q_OBJECT
+public:
+    explicit CompactionDialog(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+private:
+    void BitBtn1Click();
+};

@@ -1,0 +1,122 @@
+#include "PermissionDialog.h"
+#include "AdminUi.h"
+#include "data/Dataset.h"
+#include "admin/logic/Operators.h"
+#include "data/DataModule.h"
+#include "ui/Msg.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+PermissionDialog::PermissionDialog(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
+{
+    setWindowTitle(u"权限设置"_s);
+    Label1 = Build::label(this, u"Label1"_s, u"选择操作员"_s);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->setEditable(false);
+    ComboBox1->setMinimumWidth(200);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(ComboBox1, 1);
+
+    GroupBox1 = new QGroupBox(u"选择权限"_s, this);
+    GroupBox1->setObjectName(u"GroupBox1"_s);
+    auto *grid = new QGridLayout(GroupBox1);
+    const QList<Session::Right> rights = Session::allRights();
+    for (int i = 0; i < rights.size(); ++i) {
+        auto *cb = new QCheckBox(Session::rightName(rights[i]), GroupBox1);
+        cb->setObjectName(u"CB%1"_s.arg(i + 1));
+        if (i >= 7)   // the two rights of the stock window
+            cb->setStyleSheet(u"color: red"_s);
+        grid->addWidget(cb, i / 3, i % 3);
+        CB << cb;
+    }
+
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"授权"_s, QStyle::SP_DialogApplyButton);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"全选"_s, QStyle::SP_DialogYesButton);
+    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"全否"_s, QStyle::SP_DialogNoButton);
+    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+        buttons->addWidget(b);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(GroupBox1, 1);
+    v->addLayout(buttons);
+    resize(442, 273);
+
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { ComboBox1Change(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { tickAll(true); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { tickAll(false); });
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(BitBtn4);
+}
+
+void PermissionDialog::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    guarded([this] { FormShow(); });
+}
+
+void PermissionDialog::FormShow()
+{
+    Dataset *q = DM1->operators;
+    q->close();
+    q->setSql(u"select * from yhsz"_s);
+    q->open();
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    for (q->first(); !q->eof(); q->next())
+        ComboBox1->addItem(q->text(u"yhmc"_s));
+    ComboBox1->setCurrentIndex(-1);
+    tickAll(false);
+}
+
+void PermissionDialog::ComboBox1Change()
+{
+    if (ComboBox1->currentIndex() < 0) {
+        tickAll(false);
+        return;
+    }
+    const QString op = ComboBox1->currentText();
+    const QList<Session::Right> rights = Session::allRights();
+    for (int i = 0; i < CB.size(); ++i)
+        CB[i]->setChecked(Operators::holds(*DM1, op, rights[i]));
+}
+
+void PermissionDialog::tickAll(bool on)
+{
+    for (QCheckBox *cb : std::as_const(CB))
+        cb->setChecked(on);
+}
+
+void PermissionDialog::BitBtn1Click()
+{
+    // The name exactly as listed: the main window looks rights up by the stored name.
+    const QString op = ComboBox1->currentText();
+    if (op.trimmed().isEmpty()) {
+        Msg::info(u"操作员不可为空！"_s);
+        ComboBox1->setFocus();
+        return;
+    }
+    if (op.trimmed() == Session::administratorName()) {
+        Msg::warning(u"不可更改系统管理员权限！"_s);
+        ComboBox1->setFocus();
+        return;
+    }
+    QList<Session::Right> ticked;
+    const QList<Session::Right> rights = Session::allRights();
+    for (int i = 0; i < CB.size(); ++i)
+        if (CB[i]->isChecked())
+            ticked << rights[i];
+    Operators::grant(*DM1, op, ticked);
+    Msg::info(u"权限设置成功！"_s);
+}

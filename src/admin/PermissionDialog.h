@@ -1,0 +1,34 @@
+#pragma once
+#include "ui/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The permission dialog: choose an operator, tick the rights, grant. A grant replaces
+// the operator's whole set of rights.
+class PermissionDialog : public Form {
+    Q_OBJECT
+public:
+    explicit PermissionDialog(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QComboBox *ComboBox1;
+    QGroupBox *GroupBox1;
+    QList<QCheckBox *> CB;   // CB1 … CB9, in the order the rights are written
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn3;
+    QPushButton *BitBtn4;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void FormShow();
+    void ComboBox1Change();
+    void BitBtn1Click();
+    void tickAll(bool on);
+};

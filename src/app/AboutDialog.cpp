@@ -1,0 +1,59 @@
+#include "AboutDialog.h"
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+#ifndef ODV_VERSION
+#define ODV_VERSION "1.0"
+#endif
+
+QString AboutDialog::buildText()
+{
+    // The compiler's own date ("Dec 13 2026", the day padded with a space).
+    const QDate built = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), u"MMM d yyyy"_s);
+    return u"版本 %1，构建于 %2"_s.arg(QString::fromLatin1(ODV_VERSION), built.toString(u"yyyy-MM-dd"_s));
+}
+
+AboutDialog::AboutDialog(QWidget *parent) : Form(parent, u"Fgy1"_s)
+{
+    setWindowTitle(u"关于本软件"_s);
+    auto label = [this](const QString &name, const QString &text, int points, bool bold) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignCenter);
+        QFont f = l->font();
+        f.setPointSize(points);
+        f.setBold(bold);
+        l->setFont(f);
+        return l;
+    };
+    Label1 = label(u"Label1"_s, u"Ordavin软件"_s, 16, true);
+    Label2 = label(u"Label2"_s, u"家纺床品版 V2014"_s, 11, false);
+    Label3 = label(u"Label3"_s, buildText(), 9, false);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"确定"_s, this);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    BitBtn1->setDefault(true);
+
+    auto *v = new QVBoxLayout(this);
+    v->addSpacing(12);
+    v->addWidget(Label1);
+    v->addWidget(Label2);
+    v->addSpacing(8);
+    v->addWidget(Label3);
+    v->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(BitBtn1);
+    row->addStretch(1);
+    v->addLayout(row);
+    resize(360, 200);
+
+    setEscapeButton(BitBtn1);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "ui/ChildWindow.h"
+#include <QPointer>
+
+class QLineEdit;
+class QPushButton;
+
+// "人民币大小写转换": the operator types an amount and sees it in capitals as it is typed.
+class CapitalsConverterWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit CapitalsConverterWindow(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;   // 金额小写
+    QLineEdit *Edit2 = nullptr;   // 金额大写, read-only
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow() override;
+    // The convert button; typing runs it too, and then text that is not (yet) a number
+    // just leaves the capitals empty instead of raising a message at every key.
+    void BitBtn1Click(bool typing = false);
+    void Edit1Exit();
+};
+
+extern QPointer<CapitalsConverterWindow> capitalsConverterWindow;

@@ -1,0 +1,41 @@
+#pragma once
+#include "ui/Form.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// Login window: an operator chooses a name and types the password.
+class LoginWindow : public Form {
+    Q_OBJECT
+public:
+    explicit LoginWindow(QWidget *parent = nullptr);
+    // True when the login was cancelled (or the list could not be read): the program ends.
+    bool endProgram() const { return m_end; }
+
+    QGroupBox *GroupBox1;
+    QLabel *StaticText1;
+    QComboBox *ComboBox1;
+    QLabel *StaticText2;
+    QLineEdit *Edit1;
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton2;
+    QLabel *Label1;
+    QLabel *Image1;
+    // The status line: which database this copy opened (the file or a server).
+    QLabel *LabelDb;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void FormShow();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    bool m_end = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+
+// Splash window shown while the program starts.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashWindow(QWidget *parent = nullptr);
+    QLabel *Image1;
+    QLabel *Label3;
+    QLabel *Label1;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include "ui/Form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "新增收支项目": items one after another; a category never holds the same item twice.
+class IncomeExpenseItemDialog : public Form {
+    Q_OBJECT
+public:
+    explicit IncomeExpenseItemDialog(QWidget *parent = nullptr);
+
+    QComboBox *ComboBox1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void save();
+};

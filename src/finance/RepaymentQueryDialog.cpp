@@ -1,0 +1,30 @@
+#include "RepaymentQueryDialog.h"
+#include "data/Sql.h"
+#include "ui/Conditions.h"
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+RepaymentQueryDialog::RepaymentQueryDialog(DocumentList *list, const QString &target)
+    : DocumentListQuery(list, u"TFcxfkfx1"_s, u"审核"_s, {u"全部"_s, u"未审核"_s, u"已审核"_s})
+{
+    st1 = ST1;
+    st1->setText(target);
+    Edit1 = addEdit(u"往来单位"_s, u"Edit1"_s);
+    Edit2 = addEdit(u"员工"_s, u"Edit2"_s);
+    finish(Edit1, Edit1, Edit2);
+    setFixedSize(sizeHint().expandedTo(QSize(482, 183)));
+}
+
+QStringList RepaymentQueryDialog::conditions() const
+{
+    const QString like = Sql::likeAny(Edit1->text());
+    Conditions c;
+    // The card-or-name match is one condition: the others narrow both of its halves.
+    c.raw(st1->text() == u"fkfx"_s ? u"ghs "_s + like : u"(hybm "_s + like + u" or hymc "_s + like + u')');
+    c.like(u"jsr"_s, Edit2->text());
+    auditLine(c);
+    dateLine(c);
+    return c.lines();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "ui/DocumentListQuery.h"
+
+class QLabel;
+class QLineEdit;
+
+// "按条件查询" of the repayment lists: dates, audit state, counterparty and employee. The
+// counterparty is the member's card or name (target "skfx") or the supplier ("fkfx").
+class RepaymentQueryDialog : public DocumentListQuery {
+    Q_OBJECT
+public:
+    RepaymentQueryDialog(DocumentList *list, const QString &target);
+
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *st1 = nullptr;   // the target
+
+    QStringList conditions() const override;
+};

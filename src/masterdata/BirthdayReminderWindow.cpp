@@ -1,0 +1,65 @@
+#include "BirthdayReminderWindow.h"
+#include "PartyColumns.h"
+#include "data/Dataset.h"
+#include "data/Sql.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
+#include "print/ListLayout.h"
+#include "ui/ControlsOff.h"
+#include "ui/DbGrid.h"
+#include "ui/Form.h"
+#include "util/TransDate.h"
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QPointer<BirthdayReminderWindow> birthdayReminderWindow;
+
+namespace {
+const QString Labels[] = {u"今天生日的会员"_s, u"明天生日的会员"_s, u"后天生日的会员"_s, u"第四天生日的会员"_s,
+                          u"第五天生日的会员"_s};
+} // namespace
+
+BirthdayReminderWindow::BirthdayReminderWindow(QWidget *parent)
+    : ListWindow(u"TFtixing1"_s, u"5天内会员生日提醒"_s, DM1->members, DM1->membersModel, parent)
+{
+    TransDate1 = new TransDate(this);
+    TransDate1->setObjectName(u"TransDate1"_s);
+    ST1 = new QLabel;
+    ST1->setObjectName(u"ST1"_s);
+    ST1->setMinimumWidth(130);
+    addToPanel(ST1);
+    SB33 = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); }, QStyle::SP_ArrowRight);
+    SB44 = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); }, QStyle::SP_ArrowRight);
+    SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); }, QStyle::SP_ArrowRight);
+    SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); }, QStyle::SP_ArrowRight);
+    SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); }, QStyle::SP_ArrowDown);
+    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(DBGrid1); });
+    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+
+    PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::Reminder);
+    setStatusPanels({u"记录数："_s, u"0"_s, QString(), u"默认显示后天生日的会员"_s});
+    setCloseButton(SB100);
+}
+
+void BirthdayReminderWindow::openWindow() { showSingle(birthdayReminderWindow); }
+
+void BirthdayReminderWindow::FormShow()
+{
+    ST1->setText(Labels[2]);
+    SB55->click();
+}
+
+void BirthdayReminderWindow::showDay(int n)
+{
+    ST1->setText(Labels[n]);
+    TransDate1->setDate(today().addDays(n));
+    const QString key = TransDate1->LunarDate()->key();
+    // The fourth day matches the keys that end in it.
+    const QString condition = n == 3 ? u"where bz like "_s + Sql::q(u"%"_s + key) : u"where bz="_s + Sql::q(key);
+    ControlsOff off(dataset());
+    requery({u"SELECT * FROM kh"_s, condition, u"order by id"_s});
+}

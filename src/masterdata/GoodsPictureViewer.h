@@ -1,0 +1,48 @@
+#pragma once
+#include "ui/FieldMap.h"
+#include "ui/Form.h"
+
+class Dataset;
+class GoodsPicture;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "查看商品图片": the current goods row with its picture, stepping through the rows of the
+// goods list (mode "sp", goods) or of the stock view (mode "kc", stockView). Stepping moves
+// the shared dataset, so the opener's grid follows.
+class GoodsPictureViewer : public Form {
+    Q_OBJECT
+public:
+    explicit GoodsPictureViewer(QWidget *parent = nullptr);
+
+    QLabel *ST1 = nullptr;   // "sp" or "kc"
+    QLineEdit *lb = nullptr;
+    QLineEdit *txm = nullptr;
+    QLineEdit *ppgg = nullptr;
+    QLineEdit *kcsl = nullptr;
+    QLineEdit *dw = nullptr;
+    QLineEdit *xj = nullptr;
+    QLineEdit *bz = nullptr;
+    GoodsPicture *Image1 = nullptr;
+    QPushButton *BB1 = nullptr;   // 第一张
+    QPushButton *BB2 = nullptr;   // 前一张
+    QPushButton *BB3 = nullptr;   // 后一张
+    QPushButton *BB4 = nullptr;   // 尾一张
+    QPushButton *BB5 = nullptr;   // 关闭
+
+    // What the openers do before showing: the mode and the edits from the current row.
+    void showRowOf(const QString &mode);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Dataset *dataset() const;
+    void showRow();
+    void BB1Click();
+    void BB2Click();
+    void BB3Click();
+    void BB4Click();
+    FieldMap m_map;   // read-only: filled from the row, never written
+};

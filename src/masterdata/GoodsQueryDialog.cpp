@@ -1,0 +1,67 @@
+#include "GoodsQueryDialog.h"
+#include "StockChoice.h"
+#include "admin/logic/Session.h"
+#include "data/Dataset.h"
+#include "data/DataModule.h"
+#include "ui/Conditions.h"
+#include "ui/ControlsOff.h"
+#include "ui/ListWindow.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+GoodsQueryDialog::GoodsQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
+{
+    Edit1 = addEdit(u"商品编码"_s, u"Edit1"_s);
+    Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
+    Edit3 = addEdit(u"商品类别"_s, u"Edit3"_s);
+    ComboBox1 = StockChoice::make(this);
+    addField(u"库存"_s, ComboBox1);
+    onEnter(ComboBox1, [this] { BitBtn1->click(); });
+}
+
+void GoodsQueryDialog::showEvent(QShowEvent *e)
+{
+    QueryDialog::showEvent(e);
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Edit1->setFocus();
+}
+
+QStringList GoodsQueryDialog::conditions() const
+{
+    Conditions c;
+    c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text()).like(u"lb"_s, Edit3->text());
+    StockChoice::apply(c, u"kcsl"_s, ComboBox1->currentIndex());
+    return c.lines();
+}
+
+void GoodsQueryDialog::query()
+{
+    const QStringList where = conditions();
+    if (ST1->text() == u"kc"_s) {
+        Dataset *kc = DM1->stockView;
+        ControlsOff off(kc);
+        kc->reopen(QStringList{u"SELECT sum(kcsl),sum(kcje) FROM sp"_s} + where);
+        const QString quantity = kc->dec(0).toString();
+        const QString value = kc->dec(1).toString();
+        kc->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        if (m_list) {
+            m_list->setPanelText(2, quantity);
+            m_list->setPanelText(4, value);
+            // Stock values stay hidden from operators who may not see prices.
+            if (!Session::current().showsStockPrices())
+                m_list->setPanelText(4, QString());
+        }
+    } else {
+        DM1->goods->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        if (m_list)
+            m_list->showCount(1);
+    }
+    accept();
+}

@@ -1,0 +1,77 @@
+// The two stock-kind lists and their shared add dialog.
+#include "StockOutKindList.h"
+#include "StockInKindList.h"
+#include "StockKindDialog.h"
+#include "ui/Selection.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+LookupKind stockKind(bool in)
+{
+    LookupKind k;
+    k.window = in ? u"TFrklx1"_s : u"TFcklx1"_s;
+    k.caption = in ? u"入库类型设置"_s : u"出库类型设置"_s;
+    k.dataset = in ? &DataModule::stockInKinds : &DataModule::stockOutKinds;
+    k.source = in ? &DataModule::stockInKindsModel : &DataModule::stockOutKindsModel;
+    k.table = in ? u"rklx"_s : u"cklx"_s;
+    k.column = u"lx"_s;
+    k.title = in ? u"入库类型"_s : u"出库类型"_s;
+    k.titleSort = true;
+    k.modify = false;
+    k.selectEmpty = u"没有类型可选择！"_s;
+    k.deleteEmpty = u"没有类型可删除！"_s;
+    k.deleteQuestion = u"确定要删除此类型么？"_s;
+    k.dialog = u"TFtjcklx1"_s;
+    k.addCaption = in ? u"新增入库类型"_s : u"新增出库类型"_s;
+    k.label = k.title;
+    k.emptyText = u"类型不可为空！"_s;
+    k.duplicateText = u"类型不可重复！"_s;
+    const QString receiver = in ? u"tjrk"_s : u"tjck"_s;
+    k.deliver = [receiver](const QString &value, const QString &) { Selection::write(receiver, {{u"Edit1"_s, value}}); };
+    return k;
+}
+} // namespace
+
+const LookupKind &StockInKindList::kind()
+{
+    static const LookupKind k = stockKind(true);
+    return k;
+}
+
+const LookupKind &StockOutKindList::kind()
+{
+    static const LookupKind k = stockKind(false);
+    return k;
+}
+
+LookupEntry *StockInKindList::makeDialog()
+{
+    auto *d = new StockKindDialog(this);
+    d->ST1->setText(u"入库类型"_s);
+    return d;
+}
+
+LookupEntry *StockOutKindList::makeDialog()
+{
+    auto *d = new StockKindDialog(this);
+    d->ST1->setText(u"出库类型"_s);
+    return d;
+}
+
+StockKindDialog::StockKindDialog(QWidget *parent) : LookupEntry(parent, StockOutKindList::kind())
+{
+    // The kind label stands where the edit's caption would.
+    Label1->hide();
+    ST1 = new QLabel(this);
+    ST1->setObjectName(u"ST1"_s);
+    fields()->addWidget(ST1, 0, 0, Qt::AlignRight);
+}
+
+const LookupKind &StockKindDialog::target() const
+{
+    return ST1->text() == u"入库类型"_s ? StockInKindList::kind() : StockOutKindList::kind();
+}

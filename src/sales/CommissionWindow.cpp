@@ -1,0 +1,112 @@
+#include "CommissionWindow.h"
+#include "data/Dataset.h"
+#include "data/DataModule.h"
+#include "print/GridExport.h"
+#include "sales/StatisticsChart.h"
+#include "sales/logic/ChartFigures.h"
+#include "print/ListLayout.h"
+#include "sales/logic/Commission.h"
+#include "ui/ControlsOff.h"
+#include "ui/DatePair.h"
+#include "ui/DbGrid.h"
+#include "ui/LongWork.h"
+#include "ui/Msg.h"
+#include "ui/Sums.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QPointer<CommissionWindow> commissionWindow;
+
+namespace {
+const QString NotComputed = u"数据表未打开，请先统计！"_s;
+}
+
+CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_s, DM1->commissions, DM1->commissionsModel, parent)
+{
+    CheckBox1 = new QCheckBox(u"日期范围"_s);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    addToPanel(CheckBox1);
+    DateTimePicker1 = DatePair::picker(nullptr, u"DateTimePicker1"_s);
+    addToPanel(DateTimePicker1);
+    DateTimePicker2 = DatePair::picker(nullptr, u"DateTimePicker2"_s);
+    addToPanel(DateTimePicker2);
+    DatePair::keepInOrder(DateTimePicker1, DateTimePicker2);
+    addToPanel(new QLabel(u"员工"_s));
+    Edit1 = new QLineEdit;
+    Edit1->setObjectName(u"Edit1"_s);
+    addToPanel(Edit1);
+    BB1 = addTool(u"BB1"_s, u"统计"_s, [this] { BB1Click(); }, QStyle::SP_FileDialogContentsView);
+    BB2 = addTool(u"BB2"_s, u"打印"_s, [this] { BB2Click(); });
+    BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
+    BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
+    BBchart = StatisticsChart::attach(
+        this, BB2, u"员工提成图表"_s, u"提成额"_s,
+        [this] { return ChartFigures::commission(DM1->connection, m_last.employee, m_last.dated, m_last.from, m_last.to); },
+        [this] {
+            return m_last.dated ? m_last.from.toString(u"yyyy-MM-dd"_s) + u" 至 "_s + m_last.to.toString(u"yyyy-MM-dd"_s)
+                                : u"全部日期"_s;
+        });
+
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->addColumn(u"yuangong"_s, u"员工"_s, 305);
+    DBGrid1->addColumn(u"sltc"_s, u"销售提成额"_s, 150, right);
+    DBGrid1->addColumn(u"jetc"_s, u"金额提成额"_s, 150, right);
+    DBGrid1->addColumn(u"ztc"_s, u"总提成额"_s, 150, right);
+    DBGrid1->tintColumns({u"sltc"_s, u"jetc"_s, u"ztc"_s});
+    DBGrid1->setRedRows([](Dataset *ds, int row) {
+        return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"ztc"_s))).isNegative();
+    });
+    setStatusPanels({u"总计"_s, QString(), u"0.00"_s, u"0.00"_s, u"0.00"_s, QString()}, {63, 255, 151, 151, 151, 50});
+    setCloseButton(BB4);
+    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
+                       static_cast<QWidget *>(DateTimePicker2), static_cast<QWidget *>(Edit1)})
+        keys.onEnter(w, [this] { focusNextChild(); });
+}
+
+void CommissionWindow::openWindow() { showSingle(commissionWindow); }
+
+void CommissionWindow::FormShow()
+{
+    Edit1->clear();
+    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
+    CheckBox1->setChecked(false);
+    for (int i : {2, 3, 4})
+        setPanelText(i, u"0.00"_s);
+    Edit1->setFocus();
+}
+
+void CommissionWindow::BB1Click()
+{
+    const Run run{Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(), DateTimePicker2->date()};
+    QList<Decimal> sums;
+    const bool done = LongWork::run(this, u"正在统计……"_s, LongWork::Cancellable, [&](LongWork &) {
+        ControlsOff off(dataset());
+        dataset()->close();
+        dataset()->reopen(Commission::statement(*dataset()->connection(), run.employee, run.dated, run.from, run.to));
+        sums = Sums::ofRows(*dataset(), {u"sltc"_s, u"jetc"_s, u"ztc"_s});
+    });
+    if (!done) {
+        dataset()->close();
+        for (int i : {2, 3, 4})
+            setPanelText(i, u"0.00"_s);
+        return;
+    }
+    m_last = run;
+    for (int i = 0; i < 3; ++i)
+        setPanelText(2 + i, sums[i].toString());
+    emit computed();
+    Msg::info(u"统计完毕！"_s);
+}
+
+void CommissionWindow::BB2Click()
+{
+    createListLayouts();
+    printList(commissionLayout, {.dataset = dataset(), .totals = {panelText(2), panelText(3), panelText(4)},
+                         .notOpenText = NotComputed, .emptyText = u"没有数据可打印，请先统计！"_s});
+}

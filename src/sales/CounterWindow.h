@@ -1,0 +1,70 @@
+#pragma once
+#include "CounterLayout.h"
+#include "masterdata/SalesLineSink.h"
+#include "sales/logic/BillUnderEdit.h"
+#include "ui/ChildWindow.h"
+#include "ui/KeyMap.h"
+#include <QPointer>
+
+// The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
+// customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
+// The window shows the bill under edit and writes what is typed into it; its controls are
+// those of CounterLayout.
+class CounterWindow : public ChildWindow, public SalesLineSink, public CounterLayout {
+    Q_OBJECT
+public:
+    explicit CounterWindow(QWidget *parent = nullptr);
+    ~CounterWindow() override;
+
+    // Opens the window (or brings the open one forward): menu item N302.
+    static void openWindow();
+
+    // The bill the window shows and keys into.
+    BillUnderEdit &bill() { return m_bill; }
+    // The bill's totals (E1, E2, bcjf) read again from its lines.
+    void recomputeTotals();
+    // What the goods picker beside the window adds its lines with.
+    QString billNumber() const override;
+    Decimal memberDiscount() const override;
+    QString memberLevel() const override;
+    void refreshTotals() override { recomputeTotals(); }
+    // The held-bill picker's choice: the window switches to modify mode on that bill.
+    void loadHeldBill();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectHandlers();
+    void bindKeys();
+    void showBill();
+    void selectWalkInCard();
+    void focusCard();
+    bool refused(const std::optional<BillUnderEdit::Refusal> &r);
+    bool memberChecked();
+    bool tablesOpen();
+    bool checksBeforeSaving();
+    void afterCheckout(SalesBill::Mode mode);
+    // The handlers of the buttons and keys.
+    void newBill();
+    void pickSalesperson();
+    void pickMember();
+    void pickGoods();
+    void addLine();
+    void deleteLine();
+    void changeLineDialog(const QString &caption, const QString &modeFlag);
+    void changeQuantity();
+    void changePrice();
+    void retrieveHeld();
+    void hold();
+    void checkout();
+
+    BillUnderEdit m_bill;
+    KeyMap m_keys;
+    bool m_closing = false;
+};
+
+extern QPointer<CounterWindow> counterWindow;

@@ -1,0 +1,58 @@
+#pragma once
+#include "ui/EntryDialog.h"
+#include <functional>
+
+class Dataset;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// Enters points exchanges: the member (looked up on every change of the card, with the
+// points the member has), the handler, the gift (looked up as its code is typed or
+// scanned) and the quantity. Adding stays open for the member's next gift, the points
+// shown falling after each save; modifying an un-audited exchange closes after saving.
+class PointsExchangeDialog : public EntryDialog {
+    Q_OBJECT
+public:
+    explicit PointsExchangeDialog(QWidget *parent = nullptr);
+
+    // "新增": today, every field empty, the numbers "0", scan mode.
+    void prepareAdd();
+    // "修改": the fields from the exchange the dataset stands on, in pick mode (so the
+    // row's gift is not looked up again).
+    void prepareModify(const Dataset &row);
+
+    // Runs after every save (the list recomputes its totals).
+    std::function<void()> onSaved;
+
+    QDateEdit *DateTimePicker1 = nullptr;
+    QLineEdit *Edit1 = nullptr;    // member card number
+    QLineEdit *Edit2 = nullptr;    // member name
+    QLineEdit *Edit3 = nullptr;    // handler
+    QLineEdit *Edit4 = nullptr;    // gift code
+    QLineEdit *Edit5 = nullptr;    // gift name
+    QLineEdit *Edit6 = nullptr;    // unit
+    QLineEdit *Edit7 = nullptr;    // points per unit
+    QLineEdit *Edit8 = nullptr;    // quantity
+    QLineEdit *Edit9 = nullptr;    // points charged
+    QLineEdit *Edit10 = nullptr;   // remark
+    QLineEdit *Edit11 = nullptr;   // the member's points
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QLabel *SAO = nullptr;         // scan mode: "sao" looks the code up, "xuan" does not
+
+protected:
+    void save() override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void Edit1Change();
+    void Edit4Change();
+    void recompute();
+    void pickMember();
+    void pickEmployee();
+    void pickGift();
+};
