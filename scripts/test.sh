@@ -1,7 +1,10 @@
 #!/bin/sh
-# Builds everything and runs the whole test suite.
+# Builds everything and runs the whole test suite, with a PostgreSQL server of its own for
+# the tests that need one (scripts/pgtest.sh; stopped when the tests end, also on failure).
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/build.sh
+. scripts/pgtest.sh
+pg_start
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"

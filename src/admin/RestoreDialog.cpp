@@ -46,7 +46,11 @@ void RestoreDialog::BitBtn1Click()
         Msg::info(u"数据库恢复成功！"_s);
         accept();
     } else {
-        // The database file is as it was; the dialog stays for another choice.
-        Msg::info(u"数据库恢复失败！"_s);
+        // The database file is as it was; the dialog stays for another choice. On a
+        // server the reason (other counters connected, say) comes with it.
+        if (Maintenance::onServer(*DM1) && !Maintenance::lastServerError().isEmpty())
+            Msg::info(u"数据库恢复失败！\n"_s + Maintenance::lastServerError());
+        else
+            Msg::info(u"数据库恢复失败！"_s);
     }
 }

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
+#include "util/DatabaseChoice.h"
 #include "util/Password.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,10 +91,18 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
     buttons->addWidget(Label1, 1);
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton2);
+    LabelDb = Build::label(this, u"LabelDb"_s, {});
+    LabelDb->setAttribute(Qt::WA_TranslucentBackground);
+    LabelDb->setWordWrap(true);
+    if (DM1 && DM1->connection.isOpen()) {
+        const Engine *e = DM1->connection.engine();
+        LabelDb->setText(u"数据库："_s + DatabaseChoice::describe(DM1->connection.path(), e->location()));
+    }
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(380, 170)));
+    v->addWidget(LabelDb);
+    setFixedSize(sizeHint().expandedTo(QSize(380, 190)));
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });

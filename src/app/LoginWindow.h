@@ -24,6 +24,8 @@ public:
     QToolButton *SpeedButton2;
     QLabel *Label1;
     QLabel *Image1;
+    // The status line: which database this copy opened (the file or a server).
+    QLabel *LabelDb;
 
 protected:
     void showEvent(QShowEvent *e) override;

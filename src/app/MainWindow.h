@@ -34,6 +34,7 @@ public:
     QAction *N109 = nullptr;
     QAction *N110 = nullptr;
     QAction *N111 = nullptr;
+    QAction *N112 = nullptr;   // the shop's file moved to a database server (administrator)
     QMenu *N2 = nullptr;
     QAction *N201 = nullptr;
     QAction *N202 = nullptr;
@@ -120,6 +121,7 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void bindWindows();
+    void moveToServer();
     void applyPermissions();
     void Timer1Timer();
     bool m_shown = false;

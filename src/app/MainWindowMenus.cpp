@@ -33,6 +33,10 @@
 #include "stock/StockViewWindow.h"
 #include "stock/StockInListWindow.h"
 #include "ui/Modal.h"
+#include "admin/logic/MoveToServer.h"
+#include "data/DataModule.h"
+#include "ui/Msg.h"
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include "CapitalsConverterWindow.h"
@@ -64,6 +68,7 @@ void MainWindow::bindWindows()
     bindItem(N105, [this] { BackupDialog d(this); Modal::run(&d); });
     bindItem(N106, [this] { RestoreDialog d(this); Modal::run(&d); });
     bindItem(N107, [this] { CompactionDialog d(this); Modal::run(&d); });
+    bindItem(N112, [this] { moveToServer(); });
     bindItem(N109, [this] {
         LockScreen d(this);
         d.Edit1->setText(Session::current().operatorName());
@@ -104,4 +109,27 @@ void MainWindow::bindWindows()
     bindItem(N805, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
     bindItem(N809, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });
     bindItem(N810, [this] { AboutDialog d(this); Modal::run(&d); });
+}
+
+void MainWindow::moveToServer()
+{
+    if (DM1->connection.engine()->isServer()) {
+        Msg::info(u"本店的数据已经在数据库服务器上。"_s);
+        return;
+    }
+    bool ok = false;
+    const QString conninfo = QInputDialog::getText(
+        this, u"迁移到数据库服务器"_s,
+        u"数据库服务器的连接串（如 host=shop-server dbname=shop user=counter1）；\n"
+        u"目标数据库必须是空的，本机数据文件保持不变："_s,
+        QLineEdit::Normal, {}, &ok);
+    if (!ok || conninfo.trimmed().isEmpty())
+        return;
+    // The file is read as it stands: what this program has written is in it.
+    DM1->connection.checkpoint();
+    const MoveToServer::Result r = MoveToServer::run(DM1->connection.path(), conninfo.trimmed());
+    if (r.ok)
+        Msg::info(r.report() + u"\n\n在 ordavin.ini 的 [database] 节写入 server=连接串 后，重新启动本软件即使用服务器。"_s);
+    else
+        Msg::error(r.report(), u"错误"_s);
 }

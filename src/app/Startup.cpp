@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "ui/Msg.h"
 #include "util/AppPaths.h"
+#include "util/DatabaseChoice.h"
 #include "util/DatabaseLock.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +23,9 @@ std::unique_ptr<DatabaseLock> &heldLock()
 
 bool claimDatabase()
 {
+    // On a server any number of copies run: the server keeps them apart.
+    if (DatabaseChoice::usesServer())
+        return true;
     auto lock = std::make_unique<DatabaseLock>(AppPaths::databasePath());
     switch (lock->state()) {
     case DatabaseLock::Held:
@@ -43,7 +47,12 @@ DataModule *openDataModule()
 {
     try {
         return new DataModule;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (DatabaseChoice::usesServer()) {
+            // The server named and why it did not open; nothing else opens.
+            Msg::error(e.message(), u"错误"_s);
+            return nullptr;
+        }
         Msg::error(u"数据库文件丢失，软件无法运行，请重新复制本软件！"_s, u"错误"_s);
         return nullptr;
     }

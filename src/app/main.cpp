@@ -1,4 +1,5 @@
 // The start: splash, data module, main window, login, event loop.
+#include "admin/logic/MoveToServer.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
@@ -9,12 +10,28 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include "util/AppPaths.h"
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
+    // ordavin --move-to-server "<connection string>": the file beside the program copied
+    // into an empty database on a server, the comparison printed; no window opens.
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype at = args.indexOf(u"--move-to-server"_s); at >= 0) {
+        if (at + 1 >= args.size()) {
+            std::fprintf(stderr, "usage: ordavin --move-to-server \"host=... dbname=... user=...\"\n");
+            return 2;
+        }
+        if (!Startup::claimDatabase())
+            return 1;
+        const MoveToServer::Result r = MoveToServer::run(AppPaths::databasePath(), args[at + 1]);
+        std::printf("%s\n", r.report().toUtf8().constData());
+        return r.ok ? 0 : 1;
+    }
     // A second copy on the same database stops here, before it opens or shows anything.
     if (!Startup::claimDatabase())
         return 0;

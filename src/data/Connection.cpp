@@ -95,6 +95,10 @@ Connection::Snapshot *Connection::openSnapshot()
     }
     if (!idle)
         return nullptr;
+    // A server's session lost since it was last used connects again (false: it still
+    // does not answer, and the statement fails saying so).
+    if (idle->session->isServer())
+        idle->session->reconnect();
     idle->state = state;
     idle->users = 1;
     idle->session->beginSnapshot();
@@ -173,7 +177,7 @@ std::unique_ptr<EngineStatement> Connection::prepareOn(Snapshot *s, const QStrin
     try {
         return s->session->prepare(Sql::translate(sql).toUtf8());
     } catch (const DbError &e) {
-        throw DbError(e.message(), sql);
+        throw DbError(e.message(), sql, e.state());
     }
 }
 
@@ -197,20 +201,24 @@ void Connection::close()
 void Connection::fail(const QString &sql) const
 {
     QString msg = m_engine ? m_engine->errorMessage() : u"数据库连接未打开"_s;
-    throw DbError(msg, sql);
+    throw DbError(msg, sql, m_engine ? m_engine->errorState() : QByteArray());
 }
 
 std::unique_ptr<EngineStatement> Connection::prepare(const QString &sql, QString *tail)
 {
     if (!m_engine)
         throw DbError(u"数据库连接未打开"_s, sql);
+    // Outside a transaction, a server's connection lost meanwhile is made again once the
+    // server answers (within one, the transaction is lost and must end first).
+    if (m_depth == 0 && m_engine->isServer())
+        m_engine->reconnect();
     const QByteArray utf8 = Sql::translate(sql).toUtf8();
     qsizetype used = 0;
     std::unique_ptr<EngineStatement> st;
     try {
         st = m_engine->prepare(utf8, &used);
     } catch (const DbError &e) {
-        throw DbError(e.message(), sql);
+        throw DbError(e.message(), sql, e.state());
     }
     if (tail)
         *tail = QString::fromUtf8(utf8.constData() + used, utf8.size() - used).trimmed();
@@ -232,6 +240,8 @@ EngineStatement *Connection::cached(const QString &sql)
 
 EngineStatement *Connection::acquire(const QString &sql, bool &owned)
 {
+    if (m_engine && m_depth == 0 && m_engine->isServer())
+        m_engine->reconnect();
     auto it = m_cache.constFind(sql);
     if (it != m_cache.cend() && !m_busy.contains(*it)) {
         owned = false;
@@ -412,6 +422,8 @@ void Connection::begin()
     if (!m_engine)
         fail();
     flushPending();
+    if (m_depth == 0 && m_engine->isServer())
+        m_engine->reconnect();
     m_engine->begin(m_depth);
     // A transaction may change what no count of changed rows shows (its schema, say):
     // the snapshots opened before it are not shared after it.

@@ -5,6 +5,7 @@
 #include "StatementTicks.h"
 #include "TableCopy.h"
 #include "util/AppPaths.h"
+#include "util/DatabaseChoice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,7 +51,12 @@ DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(p
     connection.close();
     // A long statement keeps the window live and can be stopped (see LongWork).
     StatementTicks::attach(connection);
-    connection.open(databasePath.isEmpty() ? AppPaths::databasePath() : databasePath, Schema::databaseKey());
+    connection.open(databasePath.isEmpty() ? DatabaseChoice::location() : databasePath, Schema::databaseKey());
+    if (connection.engine()->isServer() && !Schema::holdsShop(connection)) {
+        const QString where = connection.engine()->location();
+        connection.close();
+        throw DbError(u"数据库服务器 %1 上没有店铺的数据（请先用 --move-to-server 迁移）"_s.arg(where));
+    }
     Schema::ensureColumns(connection);
     Schema::ensureIndexes(connection);
     shopInfo->open();

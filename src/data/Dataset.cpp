@@ -178,11 +178,11 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     emitReset();
 }
 
-void Dataset::failReading(const QString &message) const
+void Dataset::failReading(const QString &message, const QByteArray &state) const
 {
     const QString sql = sqlText();
     dropPending();
-    throw DbError(message, sql);
+    throw DbError(message, sql, state);
 }
 
 void Dataset::fetchRows(size_t upto, bool notify) const
@@ -213,7 +213,7 @@ void Dataset::fetchRows(size_t upto, bool notify) const
         }
         if (step != EngineStatement::Row) {
             if (step != EngineStatement::Done)
-                failReading(st.errorMessage());
+                failReading(st.errorMessage(), st.errorState());
             dropPending();
         }
     }
@@ -280,7 +280,7 @@ void Dataset::fetchSorted(size_t upto) const
         try {
             more = m_sorted->nextIds(std::min<size_t>(SortedRead::Batch, upto - m_rows.size()), ids);
         } catch (const DbError &e) {
-            failReading(e.message());
+            failReading(e.message(), e.state());
         }
         if (!ids.empty()) {
             EngineStatement &st = m_sorted->rowsOf(ids);
@@ -300,7 +300,7 @@ void Dataset::fetchSorted(size_t upto) const
                 throw;
             }
             if (step != EngineStatement::Done)
-                failReading(st.errorMessage());
+                failReading(st.errorMessage(), st.errorState());
             st.reset();
             for (qint64 id : ids) {
                 auto it = found.constFind(id);
@@ -722,7 +722,7 @@ int Dataset::resultCount() const
     std::unique_ptr<EngineStatement> st =
         m_conn->prepareOn(m_snapshot, u"SELECT count(*) FROM ("_s + unordered + u"\n)"_s);
     if (st->step() != EngineStatement::Row)
-        throw DbError(st->errorMessage(), sql);
+        throw DbError(st->errorMessage(), sql, st->errorState());
     const int n = int(st->columnInteger(0));
     m_counted = {unordered, n};
     return n;

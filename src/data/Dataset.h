@@ -197,7 +197,7 @@ private:
     Decimal checkedDec(int col) const;
     mutable bool m_unreadable = false;      // the result holds an unreadable amount
     mutable bool m_unreadableNew = false;   // one not yet taken
-    [[noreturn]] void failReading(const QString &message) const;
+    [[noreturn]] void failReading(const QString &message, const QByteArray &state = {}) const;
 
     // The result still being read: a statement read in its order (its first column the
     // rowid when m_pendingFirst is 1), or a sorted read; and the snapshot it reads from.

@@ -53,6 +53,10 @@ public:
     // Whether running it changes nothing in the database.
     virtual bool isReadOnly() const = 0;
     virtual QString errorMessage() const = 0;
+    // The engine's code of the last failure (a server's SQLSTATE: "40001" a serialization
+    // failure, "40P01" a deadlock, "23505" a duplicate key, "08…" the connection lost);
+    // empty when the engine has none.
+    virtual QByteArray errorState() const { return {}; }
 
     // The result's columns, from 0.
     virtual int columnCount() const = 0;
@@ -101,9 +105,10 @@ class Engine {
 public:
     virtual ~Engine() = default;
 
-    // Opens the database at `location` (today a file path) under the key, creating it when
-    // `create` is set. Throws DbError when it is missing, is not a database or the key
-    // does not fit. The one place that chooses the engine.
+    // Opens the database at `location` under the key, creating it when `create` is set:
+    // a file path, or "server:" and a connection string for a database server (the key
+    // then is not used). Throws DbError when it is missing, is not a database, the key
+    // does not fit or the server does not answer. The one place that chooses the engine.
     static std::unique_ptr<Engine> open(const QString &location, const QByteArray &key, bool create);
 
     // Statements. The first statement of the text is prepared; `used` (when given) tells
@@ -117,6 +122,8 @@ public:
     virtual int changes() const = 0;
     virtual qint64 totalChanges() const = 0;
     virtual QString errorMessage() const = 0;
+    // See EngineStatement::errorState.
+    virtual QByteArray errorState() const { return {}; }
 
     // Transactions, nested: depth 0 is the transaction itself, deeper ones are its
     // savepoints. Each throws DbError.
@@ -166,4 +173,10 @@ public:
     // A complete copy of the database into an empty one at `location`, under the key, with
     // the page size of a database made now.
     virtual void copyTo(const QString &location, const QByteArray &key) = 0;
+    // A database server shared by several programs (rather than a file of this program's
+    // own), what it is (for messages: the server's host and database), and connecting to
+    // it again after the connection was lost (false while it does not answer).
+    virtual bool isServer() const { return false; }
+    virtual QString location() const { return {}; }
+    virtual bool reconnect() { return false; }
 };

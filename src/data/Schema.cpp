@@ -506,6 +506,13 @@ void ensureColumns(Connection &c)
 
 void ensureIndexes(Connection &c)
 {
+    const bool server = c.engine() && c.engine()->isServer();
+    // On a server shared by counters, the indexes are made once (the last one below
+    // marks them done): a counter that starts takes no lock on the tables the others use.
+    if (server && c.exists(u"SELECT 1 FROM pg_indexes WHERE indexname='ix_xsglc_gt'"_s))
+        return;
+    if (server && !c.exists(u"SELECT 1 FROM pg_extension WHERE extname='pg_trgm'"_s))
+        c.exec(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
     Transaction tx(c);
     for (const char16_t *ix : indexes) {
         QString def = QString::fromUtf16(ix);
@@ -513,7 +520,34 @@ void ensureIndexes(Connection &c)
         name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
         c.exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2"_s.arg(name, def));
     }
+    if (server) {
+        // The goods are found by any part of their name or code through trigram indexes
+        // (no copy of the names in each program).
+        c.exec(u"CREATE INDEX IF NOT EXISTS ix_sp_ppgg_trgm ON sp USING gin (ppgg gin_trgm_ops)"_s);
+        c.exec(u"CREATE INDEX IF NOT EXISTS ix_sp_txm_trgm ON sp USING gin (txm gin_trgm_ops)"_s);
+        // Several counters: every document number once (a hand-entered debt's too), and
+        // the pending lines of the counter marked with its name (the session's
+        // application name, see DatabaseChoice), so that each counter settles only its own.
+        c.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS ux_xsglz_dh ON xsglz (dh)"_s);
+        c.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS ux_ysfx_dh ON ysfx (dh) WHERE dh LIKE 'YS%'"_s);
+        c.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS ux_yffx_dh ON yffx (dh) WHERE dh LIKE 'YF%'"_s);
+        c.exec(u"ALTER TABLE xsglc ADD COLUMN IF NOT EXISTS gt text DEFAULT current_setting('application_name')"_s);
+        c.exec(u"CREATE INDEX IF NOT EXISTS ix_xsglc_gt ON xsglc (bj, gt)"_s);
+    }
     tx.commit();
+}
+
+bool holdsShop(Connection &c) { return c.hasTable(u"danwei"_s); }
+
+void createServerDatabase(const QString &conninfo)
+{
+    Connection c;
+    c.open(u"server:"_s + conninfo, {});
+    if (holdsShop(c))
+        throw DbError(u"数据库已经存放着一个店铺的数据：%1"_s.arg(c.engine()->location()));
+    createTables(c);
+    insertDeliveredRows(c);
+    c.close();
 }
 
 void insertDeliveredRows(Connection &c)

@@ -29,4 +29,10 @@ void ensureIndexes(Connection &c);
 void insertDeliveredRows(Connection &c);
 // Writes a new delivered database file at path (fails when the file exists).
 void createDatabaseFile(const QString &path);
+// Makes the delivered database in an empty database on a server (conninfo: a libpq
+// connection string). Throws DbError when the server does not answer or the database
+// already holds a shop.
+void createServerDatabase(const QString &conninfo);
+// Whether the database holds a shop (its shop information table).
+bool holdsShop(Connection &c);
 } // namespace Schema

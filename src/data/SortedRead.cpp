@@ -43,7 +43,7 @@ SortedRead::SortedRead(Connection &c, Connection::Snapshot *snap, const QString 
             m_ids = KeySort::rowids(*keys, descending, complete, expected);
         }
         if (!complete)
-            throw DbError(keys->errorMessage(), sql);
+            throw DbError(keys->errorMessage(), sql, keys->errorState());
         m_idsRead = true;
         // The keys of a large result took megabytes for a moment: give them back to the
         // system rather than keep them in the heap for good.
@@ -75,7 +75,7 @@ bool SortedRead::nextIds(size_t count, std::vector<qint64> &ids)
         case EngineStatement::Done:
             return false;
         case EngineStatement::Failed:
-            throw DbError(m_ordered->errorMessage());
+            throw DbError(m_ordered->errorMessage(), {}, m_ordered->errorState());
         }
     }
     return true;

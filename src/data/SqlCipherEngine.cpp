@@ -1,5 +1,6 @@
 #include "SqlCipherEngine.h"
 #include "DbError.h"
+#include "PgEngine.h"
 #include "Sql.h"
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,8 @@ using namespace Qt::StringLiterals;
 
 std::unique_ptr<Engine> Engine::open(const QString &location, const QByteArray &key, bool create)
 {
+    if (location.startsWith(u"server:"_s))
+        return PgEngine::connect(location.mid(7));
     return SqlCipherEngine::openFile(location, key, create);
 }
 

@@ -23,7 +23,7 @@ Statement::~Statement()
 
 void Statement::fail() const
 {
-    throw DbError(m_st->errorMessage(), m_sql);
+    throw DbError(m_st->errorMessage(), m_sql, m_st->errorState());
 }
 
 void Statement::check(bool ok) const
@@ -104,9 +104,10 @@ bool Statement::step()
         return false;
     }
     const QString msg = m_st->errorMessage();
+    const QByteArray state = m_st->errorState();
     m_st->reset();
     m_started = false;
-    throw DbError(msg, m_sql);
+    throw DbError(msg, m_sql, state);
 }
 
 bool Statement::next() { return step(); }

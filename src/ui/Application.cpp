@@ -55,7 +55,13 @@ void Application::reportCurrentException()
     try {
         throw;
     } catch (const DbError &e) {
-        Msg::error(e.message());
+        if (e.isConnectionLost())
+            // The work in flight went back with its transaction; what is on screen stays,
+            // and the next action connects again once the server answers.
+            Msg::error(u"与数据库服务器的连接已断开，本次操作没有保存任何内容。\n"
+                       u"服务器恢复后再试一次即可，无需重新启动本软件。\n（%1）"_s.arg(e.message()));
+        else
+            Msg::error(e.message());
     } catch (const DecimalError &e) {
         Msg::warning(e.message());
     } catch (const std::exception &e) {

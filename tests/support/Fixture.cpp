@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "PgServer.h"
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -25,18 +26,33 @@ QString templateFile()
 }
 } // namespace
 
-TestDb::TestDb()
+TestDb::TestDb(Engine engine) : m_engine(engine)
 {
-    QFile::copy(templateFile(), path());
-    QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     AppPaths::setBaseDir(m_dir.path());
-    m_dm = std::make_unique<DataModule>(path());
+    if (engine == Server) {
+        m_server = std::make_unique<PgServer::TempDb>();
+        Schema::createServerDatabase(m_server->conninfo());
+        m_dm = std::make_unique<DataModule>(m_server->location());
+    } else {
+        QFile::copy(templateFile(), path());
+        QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        m_dm = std::make_unique<DataModule>(path());
+    }
     Session::current().clear();   // a fresh file: nobody logged in yet
+}
+
+void addEngineRows()
+{
+    QTest::addColumn<TestDb::Engine>("engine");
+    QTest::newRow("file") << TestDb::File;
+    if (!PgServer::adminConninfo().isEmpty())
+        QTest::newRow("server") << TestDb::Server;
 }
 
 TestDb::~TestDb()
 {
     m_dm.reset();
+    m_server.reset();
     AppPaths::setBaseDir({});
     Session::current().clear();
 }

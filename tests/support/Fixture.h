@@ -15,10 +15,16 @@ class DataModule;
 // A fresh database made exactly like the delivered one, in a temporary folder that also
 // serves as the program's folder, with the data module open on it. Nobody is logged in
 // (the session is cleared when it is made and when it goes).
+namespace PgServer { class TempDb; }
+
 class TestDb {
 public:
-    TestDb();
+    // Where the shop's database is: the encrypted file, or a fresh database on the test
+    // server (PgServer) made like the delivered file.
+    enum Engine { File, Server };
+    explicit TestDb(Engine engine = File);
     ~TestDb();
+    Engine engine() const { return m_engine; }
     DataModule *dm() const { return m_dm.get(); }
     QString dir() const { return m_dir.path(); }
     QString path() const;
@@ -28,8 +34,17 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    Engine m_engine;
+    std::unique_ptr<PgServer::TempDb> m_server;
     std::unique_ptr<DataModule> m_dm;
 };
+
+Q_DECLARE_METATYPE(TestDb::Engine)
+
+// A test run on both engines: a data row per engine ("file", "server"); the server's row
+// is skipped when there is no test server. Use in a test's _data function, then
+// QFETCH(TestDb::Engine, engine).
+void addEngineRows();
 
 // Records every message box and answers in turn from a queue (OK / Yes when empty).
 class MsgSpy {

@@ -7,9 +7,12 @@
 #include "data/DataModule.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "util/AppPaths.h"
+#include "util/DatabaseChoice.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -152,6 +155,91 @@ bool closeConnection(DataModule &dm, const QString &db)
 }
 
 
+// ---- on a database server ----
+
+QString &serverError()
+{
+    static QString e;
+    return e;
+}
+
+// The connection string of the server's database (the location without its "server:").
+QString conninfoOf(const DataModule &dm) { return dm.connection.path().mid(7); }
+
+// The server's client tools: on the path, else where Debian puts those of version 15.
+QString tool(const QString &name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty() ? u"/usr/lib/postgresql/15/bin/"_s + name : onPath;
+}
+
+bool runTool(const QString &name, const QStringList &args, const Maintenance::Progress &progress)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(tool(name), args);
+    if (!p.waitForStarted()) {
+        serverError() = u"无法运行 %1"_s.arg(name);
+        return false;
+    }
+    while (!p.waitForFinished(100)) {
+        if (progress && !progress(0, 0)) {
+            p.kill();
+            p.waitForFinished();
+            serverError() = u"已取消"_s;
+            return false;
+        }
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        serverError() = QString::fromUtf8(p.readAll()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool serverBackup(DataModule &dm, const QString &target, const Maintenance::Progress &progress)
+{
+    // Written beside the target first: a failed dump leaves an older backup as it was.
+    const QString partial = target + u".part"_s;
+    QFile::remove(partial);
+    if (!runTool(u"pg_dump"_s, {u"-Fc"_s, u"-f"_s, partial, u"-d"_s, conninfoOf(dm)}, progress)) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(target);
+    return QFile::rename(partial, target);
+}
+
+void openConnection(DataModule &dm, const QString &db);
+
+bool serverRestore(DataModule &dm, const QString &source, const Maintenance::Progress &progress)
+{
+    const QStringList others = Maintenance::otherCounters(dm);
+    if (!others.isEmpty()) {
+        serverError() = u"其他收银台正连接着数据库：%1。请先关闭它们再恢复。"_s.arg(others.join(u"、"_s));
+        return false;
+    }
+    // A file of pg_dump's that holds the shop.
+    QProcess list;
+    list.start(tool(u"pg_restore"_s), {u"-l"_s, source});
+    if (!list.waitForFinished(60000) || list.exitCode() != 0
+        || !QString::fromUtf8(list.readAllStandardOutput()).contains(u"TABLE public danwei"_s)) {
+        serverError() = u"不是本软件的服务器备份文件：%1"_s.arg(source);
+        return false;
+    }
+    const QString db = dm.connection.path();
+    for (Dataset *d : dm.datasets())
+        d->close();
+    dm.connection.close();
+    // All or nothing: one transaction replaces every table.
+    const bool ok = runTool(u"pg_restore"_s,
+                            {u"--clean"_s, u"--if-exists"_s, u"--single-transaction"_s, u"--no-owner"_s, u"-d"_s,
+                             db.mid(7), source},
+                            progress);
+    openConnection(dm, db);
+    return ok;
+}
+
 void openConnection(DataModule &dm, const QString &db)
 {
     dm.connection.open(db, Schema::databaseKey());
@@ -186,8 +274,29 @@ bool isOurDatabase(const QString &path)
     return dir.isValid() && copyFile(path, copy) && checkFile(copy);
 }
 
+bool onServer(const DataModule &dm) { return dm.connection.engine() && dm.connection.engine()->isServer(); }
+
+QString lastServerError() { return serverError(); }
+
+QStringList otherCounters(DataModule &dm)
+{
+    QStringList out;
+    if (!onServer(dm))
+        return out;
+    // This program's own sessions (its lists' snapshots) carry its name too.
+    for (const QVariantList &r : dm.connection.rows(
+             u"SELECT DISTINCT application_name FROM pg_stat_activity WHERE datname = current_database() "
+             u"AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
+             u"AND application_name <> current_setting('application_name') ORDER BY 1"_s))
+        out << (r.value(0).toString().isEmpty() ? u"（未命名）"_s
+                                                : DatabaseChoice::counterFromServerName(r.value(0).toString()));
+    return out;
+}
+
 bool backup(DataModule &dm, const QString &target, const Progress &progress)
 {
+    if (onServer(dm))
+        return serverBackup(dm, target, progress);
     const QString db = databaseFile(dm);
     bool ok = closeConnection(dm, db) && copyFile(db, target, progress);
     openConnection(dm, db);
@@ -196,6 +305,8 @@ bool backup(DataModule &dm, const QString &target, const Progress &progress)
 
 bool restore(DataModule &dm, const QString &source, const Progress &progress)
 {
+    if (onServer(dm))
+        return serverRestore(dm, source, progress);
     const QString db = databaseFile(dm);
     const QString candidate = db + u".restore"_s;
     const QString previous = db + u".old"_s;
@@ -257,6 +368,16 @@ bool restore(DataModule &dm, const QString &source, const Progress &progress)
 
 bool compact(DataModule &dm, int pauseMs)
 {
+    if (onServer(dm)) {
+        // The server reclaims and re-plans in place; the counters go on meanwhile.
+        try {
+            dm.connection.exec(u"VACUUM (ANALYZE)"_s);
+            return true;
+        } catch (const DbError &e) {
+            serverError() = e.message();
+            return false;
+        }
+    }
     const QString db = databaseFile(dm);
     const QString tmp = db + u".tmp"_s;
     bool ok = false;

@@ -37,6 +37,15 @@ bool restore(DataModule &dm, const QString &source, const Progress &progress = {
 // the database file. pauseMs: the wait after closing the connection.
 bool compact(DataModule &dm, int pauseMs = 0);
 
+// On a database server the same three run on the server: backup writes a pg_dump file
+// (custom format) of the database, restore reads one back with pg_restore, compaction is
+// VACUUM (ANALYZE). A restore is refused while other counters are connected.
+bool onServer(const DataModule &dm);
+// The other counters connected to the server's database (their names); empty on the file.
+QStringList otherCounters(DataModule &dm);
+// Why the last server backup or restore failed (the tool's own words), for the message.
+QString lastServerError();
+
 // The clearing groups, in the order the clear dialog runs them.
 enum Group { BasicData, Members, Purchases, Sales, Stock, Finance };
 // Runs the deletions of one group in one transaction, then reopens its datasets.

@@ -1,4 +1,5 @@
 #include "Debts.h"
+#include "data/Posting.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
@@ -40,7 +41,12 @@ void openForAppend(Dataset *ds, const QString &table)
 
 void openDebt(DataModule &dm, const Side &side, const QString &dh)
 {
-    side.debtSet(dm)->reopen(QStringList{u"SELECT * FROM "_s + side.debtTable, u"where dh="_s + Sql::q(dh)});
+    QStringList sql{u"SELECT * FROM "_s + side.debtTable, u"where dh="_s + Sql::q(dh)};
+    // Inside a posting on a server the debt stays locked to it: what is left of it (and
+    // whether it falls to zero) derives from what is read here.
+    if (dm.connection.transactionDepth() > 0 && Posting::shared(dm.connection))
+        sql << Posting::forUpdate(dm.connection).trimmed();
+    side.debtSet(dm)->reopen(sql);
 }
 } // namespace
 

@@ -212,11 +212,13 @@ SalesBill::Header BillUnderEdit::header() const
     return h;
 }
 
-void BillUnderEdit::hold(const QDate &today) { SalesBill::hold(m_dm, m_mode, header(), today); }
+// On a server another counter may have taken the number shown meanwhile: the bill keeps
+// the one it was saved under.
+void BillUnderEdit::hold(const QDate &today) { m_number = SalesBill::hold(m_dm, m_mode, header(), today); }
 
 void BillUnderEdit::checkout(const Decimal &due, const Decimal &paid, const QDate &today)
 {
-    SalesBill::checkout(m_dm, m_mode, header(), due, paid, today);
+    m_number = SalesBill::checkout(m_dm, m_mode, header(), due, paid, today);
 }
 
 void BillUnderEdit::abandon()

@@ -1,11 +1,14 @@
 #include "SalesBill.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "data/Posting.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
 #include "stock/logic/StockRules.h"
+#include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +66,76 @@ void writeHeader(DataModule &dm, Mode mode, const Header &h, const QDate &today,
 
 void commitMarks(Connection &c, Mode mode)
 {
-    c.exec(u"update xsglc set bj='yz' where bj='dz'"_s);
+    c.exec(u"update xsglc set bj='yz' where bj='dz'"_s + Posting::ownLines(c));
     if (mode == Mode::Modify)
-        c.exec(u"delete from xsglc where bj='ds'"_s);
+        c.exec(u"delete from xsglc where bj='ds'"_s + Posting::ownLines(c));
+}
+
+// The datasets a posting writes through, back to browsing before it runs again: a write
+// the server refused leaves its row unposted.
+void cancelEdits(DataModule &dm)
+{
+    for (Dataset *d : {dm.salesBills, dm.salesDetails, dm.receivables, dm.members, dm.billLines, dm.goods, dm.stockView})
+        d->cancel();
+}
+
+// The bill's number, free when the posting writes its header. On a server another counter
+// may have taken the number shown meanwhile: the next free one of the day is taken
+// instead and this counter's pending lines follow it. The unique index on the numbers
+// turns a race for the same one into a duplicate, and the posting runs again.
+QString takeNumber(DataModule &dm, Mode mode, const QString &dh, const QDate &today)
+{
+    Connection &c = dm.connection;
+    if (mode != Mode::New || !Posting::shared(c))
+        return dh;
+    Statement used(c, u"SELECT 1 FROM xsglz WHERE dh=?"_s);
+    auto taken = [&](const QString &n) {
+        used.bind(1, n);
+        const bool t = used.next();
+        used.reset();
+        return t;
+    };
+    QString number = dh;
+    if (taken(number)) {
+        Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
+        last.bind(1, dayText(today));
+        const int e = last.next() ? sequenceOf(last.text(0)) : 0;
+        last.reset();
+        number = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
+    }
+    // A number another counter's posting holds right now is passed over.
+    for (int tries = 0; !Posting::claimNumber(c, number) || taken(number); ++tries) {
+        if (sequenceOf(number) >= 9999 || tries > 200)
+            throw DbError(TooManyBills);
+        number = numberFor(today, sequenceOf(number) + 1);
+    }
+    if (sequenceOf(number) > 9999)
+        throw DbError(TooManyBills);
+    if (number != dh) {
+        Statement move(c, u"UPDATE xsglc SET dh=? WHERE dh=? AND bj='dz'"_s + Posting::ownLines(c));
+        move.bind(1, number).bind(2, dh).run();
+    }
+    return number;
+}
+
+// On a server, the goods rows of the bill's lines locked at once, in one order for every
+// counter (by goods key), so that two bills over the same goods never wait for each other
+// in a circle; the stock posting then finds them locked to it.
+void lockGoods(DataModule &dm, const Dataset &lines)
+{
+    Connection &c = dm.connection;
+    if (!Posting::shared(c))
+        return;
+    const int fTxm = lines.fieldIndex(u"txm"_s), fPpgg = lines.fieldIndex(u"ppgg"_s), fDw = lines.fieldIndex(u"dw"_s);
+    std::set<std::tuple<QString, QString, QString>> keys;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        keys.emplace(Dataset::toText(lines.valueAt(r, fTxm)), Dataset::toText(lines.valueAt(r, fPpgg)),
+                     Dataset::toText(lines.valueAt(r, fDw)));
+    Statement lock(c, u"SELECT id FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id"_s + Posting::forUpdate(c));
+    for (const auto &[txm, ppgg, dw] : keys) {
+        lock.bind(1, txm).bind(2, ppgg).bind(3, dw);
+        while (lock.next()) {}
+    }
 }
 
 // Appends a row to a table through its shared dataset when that is open on the table
@@ -253,6 +323,10 @@ void appendLine(DataModule &dm, const QString &dh, const Goods &g, const Decimal
     const Decimal maoli = jg - g.cbjg;
     const Decimal points = linePoints(jg, g.jfjs, memberLevel);
     checkTotals(*c, -1, {Decimal(1), jg, points});
+    // On a server a line whose saving failed (the connection lost) is dropped, not saved
+    // with the next one.
+    if (Posting::shared(dm.connection))
+        c->cancel();
     c->append();
     c->setField(u"dh"_s, dh);
     c->setField(u"bj"_s, u"dz"_s);
@@ -330,6 +404,8 @@ void deleteLine(DataModule &dm, Mode mode, const QString &dh)
         return;
     }
     c->setField(u"bj"_s, u"ds"_s);
+    if (Posting::shared(dm.connection) && c->hasField(Posting::counterColumn()))   // marked by this counter
+        c->setField(Posting::counterColumn(), Posting::counterName(dm.connection));
     c->post();
     c->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s,
                           u"order by id"_s});
@@ -337,8 +413,10 @@ void deleteLine(DataModule &dm, Mode mode, const QString &dh)
 
 void openNewLines(DataModule &dm, const QString &dh)
 {
-    dm.billLines->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s,
-                                  u"order by id"_s});
+    QStringList sql{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj='dz'"_s, u"order by id"_s};
+    if (Posting::shared(dm.connection))
+        sql.insert(3, Posting::ownLines(dm.connection).trimmed());
+    dm.billLines->reopen(sql);
 }
 
 void openHeldLines(DataModule &dm, const QString &dh)
@@ -352,7 +430,14 @@ QStringList billLinesSql(const QString &dh)
     return {u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh), u"and bj<>'ds'"_s, u"order by id"_s};
 }
 
-void openBillLines(DataModule &dm, const QString &dh) { dm.billLines->reopen(billLinesSql(dh)); }
+void openBillLines(DataModule &dm, const QString &dh)
+{
+    QStringList sql = billLinesSql(dh);
+    // On a server the pending lines of the same number at another counter are not this bill's.
+    if (Posting::shared(dm.connection))
+        sql.insert(3, Posting::notOthersPending(dm.connection).trimmed());
+    dm.billLines->reopen(sql);
+}
 
 bool showsBillLines(const Dataset &lines, const QString &dh)
 {
@@ -367,19 +452,29 @@ bool showsBillLines(const Dataset &lines, const QString &dh)
 void settlePending(DataModule &dm)
 {
     Transaction tx(dm.connection);
-    dm.connection.exec(u"delete from xsglc where bj='dz'"_s);
-    dm.connection.exec(u"update xsglc set bj='yz' where bj='ds'"_s);
+    dm.connection.exec(u"delete from xsglc where bj='dz'"_s + Posting::ownLines(dm.connection));
+    dm.connection.exec(u"update xsglc set bj='yz' where bj='ds'"_s + Posting::ownLines(dm.connection));
     tx.commit();
 }
 
 // ---------------------------------------------------------------- saving
 
-void hold(DataModule &dm, Mode mode, const Header &h, const QDate &today)
+QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today)
 {
-    Transaction tx(dm.connection);
-    writeHeader(dm, mode, h, today, NotAudited);
-    commitMarks(dm.connection, mode);
-    tx.commit();
+    Header bill = h;
+    Posting::run(
+        dm.connection,
+        [&](int attempt) {
+            if (attempt > 1 || Posting::shared(dm.connection))
+                cancelEdits(dm);
+            Transaction tx(dm.connection);
+            bill.dh = takeNumber(dm, mode, h.dh, today);
+            writeHeader(dm, mode, bill, today, NotAudited);
+            commitMarks(dm.connection, mode);
+            tx.commit();
+        },
+        true);
+    return bill.dh;
 }
 
 std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
@@ -391,19 +486,28 @@ std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid)
     return std::nullopt;
 }
 
-void checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid, const QDate &today)
+QString checkout(DataModule &dm, Mode mode, const Header &given, const Decimal &due, const Decimal &paid,
+                 const QDate &today)
 {
     Connection &c = dm.connection;
     Dataset *lines = dm.billLines;
     if (!lines->isOpen())
         throw DbError(u"%1：数据集未打开"_s.arg(lines->objectName()));
-    const QString rq = dayText(h.rq);
+    const QString rq = dayText(given.rq);
     QString lastTxm, lastPpgg, lastDw;
-    {
+    Header h = given;
+    // The whole posting runs again when the server reports a conflict with another
+    // counter's (see Posting::run); the first time is the only one on the file.
+    Posting::run(c, [&](int attempt) {
+        // A write the server refused (here or in work before) leaves its row unposted.
+        if (attempt > 1 || Posting::shared(c))
+            cancelEdits(dm);
         Transaction tx(c);
+        h.dh = takeNumber(dm, mode, given.dh, today);
         // The lines posted are the bill's own, read again by its number: another window
         // (the bill viewer, an un-audit) may have reopened the shared line dataset.
         openBillLines(dm, h.dh);
+        lockGoods(dm, *lines);
         writeHeader(dm, mode, h, today, Audited);
 
         // One sales detail row and one stock movement per line.
@@ -437,20 +541,30 @@ void checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, co
                        {u"hymc"_s, h.hymc}, {u"qk"_s, dec(*qk)}, {u"bz"_s, DebtRemark}, {u"kdrq"_s, rq}});
 
         Dataset *k = dm.members;
-        k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm), u"and mc="_s + Sql::q(h.hymc)});
-        if (!k->isEmpty()) {
-            k->edit();
-            k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + h.bcjf));
-            k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) + due));
-            k->post();
+        const QStringList memberSql{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(h.hybm),
+                                    u"and mc="_s + Sql::q(h.hymc)};
+        if (Posting::shared(c)) {
+            // Points and spending grow by what this bill adds, whatever other counters add.
+            Statement up(c, u"UPDATE kh SET zjf=zjf+?, zxf=zxf+? WHERE id=(SELECT min(id) FROM kh WHERE bm=? AND mc=?)"_s);
+            up.bind(1, h.bcjf).bind(2, due).bind(3, h.hybm).bind(4, h.hymc).run();
+            k->reopen(memberSql);
+        } else {
+            k->reopen(memberSql);
+            if (!k->isEmpty()) {
+                k->edit();
+                k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + h.bcjf));
+                k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) + due));
+                k->post();
+            }
         }
 
         commitMarks(c, mode);
         tx.commit();
-    }
+    }, true);
     // The stock view's dataset ends on the goods row posted last, as after any posting.
     if (lines->recordCount() > 0)
         showStockOf(dm, lastTxm, lastPpgg, lastDw);
+    return h.dh;
 }
 
 } // namespace SalesBill

@@ -112,7 +112,9 @@ struct Header {
 
 // Hold: the header saved unaudited and the lines committed; nothing is posted.
 // New mode appends the header to salesBills; modify mode edits its current row.
-void hold(DataModule &dm, Mode mode, const Header &h, const QDate &today);
+// Answers the number the bill was saved under: on a server, another counter may have taken
+// the one shown meanwhile, and the bill then takes the next free one.
+QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today);
 
 // The receivable a checkout leaves: what was due minus what was paid, when the customer
 // paid less than due, or when a refund was paid out other than due (a refund cut short
@@ -122,8 +124,10 @@ std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid);
 // Checkout: the header saved audited, the posting (sales details, stock at cost,
 // receivable, member points and spending) and the line marks, in one transaction.
 // billLines must show exactly the bill's lines. On failure nothing is written and the
-// error passes on.
-void checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid,
-              const QDate &today);
+// error passes on. On a server a conflict with another counter's posting runs it again (a
+// few times at most, then nothing is written and the error says so). Answers the number
+// the bill was saved under (see hold).
+QString checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid,
+                 const QDate &today);
 
 } // namespace SalesBill

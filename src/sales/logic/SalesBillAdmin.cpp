@@ -1,4 +1,6 @@
 #include "SalesBillAdmin.h"
+#include "data/Posting.h"
+#include "data/Statement.h"
 #include "SalesBill.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -47,10 +49,16 @@ Outcome unaudit(DataModule &dm)
     try {
         Transaction tx(c);
         // The checkout added the amount due, the total rounded as the checkout shows it.
-        k->edit();
-        k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) - z->dec(u"bcjf"_s)));
-        k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) - z->dec(u"hjje"_s).round1()));
-        k->post();
+        if (Posting::shared(c)) {
+            // Relative, as the checkouts of other counters add to the same member.
+            Statement up(c, u"UPDATE kh SET zjf=zjf-?, zxf=zxf-? WHERE id=?"_s);
+            up.bind(1, z->dec(u"bcjf"_s)).bind(2, z->dec(u"hjje"_s).round1()).bind(3, k->currentRowid()).run();
+        } else {
+            k->edit();
+            k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) - z->dec(u"bcjf"_s)));
+            k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) - z->dec(u"hjje"_s).round1()));
+            k->post();
+        }
 
         lines->reopen(QStringList{u"SELECT * FROM xsglc"_s, byBill(dh)});
         const int fTxm = lines->fieldIndex(u"txm"_s), fPpgg = lines->fieldIndex(u"ppgg"_s),

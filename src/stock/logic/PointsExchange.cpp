@@ -1,4 +1,6 @@
 #include "PointsExchange.h"
+#include "data/Posting.h"
+#include "data/Statement.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
@@ -28,6 +30,23 @@ bool findGift(DataModule &dm, const QString &txm, const QString &ppgg, const QSt
 void addPoints(DataModule &dm, const Decimal &points)
 {
     Dataset *k = dm.members;
+    if (Posting::shared(dm.connection)) {
+        // Other counters change the same points meanwhile: the change is relative, and the
+        // member's row shows the result.
+        const qint64 id = k->currentRowid();
+        Statement up(dm.connection, u"UPDATE kh SET zjf=zjf+? WHERE id=?"_s);
+        up.bind(1, points).bind(2, id).run();
+        Statement now(dm.connection, u"SELECT zjf FROM kh WHERE id=?"_s);
+        now.bind(1, id);
+        if (now.next()) {
+            const QVariant v = now.value(0);
+            now.reset();
+            k->edit();
+            k->setField(u"zjf"_s, v);
+            k->post();
+        }
+        return;
+    }
     k->edit();
     k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + points));
     k->post();

@@ -1,5 +1,6 @@
 #include "StockRules.h"
 #include "data/Connection.h"
+#include "data/Posting.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
 
@@ -60,8 +61,9 @@ struct Found {
 
 std::optional<Found> findRow(DataModule &dm, const GoodsKey &key)
 {
-    Statement find(dm.connection,
-                   u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
+    // On a server the row stays locked to the posting: its new stock derives from this.
+    Statement find(dm.connection, u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s
+                                      + Posting::forUpdate(dm.connection));
     find.bind(1, key.txm).bind(2, key.ppgg).bind(3, key.dw);
     if (!find.next())
         return std::nullopt;
@@ -80,7 +82,7 @@ std::optional<qint64> findGoods(DataModule &dm, const GoodsKey &key)
 
 Stock readStock(DataModule &dm, qint64 rowid)
 {
-    Statement read(dm.connection, u"SELECT kcsl, kcjg, kcje FROM sp WHERE rowid=?"_s);
+    Statement read(dm.connection, u"SELECT kcsl, kcjg, kcje FROM sp WHERE rowid=?"_s + Posting::forUpdate(dm.connection));
     read.bind(1, rowid);
     if (!read.next())
         throw DbError(u"商品资料不存在（%1）"_s.arg(rowid));

@@ -1,0 +1,289 @@
+// The shop on a database server beside the same shop on the file: the checkout posting,
+// scanning a code and adding its line, the goods search at 200,000 goods, the opening of
+// the goods and member lists; and the throughput of 1, 2 and 4 counters selling at once
+// (bills per second). The server's side is taken against libpq itself doing the
+// posting's statements (prepared before the clock).
+//
+//   sh scripts/pgtest.sh build/bin/bench_server [goods] [members] [bills per counter]
+//
+// (or ORDAVIN_TEST_PG set to a server's connection string; a fresh database is made on it
+// and dropped at the end).
+#include "BenchUtil.h"
+#include "SampleData.h"
+#include "admin/logic/MoveToServer.h"
+#include "data/Dataset.h"
+#include "data/PgEngine.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/DataModule.h"
+#include "sales/logic/SalesBill.h"
+#include "ui/Msg.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QThread>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <libpq-fe.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct Shop {
+    QStringList codes;
+    QStringList cards;
+};
+
+Shop pick(DataModule &dm)
+{
+    Shop s;
+    for (const QVariantList &r : dm.connection.rows(u"SELECT txm FROM sp WHERE id % 997 = 1 ORDER BY id"_s))
+        s.codes << r.value(0).toString();
+    for (const QVariantList &r : dm.connection.rows(u"SELECT bm FROM kh WHERE ztbj='可用' AND id % 499 = 7 ORDER BY id"_s))
+        s.cards << r.value(0).toString();
+    return s;
+}
+
+// One bill as the counter makes it: each code looked up and its line added, then the
+// checkout; the next number then follows the one used, as in the counter's window.
+// Times: the scans (each), the checkout.
+void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vector<double> *scans, std::vector<double> *posts,
+             QString &dh)
+{
+    const QDate today = QDate::currentDate();
+    if (dh.isEmpty())
+        dh = *SalesBill::firstNumber(dm, today);
+    SalesBill::openNewLines(dm, dh);
+    const QString card = shop.cards.value(int(rng.bounded(quint32(shop.cards.size()))));
+    const SalesBill::Member m = SalesBill::lookupMember(dm, card);
+    for (int l = 0; l < 3; ++l) {
+        QElapsedTimer t;
+        t.start();
+        const SalesBill::Goods g = SalesBill::lookupGoods(dm, shop.codes.value(int(rng.bounded(quint32(shop.codes.size())))));
+        if (g.found)
+            SalesBill::appendLine(dm, dh, g, m.zk, m.dj);
+        if (scans)
+            scans->push_back(t.nsecsElapsed() / 1e6);
+    }
+    const SalesBill::Totals tt = SalesBill::totals(*dm.billLines);
+    SalesBill::Header h;
+    h.dh = dh;
+    h.rq = today;
+    h.zhidan = u"系统管理员"_s;
+    h.jsr = u"王五"_s;
+    h.hybm = m.bm;
+    h.hymc = m.mc;
+    h.bcjf = tt.points;
+    h.hjsl = tt.quantity;
+    h.hjje = tt.amount;
+    QElapsedTimer t;
+    t.start();
+    const QString used = SalesBill::checkout(dm, SalesBill::Mode::New, h, tt.amount, tt.amount, today);
+    if (posts)
+        posts->push_back(t.nsecsElapsed() / 1e6);
+    dh = *SalesBill::nextNumber(dm, used, today);
+}
+
+// A counter process of the throughput runs: set up, then from the common start time
+// (ms since the epoch) `bills` bills; prints when it ended and its own CPU time.
+int counterProcess(const QString &location, int bills, quint32 seed, qint64 startAt)
+{
+    DataModule dm(location);
+    const Shop shop = pick(dm);
+    QRandomGenerator rng(seed);
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
+        QThread::msleep(1);
+    const std::clock_t cpu = std::clock();
+    QString dh;
+    for (int i = 0; i < bills; ++i)
+        sellOne(dm, shop, rng, nullptr, nullptr, dh);
+    std::printf("%lld %f\n", QDateTime::currentMSecsSinceEpoch(), double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
+    return 0;
+}
+
+std::vector<double> timed(int n, const std::function<void()> &work)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return runs;
+}
+
+// The checkout's statements straight through libpq, values bound before the clock: the
+// floor the program's posting is measured against.
+std::vector<double> bareServerPosting(const QString &conninfo, int n)
+{
+    PGconn *c = PQconnectdb(conninfo.toUtf8().constData());
+    auto exec = [&](const char *sql) { PQclear(PQexec(c, sql)); };
+    PQclear(PQprepare(c, "h", "INSERT INTO xsglz (dh,kdrq,rq,jsr,hybm,hymc,bcjf,hjsl,hjje,shbj) VALUES ($1,'2026-01-01','2026-01-01','王五','x','y',1,3,30,'已审核') RETURNING id", 1, nullptr));
+    PQclear(PQprepare(c, "d", "INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr) VALUES ($1,'2026-01-01',$2,'p','个',1,10,10,5,5,5,'x','y','王五') RETURNING id", 2, nullptr));
+    PQclear(PQprepare(c, "r", "SELECT id, kcsl, kcjg, kcje FROM sp WHERE txm=$1 ORDER BY id LIMIT 1 FOR UPDATE", 1, nullptr));
+    PQclear(PQprepare(c, "s", "UPDATE sp SET kcsl=kcsl-1, kcje=kcje-5 WHERE id=$1", 1, nullptr));
+    PQclear(PQprepare(c, "k", "UPDATE kh SET zjf=zjf+1, zxf=zxf+30 WHERE id=1", 0, nullptr));
+    PQclear(PQprepare(c, "m", "UPDATE xsglc SET bj='yz' WHERE bj='dz' AND gt=current_setting('application_name')", 0, nullptr));
+    std::vector<QByteArray> numbers;
+    for (int i = 0; i < n; ++i)
+        numbers.push_back("BARE" + QByteArray::number(i));
+    std::vector<double> runs;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        exec("BEGIN");
+        const char *dh[] = {numbers[size_t(i)].constData()};
+        PQclear(PQexecPrepared(c, "h", 1, dh, nullptr, nullptr, 0));
+        for (const char *code : {"100001", "100002", "100003"}) {
+            const char *args[] = {dh[0], code};
+            PQclear(PQexecPrepared(c, "d", 2, args, nullptr, nullptr, 0));
+            const char *key[] = {code};
+            PGresult *r = PQexecPrepared(c, "r", 1, key, nullptr, nullptr, 0);
+            const QByteArray id = PQntuples(r) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray("0");
+            PQclear(r);
+            const char *ids[] = {id.constData()};
+            PQclear(PQexecPrepared(c, "s", 1, ids, nullptr, nullptr, 0));
+        }
+        PQclear(PQexecPrepared(c, "k", 0, nullptr, nullptr, nullptr, 0));
+        PQclear(PQexecPrepared(c, "m", 0, nullptr, nullptr, nullptr, 0));
+        exec("COMMIT");
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    exec("DELETE FROM xsfx WHERE dh LIKE 'BARE%'; DELETE FROM xsglz WHERE dh LIKE 'BARE%'");
+    PQfinish(c);
+    return runs;
+}
+
+void measure(const char *side, DataModule &dm, const Shop &shop)
+{
+    QRandomGenerator rng(7);
+    std::vector<double> scans, posts;
+    QString dh;
+    for (int i = 0; i < 40; ++i)
+        sellOne(dm, shop, rng, &scans, &posts, dh);
+    std::printf("-- %s\n", side);
+    Bench::reportRuns("scan + add a line (each)", scans, "");
+    Bench::reportRuns("checkout posting, 3 lines", posts, "goal < 20 ms");
+    // The goods search as the picker makes it: a rare text and a common one.
+    Dataset d(&dm.connection, u"search"_s);
+    for (const QString &text : {u"9999"_s, u"1"_s}) {
+        const auto runs = timed(8, [&] {
+            d.setSql(u"SELECT * FROM sp where id in (SELECT id FROM goods_found(%1, ''))"_s.arg(Sql::q(text)));
+            d.open();
+            d.recordCount();
+            d.close();
+        });
+        Bench::reportRuns(qPrintable(u"goods search '%1' (open + count)"_s.arg(text)), runs, "goal < 100 ms");
+    }
+    for (const char *table : {"sp", "kh"}) {
+        const auto runs = timed(6, [&] {
+            d.setSql(u"select*from %1"_s.arg(QString::fromLatin1(table)));
+            d.open();
+            d.recordCount();
+            d.close();
+        });
+        Bench::reportRuns(qPrintable(u"%1 list: open and count"_s.arg(QString::fromLatin1(table))), runs, "");
+    }
+    std::printf("process memory: %.1f MB (peak %.1f MB)\n", Bench::rssMb(), Bench::peakRssMb());
+}
+
+double throughput(const QString &location, int counters, int bills)
+{
+    std::vector<std::unique_ptr<QProcess>> ps;
+    // Every counter starts selling at the same moment, once all are set up.
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 3000;
+    for (int i = 0; i < counters; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {u"--counter"_s, location.startsWith(u"server:"_s) ? location + u" application_name=bench%1"_s.arg(i) : location,
+                  QString::number(bills), QString::number(100 + i), QString::number(startAt)});
+        ps.push_back(std::move(p));
+    }
+    double cpu = 0;
+    qint64 end = startAt;
+    for (auto &p : ps) {
+        p->waitForFinished(-1);
+        const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
+        end = std::max(end, out.value(0).toLongLong());
+        cpu += out.value(1).toDouble();
+    }
+    const double ms = double(end - startAt);
+    std::printf("   (%d counter(s): %.0f ms from the common start to the last bill; the counters' own CPU %.2f ms a bill)\n",
+                counters, ms, cpu / (counters * bills));
+    return counters * bills / (ms / 1000.0);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Msg::setHook([](const Msg::Shown &s) {
+        std::printf("unexpected message: %s\n", qPrintable(s.text));
+        return QMessageBox::Ok;
+    });
+    const QStringList args = app.arguments();
+    if (args.value(1) == u"--counter"_s)
+        return counterProcess(args.value(2), args.value(3).toInt(), args.value(4).toUInt(), args.value(5).toLongLong());
+    const QString admin = qEnvironmentVariable("ORDAVIN_TEST_PG");
+    if (admin.isEmpty()) {
+        std::printf("no server: run as  sh scripts/pgtest.sh build/bin/bench_server\n");
+        return 1;
+    }
+    const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int members = argc > 2 ? std::atoi(argv[2]) : 20000;
+    const int bills = argc > 3 ? std::atoi(argv[3]) : 300;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ODVData1.mdb"_s);
+    SampleData::Sizes sizes;
+    sizes.goods = goods;
+    sizes.members = members;
+    SampleData::createFile(path, sizes);
+    std::printf("%d goods, %d members\n", goods, members);
+
+    // The same shop moved to the server.
+    const QString dbName = u"odv_bench_%1"_s.arg(QCoreApplication::applicationPid());
+    {
+        Connection c;
+        c.open(u"server:"_s + admin, {});
+        c.exec(u"CREATE DATABASE "_s + dbName);
+    }
+    const QString conninfo = admin + u" dbname="_s + dbName;
+    QElapsedTimer moved;
+    moved.start();
+    const MoveToServer::Result r = MoveToServer::run(path, conninfo);
+    std::printf("move to the server: %s, %.0f ms\n", r.ok ? "ok" : qPrintable(r.message), moved.nsecsElapsed() / 1e6);
+    {
+        Connection c;
+        c.open(u"server:"_s + conninfo, {});
+        c.exec(u"VACUUM (ANALYZE)"_s);
+    }
+    {
+        DataModule dm(path);
+        measure("file", dm, pick(dm));
+    }
+    {
+        DataModule dm(u"server:"_s + conninfo);
+        measure("server", dm, pick(dm));
+    }
+    Bench::reportRuns("bare libpq: the checkout's statements", bareServerPosting(conninfo, 40), "");
+
+    std::printf("-- throughput, %d bills per counter\n", bills);
+    double one = 0;
+    for (int n : {1, 2, 4}) {
+        const double bps = throughput(u"server:"_s + conninfo, n, bills);
+        if (n == 1)
+            one = bps;
+        std::printf("%d counter(s) on the server: %8.1f bills/s  (%.2f x one)\n", n, bps, bps / one);
+    }
+    std::printf("1 counter on the file:      %8.1f bills/s\n", throughput(path, 1, bills));
+    {
+        Connection c;
+        c.open(u"server:"_s + admin, {});
+        c.exec(u"DROP DATABASE %1 WITH (FORCE)"_s.arg(dbName));
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "Posting.h"
+#include "Statement.h"
+#include <QRandomGenerator>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace Posting {
+bool shared(Connection &c) { return c.engine() && c.engine()->isServer(); }
+
+QString forUpdate(Connection &c) { return shared(c) ? u" FOR UPDATE"_s : QString(); }
+
+QString counterColumn() { return u"gt"_s; }
+
+QString ownLines(Connection &c)
+{
+    // The counter's name is the session's application name (see DatabaseChoice).
+    return shared(c) ? u" AND gt=current_setting('application_name')"_s : QString();
+}
+
+QString counterName(Connection &c)
+{
+    return shared(c) ? c.scalar(u"SELECT current_setting('application_name')"_s).toString() : QString();
+}
+
+QString notOthersPending(Connection &c)
+{
+    return shared(c) ? u" AND (bj<>'dz' OR gt=current_setting('application_name'))"_s : QString();
+}
+
+bool claimNumber(Connection &c, const QString &number)
+{
+    if (!shared(c))
+        return true;
+    // A lock of the transaction's, by the number's hash: a counter in flight with the same
+    // number is told at once, without waiting for its commit.
+    Statement claim(c, u"SELECT pg_try_advisory_xact_lock(hashtext(?))"_s);
+    claim.bind(1, number);
+    const bool got = claim.next() && claim.integer(0) != 0;
+    claim.reset();
+    return got;
+}
+
+QString gaveUpMessage()
+{
+    return u"其他收银台正在修改相同的数据，已重试 %1 次仍未成功。本次没有保存任何内容，请稍后再试。"_s.arg(Attempts);
+}
+
+void run(Connection &c, const std::function<void(int attempt)> &work, bool duplicates)
+{
+    if (!shared(c) || c.transactionDepth() > 0) {
+        work(1);
+        return;
+    }
+    int conflicts = 0, numbers = 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work(attempt);
+            return;
+        } catch (const DbError &e) {
+            const bool number = duplicates && e.isDuplicate();
+            if (!e.isConflict() && !number)
+                throw;
+            if (number ? ++numbers >= NumberAttempts : ++conflicts >= Attempts)
+                throw DbError(gaveUpMessage(), e.sql(), e.state());
+            // A short random wait, longer each time, so the counters that met do not
+            // meet again.
+            const int n = number ? numbers : conflicts;
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(4 + 6 * std::min(n, 8)));
+        }
+    }
+}
+} // namespace Posting
