@@ -58,6 +58,22 @@ QString rows(TestDb &db, const QString &sql)
     return out.join(u'\n');
 }
 
+// The same, read through a window's dataset (its own way of reading a result on each engine).
+QString listed(Dataset *ds, const QStringList &sql)
+{
+    ds->reopen(sql);
+    QStringList out;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < ds->fieldCount(); ++c) {
+            const QVariant v = ds->valueAt(r, c);
+            cells << (v.isNull() ? u"null"_s : Dataset::toText(v));
+        }
+        out << cells.join(u'|');
+    }
+    return out.join(u'\n');
+}
+
 QString bars(const QList<ChartFigures::Bar> &list)
 {
     QStringList out;
@@ -296,8 +312,10 @@ private slots:
         f.to = to;
         const LineSource sales{u"xsfx"_s, u"hybm"_s, u"会员"_s, u"销货"_s, u"会员卡号"_s, u"会员分组统计"_s, true};
         const LineSource purchases{u"cgfx"_s, u"ghs"_s, u"厂商"_s, u"进货"_s, u"厂商"_s, u"厂商分组统计"_s, false};
+        DataModule &dm = *db.dm();
         auto run = [&](const LineSource &src, const LineFilter &lf, Grouping g) {
-            return rows(db, LineStatistics::statement(src, lf, g).join(u'\n'));
+            return listed(src.table == u"xsfx"_s ? dm.salesStatistics : dm.purchaseStatistics,
+                          LineStatistics::statement(src, lf, g));
         };
         auto totals = [&](const LineSource &src, const LineFilter &lf) {
             QStringList out;
@@ -346,7 +364,7 @@ private slots:
                  u"甲厂/=50 乙厂/=30"_s);
 
         // The commission: 王五 2×0.5 + 22.14×0.01 and 1×1 + 50×0.02; 赵六 (3−1)×0.5 + 24.6×0.01.
-        QCOMPARE(rows(db, Commission::statement(c, {}, true, from, to).join(u'\n')),
+        QCOMPARE(listed(dm.commissions, Commission::statement(c, {}, true, from, to)),
                  u"王五|2|1.2214|3.2214\n赵六|1|0.246|1.246"_s);
         QCOMPARE(bars(ChartFigures::commission(c, {}, true, from, to).periods),
                  u"2026-03-01/=3.2214 2026-03-02/=1.246"_s);
@@ -354,13 +372,13 @@ private slots:
         // The sales details and the bill list, with their sums, under typed conditions.
         Conditions detail;
         detail.like(u"ppgg"_s, u"枕\\"_s).dateRange(u"rq"_s, from, to);
-        QCOMPARE(rows(db, (QStringList{u"SELECT dh, je FROM xsfx"_s} + detail.lines() + QStringList{u"order by id"_s}).join(u'\n')),
+        QCOMPARE(listed(dm.salesDetails, QStringList{u"SELECT dh, je FROM xsfx"_s} + detail.lines() + QStringList{u"order by id"_s}),
                  u"XS202603020002|5.5"_s);
         QCOMPARE(Sums::over(u"xsfx"_s, {u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s}, f.conditions(sales)),
                  (QStringList{u"6"_s, u"102.24"_s, u"65"_s, u"37.24"_s}));
         Conditions bills;
         bills.like(u"dh"_s, u"xs2026"_s).like(u"jsr"_s, u"赵"_s).like(u"bz"_s, u"a\\b"_s);
-        QCOMPARE(rows(db, (QStringList{u"SELECT dh, hjsl, hjje FROM xsglz"_s} + bills.lines() + QStringList{u"order by dh"_s}).join(u'\n')),
+        QCOMPARE(listed(dm.salesBills, QStringList{u"SELECT dh, hjsl, hjje FROM xsglz"_s} + bills.lines() + QStringList{u"order by dh"_s}),
                  u"XS202603020001|3|36.9"_s);
         QCOMPARE(Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, {u"where rq='2026-03-02'"_s}), (QStringList{u"3"_s, u"30.1"_s}));
     }
