@@ -68,6 +68,23 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
     static const QSet<QByteArray> clauseWords = {"where", "group", "order", "limit", "offset", "union", "join",
                                                  "inner", "left", "right", "full", "cross", "on", "having",
                                                  "except", "intersect", "natural", "window", "for", "using"};
+    // A LIKE just written: its pattern (a literal or a parameter) gets "ESCAPE ''" unless
+    // it names its own, for the server reads a backslash in a pattern as an escape and the
+    // file does not.
+    bool likePattern = false;
+    auto endPattern = [&](qsizetype from) {
+        if (!likePattern)
+            return;
+        const qsizetype j = skipBlank(from);
+        if (j + 1 < n && in[j] == '|' && in[j + 1] == '|')
+            return;   // a pattern joined from parts: it ends after the last
+        likePattern = false;
+        qsizetype k = j;
+        while (k < n && wordByte(in[k]))
+            ++k;
+        if (in.mid(j, k - j).toLower() != "escape")
+            o += " ESCAPE ''";
+    };
     auto parameter = [&](const QByteArray &name, int number) {
         if (!name.isEmpty()) {
             auto it = named.constFind(name);
@@ -112,6 +129,10 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
             else
                 o += in.mid(i, j - i + 1);
             i = j + 1;
+            if (c == '\'')
+                endPattern(i);
+            else
+                likePattern = false;
             continue;
         }
         if (c == '-' && i + 1 < n && in[i + 1] == '-') {
@@ -132,6 +153,7 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
             parameter({}, j > i + 1 ? in.mid(i + 1, j - i - 1).toInt() : 0);
             lastWord.clear();
             i = j;
+            endPattern(i);
             continue;
         }
         if ((c == ':' || c == '@' || c == '$') && i + 1 < n && wordByte(in[i + 1]) && !digit(in[i + 1])
@@ -141,6 +163,7 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
                 ++j;
             parameter(in.mid(i, j - i), 0);
             i = j;
+            endPattern(i);
             continue;
         }
         if (c == '=' && i + 1 < n && in[i + 1] == '=') {
@@ -154,6 +177,7 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
                 ++j;
             const QByteArray word = in.mid(i, j - i);
             const QByteArray lower = word.toLower();
+            likePattern = false;
             if (words.size() < 3)
                 words << lower;
             lastWord = lower;
@@ -162,8 +186,12 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
                 o += "id";
             else if (lower == "ifnull")
                 o += "coalesce";
-            else if (lower == "like" && !definition)
+            else if (lower == "like" && !definition) {
                 o += "ILIKE";
+                likePattern = true;
+                i = j;
+                continue;
+            }
             else if (lower == "real" && !definition)
                 o += "numeric";
             else if (functions.contains(lower) && in.indexOf('(', j) >= 0
@@ -186,6 +214,7 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
             continue;
         }
         if (c == '(') {
+            likePattern = false;
             parens << (lastWord == "from" || lastWord == "join");
             lastWord.clear();
             o += c;
@@ -207,8 +236,11 @@ Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
             lastWord.clear();
             continue;
         }
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
             lastWord.clear();
+            if (c != '|')
+                likePattern = false;
+        }
         o += c;
         ++i;
     }

@@ -12,7 +12,8 @@
 //   is one parameter);
 // - "rowid" becomes "id" (every table on the server has one, see createTable below);
 // - ifnull() becomes coalesce(), "==" becomes "=", LIKE becomes ILIKE (the file's LIKE
-//   ignores the case of Latin letters);
+//   ignores the case of Latin letters), its literal or parameter pattern followed by
+//   ESCAPE '' unless it names an escape (a backslash in a pattern is itself, as on the file);
 // - "real" in a cast becomes numeric;
 // - the search functions of the session are called in the session's own schema (pg_temp);
 // - an INSERT returns the id the server gave (RETURNING id), for lastInsertId;

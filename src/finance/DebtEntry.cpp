@@ -1,4 +1,5 @@
 #include "DebtEntry.h"
+#include "data/DbError.h"
 #include "DebtView.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
@@ -195,7 +196,22 @@ void DebtEntry::save()
     d.bz = remark->text();
     const bool add = isAdd();
     const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
-    Debts::saveDebt(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, d, today);
+    try {
+        Debts::saveDebt(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, d, today);
+    } catch (const DbError &e) {
+        if (!add || e.message() != Debts::NumberTaken)
+            throw;
+        // Another counter saved this number first: the next save takes a fresh one.
+        Msg::warning(Debts::NumberTaken);
+        const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+        if (!n) {
+            Msg::warning(Debts::TooManyBills);
+            reject();
+            return;
+        }
+        dh->setText(*n);
+        return;
+    }
     if (saved)
         saved();
     if (!add) {

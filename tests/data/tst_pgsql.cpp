@@ -19,8 +19,12 @@ private slots:
             << u"UPDATE sp SET kcsl=kcsl-$1 WHERE txm=$2 AND ppgg=$3"_s << 3 << u"- - -"_s;
         QTest::newRow("numbered and named, one name twice")
             << u"SELECT id FROM sp WHERE ppgg LIKE '%' || ?1 || '%' AND txm LIKE '%' || ?2 || '%' OR :a=:a"_s
-            << u"SELECT id FROM sp WHERE ppgg ILIKE '%' || $1 || '%' AND txm ILIKE '%' || $2 || '%' OR $3=$3"_s << 3
+            << u"SELECT id FROM sp WHERE ppgg ILIKE '%' || $1 || '%' ESCAPE '' AND txm ILIKE '%' || $2 || '%' ESCAPE '' OR $3=$3"_s << 3
             << u"- - :a"_s;
+        QTest::newRow("a backslash in a pattern is no escape")
+            << u"SELECT * FROM sp WHERE ppgg like '%a\\b%' AND bz NOT LIKE ? AND x LIKE 'c!%' ESCAPE '!' AND y LIKE lower('Z')"_s
+            << u"SELECT * FROM sp WHERE ppgg ILIKE '%a\\b%' ESCAPE '' AND bz NOT ILIKE $1 ESCAPE '' AND x ILIKE 'c!%' ESCAPE '!' AND y ILIKE lower('Z')"_s
+            << 1 << u"-"_s;
         QTest::newRow("signs inside literals, quoted names and comments stay")
             << u"SELECT 'a?b :c ''rowid'' like', \"rowid\" -- ? like\nFROM t /* ? */ WHERE x=?"_s
             << u"SELECT 'a?b :c ''rowid'' like', \"rowid\" \nFROM t   WHERE x=$1"_s << 1 << u"-"_s;

@@ -1,4 +1,5 @@
 #include "FinanceFixture.h"
+#include "PgServer.h"
 #include "TestMain.h"
 #include "../sales/SalesFixture.h"
 #include "data/Connection.h"
@@ -267,6 +268,43 @@ private slots:
         DebtEntry again(DebtView::payables());
         QVERIFY(!again.prepareAdd(QDate::currentDate()));
         QCOMPARE(msgs.shown.back().kind, Msg::Warning);
+    }
+
+    // On a server another counter may save the number the dialog holds first: the save is
+    // refused with a plain message, nothing written, and the next save takes a fresh number.
+    void numberTakenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("receivable");
+        QTest::newRow("receivable") << true;
+        QTest::newRow("payable") << false;
+    }
+    void numberTakenMeanwhile()
+    {
+        ODV_NEED_SERVER();
+        QFETCH(bool, receivable);
+        TestDb db(TestDb::Server);
+        FinanceFx::seed(db);
+        MsgSpy msgs;
+        const QString table = receivable ? u"ysfx"_s : u"yffx"_s;
+        const QString pre = (receivable ? u"YS"_s : u"YF"_s) + FinanceFx::day8();
+        DebtEntry dlg(receivable ? DebtView::receivables() : DebtView::payables());
+        QVERIFY(dlg.prepareAdd(QDate::currentDate()));
+        QCOMPARE(dlg.dh->text(), pre + u"0001"_s);
+        dlg.show();
+        db.exec(u"INSERT INTO %1 (kdrq,dh,qk) VALUES ('%2','%3',7)"_s.arg(table, FinanceFx::today(), pre + u"0001"_s));
+        dlg.Edit1->setText(receivable ? u"8001"_s : u"供货甲"_s);
+        dlg.amount->setText(u"8"_s);
+        dlg.Edit3->setText(u"王五"_s);
+        dlg.BitBtn1->click();
+        QCOMPARE(msgs.texts(), QStringList{Debts::NumberTaken});
+        QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM "_s + table), u"1"_s);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.dh->text(), pre + u"0002"_s);
+        msgs.clear();
+        dlg.BitBtn1->click();
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(FinanceFx::text(db, u"SELECT dh FROM %1 WHERE qk=8"_s.arg(table)), pre + u"0002"_s);
+        QCOMPARE(dlg.dh->text(), pre + u"0003"_s);
     }
 
     // Income and expense entry: the category list holds the two categories only; the

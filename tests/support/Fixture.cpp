@@ -58,6 +58,7 @@ TestDb::~TestDb()
 }
 
 QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }
+QString TestDb::location() const { return m_server ? m_server->location() : path(); }
 void TestDb::exec(const QString &sql) { m_dm->connection.exec(sql); }
 QVariant TestDb::scalar(const QString &sql) { return m_dm->connection.scalar(sql); }
 

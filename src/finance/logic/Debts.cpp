@@ -1,6 +1,7 @@
 #include "Debts.h"
 #include "data/Posting.h"
 #include "data/Connection.h"
+#include "data/DbError.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/Statement.h"
@@ -104,6 +105,11 @@ void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const 
         ds->setField(u"jsr"_s, d.jsr);
         ds->setField(u"bz"_s, d.bz);
         ds->post();
+    } catch (const DbError &e) {
+        cancelEdits({ds});
+        if (mode == Mode::New && e.isDuplicate())
+            throw DbError(NumberTaken);
+        throw;
     } catch (...) {
         cancelEdits({ds});
         throw;

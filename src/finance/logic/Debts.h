@@ -32,6 +32,9 @@ extern const Side Payables;
 inline const QString Audited = QStringLiteral("已审核");
 inline const QString NotAudited = QStringLiteral("未审核");
 inline const QString TooManyBills = QStringLiteral("每天录入不可超过9999单！");
+// A new debt's number another counter saved first (on a server, where every number is
+// once): nothing is written, and the entry takes a fresh number.
+inline const QString NumberTaken = QStringLiteral("此单号已被其他收银台使用，已换新单号，请再次保存！");
 
 enum class Mode { New, Modify };
 
@@ -56,6 +59,7 @@ struct Debt {
     QString jsr, bz;
 };
 // Add appends to the side's debt dataset (kdrq today); modify writes its current row.
+// A number already saved (a server refuses it) throws DbError(NumberTaken), nothing written.
 void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
 
 // ---- repayments ----

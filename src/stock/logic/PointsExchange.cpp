@@ -22,8 +22,13 @@ bool findMember(DataModule &dm, const QString &card)
 
 bool findGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw)
 {
-    dm.gifts->reopen(QStringList{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
-                                 u"and dw="_s + Sql::q(dw), u"order by id"_s});
+    QStringList sql{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
+                    u"and dw="_s + Sql::q(dw), u"order by id"_s};
+    // Inside a posting on a server the gift stays locked to it until the posting ends: its
+    // new stock derives from the one read here, and another counter may exchange it too.
+    if (dm.connection.transactionDepth() > 0 && Posting::shared(dm.connection))
+        sql << Posting::forUpdate(dm.connection).trimmed();
+    dm.gifts->reopen(sql);
     return !dm.gifts->isEmpty();
 }
 
