@@ -115,6 +115,25 @@ StatisticsChart *openChart(QToolButton *button, QApplication &app)
 }
 } // namespace
 
+// The chart opened from its button (the cold run), then refreshed and repainted five times
+// (the warm runs); nullptr when no chart window came up.
+StatisticsChart *timeChart(QToolButton *button, QApplication &app, std::vector<double> &runs, std::vector<double> &cpu)
+{
+    StatisticsChart *chart = nullptr;
+    runs.push_back(timed([&] { chart = openChart(button, app); }, &cpu));
+    if (!chart)
+        return nullptr;
+    for (int i = 0; i < 5; ++i)
+        runs.push_back(timed(
+            [&] {
+                chart->refresh();
+                chart->repaint();
+                app.processEvents();
+            },
+            &cpu));
+    return chart;
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -162,20 +181,11 @@ int main(int argc, char **argv)
             salesStatisticsWindow->compute(*f, Grouping(g));
             app.processEvents();
             std::vector<double> runs, cpu;
-            StatisticsChart *chart = nullptr;
-            runs.push_back(timed([&] { chart = openChart(salesStatisticsWindow->SBchart, app); }, &cpu));
+            StatisticsChart *chart = timeChart(salesStatisticsWindow->SBchart, app, runs, cpu);
             if (!chart) {
                 std::printf("no chart window\n");
                 return 1;
             }
-            for (int i = 0; i < 5; ++i)
-                runs.push_back(timed(
-                    [&] {
-                        chart->refresh();
-                        chart->repaint();
-                        app.processEvents();
-                    },
-                    &cpu));
             const QByteArray what = QByteArray("sales chart by ") + names[g] + (f == &month ? ", one month" : ", whole history");
             Bench::reportRuns(what.constData(), runs, "(target < 2000 ms)");
             cpuLine(cpu);
@@ -203,20 +213,11 @@ int main(int argc, char **argv)
         commissionWindow->BB1->click();
         app.processEvents();
         std::vector<double> runs, cpu;
-        StatisticsChart *chart = nullptr;
-        runs.push_back(timed([&] { chart = openChart(commissionWindow->BBchart, app); }, &cpu));
+        StatisticsChart *chart = timeChart(commissionWindow->BBchart, app, runs, cpu);
         if (!chart) {
             std::printf("no chart window\n");
             return 1;
         }
-        for (int i = 0; i < 5; ++i)
-            runs.push_back(timed(
-                [&] {
-                    chart->refresh();
-                    chart->repaint();
-                    app.processEvents();
-                },
-                &cpu));
         Bench::reportRuns(dated ? "commission chart, one month" : "commission chart, whole history", runs,
                           "(target < 2000 ms)");
         cpuLine(cpu);
