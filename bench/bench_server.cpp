@@ -1,6 +1,6 @@
 // The shop on a database server beside the same shop on the file: the checkout posting,
-// scanning a code and adding its line, the goods search at 200,000 goods, the opening of
-// the goods and member lists; and the throughput of 1, 2 and 4 counters selling at once
+// scanning a code and adding its line, the goods search at 200,000 goods as the picker
+// makes it, the opening of the goods and member lists (the real windows, offscreen); and the throughput of 1, 2 and 4 counters selling at once
 // (bills per second). The server's side is taken against libpq itself doing the
 // posting's statements (prepared before the clock).
 //
@@ -16,9 +16,13 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
+#include "masterdata/CounterGoodsPicker.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/MemberListWindow.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/Msg.h"
 #include <QApplication>
+#include <QLineEdit>
 #include <QDateTime>
 #include <QProcess>
 #include <QThread>
@@ -165,26 +169,46 @@ void measure(const char *side, DataModule &dm, const Shop &shop)
     std::printf("-- %s\n", side);
     Bench::reportRuns("scan + add a line (each)", scans, "");
     Bench::reportRuns("checkout posting, 3 lines", posts, "goal < 20 ms");
-    // The goods search as the picker makes it: a rare text and a common one.
-    Dataset d(&dm.connection, u"search"_s);
-    for (const QString &text : {u"9999"_s, u"1"_s}) {
-        const auto runs = timed(8, [&] {
-            d.setSql(u"SELECT * FROM sp where id in (SELECT id FROM goods_found(%1, ''))"_s.arg(Sql::q(text)));
-            d.open();
-            d.recordCount();
-            d.close();
-        });
-        Bench::reportRuns(qPrintable(u"goods search '%1' (open + count)"_s.arg(text)), runs, "goal < 100 ms");
+    // The windows as the user opens them: each timed until what changed has painted.
+    auto painted = [](const std::function<void()> &work) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return t.nsecsElapsed() / 1e6;
+    };
+    auto closeNow = [](QWidget *w) {
+        if (w)
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    std::vector<double> goodsList, memberList;
+    for (int i = 0; i < 6; ++i) {
+        closeNow(goodsListWindow);
+        closeNow(memberListWindow);
+        goodsList.push_back(painted([] { GoodsListWindow::openWindow(); }));
+        memberList.push_back(painted([] { MemberListWindow::openWindow(); }));
     }
-    for (const char *table : {"sp", "kh"}) {
-        const auto runs = timed(6, [&] {
-            d.setSql(u"select*from %1"_s.arg(QString::fromLatin1(table)));
-            d.open();
-            d.recordCount();
-            d.close();
-        });
-        Bench::reportRuns(qPrintable(u"%1 list: open and count"_s.arg(QString::fromLatin1(table))), runs, "");
+    Bench::reportRuns("goods list: open (count + first paint)", goodsList, "");
+    Bench::reportRuns("member list: open (count + first paint)", memberList, "");
+    closeNow(goodsListWindow);
+    closeNow(memberListWindow);
+    // The goods search as the cashier types it into the picker beside the counter: one
+    // goods, a text a seventh of the goods hold, a text every goods holds, a long name.
+    CounterGoodsPicker::openWindow();
+    QCoreApplication::processEvents();
+    for (const QString &text : {u"#199999"_s, u"1.8米"_s, u" #"_s, u"全棉四件套 1.8米 #1999"_s}) {
+        std::vector<double> runs;
+        for (int i = 0; i < 8; ++i) {
+            runs.push_back(painted([&] { counterGoodsPicker->Edit2->setText(text); }));
+            counterGoodsPicker->Edit2->clear();
+            QCoreApplication::processEvents();
+        }
+        Bench::reportRuns(qPrintable(u"goods search '%1' in the picker"_s.arg(text)), runs, "goal < 100 ms");
     }
+    closeNow(counterGoodsPicker);
     std::printf("process memory: %.1f MB (peak %.1f MB)\n", Bench::rssMb(), Bench::peakRssMb());
 }
 

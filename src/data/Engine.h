@@ -16,6 +16,10 @@
 // the writing one the Connection opens, and reading ones for snapshots and for work on
 // another thread. A session is used by one thread at a time.
 
+// The comment a server engine's own columns carry in its catalogue (a row identity for a
+// table that has none, the counter's name on pending lines).
+inline constexpr const char *ServerOnlyColumn = "server only: not in the shop file";
+
 // A value of a result column as the engine holds it. Text (UTF-8) and bytes stay valid
 // until the statement steps again or is reset.
 struct EngineValue {
@@ -58,7 +62,9 @@ public:
     // empty when the engine has none.
     virtual QByteArray errorState() const { return {}; }
 
-    // The result's columns, from 0.
+    // The result's columns, from 0. A column an engine adds to a table of its own (marked
+    // with ServerOnlyColumn) is left out where it comes under its own name (through `*`);
+    // under another name (`id AS __rid__`) it is a column like any other.
     virtual int columnCount() const = 0;
     virtual QString columnName(int col) const = 0;
     // Where a result column comes from: its table and that table's column (both empty for

@@ -62,6 +62,7 @@ struct PgEngine::Session {
     QList<SearchFunction> functions;
     QList<QByteArray> closing;   // prepared statements no longer used, freed at the next chance
     QHash<Oid, QHash<int, QString>> columns;   // a table's column names by number
+    QHash<Oid, QSet<int>> ownColumns;          // the server's own columns (ServerOnlyColumn)
     QHash<Oid, QString> tableNames;
     struct {
         int steps = 0;
@@ -151,6 +152,7 @@ struct PgEngine::Session {
         ++epoch;
         closing.clear();
         columns.clear();
+        ownColumns.clear();
         tableNames.clear();
         snapshot = false;
         // The session's settings: dates and numbers as text the program reads back.
@@ -275,6 +277,14 @@ struct PgEngine::Session {
         run(sql);
     }
 
+    // Whether a result column is one of the server's own columns under its own name.
+    bool ownColumn(Oid table, int column, const QString &resultName)
+    {
+        if (tableName(table).isEmpty() || !ownColumns.value(table).contains(column))
+            return false;
+        return columns.value(table).value(column) == resultName;
+    }
+
     QString tableName(Oid table)
     {
         if (table == InvalidOid)
@@ -283,22 +293,31 @@ struct PgEngine::Session {
         if (it != tableNames.cend())
             return *it;
         const QByteArray oid = QByteArray::number(table);
-        const char *values[] = {oid.constData()};
         QString name;
         QHash<int, QString> cols;
+        QSet<int> own;
+        const char *values2[] = {oid.constData(), ServerOnlyColumn};
         PGresult *r = PQexecParams(conn,
-                                   "SELECT c.relname, a.attnum, a.attname FROM pg_class c JOIN pg_attribute a "
-                                   "ON a.attrelid = c.oid WHERE c.oid = $1::oid AND a.attnum > 0",
-                                   1, nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+                                   "SELECT c.relname, a.attnum, a.attname, col_description(c.oid, a.attnum) = $2 "
+                                   "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                                   "WHERE c.oid = $1::oid AND a.attnum > 0",
+                                   2, nullptr, values2, nullptr, nullptr, 0);
+        const bool read = PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (read) {
             for (int i = 0; i < PQntuples(r); ++i) {
                 name = QString::fromUtf8(PQgetvalue(r, i, 0));
-                cols.insert(std::atoi(PQgetvalue(r, i, 1)), QString::fromUtf8(PQgetvalue(r, i, 2)));
+                const int number = std::atoi(PQgetvalue(r, i, 1));
+                cols.insert(number, QString::fromUtf8(PQgetvalue(r, i, 2)));
+                if (PQgetvalue(r, i, 3)[0] == 't')
+                    own.insert(number);
             }
         }
         PQclear(r);
+        if (!read)
+            return name;   // e.g. in a failed transaction: asked again next time
         tableNames.insert(table, name);
         columns.insert(table, cols);
+        ownColumns.insert(table, own);
         return name;
     }
 };
@@ -358,9 +377,12 @@ public:
             throw DbError(m_s->error, QString::fromUtf8(m_t.text), m_s->state);
         }
         if (!m_t.returnsId) {
-            for (int i = 0; i < PQnfields(d); ++i)
-                m_fields.push_back({QString::fromUtf8(PQfname(d, i)), PQftype(d, i), PQftable(d, i),
-                                    PQftablecol(d, i)});
+            for (int i = 0; i < PQnfields(d); ++i) {
+                Field f{QString::fromUtf8(PQfname(d, i)), PQftype(d, i), PQftable(d, i), PQftablecol(d, i), i};
+                if (f.table != InvalidOid && m_s->ownColumn(f.table, f.column, f.name))
+                    continue;
+                m_fields.push_back(std::move(f));
+            }
         }
         PQclear(d);
     }
@@ -449,9 +471,10 @@ public:
     }
     EngineValue::Type columnType(int col) const override
     {
-        if (!m_result || PQgetisnull(m_result, m_row, col))
+        const int at = m_fields[size_t(col)].at;
+        if (!m_result || PQgetisnull(m_result, m_row, at))
             return EngineValue::Null;
-        return typeOf(PQftype(m_result, col));
+        return typeOf(PQftype(m_result, at));
     }
     qint64 columnInteger(int col) const override
     {
@@ -476,6 +499,7 @@ private:
         Oid type;
         Oid table;
         int column;
+        int at;   // its place in the server's result
     };
 
     bool range(int i)
@@ -498,10 +522,11 @@ private:
     void read(int col, EngineValue &v) const
     {
         v = EngineValue();
-        if (!m_result || PQgetisnull(m_result, m_row, col))
+        const int at = m_fields[size_t(col)].at;
+        if (!m_result || PQgetisnull(m_result, m_row, at))
             return;
-        const Oid t = PQftype(m_result, col);
-        const char *text = PQgetvalue(m_result, m_row, col);
+        const Oid t = PQftype(m_result, at);
+        const char *text = PQgetvalue(m_result, m_row, at);
         switch (typeOf(t)) {
         case EngineValue::Integer:
             v.type = EngineValue::Integer;
@@ -525,7 +550,7 @@ private:
         default:
             v.type = EngineValue::Text;
             v.bytes = text;
-            v.size = PQgetlength(m_result, m_row, col);
+            v.size = PQgetlength(m_result, m_row, at);
         }
     }
 
