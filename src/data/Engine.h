@@ -54,6 +54,10 @@ public:
     // says why; reset() makes it ready to run again.
     virtual Step step() = 0;
     virtual void reset() = 0;
+    // A result read a part at a time as it is shown (a list that may be long): the engine
+    // may fetch it in batches. Any other result is read whole when the statement runs (a
+    // posting's lookups), the fewest round trips to a server.
+    virtual void setReadInParts(bool) {}
     // Whether running it changes nothing in the database.
     virtual bool isReadOnly() const = 0;
     virtual QString errorMessage() const = 0;

@@ -455,6 +455,7 @@ public:
         m_failed = false;
         m_row = 0;
     }
+    void setReadInParts(bool inParts) override { m_inParts = inParts; }
     bool isReadOnly() const override { return m_t.kind == PgSql::Statement::Query; }
     QString errorMessage() const override { return m_error; }
     QByteArray errorState() const override { return m_state; }
@@ -593,8 +594,9 @@ private:
         }
         const bool inTransaction = PQtransactionStatus(c) != PQTRANS_IDLE;
         m_row = 0;
-        if (m_t.kind == PgSql::Statement::Query && inTransaction) {
-            // Read in batches through a cursor of the transaction.
+        if (m_t.kind == PgSql::Statement::Query && inTransaction && m_inParts) {
+            // A list in a transaction (a snapshot's, or the writing one's): read in batches
+            // through a cursor of the transaction.
             const QByteArray cursor = "odvc" + QByteArray::number(++m_s->cursors);
             const QByteArray sql = "DECLARE " + cursor + " NO SCROLL CURSOR FOR " + m_t.text;
             if (!PQsendQueryParams(c, sql.constData(), m_t.parameters, nullptr, values.data(), lengths.data(),
@@ -676,6 +678,7 @@ private:
     bool m_started = false;
     bool m_failed = false;
     QByteArray m_cursor;
+    bool m_inParts = false;
     int m_batch = FirstBatch;
     bool m_lastBatch = false;
     QString m_error;
