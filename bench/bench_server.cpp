@@ -219,7 +219,7 @@ void measure(const char *side, DataModule &dm, const Shop &shop)
     std::printf("process memory: %.1f MB (peak %.1f MB)\n", Bench::rssMb(), Bench::peakRssMb());
 }
 
-// What the counters' server sessions are doing, sampled every 2 ms while they sell: run
+// What the counters' server sessions are doing, sampled every 10 ms while they sell: run
 // (on a core), wait for the counter (ClientRead), for a lock, for the disk. Printed as
 // shares of the samples.
 class SessionSampler {
@@ -236,7 +236,7 @@ public:
                 for (int i = 0; i < PQntuples(r); ++i)
                     ++m_counts[QString::fromUtf8(PQgetvalue(r, i, 0))];
                 PQclear(r);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             PQfinish(conn);
         });
