@@ -1,10 +1,11 @@
 // The shop on a database server beside the same shop on the file: the checkout posting,
-// scanning a code and adding its line, the goods search at 200,000 goods, the opening of
-// the goods and member lists; and the throughput of 1, 2 and 4 counters selling at once
+// scanning a code and adding its line, the goods search at 200,000 goods as the picker
+// makes it, the opening of the goods and member lists (the real windows, offscreen); and the throughput of 1, 2 and 4 counters selling at once
 // (bills per second). The server's side is taken against libpq itself doing the
 // posting's statements (prepared before the clock).
 //
-//   sh scripts/pgtest.sh build/bin/bench_server [goods] [members] [bills per counter]
+//   sh scripts/pgtest.sh build/bin/bench_server [goods] [members] [bills per counter] [rounds]
+//   (PGTEST_DURABLE=1 before it: the server with PostgreSQL's defaults, writing through)
 //
 // (or ORDAVIN_TEST_PG set to a server's connection string; a fresh database is made on it
 // and dropped at the end).
@@ -16,15 +17,25 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
+#include "masterdata/CounterGoodsPicker.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/MemberListWindow.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/Msg.h"
 #include <QApplication>
+#include <QLineEdit>
 #include <QDateTime>
 #include <QProcess>
 #include <QThread>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <libpq-fe.h>
+#include <QFile>
+#include <QMap>
+#include <map>
+#include <optional>
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -165,30 +176,113 @@ void measure(const char *side, DataModule &dm, const Shop &shop)
     std::printf("-- %s\n", side);
     Bench::reportRuns("scan + add a line (each)", scans, "");
     Bench::reportRuns("checkout posting, 3 lines", posts, "goal < 20 ms");
-    // The goods search as the picker makes it: a rare text and a common one.
-    Dataset d(&dm.connection, u"search"_s);
-    for (const QString &text : {u"9999"_s, u"1"_s}) {
-        const auto runs = timed(8, [&] {
-            d.setSql(u"SELECT * FROM sp where id in (SELECT id FROM goods_found(%1, ''))"_s.arg(Sql::q(text)));
-            d.open();
-            d.recordCount();
-            d.close();
-        });
-        Bench::reportRuns(qPrintable(u"goods search '%1' (open + count)"_s.arg(text)), runs, "goal < 100 ms");
+    // The windows as the user opens them: each timed until what changed has painted.
+    auto painted = [](const std::function<void()> &work) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return t.nsecsElapsed() / 1e6;
+    };
+    auto closeNow = [](QWidget *w) {
+        if (w)
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    std::vector<double> goodsList, memberList;
+    for (int i = 0; i < 6; ++i) {
+        closeNow(goodsListWindow);
+        closeNow(memberListWindow);
+        goodsList.push_back(painted([] { GoodsListWindow::openWindow(); }));
+        memberList.push_back(painted([] { MemberListWindow::openWindow(); }));
     }
-    for (const char *table : {"sp", "kh"}) {
-        const auto runs = timed(6, [&] {
-            d.setSql(u"select*from %1"_s.arg(QString::fromLatin1(table)));
-            d.open();
-            d.recordCount();
-            d.close();
-        });
-        Bench::reportRuns(qPrintable(u"%1 list: open and count"_s.arg(QString::fromLatin1(table))), runs, "");
+    Bench::reportRuns("goods list: open (count + first paint)", goodsList, "");
+    Bench::reportRuns("member list: open (count + first paint)", memberList, "");
+    closeNow(goodsListWindow);
+    closeNow(memberListWindow);
+    // The goods search as the cashier types it into the picker beside the counter: one
+    // goods, a text a seventh of the goods hold, a text every goods holds, a long name.
+    CounterGoodsPicker::openWindow();
+    QCoreApplication::processEvents();
+    for (const QString &text : {u"#199999"_s, u"1.8米"_s, u" #"_s, u"全棉四件套 1.8米 #1999"_s}) {
+        std::vector<double> runs;
+        for (int i = 0; i < 8; ++i) {
+            runs.push_back(painted([&] { counterGoodsPicker->Edit2->setText(text); }));
+            counterGoodsPicker->Edit2->clear();
+            QCoreApplication::processEvents();
+        }
+        Bench::reportRuns(qPrintable(u"goods search '%1' in the picker"_s.arg(text)), runs, "goal < 100 ms");
     }
+    closeNow(counterGoodsPicker);
     std::printf("process memory: %.1f MB (peak %.1f MB)\n", Bench::rssMb(), Bench::peakRssMb());
 }
 
-double throughput(const QString &location, int counters, int bills)
+// What the counters' server sessions are doing, sampled every 10 ms while they sell: run
+// (on a core), wait for the counter (ClientRead), for a lock, for the disk. Printed as
+// shares of the samples.
+class SessionSampler {
+public:
+    explicit SessionSampler(const QString &conninfo)
+    {
+        if (conninfo.isEmpty())
+            return;
+        m_thread = std::thread([this, c = conninfo.toUtf8()] {
+            PGconn *conn = PQconnectdb(c.constData());
+            while (!m_stop) {
+                PGresult *r = PQexec(conn, "SELECT coalesce(wait_event_type, 'running') || ' ' || coalesce(wait_event, '') "
+                                           "|| ' (' || state || ')' FROM pg_stat_activity WHERE application_name LIKE 'bench%'");
+                for (int i = 0; i < PQntuples(r); ++i)
+                    ++m_counts[QString::fromUtf8(PQgetvalue(r, i, 0))];
+                PQclear(r);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            PQfinish(conn);
+        });
+    }
+    ~SessionSampler()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_stop = true;
+        m_thread.join();
+        qint64 all = 0;
+        for (qint64 n : m_counts)
+            all += n;
+        std::vector<std::pair<qint64, QString>> byCount;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            byCount.emplace_back(it.value(), it.key());
+        std::sort(byCount.rbegin(), byCount.rend());
+        for (const auto &[n, what] : byCount)
+            if (n * 100 >= all)
+                std::printf("      %5.1f%%  %s\n", 100.0 * double(n) / double(all), qPrintable(what));
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    QMap<QString, qint64> m_counts;
+};
+
+// The machine's busy and total time so far (all cores, in clock ticks), from /proc/stat.
+std::pair<qint64, qint64> machineTicks()
+{
+    QFile f(u"/proc/stat"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> cpu = f.readLine().simplified().split(' ');
+    qint64 busy = 0, all = 0;
+    for (int i = 1; i < cpu.size(); ++i) {
+        const qint64 v = cpu[i].toLongLong();
+        all += v;
+        if (i != 4 && i != 5)   // idle, iowait
+            busy += v;
+    }
+    return {busy, all};
+}
+
+double throughput(const QString &location, int counters, int bills, const QString &sampleOn = {})
 {
     std::vector<std::unique_ptr<QProcess>> ps;
     // Every counter starts selling at the same moment, once all are set up.
@@ -203,15 +297,24 @@ double throughput(const QString &location, int counters, int bills)
     }
     double cpu = 0;
     qint64 end = startAt;
+    std::optional<SessionSampler> sampler;
+    sampler.emplace(sampleOn);
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
+        QThread::msleep(1);
+    const auto ticks0 = machineTicks();
     for (auto &p : ps) {
         p->waitForFinished(-1);
         const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
         end = std::max(end, out.value(0).toLongLong());
         cpu += out.value(1).toDouble();
     }
+    const auto ticks1 = machineTicks();
     const double ms = double(end - startAt);
-    std::printf("   (%d counter(s): %.0f ms from the common start to the last bill; the counters' own CPU %.2f ms a bill)\n",
-                counters, ms, cpu / (counters * bills));
+    std::printf("   (%d counter(s): %.0f ms from the common start to the last bill; the counters' own CPU %.2f ms a bill;"
+                " the machine's %d cores %.0f%% busy)\n",
+                counters, ms, cpu / (counters * bills), QThread::idealThreadCount(),
+                100.0 * double(ticks1.first - ticks0.first) / double(std::max<qint64>(1, ticks1.second - ticks0.second)));
+    sampler.reset();
     return counters * bills / (ms / 1000.0);
 }
 } // namespace
@@ -271,13 +374,19 @@ int main(int argc, char **argv)
     }
     Bench::reportRuns("bare libpq: the checkout's statements", bareServerPosting(conninfo, 40), "");
 
-    std::printf("-- throughput, %d bills per counter\n", bills);
-    double one = 0;
-    for (int n : {1, 2, 4}) {
-        const double bps = throughput(u"server:"_s + conninfo, n, bills);
-        if (n == 1)
-            one = bps;
-        std::printf("%d counter(s) on the server: %8.1f bills/s  (%.2f x one)\n", n, bps, bps / one);
+    // Rounds of 1, 2 and 4 counters in turn, so that a slow spell of the machine does not
+    // fall on one count only; the medians are compared.
+    const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
+    std::printf("-- throughput, %d bills per counter, %d rounds\n", bills, rounds);
+    std::map<int, std::vector<double>> rates;
+    for (int round = 0; round < rounds; ++round)
+        for (int n : {1, 2, 4})
+            rates[n].push_back(throughput(u"server:"_s + conninfo, n, bills, conninfo));
+    const double one = Bench::median(rates[1]);
+    for (auto &[n, r] : rates) {
+        std::sort(r.begin(), r.end());
+        std::printf("%d counter(s) on the server: median %8.1f bills/s (%.2f x one), lowest %.1f, highest %.1f\n", n,
+                    Bench::median(r), Bench::median(r) / one, r.front(), r.back());
     }
     std::printf("1 counter on the file:      %8.1f bills/s\n", throughput(path, 1, bills));
     {

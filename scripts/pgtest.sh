@@ -19,8 +19,13 @@ pg_start() {
   fi
   $pg_as "$pg_bin/initdb" -D "$PG_TEST_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_TEST_DIR/initdb.log" 2>&1 \
     || { cat "$PG_TEST_DIR/initdb.log" >&2; return 1; }
+  # The tests' server writes nothing through to the disk (faster, and nothing there is
+  # kept); PGTEST_DURABLE=1 keeps PostgreSQL's own defaults, as a shop's server runs, for
+  # the benchmarks.
+  pg_quick="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  [ "${PGTEST_DURABLE:-0}" = 1 ] && pg_quick=""
   $pg_as "$pg_bin/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w \
-    -o "-c listen_addresses='' -k $PG_TEST_DIR -c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    -o "-c listen_addresses='' -k $PG_TEST_DIR -c max_connections=200 $pg_quick" \
     start >/dev/null || { cat "$PG_TEST_DIR/server.log" >&2; return 1; }
   export PG_TEST_DIR
   export ORDAVIN_TEST_PG="host=$PG_TEST_DIR user=postgres dbname=postgres"

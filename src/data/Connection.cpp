@@ -172,13 +172,19 @@ void Connection::readOnce(Snapshot *s, bool once)
 
 std::unique_ptr<EngineStatement> Connection::prepareOn(Snapshot *s, const QString &sql)
 {
-    if (!s)
-        return prepare(sql);
-    try {
-        return s->session->prepare(Sql::translate(sql).toUtf8());
-    } catch (const DbError &e) {
-        throw DbError(e.message(), sql, e.state());
+    std::unique_ptr<EngineStatement> st;
+    if (!s) {
+        st = prepare(sql);
+    } else {
+        try {
+            st = s->session->prepare(Sql::translate(sql).toUtf8());
+        } catch (const DbError &e) {
+            throw DbError(e.message(), sql, e.state());
+        }
     }
+    if (st)
+        st->setReadInParts(true);   // the lazy lists' reads
+    return st;
 }
 
 void Connection::close()

@@ -16,6 +16,10 @@
 // the writing one the Connection opens, and reading ones for snapshots and for work on
 // another thread. A session is used by one thread at a time.
 
+// The comment a server engine's own columns carry in its catalogue (a row identity for a
+// table that has none, the counter's name on pending lines).
+inline constexpr const char *ServerOnlyColumn = "server only: not in the shop file";
+
 // A value of a result column as the engine holds it. Text (UTF-8) and bytes stay valid
 // until the statement steps again or is reset.
 struct EngineValue {
@@ -50,6 +54,10 @@ public:
     // says why; reset() makes it ready to run again.
     virtual Step step() = 0;
     virtual void reset() = 0;
+    // A result read a part at a time as it is shown (a list that may be long): the engine
+    // may fetch it in batches. Any other result is read whole when the statement runs (a
+    // posting's lookups), the fewest round trips to a server.
+    virtual void setReadInParts(bool) {}
     // Whether running it changes nothing in the database.
     virtual bool isReadOnly() const = 0;
     virtual QString errorMessage() const = 0;
@@ -58,7 +66,9 @@ public:
     // empty when the engine has none.
     virtual QByteArray errorState() const { return {}; }
 
-    // The result's columns, from 0.
+    // The result's columns, from 0. A column an engine adds to a table of its own (marked
+    // with ServerOnlyColumn) is left out where it comes under its own name (through `*`);
+    // under another name (`id AS __rid__`) it is a column like any other.
     virtual int columnCount() const = 0;
     virtual QString columnName(int col) const = 0;
     // Where a result column comes from: its table and that table's column (both empty for

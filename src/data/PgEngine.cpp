@@ -1,4 +1,6 @@
 #include "PgEngine.h"
+#include <optional>
+#include <QRegularExpression>
 #include "DbError.h"
 #include "PgSql.h"
 #include <QHash>
@@ -45,12 +47,22 @@ constexpr int FirstBatch = 200;
 constexpr int LaterBatch = 2000;
 } // namespace
 
+// A column of a prepared statement's result, as the server describes it.
+struct ResultField {
+    QString name;
+    Oid type;
+    Oid table;
+    int column;
+    int at;   // its place in the server's result
+};
+
 struct PgEngine::Session {
     PGconn *conn = nullptr;
     QString conninfo;
     PGcancel *cancel = nullptr;
     std::mutex cancelLock;   // interrupt() may come from another thread
     quint64 epoch = 0;       // bumped by a new connection: statements prepared before are gone
+    quint64 shape = 0;       // bumped by a change of the tables here: statements are prepared again
     int names = 0;
     int cursors = 0;
     qint64 lastInsertId = 0;
@@ -61,7 +73,56 @@ struct PgEngine::Session {
     QSet<QByteArray> functionNames;
     QList<SearchFunction> functions;
     QList<QByteArray> closing;   // prepared statements no longer used, freed at the next chance
+    // Statements prepared on the server whose program statement has gone, by their text:
+    // the next statement of the same text takes one over instead of preparing and
+    // describing it again (two round trips). The least recently kept go past KeepAtMost.
+    struct Kept {
+        QByteArray name;
+        std::vector<ResultField> fields;
+        quint64 when;
+    };
+    static constexpr int KeepAtMost = 200;
+    QHash<QByteArray, QList<Kept>> kept;
+    int keptCount = 0;
+    quint64 keptClock = 0;
+
+    void keep(const QByteArray &text, QByteArray name, std::vector<ResultField> fields)
+    {
+        kept[text].append({std::move(name), std::move(fields), ++keptClock});
+        if (++keptCount <= KeepAtMost)
+            return;
+        auto oldest = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (oldest == kept.end() || it->front().when < oldest->front().when)
+                oldest = it;
+        closing << oldest->takeFirst().name;
+        if (oldest->isEmpty())
+            kept.erase(oldest);
+        --keptCount;
+    }
+    std::optional<Kept> takeKept(const QByteArray &text)
+    {
+        auto it = kept.find(text);
+        if (it == kept.end())
+            return std::nullopt;
+        Kept k = it->takeLast();
+        if (it->isEmpty())
+            kept.erase(it);
+        --keptCount;
+        return k;
+    }
+    // A change of the tables' shape (or another database) may change what a kept
+    // statement gives: all are freed.
+    void forgetKept()
+    {
+        for (const QList<Kept> &l : std::as_const(kept))
+            for (const Kept &k : l)
+                closing << k.name;
+        kept.clear();
+        keptCount = 0;
+    }
     QHash<Oid, QHash<int, QString>> columns;   // a table's column names by number
+    QHash<Oid, QSet<int>> ownColumns;          // the server's own columns (ServerOnlyColumn)
     QHash<Oid, QString> tableNames;
     struct {
         int steps = 0;
@@ -150,7 +211,10 @@ struct PgEngine::Session {
         }
         ++epoch;
         closing.clear();
+        kept.clear();
+        keptCount = 0;
         columns.clear();
+        ownColumns.clear();
         tableNames.clear();
         snapshot = false;
         // The session's settings: dates and numbers as text the program reads back.
@@ -275,6 +339,14 @@ struct PgEngine::Session {
         run(sql);
     }
 
+    // Whether a result column is one of the server's own columns under its own name.
+    bool ownColumn(Oid table, int column, const QString &resultName)
+    {
+        if (tableName(table).isEmpty() || !ownColumns.value(table).contains(column))
+            return false;
+        return columns.value(table).value(column) == resultName;
+    }
+
     QString tableName(Oid table)
     {
         if (table == InvalidOid)
@@ -283,22 +355,31 @@ struct PgEngine::Session {
         if (it != tableNames.cend())
             return *it;
         const QByteArray oid = QByteArray::number(table);
-        const char *values[] = {oid.constData()};
         QString name;
         QHash<int, QString> cols;
+        QSet<int> own;
+        const char *values2[] = {oid.constData(), ServerOnlyColumn};
         PGresult *r = PQexecParams(conn,
-                                   "SELECT c.relname, a.attnum, a.attname FROM pg_class c JOIN pg_attribute a "
-                                   "ON a.attrelid = c.oid WHERE c.oid = $1::oid AND a.attnum > 0",
-                                   1, nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+                                   "SELECT c.relname, a.attnum, a.attname, col_description(c.oid, a.attnum) = $2 "
+                                   "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                                   "WHERE c.oid = $1::oid AND a.attnum > 0",
+                                   2, nullptr, values2, nullptr, nullptr, 0);
+        const bool read = PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (read) {
             for (int i = 0; i < PQntuples(r); ++i) {
                 name = QString::fromUtf8(PQgetvalue(r, i, 0));
-                cols.insert(std::atoi(PQgetvalue(r, i, 1)), QString::fromUtf8(PQgetvalue(r, i, 2)));
+                const int number = std::atoi(PQgetvalue(r, i, 1));
+                cols.insert(number, QString::fromUtf8(PQgetvalue(r, i, 2)));
+                if (PQgetvalue(r, i, 3)[0] == 't')
+                    own.insert(number);
             }
         }
         PQclear(r);
+        if (!read)
+            return name;   // e.g. in a failed transaction: asked again next time
         tableNames.insert(table, name);
         columns.insert(table, cols);
+        ownColumns.insert(table, own);
         return name;
     }
 };
@@ -318,18 +399,28 @@ public:
         closeCursor();
         if (m_result)
             PQclear(m_result);
-        if (!m_name.isEmpty() && m_epoch == m_s->epoch)
-            m_s->closing << m_name;
+        if (!m_name.isEmpty() && m_epoch == m_s->epoch) {
+            if (m_shape == m_s->shape)
+                m_s->keep(m_t.text, m_name, std::move(m_fields));
+            else
+                m_s->closing << m_name;
+        }
     }
 
     // Prepares on the server and learns the result's columns. Throws DbError.
     void prepare()
     {
         m_epoch = m_s->epoch;
+        m_shape = m_s->shape;
         m_name.clear();
         m_fields.clear();
         if (m_t.kind == PgSql::Statement::Other && m_t.parameters == 0)
             return;   // a definition or a command: sent as it is when run
+        if (std::optional<PgEngine::Session::Kept> k = m_s->takeKept(m_t.text)) {
+            m_name = std::move(k->name);
+            m_fields = std::move(k->fields);
+            return;
+        }
         m_s->closeUnused();
         const QByteArray name = "odv" + QByteArray::number(++m_s->names);
         PGconn *c = m_s->conn;
@@ -358,9 +449,12 @@ public:
             throw DbError(m_s->error, QString::fromUtf8(m_t.text), m_s->state);
         }
         if (!m_t.returnsId) {
-            for (int i = 0; i < PQnfields(d); ++i)
-                m_fields.push_back({QString::fromUtf8(PQfname(d, i)), PQftype(d, i), PQftable(d, i),
-                                    PQftablecol(d, i)});
+            for (int i = 0; i < PQnfields(d); ++i) {
+                ResultField f{QString::fromUtf8(PQfname(d, i)), PQftype(d, i), PQftable(d, i), PQftablecol(d, i), i};
+                if (f.table != InvalidOid && m_s->ownColumn(f.table, f.column, f.name))
+                    continue;
+                m_fields.push_back(std::move(f));
+            }
         }
         PQclear(d);
     }
@@ -433,6 +527,7 @@ public:
         m_failed = false;
         m_row = 0;
     }
+    void setReadInParts(bool inParts) override { m_inParts = inParts; }
     bool isReadOnly() const override { return m_t.kind == PgSql::Statement::Query; }
     QString errorMessage() const override { return m_error; }
     QByteArray errorState() const override { return m_state; }
@@ -441,7 +536,7 @@ public:
     QString columnName(int col) const override { return m_fields[size_t(col)].name; }
     Origin columnOrigin(int col) const override
     {
-        const Field &f = m_fields[size_t(col)];
+        const ResultField &f = m_fields[size_t(col)];
         if (f.table == InvalidOid)
             return {};
         const QString table = m_s->tableName(f.table);
@@ -449,9 +544,10 @@ public:
     }
     EngineValue::Type columnType(int col) const override
     {
-        if (!m_result || PQgetisnull(m_result, m_row, col))
+        const int at = m_fields[size_t(col)].at;
+        if (!m_result || PQgetisnull(m_result, m_row, at))
             return EngineValue::Null;
-        return typeOf(PQftype(m_result, col));
+        return typeOf(PQftype(m_result, at));
     }
     qint64 columnInteger(int col) const override
     {
@@ -471,13 +567,6 @@ public:
     }
 
 private:
-    struct Field {
-        QString name;
-        Oid type;
-        Oid table;
-        int column;
-    };
-
     bool range(int i)
     {
         if (i >= 1 && i <= m_t.parameters)
@@ -498,10 +587,11 @@ private:
     void read(int col, EngineValue &v) const
     {
         v = EngineValue();
-        if (!m_result || PQgetisnull(m_result, m_row, col))
+        const int at = m_fields[size_t(col)].at;
+        if (!m_result || PQgetisnull(m_result, m_row, at))
             return;
-        const Oid t = PQftype(m_result, col);
-        const char *text = PQgetvalue(m_result, m_row, col);
+        const Oid t = PQftype(m_result, at);
+        const char *text = PQgetvalue(m_result, m_row, at);
         switch (typeOf(t)) {
         case EngineValue::Integer:
             v.type = EngineValue::Integer;
@@ -525,7 +615,7 @@ private:
         default:
             v.type = EngineValue::Text;
             v.bytes = text;
-            v.size = PQgetlength(m_result, m_row, col);
+            v.size = PQgetlength(m_result, m_row, at);
         }
     }
 
@@ -551,6 +641,11 @@ private:
             m_s->setFailure(nullptr);
             return failed(nullptr);
         }
+        if (m_epoch == m_s->epoch && m_shape != m_s->shape && !m_name.isEmpty()) {
+            // The tables changed shape since it was prepared: what it gives may have too.
+            m_s->closing << std::exchange(m_name, {});
+            m_epoch = ~quint64(0);
+        }
         if (m_epoch != m_s->epoch) {
             // The session was connected again: prepared anew.
             try {
@@ -568,8 +663,9 @@ private:
         }
         const bool inTransaction = PQtransactionStatus(c) != PQTRANS_IDLE;
         m_row = 0;
-        if (m_t.kind == PgSql::Statement::Query && inTransaction) {
-            // Read in batches through a cursor of the transaction.
+        if (m_t.kind == PgSql::Statement::Query && inTransaction && m_inParts) {
+            // A list in a transaction (a snapshot's, or the writing one's): read in batches
+            // through a cursor of the transaction.
             const QByteArray cursor = "odvc" + QByteArray::number(++m_s->cursors);
             const QByteArray sql = "DECLARE " + cursor + " NO SCROLL CURSOR FOR " + m_t.text;
             if (!PQsendQueryParams(c, sql.constData(), m_t.parameters, nullptr, values.data(), lengths.data(),
@@ -585,6 +681,11 @@ private:
             return fetch();
         }
         if (m_name.isEmpty()) {
+            static const QRegularExpression shape(u"^\\s*(CREATE|ALTER|DROP)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+            if (QString::fromUtf8(m_t.text.left(16)).contains(shape)) {
+                m_s->forgetKept();
+                ++m_s->shape;
+            }
             if (!PQsendQuery(c, m_t.text.constData()))
                 return failed(nullptr);
         } else if (!PQsendQueryPrepared(c, m_name.constData(), m_t.parameters, values.data(), lengths.data(),
@@ -630,7 +731,10 @@ private:
         if (m_cursor.isEmpty())
             return;
         const QByteArray cursor = std::exchange(m_cursor, {});
-        // A cursor ends with its transaction; one still open is closed now.
+        // A cursor ends with its transaction; one read to its end is left to it, one still
+        // open is closed now.
+        if (m_lastBatch)
+            return;
         if (m_epoch != m_s->epoch || !m_s->connected() || PQtransactionStatus(m_s->conn) != PQTRANS_INTRANS)
             return;
         const QByteArray sql = "CLOSE " + cursor;
@@ -642,7 +746,8 @@ private:
     PgSql::Statement m_t;
     QByteArray m_name;
     quint64 m_epoch = 0;
-    std::vector<Field> m_fields;
+    quint64 m_shape = 0;
+    std::vector<ResultField> m_fields;
     QList<QByteArray> m_values;
     std::vector<bool> m_null;
     std::vector<int> m_binary;
@@ -651,6 +756,7 @@ private:
     bool m_started = false;
     bool m_failed = false;
     QByteArray m_cursor;
+    bool m_inParts = false;
     int m_batch = FirstBatch;
     bool m_lastBatch = false;
     QString m_error;

@@ -28,16 +28,18 @@ QString notOthersPending(Connection &c)
     return shared(c) ? u" AND (bj<>'dz' OR gt=current_setting('application_name'))"_s : QString();
 }
 
-bool claimNumber(Connection &c, const QString &number)
+bool claimNumber(Connection &c, const QString &number, const QString &table)
 {
-    if (!shared(c))
+    const QString unused = table.isEmpty() ? QString() : u"NOT EXISTS (SELECT 1 FROM %1 WHERE dh=?1)"_s.arg(table);
+    if (!shared(c) && unused.isEmpty())
         return true;
     // A lock of the transaction's, by the number's hash: a counter in flight with the same
     // number is told at once, without waiting for its commit.
-    Statement claim(c, u"SELECT pg_try_advisory_xact_lock(hashtext(?))"_s);
-    claim.bind(1, number);
-    const bool got = claim.next() && claim.integer(0) != 0;
-    claim.reset();
+    const QString claim = shared(c) ? u"pg_try_advisory_xact_lock(hashtext(?1))"_s : QString();
+    Statement st(c, u"SELECT "_s + (claim.isEmpty() ? unused : unused.isEmpty() ? claim : claim + u" AND "_s + unused));
+    st.bind(1, number);
+    const bool got = st.next() && st.integer(0) != 0;
+    st.reset();
     return got;
 }
 

@@ -25,9 +25,10 @@ QString counterName(Connection &c);
 QString notOthersPending(Connection &c);
 
 // On a server, claims a document number for the open transaction (until it ends): false
-// when another counter's posting in flight holds it, and this one takes the next. Always
-// true on the file.
-bool claimNumber(Connection &c, const QString &number);
+// when another counter's posting in flight holds it, and this one takes the next; with
+// `table`, also false when a saved row of that table has the number in column dh (both
+// asked in one round trip). On the file: true, or with `table`, whether no row has it.
+bool claimNumber(Connection &c, const QString &number, const QString &table = {});
 
 // How often a posting is tried before it gives up, and the message then. A number taken
 // by another counter is always followed by a free one (one of the counters that met wins

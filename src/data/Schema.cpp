@@ -532,6 +532,16 @@ void ensureIndexes(Connection &c)
         c.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS ux_ysfx_dh ON ysfx (dh) WHERE dh LIKE 'YS%'"_s);
         c.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS ux_yffx_dh ON yffx (dh) WHERE dh LIKE 'YF%'"_s);
         c.exec(u"ALTER TABLE xsglc ADD COLUMN IF NOT EXISTS gt text DEFAULT current_setting('application_name')"_s);
+        // The columns the server adds (a row identity where the table has none, the
+        // counter's name) are the server's own: the engine leaves them out of `SELECT *`,
+        // so that a list, a print or an export shows the columns the file has.
+        for (const auto &t : tables) {
+            const bool hasId = std::any_of(std::begin(t.columns), std::end(t.columns),
+                                           [](const Column &col) { return QStringView(col.name) == u"id"; });
+            if (!hasId)
+                c.exec(u"COMMENT ON COLUMN %1.id IS '%2'"_s.arg(QString::fromUtf16(t.name), QString::fromLatin1(ServerOnlyColumn)));
+        }
+        c.exec(u"COMMENT ON COLUMN xsglc.gt IS '%1'"_s.arg(QString::fromLatin1(ServerOnlyColumn)));
         c.exec(u"CREATE INDEX IF NOT EXISTS ix_xsglc_gt ON xsglc (bj, gt)"_s);
     }
     tx.commit();

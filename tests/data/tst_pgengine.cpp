@@ -99,6 +99,38 @@ private slots:
         QCOMPARE(c.scalar(u"SELECT count(*) FROM t"_s).toLongLong(), 100);
     }
 
+    // A statement of a text used before takes over the one the server kept; a change of
+    // the table's shape, made here or after the connection was made again, is seen.
+    void statementsKeptOnTheServer()
+    {
+        PgServer::TempDb db;
+        Connection c;
+        c.open(db.location(), {});
+        c.exec(u"CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v INTEGER)"_s);
+        c.exec(u"INSERT INTO t (v) VALUES (7)"_s);
+        auto columns = [&] {
+            Statement st(c, u"SELECT * FROM t"_s);
+            return st.next() ? st.columnCount() : -1;
+        };
+        auto prepared = [&] {
+            return c.scalar(u"SELECT count(*) FROM pg_prepared_statements WHERE statement = 'SELECT * FROM t'"_s).toInt();
+        };
+        QCOMPARE(columns(), 2);
+        QCOMPARE(columns(), 2);
+        QCOMPARE(prepared(), 1);   // prepared once, used twice
+        c.exec(u"ALTER TABLE t ADD COLUMN w TEXT"_s);
+        QCOMPARE(columns(), 3);
+        // In a transaction too, and with the lists' reads beside (through cursors).
+        c.begin();
+        QCOMPARE(columns(), 3);
+        auto list = c.prepareOn(nullptr, u"SELECT * FROM t"_s);
+        QCOMPARE(list->step(), EngineStatement::Row);
+        QCOMPARE(list->columnCount(), 3);
+        list.reset();
+        c.commit();
+        QVERIFY(prepared() <= 2);
+    }
+
     // Failures keep the server's code; a connection that cannot be made names the host.
     void failuresKeepTheirCode()
     {

@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"40"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-2.0|-6.0"_s);
-        QCOMPARE(fx.val(u"SELECT count(*)||'|'||shbj||'|'||sl||'|'||bcjf FROM duihuan"_s), u"1|已审核|3.0|60.0"_s);
+        QCOMPARE(fx.val(u"SELECT count(*)||'|'||max(shbj)||'|'||max(sl)||'|'||max(bcjf) FROM duihuan"_s), u"1|已审核|3.0|60.0"_s);
     }
 };
 

@@ -97,7 +97,7 @@ private slots:
         PointsExchange::save(*fx.dm(), fx.line(u"O'1"_s, u"B2"_s, u"1.5"_s), Mode::Modify);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"0"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-0.5|-2.0"_s);
-        QCOMPARE(fx.val(u"SELECT count(*)||'|'||shbj||'|'||sl||'|'||bcjf FROM duihuan"_s), u"1|已审核|1.5|30.0"_s);
+        QCOMPARE(fx.val(u"SELECT count(*)||'|'||max(shbj)||'|'||max(sl)||'|'||max(bcjf) FROM duihuan"_s), u"1|已审核|1.5|30.0"_s);
     }
 
     // The exchange row and its postings go together or not at all.
@@ -105,16 +105,16 @@ private slots:
     {
         ExchangeFx fx;
         fx.openExchanges();
-        fx.db.exec(u"CREATE TRIGGER nogift BEFORE UPDATE ON zp BEGIN SELECT RAISE(ABORT, 'gift locked'); END"_s);
+        fx.db.failOn(u"nogift"_s, u"BEFORE UPDATE ON zp"_s, u"gift locked"_s);
         const QString before = fx.snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add));
         QCOMPARE(fx.snapshot(), before);
         QCOMPARE(fx.dm()->pointsExchanges->state(), Dataset::Browse);
         QCOMPARE(fx.dm()->pointsExchanges->recordCount(), 0);
 
-        fx.db.exec(u"DROP TRIGGER nogift"_s);
+        fx.db.stopFailing(u"nogift"_s);
         PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add);
-        fx.db.exec(u"CREATE TRIGGER norow BEFORE UPDATE ON duihuan BEGIN SELECT RAISE(ABORT, 'row locked'); END"_s);
+        fx.db.failOn(u"norow"_s, u"BEFORE UPDATE ON duihuan"_s, u"row locked"_s);
         const QString saved = fx.snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::unaudit(*fx.dm()));
         QCOMPARE(fx.snapshot(), saved);

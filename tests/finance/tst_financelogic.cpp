@@ -158,7 +158,7 @@ private slots:
         TestDb db;
         addDebt(db, *side, side->prefix + u"202603010002"_s, "10");
         repay(db, *side, side->prefix + u"202603010001"_s, "30");
-        QCOMPARE(txt(db, u"SELECT count(*)||shbj FROM %1"_s.arg(side->repayTable)), u"1已审核"_s);
+        QCOMPARE(txt(db, u"SELECT count(*)||max(shbj) FROM %1"_s.arg(side->repayTable)), u"1已审核"_s);
         QCOMPARE(txt(db, u"SELECT group_concat(qk) FROM %1"_s.arg(side->debtTable)), u"10.0"_s);
     }
 
@@ -190,7 +190,7 @@ private slots:
             side->repaySet(dm)->reopen(u"SELECT * FROM "_s + side->repayTable);
         }
         const QString before = snapshot(db, *side);
-        db.exec(u"CREATE TRIGGER boom %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(trigger));
+        db.failOn(u"boom"_s, trigger, u"disk full"_s);
         if (unaudit)
             QVERIFY_THROWS_EXCEPTION(DbError, Debts::unaudit(dm, *side));
         else

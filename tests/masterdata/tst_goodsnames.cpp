@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 struct NamesFx {
-    TestDb db;
+    TestDb db{TestDb::File};   // the copy in memory is the file's; the server searches by its indexes
     GoodsNames &names = GoodsNames::of(*db.dm());
     NamesFx()
     {

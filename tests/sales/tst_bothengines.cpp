@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
 #include "finance/logic/Debts.h"
 #include "masterdata/logic/GoodsNames.h"
 #include "sales/logic/SalesBill.h"
@@ -186,6 +187,37 @@ private slots:
         kh->setField(u"lxdh"_s, u"13800000000"_s);
         kh->post();
         QCOMPARE(row(db, u"SELECT lxdh FROM kh WHERE bm='8001'"_s), u"13800000000"_s);
+    }
+
+    // Every table lists the file's columns on the server too: the row identity the server
+    // adds to a table without one and the counter's name on the pending lines stay out of
+    // `SELECT *`, and such a row is still edited and appended through its dataset.
+    void serversOwnColumns()
+    {
+        ODV_NEED_SERVER();
+        TestDb file(TestDb::File), server(TestDb::Server);
+        for (const QString &table : Schema::tableNames()) {
+            QStringList names[2];
+            for (TestDb *db : {&file, &server}) {
+                Dataset d(&db->dm()->connection, u"columns"_s);
+                d.setSql(u"SELECT * FROM "_s + table);
+                d.open();
+                names[db == &server] = d.fieldNames();
+            }
+            QVERIFY2(names[1] == names[0], qPrintable(table + u": "_s + names[1].join(u',')));
+        }
+        DataModule &dm = *server.dm();
+        dm.operators->reopen(u"SELECT * FROM yhsz"_s);
+        QCOMPARE(dm.operators->recordCount(), 1);
+        dm.operators->edit();
+        dm.operators->setField(u"yhmm"_s, u"999"_s);
+        dm.operators->post();
+        QCOMPARE(row(server, u"SELECT yhmm FROM yhsz"_s), u"999"_s);
+        // A counter's line appended through the list keeps the counter's name.
+        SalesFx::seed(server);
+        billWith(dm, {u"6901"_s});
+        QCOMPARE(dm.billLines->fieldNames().contains(u"gt"_s), false);
+        QCOMPARE(row(server, u"SELECT count(*) FROM xsglc WHERE gt=current_setting('application_name')"_s), u"1"_s);
     }
 
     // Purchases at average cost, a return to the supplier, and the un-audit.

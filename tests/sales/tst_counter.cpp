@@ -304,7 +304,7 @@ private slots:
         c.key(Qt::Key_F10);
         c.scan(u"6903"_s);
         c.key(Qt::Key_F8);
-        QCOMPARE(c.val(u"SELECT count(*)||'|'||hjje FROM xsglz"_s), u"1|55.0"_s);
+        QCOMPARE(c.val(u"SELECT count(*)||'|'||max(hjje) FROM xsglz"_s), u"1|55.0"_s);
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM (SELECT * FROM xsglc ORDER BY id)"_s),
                  u"6902yz,6903yz"_s);
         QCOMPARE(c.w->ST1->text(), u"新增"_s);
@@ -338,7 +338,7 @@ private slots:
         c.checkout(u"20"_s);
         c.key(Qt::Key_F7);
         QCOMPARE(c.val(u"SELECT group_concat(txm, ',') FROM xsfx"_s), u"6901"_s);
-        QCOMPARE(c.val(u"SELECT count(*)||shbj FROM xsglz"_s), u"1已审核"_s);
+        QCOMPARE(c.val(u"SELECT count(*)||max(shbj) FROM xsglz"_s), u"1已审核"_s);
         QCOMPARE(c.w->ST1->text(), u"新增"_s);
     }
 
@@ -494,7 +494,7 @@ private slots:
         c.w->jsr->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
-        c.db.exec(u"CREATE TRIGGER boom BEFORE UPDATE ON sp WHEN new.txm='6902' BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+        c.db.failOn(u"boom"_s, u"BEFORE UPDATE ON sp"_s, u"disk full"_s, u"new.txm='6902'"_s);
         const QString before = SalesFx::snapshot(c.db);
         c.checkout(u"100"_s);
         c.key(Qt::Key_F7);
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(c.gridRows(), 2);
         QCOMPARE(c.w->E2->text(), u"62.3"_s);
         // Mended, the same bill goes through.
-        c.db.exec(u"DROP TRIGGER boom"_s);
+        c.db.stopFailing(u"boom"_s);
         c.checkout(u"100"_s);
         c.key(Qt::Key_F7);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsfx"_s), u"2"_s);

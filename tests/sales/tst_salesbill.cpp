@@ -324,7 +324,7 @@ private slots:
         const QString before = SalesFx::snapshot(db);
         const int lines = dm.billLines->recordCount();
         const QString event = table == u"kh"_s ? u"UPDATE"_s : u"INSERT"_s;
-        db.exec(u"CREATE TRIGGER boom BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(event, table));
+        db.failOn(u"boom"_s, u"BEFORE %1 ON %2"_s.arg(event, table), u"disk full"_s);
         try {
             checkout(dm, Mode(mode), h, D("10"), D("5"), today);
             QFAIL("the posting should have failed");

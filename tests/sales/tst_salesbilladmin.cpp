@@ -142,7 +142,7 @@ private slots:
         DataModule &dm = *db.dm();
         settled(db);
         const QString before = SalesFx::snapshot(db);
-        db.exec(u"CREATE TRIGGER boom %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(trigger));
+        db.failOn(u"boom"_s, trigger, u"disk full"_s);
         QVERIFY_THROWS_EXCEPTION(DbError, del ? SalesBillAdmin::deleteBill(dm) : SalesBillAdmin::unaudit(dm));
         QCOMPARE(SalesFx::snapshot(db), before);
         QCOMPARE(dm.salesBills->text(u"shbj"_s), u"已审核"_s);

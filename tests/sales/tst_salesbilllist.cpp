@@ -148,7 +148,7 @@ private slots:
         s.settle(u"161.1"_s);
         QVERIFY2(s.msgs.shown.empty(), qPrintable(s.msgs.texts().join(u'|')));
 
-        QCOMPARE(s.val(u"SELECT count(*)||shbj||hjje FROM xsglz"_s), u"1已审核161.07"_s);
+        QCOMPARE(s.val(u"SELECT count(*)||max(shbj)||max(hjje) FROM xsglz"_s), u"1已审核161.07"_s);
         QCOMPARE(s.val(u"SELECT group_concat(txm||'x'||sl, ',') FROM xsfx WHERE dh='%1'"_s.arg(dh)), u"6901x1.0,6902x3.0"_s);
         QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"9.0/72.0,2.0/60.0,3.0/21.0"_s);
         QCOMPARE(s.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"261.07|161.1"_s);

@@ -133,7 +133,7 @@ private slots:
     {
         PostFx f;
         add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5"));
-        f.db.exec(u"CREATE TRIGGER no_stock BEFORE UPDATE OF kcsl ON sp BEGIN SELECT RAISE(ABORT, 'stock locked'); END"_s);
+        f.db.failOn(u"no_stock"_s, u"BEFORE UPDATE OF kcsl ON sp"_s, u"stock locked"_s);
 
         QVERIFY_THROWS_EXCEPTION(DbError, add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5")));
         QCOMPARE(f.count(u"cgfx"_s), 1);

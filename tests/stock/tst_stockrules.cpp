@@ -173,7 +173,7 @@ private slots:
         TestDb db;
         DataModule &dm = *db.dm();
         db.exec(u"INSERT INTO sp (id, txm, ppgg, dw, kcsl, kcjg, kcje) VALUES (1, 'x', '毛毯', '床', 10, 4, 40)"_s);
-        db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON sp BEGIN SELECT RAISE(ABORT, '库存被锁定'); END"_s);
+        db.failOn(u"refuse"_s, u"BEFORE UPDATE ON sp"_s, u"库存被锁定"_s);
         try {
             Transaction tx(dm.connection);
             dm.connection.exec(u"INSERT INTO cgfx (txm, sl) VALUES ('x', 5)"_s);

@@ -224,7 +224,7 @@ private slots:
     void failedPostingWritesNothing()
     {
         StockFx f;
-        f.db.exec(u"CREATE TRIGGER no_stock BEFORE UPDATE OF kcsl ON sp BEGIN SELECT RAISE(ABORT, 'stock locked'); END"_s);
+        f.db.failOn(u"no_stock"_s, u"BEFORE UPDATE OF kcsl ON sp"_s, u"stock locked"_s);
         f.main->N301->trigger();
         QString code;
         f.modal.drivers.push_back([&](QDialog *d) {

@@ -3,11 +3,13 @@
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "util/AppPaths.h"
 #include <QDialog>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +28,12 @@ QString templateFile()
 }
 } // namespace
 
+TestDb::Engine TestDb::defaultEngine()
+{
+    static const Engine e = qgetenv("ORDAVIN_TEST_ENGINE") == "server" ? Server : File;
+    return e;
+}
+
 TestDb::TestDb(Engine engine) : m_engine(engine)
 {
     AppPaths::setBaseDir(m_dir.path());
@@ -33,6 +41,13 @@ TestDb::TestDb(Engine engine) : m_engine(engine)
         m_server = std::make_unique<PgServer::TempDb>();
         Schema::createServerDatabase(m_server->conninfo());
         m_dm = std::make_unique<DataModule>(m_server->location());
+        // The checks' group_concat, as the file has it (in scan order; NULLs left out).
+        exec(u"CREATE FUNCTION odv_concat(acc text, v anyelement, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+             "$$ SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS NULL THEN CAST(v AS text) ELSE acc || sep || CAST(v AS text) END $$"_s);
+        exec(u"CREATE AGGREGATE group_concat(anyelement, text) (SFUNC = odv_concat, STYPE = text)"_s);
+        exec(u"CREATE FUNCTION odv_concat1(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+             "$$ SELECT odv_concat(acc, v, ',') $$"_s);
+        exec(u"CREATE AGGREGATE group_concat(anyelement) (SFUNC = odv_concat1, STYPE = text)"_s);
     } else {
         QFile::copy(templateFile(), path());
         QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -60,7 +75,43 @@ TestDb::~TestDb()
 QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }
 QString TestDb::location() const { return m_server ? m_server->location() : path(); }
 void TestDb::exec(const QString &sql) { m_dm->connection.exec(sql); }
-QVariant TestDb::scalar(const QString &sql) { return m_dm->connection.scalar(sql); }
+
+QVariant TestDb::scalar(const QString &sql)
+{
+    QVariant v = m_dm->connection.scalar(sql);
+    if (m_engine == Server && v.typeId() == QMetaType::QString) {
+        // numeric(19,4) as text: its trailing zeros go, one decimal stays.
+        static const QRegularExpression amount(u"(\\d\\.\\d*?\\d)0+(?!\\d)"_s);
+        QString t = v.toString();
+        t.replace(amount, u"\\1"_s);
+        v = t;
+    }
+    return v;
+}
+
+void TestDb::failOn(const QString &name, const QString &event, const QString &message, const QString &when)
+{
+    const QString table = event.section(u" ON "_s, 1).trimmed().section(u' ', 0, 0);
+    m_failing.insert(name, table);
+    if (m_engine == File) {
+        exec(u"CREATE TRIGGER %1 %2 %3 BEGIN SELECT RAISE(ABORT, %4); END"_s.arg(
+            name, event, when.isEmpty() ? QString() : u"WHEN "_s + when, Sql::q(message)));
+        return;
+    }
+    exec(u"CREATE FUNCTION odv_fail_%1() RETURNS trigger LANGUAGE plpgsql AS %2"_s
+             .arg(name, Sql::q(u"BEGIN RAISE EXCEPTION %1; END"_s.arg(Sql::q(message)))));
+    exec(u"CREATE TRIGGER %1 %2 FOR EACH ROW %3 EXECUTE FUNCTION odv_fail_%1()"_s.arg(
+        name, event, when.isEmpty() ? QString() : u"WHEN ("_s + when + u')'));
+}
+
+void TestDb::stopFailing(const QString &name)
+{
+    if (m_engine == File)
+        exec(u"DROP TRIGGER %1"_s.arg(name));
+    else
+        exec(u"DROP TRIGGER %1 ON %2"_s.arg(name, m_failing.value(name)));
+    m_failing.remove(name);
+}
 
 MsgSpy::MsgSpy() { install(); }
 

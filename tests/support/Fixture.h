@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,11 @@ public:
     // Where the shop's database is: the encrypted file, or a fresh database on the test
     // server (PgServer) made like the delivered file.
     enum Engine { File, Server };
-    explicit TestDb(Engine engine = File);
+    // Unless a test asks for one, the engine ORDAVIN_TEST_ENGINE names ("server": the test
+    // server), else the file: the same tests run on both (scripts/test.sh runs the posting
+    // and list areas a second time on the server).
+    static Engine defaultEngine();
+    explicit TestDb(Engine engine = defaultEngine());
     ~TestDb();
     Engine engine() const { return m_engine; }
     DataModule *dm() const { return m_dm.get(); }
@@ -32,13 +37,22 @@ public:
     QString location() const;
     // Runs a statement on the connection (test set-up).
     void exec(const QString &sql);
+    // One value, read back for a check. The checks' SQL is the file's: on the server an
+    // amount concatenated into a text ("sl||'/'||je") is written as the file writes it
+    // (3.0, not the server's 3.0000), and group_concat is there too.
     QVariant scalar(const QString &sql);
+    // Makes the database refuse a change, as a full disk or a locked row would: a trigger
+    // `name` raising `message` at `event` ("BEFORE UPDATE OF kcsl ON sp"), for the rows
+    // where `when` holds ("new.txm='6902'") if given. stopFailing removes it.
+    void failOn(const QString &name, const QString &event, const QString &message, const QString &when = {});
+    void stopFailing(const QString &name);
 
 private:
     QTemporaryDir m_dir;
     Engine m_engine;
     std::unique_ptr<PgServer::TempDb> m_server;
     std::unique_ptr<DataModule> m_dm;
+    QHash<QString, QString> m_failing;   // trigger name → its table
 };
 
 Q_DECLARE_METATYPE(TestDb::Engine)

@@ -88,23 +88,18 @@ QString takeNumber(DataModule &dm, Mode mode, const QString &dh, const QDate &to
     Connection &c = dm.connection;
     if (mode != Mode::New || !Posting::shared(c))
         return dh;
-    Statement used(c, u"SELECT 1 FROM xsglz WHERE dh=?"_s);
-    auto taken = [&](const QString &n) {
-        used.bind(1, n);
-        const bool t = used.next();
-        used.reset();
-        return t;
-    };
     QString number = dh;
-    if (taken(number)) {
-        Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
-        last.bind(1, dayText(today));
-        const int e = last.next() ? sequenceOf(last.text(0)) : 0;
-        last.reset();
-        number = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
-    }
+    // The number shown, when it is free and no other counter's posting holds it (one round
+    // trip); else the next one after the day's last.
+    if (Posting::claimNumber(c, number, u"xsglz"_s))
+        return number;
+    Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
+    last.bind(1, dayText(today));
+    const int e = last.next() ? sequenceOf(last.text(0)) : 0;
+    last.reset();
+    number = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
     // A number another counter's posting holds right now is passed over.
-    for (int tries = 0; !Posting::claimNumber(c, number) || taken(number); ++tries) {
+    for (int tries = 0; !Posting::claimNumber(c, number, u"xsglz"_s); ++tries) {
         if (sequenceOf(number) >= 9999 || tries > 200)
             throw DbError(TooManyBills);
         number = numberFor(today, sequenceOf(number) + 1);
@@ -119,7 +114,7 @@ QString takeNumber(DataModule &dm, Mode mode, const QString &dh, const QDate &to
 }
 
 // On a server, the goods rows of the bill's lines locked at once, in one order for every
-// counter (by goods key), so that two bills over the same goods never wait for each other
+// counter (by id), so that two bills over the same goods never wait for each other
 // in a circle; the stock posting then finds them locked to it.
 void lockGoods(DataModule &dm, const Dataset &lines)
 {
@@ -131,11 +126,19 @@ void lockGoods(DataModule &dm, const Dataset &lines)
     for (int r = 0; r < lines.recordCount(); ++r)
         keys.emplace(Dataset::toText(lines.valueAt(r, fTxm)), Dataset::toText(lines.valueAt(r, fPpgg)),
                      Dataset::toText(lines.valueAt(r, fDw)));
-    Statement lock(c, u"SELECT id FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id"_s + Posting::forUpdate(c));
+    if (keys.empty())
+        return;
+    // One statement for all (one round trip); its rows are locked in the order of their ids.
+    QStringList any;
+    for (size_t i = 0; i < keys.size(); ++i)
+        any << u"(txm=? AND ppgg=? AND dw=?)"_s;
+    Statement lock(c, u"SELECT id FROM sp WHERE "_s + any.join(u" OR "_s) + u" ORDER BY id"_s + Posting::forUpdate(c));
+    int at = 1;
     for (const auto &[txm, ppgg, dw] : keys) {
-        lock.bind(1, txm).bind(2, ppgg).bind(3, dw);
-        while (lock.next()) {}
+        lock.bind(at, txm).bind(at + 1, ppgg).bind(at + 2, dw);
+        at += 3;
     }
+    while (lock.next()) {}
 }
 
 // Appends a row to a table through its shared dataset when that is open on the table
