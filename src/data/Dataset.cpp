@@ -19,6 +19,27 @@ QString withRowid(const QString &sql, const QString &rowid)
     return sql.left(at) + u' ' + rowid + u" AS __rid__, "_s + sql.mid(at);
 }
 
+// Whether the statement reads more than one table at its own level (a JOIN, or a comma
+// in its FROM): a row identity added to it may then name no one table's.
+bool readsSeveralTables(const QString &sql)
+{
+    bool inFrom = false;
+    for (const SqlText::Token &t : SqlText::tokens(sql)) {
+        if (t.depth != 0)
+            continue;
+        if (t.is(sql, u"from")) {
+            inFrom = true;
+        } else if (inFrom) {
+            if (t.is(sql, u"join") || t.kind == SqlText::Token::Comma)
+                return true;
+            for (QStringView clause : {u"where", u"group", u"having", u"order", u"limit", u"union"})
+                if (t.is(sql, clause))
+                    inFrom = false;
+        }
+    }
+    return false;
+}
+
 // Releases a snapshot unless it was handed on.
 struct SnapGuard {
     Connection *c;
@@ -125,6 +146,12 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     const QString rowid = m_conn->sessionOf(snap)->rowIdColumn();
     std::unique_ptr<EngineStatement> withId;
     int first = 0;
+    // On a server a statement that fails inside a transaction ends the transaction: there
+    // the row identity is not tried on a statement over several tables, whose "id" may be
+    // ambiguous (the result is read-only, as when the try fails).
+    if (oneTable && !snap && m_conn->engine()->isServer() && m_conn->transactionDepth() > 0
+        && readsSeveralTables(sql))
+        oneTable = false;
     if (oneTable) {
         QString rewritten = withRowid(sql, rowid);
         if (!rewritten.isEmpty()) {

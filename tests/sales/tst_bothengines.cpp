@@ -220,6 +220,31 @@ private slots:
         QCOMPARE(row(server, u"SELECT count(*) FROM xsglc WHERE gt=current_setting('application_name')"_s), u"1"_s);
     }
 
+    // A list over two tables opened inside a posting's transaction (its rows read-only)
+    // leaves the transaction whole: what was written before and after it is saved.
+    void listOverTwoTablesInAPosting_data() { addEngineRows(); }
+    void listOverTwoTablesInAPosting()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        SalesFx::seed(db);
+        Connection &c = db.dm()->connection;
+        const int levels = c.scalar(u"SELECT count(*) FROM dj"_s).toInt();
+        {
+            Transaction tx(c);
+            c.exec(u"INSERT INTO dj (dj,zk) VALUES ('银卡',0.95)"_s);
+            Dataset d(&c, u"joined"_s);
+            d.setSql(u"SELECT sp.ppgg, sp.xj FROM sp, kh WHERE sp.txm='6901' AND kh.bm='8001'"_s);
+            d.open();
+            QCOMPARE(d.recordCount(), 1);
+            QCOMPARE(d.text(u"ppgg"_s), u"纯棉枕套"_s);
+            d.close();
+            c.exec(u"INSERT INTO dj (dj,zk) VALUES ('铜卡',0.98)"_s);
+            tx.commit();
+        }
+        QCOMPARE(c.scalar(u"SELECT count(*) FROM dj"_s).toInt(), levels + 2);
+    }
+
     // Purchases at average cost, a return to the supplier, and the un-audit.
     void purchases_data() { addEngineRows(); }
     void purchases()
