@@ -19,6 +19,28 @@ QString withRowid(const QString &sql, const QString &rowid)
     return sql.left(at) + u' ' + rowid + u" AS __rid__, "_s + sql.mid(at);
 }
 
+// Whether the statement reads more than one table at its own level (a JOIN, or a comma
+// in its FROM) or reads a subquery: a row identity added to it may then name no one
+// table's, or none.
+bool readsSeveralTables(const QString &sql)
+{
+    bool inFrom = false;
+    for (const SqlText::Token &t : SqlText::tokens(sql)) {
+        if (t.depth != 0)
+            continue;
+        if (t.is(sql, u"from")) {
+            inFrom = true;
+        } else if (inFrom) {
+            if (t.is(sql, u"join") || t.kind == SqlText::Token::Comma || t.kind == SqlText::Token::Open)
+                return true;
+            for (QStringView clause : {u"where", u"group", u"having", u"order", u"limit", u"union"})
+                if (t.is(sql, clause))
+                    inFrom = false;
+        }
+    }
+    return false;
+}
+
 // Releases a snapshot unless it was handed on.
 struct SnapGuard {
     Connection *c;
@@ -96,52 +118,64 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     // (after the statements prepared on it are gone).
     SnapGuard sg{m_conn, m_conn->openSnapshot()};
     Connection::Snapshot *snap = sg.s;
+    // The result's fields from the statement's columns (from `from` on), and the one table
+    // they all come from (empty when they do not).
+    auto readFields = [this](EngineStatement &st, int from) {
+        m_fields.clear();
+        QString table;
+        bool oneTable = st.columnCount() > from;
+        for (int c = from; c < st.columnCount(); ++c) {
+            FieldInfo f;
+            f.name = st.columnName(c);
+            const EngineStatement::Origin o = st.columnOrigin(c);
+            f.origin = o.column;
+            if (!o.declaredType.isEmpty()) {
+                QByteArray d = o.declaredType.toUpper();
+                f.number = d.contains("REAL") || d.contains("NUM") || d.contains("DOUB") || d.contains("FLOA")
+                           || d.contains("DEC") || d.contains("MONEY");
+                f.integer = d.contains("INT");
+            }
+            if (o.table.isEmpty()) {
+                oneTable = false;
+            } else {
+                if (table.isEmpty()) table = o.table;
+                else if (table.compare(o.table, Qt::CaseInsensitive) != 0) oneTable = false;
+            }
+            m_fields.push_back(f);
+        }
+        return oneTable ? table : QString();
+    };
+    // The added row identity must itself be the table's: the engine says where each result
+    // column comes from.
+    auto identityOf = [](EngineStatement &st, const QString &table) {
+        const QString ridTable = st.columnOrigin(0).table;
+        return !table.isEmpty() && !ridTable.isEmpty() && table.compare(ridTable, Qt::CaseInsensitive) == 0;
+    };
+
+    Engine *session = m_conn->sessionOf(snap);
+    const QString rowid = session->rowIdColumn();
+    // Rows of one table, read with their row identity, can be edited. On a server a
+    // statement that fails inside a transaction ends the transaction (a snapshot is one
+    // too): there the identity is not tried on a statement over several tables or over a
+    // subquery, where "id" may be ambiguous or missing (the result is read-only, as when
+    // the try fails).
+    const bool mayEdit = !SqlText::foldsRows(sql) && !(session->isServer() && readsSeveralTables(sql));
     std::unique_ptr<EngineStatement> plain = m_conn->prepareOn(snap, sql);
     if (!plain)
         throw DbError(u"%1：没有查询语句"_s.arg(objectName()), sql);
-    int n = plain->columnCount();
-    QString table;
-    bool oneTable = n > 0 && !SqlText::foldsRows(sql);
-    for (int c = 0; c < n; ++c) {
-        FieldInfo f;
-        f.name = plain->columnName(c);
-        const EngineStatement::Origin o = plain->columnOrigin(c);
-        f.origin = o.column;
-        if (!o.declaredType.isEmpty()) {
-            QByteArray d = o.declaredType.toUpper();
-            f.number = d.contains("REAL") || d.contains("NUM") || d.contains("DOUB") || d.contains("FLOA")
-                       || d.contains("DEC") || d.contains("MONEY");
-            f.integer = d.contains("INT");
-        }
-        if (o.table.isEmpty()) {
-            oneTable = false;
-        } else {
-            if (table.isEmpty()) table = o.table;
-            else if (table.compare(o.table, Qt::CaseInsensitive) != 0) oneTable = false;
-        }
-        m_fields.push_back(f);
-    }
-
-    const QString rowid = m_conn->sessionOf(snap)->rowIdColumn();
+    const QString table = readFields(*plain, 0);
     std::unique_ptr<EngineStatement> withId;
     int first = 0;
-    if (oneTable) {
-        QString rewritten = withRowid(sql, rowid);
-        if (!rewritten.isEmpty()) {
-            try {
-                withId = m_conn->prepareOn(snap, rewritten);
-            } catch (const DbError &) {
-                withId.reset();   // e.g. an ambiguous rowid in a join: stays read-only
-            }
+    const QString rewritten = mayEdit && !table.isEmpty() ? withRowid(sql, rowid) : QString();
+    if (!rewritten.isEmpty()) {
+        try {
+            withId = m_conn->prepareOn(snap, rewritten);
+        } catch (const DbError &) {
+            withId.reset();   // e.g. an ambiguous rowid in a join: stays read-only
         }
-        // The added row identity must itself be the table's: the engine says where each
-        // result column comes from.
-        if (withId && withId->columnCount() == n + 1) {
-            const QString ridTable = withId->columnOrigin(0).table;
-            if (!ridTable.isEmpty() && table.compare(ridTable, Qt::CaseInsensitive) == 0) {
-                first = 1;
-                m_table = table;
-            }
+        if (withId && withId->columnCount() == plain->columnCount() + 1 && identityOf(*withId, table)) {
+            first = 1;
+            m_table = table;
         }
     }
     // A sort: the row ids in order, then the rows of each batch of them (see SortedRead).

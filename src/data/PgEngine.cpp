@@ -1,4 +1,5 @@
 #include "PgEngine.h"
+#include <functional>
 #include <optional>
 #include <QRegularExpression>
 #include "DbError.h"
@@ -240,6 +241,23 @@ struct PgEngine::Session {
         }
     }
 
+    // Commands queued by `send` (with PQsend…) and sent in one round trip: the result of each,
+    // in order, for the caller to free; empty when the connection cannot take them.
+    std::vector<PGresult *> pipeline(int commands, const std::function<bool()> &send)
+    {
+        std::vector<PGresult *> out;
+        if (!conn || !PQenterPipelineMode(conn))
+            return out;
+        const bool sent = send() && PQpipelineSync(conn);
+        for (int i = 0; i < commands; ++i)
+            out.push_back(sent ? wait() : nullptr);
+        if (sent)
+            PQclear(wait());   // the sync
+        for (int tries = 0; !PQexitPipelineMode(conn) && tries < 8; ++tries)
+            PQclear(wait());
+        return out;
+    }
+
     // Waits for the result of what was sent, ticking the progress function meanwhile; a
     // tick answering non-zero cancels the statement. nullptr when the connection failed.
     // Every result but the last is dropped.
@@ -424,26 +442,34 @@ public:
         m_s->closeUnused();
         const QByteArray name = "odv" + QByteArray::number(++m_s->names);
         PGconn *c = m_s->conn;
-        auto tryPrepare = [&](const Oid *types) {
-            if (!PQsendPrepare(c, name.constData(), m_t.text.constData(), m_t.parameters, types))
+        // Prepared and described in one round trip: the description, or nullptr when the
+        // statement was refused.
+        auto tryPrepare = [&](const Oid *types) -> PGresult * {
+            std::vector<PGresult *> r = m_s->pipeline(2, [&] {
+                return PQsendPrepare(c, name.constData(), m_t.text.constData(), m_t.parameters, types)
+                       && PQsendDescribePrepared(c, name.constData());
+            });
+            if (r.empty())
                 m_s->fail(m_t.text);
-            PGresult *r = m_s->wait();
-            const bool good = m_s->ok(r);
-            PQclear(r);
-            return good;
+            const bool good = m_s->ok(r[0]);
+            PQclear(r[0]);
+            if (!good) {
+                PQclear(r[1]);
+                return nullptr;
+            }
+            return r[1];
         };
-        if (!tryPrepare(nullptr)) {
+        PGresult *d = tryPrepare(nullptr);
+        if (!d) {
             // A parameter whose type nothing in the statement tells ("SELECT ?"): as text.
             if (m_s->state != "42P18" && m_s->state != "42725")
                 throw DbError(m_s->error, QString::fromUtf8(m_t.text), m_s->state);
             std::vector<Oid> text(size_t(m_t.parameters), TextOid);
-            if (!tryPrepare(text.data()))
+            d = tryPrepare(text.data());
+            if (!d)
                 throw DbError(m_s->error, QString::fromUtf8(m_t.text), m_s->state);
         }
         m_name = name;
-        if (!PQsendDescribePrepared(c, name.constData()))
-            m_s->fail(m_t.text);
-        PGresult *d = m_s->wait();
         if (!m_s->ok(d)) {
             PQclear(d);
             throw DbError(m_s->error, QString::fromUtf8(m_t.text), m_s->state);
@@ -667,18 +693,31 @@ private:
             // A list in a transaction (a snapshot's, or the writing one's): read in batches
             // through a cursor of the transaction.
             const QByteArray cursor = "odvc" + QByteArray::number(++m_s->cursors);
+            // Declared and its first batch fetched in one round trip.
             const QByteArray sql = "DECLARE " + cursor + " NO SCROLL CURSOR FOR " + m_t.text;
-            if (!PQsendQueryParams(c, sql.constData(), m_t.parameters, nullptr, values.data(), lengths.data(),
-                                   m_binary.data(), 0))
+            const QByteArray first = "FETCH " + QByteArray::number(FirstBatch) + " FROM " + cursor;
+            std::vector<PGresult *> r = m_s->pipeline(2, [&] {
+                return PQsendQueryParams(c, sql.constData(), m_t.parameters, nullptr, values.data(), lengths.data(),
+                                         m_binary.data(), 0)
+                       && PQsendQueryParams(c, first.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            });
+            if (r.empty())
                 return failed(nullptr);
-            PGresult *r = m_s->wait();
-            if (!m_s->ok(r))
-                return failed(r);
-            PQclear(r);
+            if (!m_s->ok(r[0])) {
+                PQclear(r[1]);
+                return failed(r[0]);
+            }
+            PQclear(r[0]);
             m_cursor = cursor;
-            m_batch = FirstBatch;
-            m_lastBatch = false;
-            return fetch();
+            if (!m_s->ok(r[1]))
+                return failed(r[1]);
+            if (m_result)
+                PQclear(m_result);
+            m_result = r[1];
+            m_row = 0;
+            m_lastBatch = PQntuples(m_result) < FirstBatch;
+            m_batch = LaterBatch;
+            return true;
         }
         if (m_name.isEmpty()) {
             static const QRegularExpression shape(u"^\\s*(CREATE|ALTER|DROP)\\b"_s, QRegularExpression::CaseInsensitiveOption);

@@ -220,6 +220,40 @@ private slots:
         QCOMPARE(row(server, u"SELECT count(*) FROM xsglc WHERE gt=current_setting('application_name')"_s), u"1"_s);
     }
 
+    // A list over two tables (its rows read-only) reads on its own and inside a posting's
+    // transaction, which it leaves whole: what was written before and after it is saved.
+    void listOverTwoTablesInAPosting_data() { addEngineRows(); }
+    void listOverTwoTablesInAPosting()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        SalesFx::seed(db);
+        Connection &c = db.dm()->connection;
+        const int levels = c.scalar(u"SELECT count(*) FROM dj"_s).toInt();
+        const QString joined = u"SELECT sp.ppgg, sp.xj FROM sp, kh WHERE sp.txm='6901' AND kh.bm='8001'"_s;
+        {
+            // Outside a transaction too (a list reads its own snapshot).
+            Dataset d(&c, u"joined"_s);
+            d.setSql(joined);
+            d.open();
+            QCOMPARE(d.recordCount(), 1);
+            QCOMPARE(d.dec(u"xj"_s).toString(), u"12.3"_s);
+        }
+        {
+            Transaction tx(c);
+            c.exec(u"INSERT INTO dj (dj,zk) VALUES ('银卡',0.95)"_s);
+            Dataset d(&c, u"joined"_s);
+            d.setSql(joined);
+            d.open();
+            QCOMPARE(d.recordCount(), 1);
+            QCOMPARE(d.text(u"ppgg"_s), u"纯棉枕套"_s);
+            d.close();
+            c.exec(u"INSERT INTO dj (dj,zk) VALUES ('铜卡',0.98)"_s);
+            tx.commit();
+        }
+        QCOMPARE(c.scalar(u"SELECT count(*) FROM dj"_s).toInt(), levels + 2);
+    }
+
     // Purchases at average cost, a return to the supplier, and the un-audit.
     void purchases_data() { addEngineRows(); }
     void purchases()
