@@ -219,9 +219,9 @@ void measure(const char *side, DataModule &dm, const Shop &shop)
     std::printf("process memory: %.1f MB (peak %.1f MB)\n", Bench::rssMb(), Bench::peakRssMb());
 }
 
-// What the counters' server sessions are doing, sampled every 10 ms while they sell: run
-// (on a core), wait for the counter (ClientRead), for a lock, for the disk. Printed as
-// shares of the samples.
+// What the counters' server sessions are doing, sampled every 50 ms while they sell (no
+// more often: the sampling takes its share of the cores too): run (on a core), wait for
+// the counter (ClientRead), for a lock, for the disk. Printed as shares of the samples.
 class SessionSampler {
 public:
     explicit SessionSampler(const QString &conninfo)
@@ -236,7 +236,7 @@ public:
                 for (int i = 0; i < PQntuples(r); ++i)
                     ++m_counts[QString::fromUtf8(PQgetvalue(r, i, 0))];
                 PQclear(r);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             PQfinish(conn);
         });
