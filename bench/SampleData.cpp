@@ -279,4 +279,20 @@ void createFile(const QString &path, const Sizes &sizes, quint32 seed)
     if (peak.open(QIODevice::WriteOnly))
         peak.write("5");
 }
+SalesBill::Header saleHeader(const QString &dh, const QDate &day, const SalesBill::Member &m,
+                             const SalesBill::Totals &t)
+{
+    SalesBill::Header h;
+    h.dh = dh;
+    h.rq = day;
+    h.zhidan = u"系统管理员"_s;
+    h.jsr = u"王五"_s;
+    h.hybm = m.bm;
+    h.hymc = m.mc;
+    h.bcjf = t.points;
+    h.hjsl = t.quantity;
+    h.hjje = t.amount;
+    return h;
+}
+
 } // namespace SampleData

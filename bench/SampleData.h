@@ -1,4 +1,5 @@
 #pragma once
+#include "sales/logic/SalesBill.h"
 #include <QString>
 
 class Connection;
@@ -27,4 +28,8 @@ void fillStockDocuments(Connection &c, int purchaseRows, int movementRows, quint
 // A new database file with the delivered rows and the sample data. The memory it took goes
 // back to the system, and the process's peak resident set starts again after it.
 void createFile(const QString &path, const Sizes &sizes, quint32 seed = 20261212);
+// A sales bill's header as the counter fills it for the member and the bill's lines: the
+// samples' operator and salesperson, the day, the lines' totals.
+SalesBill::Header saleHeader(const QString &dh, const QDate &day, const SalesBill::Member &m,
+                             const SalesBill::Totals &t);
 } // namespace SampleData

@@ -229,17 +229,8 @@ int main(int argc, char **argv)
     SalesBill::openNewLines(dm, dh);
     for (const QString &code : codes)
         SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, code), m.zk, m.dj);
-    SalesBill::Header h;
-    h.dh = dh;
-    h.rq = today;
-    h.zhidan = u"系统管理员"_s;
-    h.jsr = u"王五"_s;
-    h.hybm = m.bm;
-    h.hymc = m.mc;
     const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
-    h.bcjf = t.points;
-    h.hjsl = t.quantity;
-    h.hjje = t.amount;
+    const SalesBill::Header h = SampleData::saleHeader(dh, today, m, t);
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
     auto onBill = [&] { dm.salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
     // The checkout posting pays for every index on the detail rows: timed here on the

@@ -77,16 +77,7 @@ void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vecto
             scans->push_back(t.nsecsElapsed() / 1e6);
     }
     const SalesBill::Totals tt = SalesBill::totals(*dm.billLines);
-    SalesBill::Header h;
-    h.dh = dh;
-    h.rq = today;
-    h.zhidan = u"系统管理员"_s;
-    h.jsr = u"王五"_s;
-    h.hybm = m.bm;
-    h.hymc = m.mc;
-    h.bcjf = tt.points;
-    h.hjsl = tt.quantity;
-    h.hjje = tt.amount;
+    const SalesBill::Header h = SampleData::saleHeader(dh, today, m, tt);
     QElapsedTimer t;
     t.start();
     const QString used = SalesBill::checkout(dm, SalesBill::Mode::New, h, tt.amount, tt.amount, today);

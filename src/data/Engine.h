@@ -84,7 +84,11 @@ public:
     virtual EngineValue value(int col) const = 0;
     // Columns [from, from + count) of the row at once: one call a row for a reader of
     // whole rows.
-    virtual void values(int from, int count, EngineValue *out) const = 0;
+    virtual void values(int from, int count, EngineValue *out) const
+    {
+        for (int c = 0; c < count; ++c)
+            out[c] = value(from + c);
+    }
 };
 
 // A table-valued function `name(arg1, …)` of one column of ids that the statements of

@@ -586,11 +586,6 @@ public:
         read(col, v);
         return v;
     }
-    void values(int from, int count, EngineValue *out) const override
-    {
-        for (int c = 0; c < count; ++c)
-            read(from + c, out[c]);
-    }
 
 private:
     bool range(int i)

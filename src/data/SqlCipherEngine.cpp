@@ -151,6 +151,7 @@ public:
         read(col, v);
         return v;
     }
+    // The rows' hot path: read in place, without a call per column through value().
     void values(int from, int count, EngineValue *out) const override
     {
         for (int c = 0; c < count; ++c)

@@ -41,7 +41,8 @@ private slots:
             QVERIFY2(Maintenance::lastServerError().contains(u"前台2"_s), qPrintable(Maintenance::lastServerError()));
             QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toLongLong(), 1);
         }
-        QVERIFY(Maintenance::otherCounters(dm).isEmpty());
+        // The other counter's session ends on the server a moment after it closed.
+        QTRY_VERIFY(Maintenance::otherCounters(dm).isEmpty());
         QVERIFY2(Maintenance::restore(dm, file), qPrintable(Maintenance::lastServerError()));
         QCOMPARE(db.scalar(u"SELECT ppgg FROM sp"_s).toString(), u"纯棉枕套"_s);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toLongLong(), 0);
