@@ -36,7 +36,11 @@
 #include "admin/logic/MoveToServer.h"
 #include "data/DataModule.h"
 #include "ui/Msg.h"
+#include <QDialog>
 #include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include "CapitalsConverterWindow.h"
@@ -128,8 +132,22 @@ void MainWindow::moveToServer()
     // The file is read as it stands: what this program has written is in it.
     DM1->connection.checkpoint();
     const MoveToServer::Result r = MoveToServer::run(DM1->connection.path(), conninfo.trimmed());
-    if (r.ok)
-        Msg::info(r.report() + u"\n\n在 ordavin.ini 的 [database] 节写入 server=连接串 后，重新启动本软件即使用服务器。"_s);
-    else
-        Msg::error(r.report(), u"错误"_s);
+    // A line for every table: more than a message box can show on the screen, so the
+    // report is read in a box of its own that scrolls.
+    QDialog d(this);
+    d.setObjectName(u"moveToServerReport"_s);
+    d.setWindowTitle(r.ok ? u"迁移到数据库服务器"_s : u"迁移到数据库服务器：错误"_s);
+    auto *text = new QPlainTextEdit(&d);
+    text->setReadOnly(true);
+    text->setPlainText(r.ok ? r.report() + u"\n\n在 ordavin.ini 的 [database] 节写入 server=连接串 后，重新启动本软件即使用服务器。"_s
+                            : r.report());
+    text->moveCursor(QTextCursor::End);   // the verdict, last, in view
+    auto *close = new QPushButton(u"确定"_s, &d);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&d);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    d.resize(640, 460);
+    Modal::run(&d);
 }

@@ -931,7 +931,9 @@ void PgEngine::beginSnapshot()
         return;
     try {
         m_s->closeUnused();
-        m_s->run("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+        // Not READ ONLY: a search function registered while a list holds the snapshot is
+        // still defined on the session (a temporary function; nothing else is written).
+        m_s->run("BEGIN ISOLATION LEVEL REPEATABLE READ");
         m_s->snapshot = true;
     } catch (const DbError &) {
     }
@@ -943,8 +945,14 @@ void PgEngine::endSnapshot()
         return;
     m_s->snapshot = false;
     try {
-        if (m_s->connected())
-            m_s->run("COMMIT");
+        if (!m_s->connected())
+            return;
+        // A failed snapshot's COMMIT rolls it back, with any function defined in it.
+        const bool failed = PQtransactionStatus(m_s->conn) == PQTRANS_INERROR;
+        m_s->run("COMMIT");
+        if (failed)
+            for (const SearchFunction &f : m_s->functions)
+                m_s->define(f);
     } catch (const DbError &) {
     }
 }

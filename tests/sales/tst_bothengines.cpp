@@ -254,6 +254,27 @@ private slots:
         QCOMPARE(c.scalar(u"SELECT count(*) FROM dj"_s).toInt(), levels + 2);
     }
 
+    // The goods search registered while the goods list holds its snapshot open (the counter
+    // opened beside the list): registered, and found through, on both engines.
+    void searchRegisteredWhileAListIsOpen_data() { addEngineRows(); }
+    void searchRegisteredWhileAListIsOpen()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        SalesFx::seed(db);
+        for (int i = 0; i < 600; ++i)
+            db.exec(u"INSERT INTO sp (txm,ppgg,dw) VALUES ('7%1','床单 #%1','条')"_s.arg(i));
+        DataModule &dm = *db.dm();
+        dm.goods->reopen(u"select*from sp"_s);   // read a batch at a time: its snapshot stays open
+        GoodsNames::of(dm);
+        Dataset found(&dm.connection, u"found"_s);
+        found.setSql(u"SELECT * FROM sp where id in (SELECT id FROM goods_found('枕', '69'))"_s);
+        found.open();
+        QCOMPARE(found.recordCount(), 1);
+        QCOMPARE(found.text(u"ppgg"_s), u"纯棉枕套"_s);
+        QVERIFY(dm.goods->isOpen());
+    }
+
     // Purchases at average cost, a return to the supplier, and the un-audit.
     void purchases_data() { addEngineRows(); }
     void purchases()
