@@ -3,10 +3,38 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Statement.h"
+#include "util/Password.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Operators {
+
+std::optional<Operator> find(Connection &c, const QString &name)
+{
+    Statement s(c, u"SELECT yhmc, yhmm FROM yhsz WHERE yhmc=? ORDER BY rowid"_s);
+    s.bind(1, name);
+    if (!s.next())
+        return std::nullopt;
+    return Operator{s.text(0), s.text(1)};
+}
+
+QStringList names(Connection &c)
+{
+    QStringList out;
+    Statement s(c, u"SELECT yhmc FROM yhsz ORDER BY rowid"_s);
+    while (s.next())
+        out << s.text(0);
+    return out;
+}
+
+Check check(Connection &c, const QString &name, const QString &typed)
+{
+    const std::optional<Operator> op = find(c, name);
+    if (!op)
+        return Check::Unknown;
+    return Password::verify(op->password, typed) ? Check::Fits : Check::WrongPassword;
+}
 
 void grant(DataModule &dm, const QString &op, const QList<Session::Right> &rights)
 {
