@@ -2,7 +2,7 @@
 #include "AdminUi.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
+#include "admin/logic/Operators.h"
 #include "data/DataModule.h"
 #include "ui/FieldMap.h"
 #include "ui/Msg.h"
@@ -116,36 +116,28 @@ void OperatorDialog::saveNew()
     Edit1->setFocus();
 }
 
-// The old password is compared exactly as typed; the new one is stored as typed.
 void OperatorDialog::saveModified()
 {
     Dataset *q = DM1->operators;
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
-        Msg::info(u"原密码录入错误！"_s);
-        return;
-    }
-    q->edit();
-    q->setField(u"yhmm"_s, Password::hash(Edit3->text()));
-    q->post();
-    Msg::info(u"修改成功！"_s);
-    accept();
+    changePassword(u"修改成功！"_s);
 }
 
-void OperatorDialog::saveMine()
+void OperatorDialog::saveMine() { changePassword(u"密码更改成功！"_s); }
+
+// The operator named in Edit1 (the list's current row, or the one logged in). The old
+// password is compared exactly as typed; the new one is stored as typed.
+void OperatorDialog::changePassword(const QString &doneText)
 {
-    Dataset *q = DM1->operators;
-    q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
-    if (q->isEmpty())
+    const std::optional<Operators::Operator> op = Operators::find(DM1->connection, Edit1->text());
+    if (!op)
         return;
-    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+    if (!Password::verify(op->password, Edit2->text())) {
         Msg::info(u"原密码录入错误！"_s);
         return;
     }
-    q->edit();
-    q->setField(u"yhmm"_s, Password::hash(Edit3->text()));
-    q->post();
-    Msg::info(u"密码更改成功！"_s);
+    Operators::setPassword(*DM1, op->name, Edit3->text());
+    Msg::info(doneText);
     accept();
 }

@@ -42,6 +42,7 @@ private:
     void saveNew();
     void saveModified();
     void saveMine();
+    void changePassword(const QString &doneText);
 
     Mode m_mode = Mode::Add;
     EntrySave m_add;   // the new operator's row

@@ -115,7 +115,7 @@ private slots:
         step(u"operator removed"_s);
 
         dm.members->reopen(u"SELECT * FROM kh ORDER BY id"_s);
-        QCOMPARE(Birthday::convertAll(dm.members), QString());
+        QCOMPARE(Birthday::convertAll(dm.connection, *dm.members).refusal, QString());
         step(u"birthdays"_s);
 
         const QString xls = db.dir() + u"/import.xls"_s;
