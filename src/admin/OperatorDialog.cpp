@@ -4,7 +4,6 @@
 #include "data/Dataset.h"
 #include "admin/logic/Operators.h"
 #include "data/DataModule.h"
-#include "ui/FieldMap.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
 #include <QGridLayout>
@@ -48,20 +47,6 @@ OperatorDialog::OperatorDialog(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setEscapeButton(BitBtn2);
     onEnter(Edit3, [this] { BitBtn1->click(); });
-    m_add.into(DM1->operators)
-        .require(Edit1, u"用户名称不可为空！"_s)
-        .check([this] {
-            if (Edit2->text().trimmed() == Edit3->text().trimmed())
-                return true;
-            Msg::info(u"密码前后不一致！"_s);
-            Edit3->setFocus();
-            return false;
-        })
-        .unique(u"yhsz"_s, {{u"yhmc"_s, Edit1}}, u"用户名称不可重复！"_s)
-        .extra([this](Dataset &row, bool) {
-            row.setField(u"yhmc"_s, Edit1->text().trimmed());
-            row.setField(u"yhmm"_s, Password::hash(Edit2->text().trimmed()));
-        });
     prepare(Mode::Add);
 }
 
@@ -104,12 +89,26 @@ void OperatorDialog::BitBtn1Click()
     }
 }
 
+// The name and the password are kept trimmed.
 void OperatorDialog::saveNew()
 {
-    if (!DM1->operators->isOpen())   // the operator list keeps it open
-        DM1->operators->reopen(u"SELECT * FROM yhsz"_s);
-    if (!m_add.run(true, FieldMap()))
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::info(u"用户名称不可为空！"_s);
+        Edit1->setFocus();
         return;
+    }
+    if (Edit2->text().trimmed() != Edit3->text().trimmed()) {
+        Msg::info(u"密码前后不一致！"_s);
+        Edit3->setFocus();
+        return;
+    }
+    if (Operators::find(DM1->connection, name)) {
+        Msg::warning(u"用户名称不可重复！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    Operators::add(*DM1, name, Edit2->text().trimmed());
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();

@@ -1,5 +1,4 @@
 #pragma once
-#include "ui/EntrySave.h"
 #include "ui/Form.h"
 
 class QLabel;
@@ -45,5 +44,4 @@ private:
     void changePassword(const QString &doneText);
 
     Mode m_mode = Mode::Add;
-    EntrySave m_add;   // the new operator's row
 };

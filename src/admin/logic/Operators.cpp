@@ -36,6 +36,15 @@ Check check(Connection &c, const QString &name, const QString &typed)
     return Password::verify(op->password, typed) ? Check::Fits : Check::WrongPassword;
 }
 
+void add(DataModule &dm, const QString &name, const QString &plain)
+{
+    const QString stored = Password::hash(plain);
+    Posting::run(dm.connection, [&](int) {
+        Statement ins(dm.connection, u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, ?)"_s);
+        ins.bind(1, name).bind(2, stored).run();
+    });
+}
+
 void grant(DataModule &dm, const QString &op, const QList<Session::Right> &rights)
 {
     Posting::run(dm.connection, [&](int) {

@@ -24,6 +24,8 @@ QStringList names(Connection &c);
 enum class Check { Unknown, WrongPassword, Fits };
 Check check(Connection &c, const QString &name, const QString &typed);
 
+// Stores a new operator (no rights) with the password hashed.
+void add(DataModule &dm, const QString &name, const QString &plain);
 // Replaces the whole set of rights of op (the name exactly as stored) by rights, written
 // in the order of Session::allRights(). No right given leaves op with none.
 void grant(DataModule &dm, const QString &op, const QList<Session::Right> &rights);
