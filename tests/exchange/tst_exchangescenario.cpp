@@ -28,26 +28,27 @@ private slots:
         fx.openExchanges();
 
         // Saved: points off the member, the gift's stock and value down at its own price.
-        PointsExchange::save(dm, line(u"8001"_s, u"A1"_s, u"1.5"_s, 1), Mode::Add);
+        const qint64 first = PointsExchange::save(dm, line(u"8001"_s, u"A1"_s, u"1.5"_s, 1), Mode::Add);
         PointsExchange::save(dm, line(u"O'1"_s, u"B2"_s, u"1.5"_s, 2), Mode::Add);
-        PointsExchange::save(dm, line(u"O'1"_s, u"C'3"_s, u"0.4"_s, 3), Mode::Add);
+        const qint64 third = PointsExchange::save(dm, line(u"O'1"_s, u"C'3"_s, u"0.4"_s, 3), Mode::Add);
         // The last un-audited, then saved again changed.
-        QCOMPARE(PointsExchange::unaudit(dm), Outcome::Done);
-        QCOMPARE(PointsExchange::unaudit(dm), Outcome::AlreadyUnaudited);
-        PointsExchange::save(dm, line(u"O'1"_s, u"C'3"_s, u"1"_s, 4), Mode::Modify);
+        QCOMPARE(PointsExchange::unaudit(dm, third), Outcome::Done);
+        QCOMPARE(PointsExchange::unaudit(dm, third), Outcome::AlreadyUnaudited);
+        PointsExchange::save(dm, line(u"O'1"_s, u"C'3"_s, u"1"_s, 4), Mode::Modify, third);
         // A gift deleted since: the un-audit makes it again at price 0; one deleted
         // before the save is made with the quantity taken.
         fx.db.exec(u"DELETE FROM zp WHERE txm='A1'"_s);
-        dm.pointsExchanges->first();
-        QCOMPARE(PointsExchange::unaudit(dm), Outcome::Done);
+        QCOMPARE(PointsExchange::unaudit(dm, first), Outcome::Done);
         const PointsExchange::Line cup = line(u"8001"_s, u"B2"_s, u"2"_s, 5);
         fx.db.exec(u"DELETE FROM zp WHERE txm='B2'"_s);
         PointsExchange::save(dm, cup, Mode::Add);
         // A card no member has: the gift moves, no member does; its un-audit is refused.
         PointsExchange::Line stranger = line(u"8001"_s, u"C'3"_s, u"1"_s, 6);
         stranger.hybm = u"9'999"_s;
-        PointsExchange::save(dm, stranger, Mode::Add);
-        QCOMPARE(PointsExchange::unaudit(dm), Outcome::NoMember);
+        const qint64 last = PointsExchange::save(dm, stranger, Mode::Add);
+        QCOMPARE(PointsExchange::unaudit(dm, last), Outcome::NoMember);
+        // The open list followed every posting.
+        QCOMPARE(dm.pointsExchanges->recordCount(), 5);
 
         ODV_COMPARE_GOLDEN(dm.connection, "exchange", "postings.txt");
     }

@@ -36,28 +36,24 @@ private slots:
             const QString first = *firstNumber(dm, *side, today);
             saveDebt(dm, *side, Mode::New, {first, day(1), party, D("100.5"), u"王'五"_s, u"欠'款"_s}, today);
             const QString second = *nextNumber(*side, first, today);
-            saveDebt(dm, *side, Mode::New, {second, day(2), party, D("33.33"), u"王五"_s, {}}, today);
+            const qint64 debt = saveDebt(dm, *side, Mode::New, {second, day(2), party, D("33.33"), u"王五"_s, {}}, today);
             // The second debt changed by hand.
-            side->debtSet(dm)->reopen(u"SELECT * FROM %1 ORDER BY id"_s.arg(side->debtTable));
-            side->debtSet(dm)->last();
-            saveDebt(dm, *side, Mode::Modify, {second, day(3), party, D("-7.25"), u"李四"_s, u"改"_s}, today);
+            saveDebt(dm, *side, Mode::Modify, {second, day(3), party, D("-7.25"), u"李四"_s, u"改"_s, debt}, today);
 
             // Repayments: in part, a refund, the rest (the debt goes), one on a debt no row has.
-            side->repaySet(dm)->reopen(u"SELECT * FROM %1 ORDER BY id"_s.arg(side->repayTable));
-            saveRepayment(dm, *side, Mode::New, {day(4), first, party, D("30.25"), u"李四"_s, u"一"_s});
-            saveRepayment(dm, *side, Mode::New, {day(5), first, party, D("-5"), u"李四"_s, {}});
-            saveRepayment(dm, *side, Mode::New, {day(6), first, party, D("75.25"), u"李四"_s, u"清'"_s});
-            saveRepayment(dm, *side, Mode::New, {day(7), side->prefix + u"202601010001"_s, party, D("9"), u"李四"_s, {}});
-            // The settling repayment un-audited: the debt made again from it; the first
-            // un-audited: its amount back on the debt, then saved again changed.
             Dataset *pay = side->repaySet(dm);
             pay->reopen(u"SELECT * FROM %1 ORDER BY id"_s.arg(side->repayTable));
-            pay->setCurrentIndex(2);
-            QCOMPARE(Debts::unaudit(dm, *side), Unaudit::Done);
-            QCOMPARE(Debts::unaudit(dm, *side), Unaudit::AlreadyUnaudited);
-            pay->first();
-            QCOMPARE(Debts::unaudit(dm, *side), Unaudit::Done);
-            saveRepayment(dm, *side, Mode::Modify, {day(8), first, party, D("0.01"), u"李四"_s, u"改"_s});
+            const qint64 part = saveRepayment(dm, *side, Mode::New, {day(4), first, party, D("30.25"), u"李四"_s, u"一"_s});
+            saveRepayment(dm, *side, Mode::New, {day(5), first, party, D("-5"), u"李四"_s, {}});
+            const qint64 rest = saveRepayment(dm, *side, Mode::New, {day(6), first, party, D("75.25"), u"李四"_s, u"清'"_s});
+            saveRepayment(dm, *side, Mode::New, {day(7), side->prefix + u"202601010001"_s, party, D("9"), u"李四"_s, {}});
+            QCOMPARE(pay->recordCount(), 4);   // the open list followed
+            // The settling repayment un-audited: the debt made again from it; the first
+            // un-audited: its amount back on the debt, then saved again changed.
+            QCOMPARE(Debts::unaudit(dm, *side, rest), Unaudit::Done);
+            QCOMPARE(Debts::unaudit(dm, *side, rest), Unaudit::AlreadyUnaudited);
+            QCOMPARE(Debts::unaudit(dm, *side, part), Unaudit::Done);
+            saveRepayment(dm, *side, Mode::Modify, {day(8), first, party, D("0.01"), u"李四"_s, u"改"_s, part});
         }
         // The checkout's debt repaid in part.
         saveRepayment(dm, Receivables, Mode::New, {day(9), u"XS202611200003"_s, {u"8001"_s, u"张三"_s}, D("2.34"), u"李四"_s, {}});
@@ -65,9 +61,8 @@ private slots:
         // Income and expenses, one changed from expense to income; items once per category.
         using namespace IncomeExpense;
         save(dm, IncomeExpense::Mode::New, {day(10), Income, u"房'租"_s, u"王五"_s, u"备注"_s, D("100.46")});
-        save(dm, IncomeExpense::Mode::New, {day(11), Expense, u"水电"_s, u"王五"_s, {}, D("30.5")});
-        dm.incomeExpenses->last();
-        save(dm, IncomeExpense::Mode::Modify, {day(12), Income, u"退回"_s, u"李四"_s, u"改"_s, D("30.25")});
+        const qint64 spent = save(dm, IncomeExpense::Mode::New, {day(11), Expense, u"水电"_s, u"王五"_s, {}, D("30.5")});
+        save(dm, IncomeExpense::Mode::Modify, {day(12), Income, u"退回"_s, u"李四"_s, u"改"_s, D("30.25"), spent});
         QVERIFY(addItem(dm, Expense, u"房'租"_s));
         QVERIFY(!addItem(dm, Expense, u"房'租"_s));
         QVERIFY(addItem(dm, Income, u"房'租"_s));

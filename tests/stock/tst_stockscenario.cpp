@@ -52,26 +52,25 @@ private slots:
 
         // Purchases: at average cost (a third of a cent), on stock below zero, of goods no
         // row has, a return; the return un-audited and saved again changed.
-        add(dm, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "3.33", "3", u"甲厂"_s, 1));
+        const qint64 first = add(dm, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "3.33", "3", u"甲厂"_s, 1)).document;
         add(dm, Kind::Purchase, line(u"6904"_s, u"拖鞋"_s, u"双"_s, "3.5", "6", u"甲厂"_s, 2));
         add(dm, Kind::Purchase, line(u"N'1"_s, u"新品"_s, u"套"_s, "12.5", "4", u"乙'厂"_s, 3));
-        add(dm, Kind::Purchase, line(u"6902"_s, u"毛巾"_s, u"条"_s, "5", "-3", u"甲厂"_s, 4));
-        QCOMPARE(unaudit(dm, Kind::Purchase), Unaudit::Done);
-        QCOMPARE(unaudit(dm, Kind::Purchase), Unaudit::AlreadyUnaudited);
-        modify(dm, Kind::Purchase, line(u"6902"_s, u"毛巾"_s, u"条"_s, "4.75", "-2", u"甲厂"_s, 5));
+        const qint64 ret = add(dm, Kind::Purchase, line(u"6902"_s, u"毛巾"_s, u"条"_s, "5", "-3", u"甲厂"_s, 4)).document;
+        QCOMPARE(unaudit(dm, Kind::Purchase, ret), Unaudit::Done);
+        QCOMPARE(unaudit(dm, Kind::Purchase, ret), Unaudit::AlreadyUnaudited);
+        modify(dm, Kind::Purchase, ret, line(u"6902"_s, u"毛巾"_s, u"条"_s, "4.75", "-2", u"甲厂"_s, 5));
         // The first purchase un-audited: its goods back to what they held.
-        dm.purchases->first();
-        QCOMPARE(unaudit(dm, Kind::Purchase), Unaudit::Done);
+        QCOMPARE(unaudit(dm, Kind::Purchase, first), Unaudit::Done);
 
         // Other stock-in and stock-out at cost; an un-audit whose goods row has gone makes
         // it again, marked.
         add(dm, Kind::StockIn, line(u"6902"_s, u"毛巾"_s, u"条"_s, "6", "5", u"盘盈"_s, 6));
-        add(dm, Kind::StockIn, line(u"it's"_s, u"引号"_s, u"个"_s, "1", "2.5", u"盘盈"_s, 7));
-        QCOMPARE(unaudit(dm, Kind::StockIn), Unaudit::Done);
+        const qint64 in = add(dm, Kind::StockIn, line(u"it's"_s, u"引号"_s, u"个"_s, "1", "2.5", u"盘盈"_s, 7)).document;
+        QCOMPARE(unaudit(dm, Kind::StockIn, in), Unaudit::Done);
         add(dm, Kind::StockOut, line(u"6903"_s, u"浴巾"_s, u"箱"_s, "48", "1", u"报损"_s, 8));
-        add(dm, Kind::StockOut, line(u"7001"_s, u"靠垫"_s, u"个"_s, "3", "2", u"报损"_s, 9));
+        const qint64 out = add(dm, Kind::StockOut, line(u"7001"_s, u"靠垫"_s, u"个"_s, "3", "2", u"报损"_s, 9)).document;
         db.exec(u"DELETE FROM sp WHERE txm='7001'"_s);
-        QCOMPARE(unaudit(dm, Kind::StockOut), Unaudit::Done);
+        QCOMPARE(unaudit(dm, Kind::StockOut, out), Unaudit::Done);
 
         // Restock, conversion into an existing and a new unit, zeroing a category.
         Dataset *kc = dm.stockView;
@@ -84,7 +83,8 @@ private slots:
         convert(dm, {box, D("1"), {u"6903"_s, u"浴巾"_s, u"条"_s}, D("12")});
         convert(dm, {box, D("1"), {u"6903"_s, u"浴巾"_s, u"块"_s}, D("24")});
         kc->reopen(u"select * from sp\nwhere lb='鞋'"_s);
-        QCOMPARE(zero(dm, kc), 1);
+        QCOMPARE(zero(dm, {kc->currentRowid()}), 1);
+        QCOMPARE(kc->dec(u"kcsl"_s), Decimal());   // the open list followed
 
         ODV_COMPARE_GOLDEN(dm.connection, "stock", "postings.txt");
     }
