@@ -212,9 +212,12 @@ void DebtEntry::save()
     } catch (const DbError &e) {
         if (!add || e.message() != Debts::NumberTaken)
             throw;
-        // Another counter saved this number first: the next save takes a fresh one.
+        // Another counter saved this number first, or is saving it: the next save takes a
+        // fresh one (past this one while the other's is not committed yet).
         Msg::warning(Debts::NumberTaken);
-        const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+        auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+        if (n && *n <= d.dh)
+            n = Debts::nextNumber(*m_view.side, d.dh, today);
         if (!n) {
             Msg::warning(Debts::TooManyBills);
             reject();
