@@ -162,10 +162,24 @@ void StockViewWindow::SB55Click()
     if (!Msg::confirm(u"确定要归零本批库存么？\n\n1、一旦归零，当前显示的这批库存会统一为0  \n\n"
                       u"2、归零只对当前显示的这批库存操作，建议先查询后归零"_s))
         return;
+    // The rows shown, by rowid; back on the row the operator was on afterwards.
+    Dataset *ds = dataset();
+    QList<qint64> rows;
+    {
+        ControlsOff off(ds);
+        const int n = ds->recordCount(), at = ds->currentIndex();
+        rows.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            ds->setCurrentIndex(r);
+            rows << ds->currentRowid();
+        }
+        ds->setCurrentIndex(at);
+    }
     // All or nothing: a cancelled run leaves every stock as it was.
-    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [this](LongWork &w) {
-        StockPostings::zero(*DM1, dataset(), [&w](int at, int total) { w.step(at, total); });
+    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [&rows](LongWork &w) {
+        StockPostings::zero(*DM1, rows, [&w](int at, int total) { w.step(at, total); });
     });
+    ds->refreshIfOutdated();
     if (!done) {
         Msg::info(u"归零已取消，库存没有改动。"_s);
         return;

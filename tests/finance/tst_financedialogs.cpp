@@ -108,9 +108,10 @@ private slots:
         QCOMPARE(dlg.Edit4->text(), u"0"_s);
         QCOMPARE(dlg.Edit5->text(), u"王五"_s);
 
-        // Un-audit the last repayment (the repayments dataset stands on it).
+        // Un-audit the last repayment.
+        dm.customerRepayments->reopen(u"SELECT * FROM skfx ORDER BY id"_s);
         dm.customerRepayments->last();
-        QCOMPARE(Debts::unaudit(dm, Debts::Receivables), Debts::Unaudit::Done);
+        QCOMPARE(Debts::unaudit(dm, Debts::Receivables, dm.customerRepayments->currentRowid()), Debts::Unaudit::Done);
         QCOMPARE(FinanceFx::text(db, u"SELECT rq||'|'||dh||'|'||hybm||'|'||qk||'|'||bz FROM ysfx"_s),
                  u"%1|%2|8001|20.0|分次还款"_s.arg(FinanceFx::today(), dh));
         QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(shbj, ',') FROM skfx"_s), u"已审核,未审核"_s);

@@ -302,7 +302,7 @@ private slots:
         Dataset *list = listOf(dm, Kind::Purchase);
         list->reopen(u"select*from cgfx order by id"_s);
         list->first();
-        QCOMPARE(StockPostings::unaudit(dm, Kind::Purchase), StockPostings::Unaudit::Done);
+        QCOMPARE(StockPostings::unaudit(dm, Kind::Purchase, list->currentRowid()), StockPostings::Unaudit::Done);
         QCOMPARE(row(db, u"SELECT kcsl, kcje FROM sp WHERE txm='6901'"_s), u"6|42"_s);
     }
 
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(row(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
         dm.customerRepayments->reopen(u"select*from skfx order by id"_s);
         dm.customerRepayments->last();
-        QCOMPARE(Debts::unaudit(dm, Receivables), Debts::Unaudit::Done);
+        QCOMPARE(Debts::unaudit(dm, Receivables, dm.customerRepayments->currentRowid()), Debts::Unaudit::Done);
         QCOMPARE(row(db, u"SELECT dh, qk FROM ysfx"_s), dh + u"|40.5"_s);
         QCOMPARE(row(db, u"SELECT count(*), sum(je) FROM skfx WHERE shbj='已审核'"_s), u"1|60"_s);
     }
