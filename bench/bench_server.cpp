@@ -64,19 +64,25 @@ void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vecto
     const QDate today = QDate::currentDate();
     if (dh.isEmpty())
         dh = *SalesBill::firstNumber(dm, today);
-    SalesBill::openNewLines(dm, dh);
+    // The counter's own list of the bill's lines, as its grid shows them: it follows each
+    // line added.
+    Dataset lines(&dm.connection, u"counterLines"_s);
+    lines.reopen(SalesBill::linesQuery(dm, SalesBill::Mode::New, dh));
     const QString card = shop.cards.value(int(rng.bounded(quint32(shop.cards.size()))));
     const SalesBill::Member m = SalesBill::lookupMember(dm, card);
+    SalesBill::Totals tt;
     for (int l = 0; l < 3; ++l) {
         QElapsedTimer t;
         t.start();
         const SalesBill::Goods g = SalesBill::lookupGoods(dm, shop.codes.value(int(rng.bounded(quint32(shop.codes.size())))));
-        if (g.found)
-            SalesBill::appendLine(dm, dh, g, m.zk, m.dj);
+        if (g.found) {
+            SalesBill::appendLine(dm, dh, g, m.zk, m.dj, tt);
+            lines.refreshIfOutdated();
+            tt = SalesBill::totals(lines);
+        }
         if (scans)
             scans->push_back(t.nsecsElapsed() / 1e6);
     }
-    const SalesBill::Totals tt = SalesBill::totals(*dm.billLines);
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, tt);
     QElapsedTimer t;
     t.start();

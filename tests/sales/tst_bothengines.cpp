@@ -28,13 +28,9 @@ using namespace SalesBill;
 namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
-QString billWith(DataModule &dm, const QStringList &codes)
+SalesFx::Keyed billWith(DataModule &dm, const QStringList &codes)
 {
-    const QString dh = *firstNumber(dm, SalesFx::today());
-    openNewLines(dm, dh);
-    for (const QString &c : codes)
-        appendLine(dm, dh, lookupGoods(dm, c), D("0.9"), u"金卡"_s);
-    return dh;
+    return SalesFx::Keyed::fresh(dm).with(codes);
 }
 
 // A row's values as the program shows them, joined by '|'.
@@ -60,7 +56,7 @@ QString rows(TestDb &db, const QString &sql)
 }
 
 // The same, read through a window's dataset (its own way of reading a result on each engine).
-QString listed(Dataset *ds, const QStringList &sql)
+QString listed(Dataset *ds, const Query &sql)
 {
     ds->reopen(sql);
     QStringList out;
@@ -118,11 +114,11 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
         QCOMPARE(dh, numberFor(today, 1));
-        dm.billLines->last();
-        changeLine(dm, D("2"), D("50"), D("100"), u"金卡"_s);
-        const Totals t = totals(*dm.billLines);
+        k.change(2, "2", "50", "100");
+        const Totals t = k.totals();
         QCOMPARE(t.amount.toString(), u"122.14"_s);
         const Header h = SalesFx::header(dh, t);
         QCOMPARE(checkout(dm, Mode::New, h, t.amount.round1(), D("100"), today), dh);
@@ -147,14 +143,13 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        QCOMPARE(hold(dm, Mode::New, SalesFx::header(dh, totals(*dm.billLines)), today), dh);
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
+        QCOMPARE(hold(dm, Mode::New, SalesFx::header(dh, k.totals()), today), dh);
         QCOMPARE(row(db, u"SELECT shbj FROM xsglz"_s), u"未审核"_s);
-        openHeldLines(dm, dh);
-        dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-        dm.billLines->first();
-        deleteLine(dm, Mode::Modify, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
+        SalesFx::Keyed m = SalesFx::Keyed::held(dm, dh);
+        m.remove(0);
+        m.add(u"6903"_s);
         QCOMPARE(row(db, u"SELECT count(*) FROM xsglc WHERE bj='ds'"_s), u"1"_s);
         QCOMPARE(row(db, u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s), u"1"_s);
         settlePending(dm);
@@ -215,7 +210,9 @@ private slots:
         QCOMPARE(row(server, u"SELECT yhmm FROM yhsz"_s), u"999"_s);
         // A counter's line appended through the list keeps the counter's name.
         SalesFx::seed(server);
-        billWith(dm, {u"6901"_s});
+        const SalesFx::Keyed k = billWith(dm, {u"6901"_s});
+        dm.billLines->reopen(linesQuery(dm, Mode::New, k.dh));
+        QCOMPARE(dm.billLines->recordCount(), 1);
         QCOMPARE(dm.billLines->fieldNames().contains(u"gt"_s), false);
         QCOMPARE(row(server, u"SELECT count(*) FROM xsglc WHERE gt=current_setting('application_name')"_s), u"1"_s);
     }
@@ -459,13 +456,13 @@ private slots:
         // The sales details and the bill list, with their sums, under typed conditions.
         Conditions detail;
         detail.like(u"ppgg"_s, u"枕\\"_s).dateRange(u"rq"_s, from, to);
-        QCOMPARE(listed(dm.salesDetails, QStringList{u"SELECT dh, je FROM xsfx"_s} + detail.lines() + QStringList{u"order by id"_s}),
+        QCOMPARE(listed(dm.salesDetails, detail.query({u"SELECT dh, je FROM xsfx"_s}, {u"order by id"_s})),
                  u"XS202603020002|5.5"_s);
         QCOMPARE(Sums::over(u"xsfx"_s, {u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s}, f.conditions(sales)),
                  (QStringList{u"6"_s, u"102.24"_s, u"65"_s, u"37.24"_s}));
         Conditions bills;
         bills.like(u"dh"_s, u"xs2026"_s).like(u"jsr"_s, u"赵"_s).like(u"bz"_s, u"a\\b"_s);
-        QCOMPARE(listed(dm.salesBills, QStringList{u"SELECT dh, hjsl, hjje FROM xsglz"_s} + bills.lines() + QStringList{u"order by dh"_s}),
+        QCOMPARE(listed(dm.salesBills, bills.query({u"SELECT dh, hjsl, hjje FROM xsglz"_s}, {u"order by dh"_s})),
                  u"XS202603020001|3|36.9"_s);
         QCOMPARE(Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, {u"where rq='2026-03-02'"_s}), (QStringList{u"3"_s, u"30.1"_s}));
     }

@@ -42,35 +42,28 @@ struct Counter {
         settlePending(dm);
         mode = Mode::New;
         dh = *firstNumber(dm, Today);
-        openNewLines(dm, dh);
     }
     void retrieve(const QString &number)
     {
         settlePending(dm);
         mode = Mode::Modify;
         dh = number;
-        dm.salesBills->reopen(Query({u"SELECT * FROM xsglz WHERE dh=?"_s}, {number}));
-        openHeldLines(dm, dh);
     }
-    void add(const QString &code) { appendLine(dm, dh, lookupGoods(dm, code), zk, level); }
+    QList<Line> lines() const { return readLines(dm, mode, dh); }
+    void add(const QString &code) { appendLine(dm, dh, lookupGoods(dm, code), zk, level, totals(lines())); }
     void change(int row, const char *q, const char *p, const char *a)
     {
-        dm.billLines->setCurrentIndex(row);
-        changeLine(dm, D(q), D(p), D(a), level);
+        changeLine(dm, lines().at(row), D(q), D(p), D(a), level, totals(lines()));
     }
-    void remove(int row)
-    {
-        dm.billLines->setCurrentIndex(row);
-        deleteLine(dm, mode, dh);
-    }
+    void remove(int row) { deleteLine(dm, lines().at(row)); }
     void reprice(const QString &c, const QString &n, const QString &l, const Decimal &z)
     {
         member(c, n, l, z);
-        repriceLines(dm, zk, level);
+        repriceLines(dm, lines(), zk, level);
     }
     Header header()
     {
-        const Totals t = totals(*dm.billLines);
+        const Totals t = totals(lines());
         Header h;
         h.dh = dh;
         h.rq = Today;
@@ -93,20 +86,12 @@ struct Counter {
     }
 };
 
-void standOn(DataModule &dm, const QString &dh)
+qint64 idOf(DataModule &dm, const QString &dh)
 {
-    dm.salesBills->reopen(Query({u"SELECT * FROM xsglz WHERE dh=?"_s, u"order by id"_s}, {dh}));
+    return dm.connection.scalar(u"SELECT min(id) FROM xsglz WHERE dh=?"_s, {dh}).toLongLong();
 }
-SalesBillAdmin::Outcome unaudit(DataModule &dm, const QString &dh)
-{
-    standOn(dm, dh);
-    return SalesBillAdmin::unaudit(dm);
-}
-SalesBillAdmin::Outcome deleteBill(DataModule &dm, const QString &dh)
-{
-    standOn(dm, dh);
-    return SalesBillAdmin::deleteBill(dm);
-}
+SalesBillAdmin::Outcome unaudit(DataModule &dm, const QString &dh) { return SalesBillAdmin::unaudit(dm, idOf(dm, dh)); }
+SalesBillAdmin::Outcome deleteBill(DataModule &dm, const QString &dh) { return SalesBillAdmin::deleteBill(dm, idOf(dm, dh)); }
 
 // Clock values: the walk-in customer's card date (the day the database was made) and the
 // password's salted hash.
