@@ -1,4 +1,5 @@
 #pragma once
+#include "Query.h"
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -17,4 +18,6 @@ namespace ParallelRead {
 // stopped. Inside a transaction, or when no reader can be opened, the statements run in
 // turn on the connection itself.
 QList<QVariantList> rows(Connection &c, const QStringList &statements);
+// The same with the values of each statement's parameters bound.
+QList<QVariantList> rows(Connection &c, const QList<Query> &statements);
 } // namespace ParallelRead

@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include "util/Decimal.h"
+#include "data/Sql.h"
 
 using namespace Qt::StringLiterals;
 using namespace SalesBill;
@@ -383,6 +384,29 @@ private slots:
     // The statistics (each grouping), their totals, charts and drill-down, the commission,
     // the sales details and the bill list over one fixture: the same figures on both.
     void reports_data() { addEngineRows(); }
+    // A chart's grouped statements, read at once on readers of their own, bind the
+    // conditions' values: a typed quote or percent is text, not SQL or a wildcard.
+    void chartsBindTheirConditions_data() { addEngineRows(); }
+    void chartsBindTheirConditions()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        seedReports(db);
+        db.exec(u"UPDATE xsfx SET hymc='张''%' WHERE hymc='张三'"_s);
+        Connection &c = db.dm()->connection;
+        const QDate from(2026, 3, 1), to(2026, 3, 2);
+        auto by = [&](const QString &group, const QString &typed) {
+            const Query cond({u"where rq>=? and rq<=?"_s, u"and "_s + Sql::like(u"hymc"_s)},
+                             {from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s), Sql::contains(typed)});
+            return ChartFigures::read(c, {u"xsfx"_s, u"je"_s, group}, cond, true, from, to);
+        };
+        QCOMPARE(bars(by(u"hybm"_s, u"张'%"_s).groups), u"8001/=65.34"_s);
+        QCOMPARE(bars(by(u"hybm"_s, u"张'%"_s).periods), u"2026-03-01/=72.14 2026-03-02/=-6.8"_s);
+        QCOMPARE(bars(by({}, u"'"_s).groups), u"蚕丝被/6902 床=50 纯棉枕套/6901 个=9.84 枕\\芯/6904 个=5.5"_s);
+        QCOMPARE(bars(by(u"jsr"_s, u"%"_s).groups), u"王五/=72.14 赵六/=-6.8"_s);
+        QVERIFY(by(u"hybm"_s, u"' OR 1=1 --"_s).groups.isEmpty());
+    }
+
     void reports()
     {
         QFETCH(TestDb::Engine, engine);

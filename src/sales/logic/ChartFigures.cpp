@@ -1,7 +1,6 @@
 #include "ChartFigures.h"
 #include "Commission.h"
 #include "data/Connection.h"
-#include "data/Sql.h"
 #include "data/Dataset.h"
 #include "data/ParallelRead.h"
 #include <QHash>
@@ -17,7 +16,7 @@ QString day(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
 // Reads the rows of a chart's statements (kind, day, three group columns, amount): "d" a
 // day's total, "g" a group's total, "r" the total of a day and a group, folded into both.
 // A goods group is named by its name (the second column), its code and unit beside it.
-Figures run(Connection &c, const QStringList &parts, bool dated, const QDate &from, const QDate &to, bool goods)
+Figures run(Connection &c, const QList<Query> &parts, bool dated, const QDate &from, const QDate &to, bool goods)
 {
     QList<Bar> days;
     QHash<QString, Bar> groups;
@@ -72,10 +71,13 @@ QStringList statements(const Lines &l, const QStringList &conditions)
     return {days.join(u'\n'), top.join(u'\n')};
 }
 
-Figures read(Connection &c, const Lines &lines, const QStringList &conditions, bool dated, const QDate &from,
+Figures read(Connection &c, const Lines &lines, const Query &conditions, bool dated, const QDate &from,
              const QDate &to)
 {
-    return run(c, statements(lines, conditions), dated, from, to, lines.group.isEmpty());
+    QList<Query> parts;
+    for (const QString &sql : statements(lines, conditions.lines))
+        parts << Query(QStringList{sql}, conditions.values);
+    return run(c, parts, dated, from, to, lines.group.isEmpty());
 }
 
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
