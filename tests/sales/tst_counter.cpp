@@ -410,6 +410,10 @@ private slots:
         const QString code = conn.scalar(u"SELECT txm FROM sp WHERE ppgg='奇货'"_s).toString();
         const QString card = conn.scalar(u"SELECT bm FROM kh WHERE mc='奇客'"_s).toString();
         const QStringList before = TableDump::rows(conn);
+        // A session that takes a backslash as an escape in string literals: the values go
+        // bound, so it changes nothing.
+        if (c.db.engine() == TestDb::Server)
+            conn.exec(u"SET standard_conforming_strings = off"_s);
 
         c.w->jsr->setText(u"王五"_s);
         c.w->hybm->setText(card);
