@@ -1,8 +1,10 @@
 #include "Fixture.h"
+#include "PgServer.h"
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
+#include "data/Posting.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/Debts.h"
 #include "finance/logic/IncomeExpense.h"
@@ -196,6 +198,33 @@ private slots:
         QCOMPARE(snapshot(db, *side), before);
         if (unaudit)
             QCOMPARE(side->repaySet(dm)->text(u"shbj"_s), u"已审核"_s);
+    }
+
+    // On a server, a debt number another counter's posting holds (not saved yet) is refused
+    // with nothing written; once that posting is over, the number is free again.
+    void numberHeldByAnotherCounter()
+    {
+        ODV_NEED_SERVER();
+        TestDb db(TestDb::Server);
+        DataModule &dm = *db.dm();
+        const QString dh = Debts::numberFor(Debts::Receivables, QDate::currentDate(), 1);
+        const Debts::Debt d{dh, QDate(2026, 3, 1), {u"8001"_s, u"张三"_s}, D("9"), u"王五"_s, {}};
+        {
+            DataModule other(db.location());
+            DM1 = &dm;   // the other counter's data module took the program's place
+            Transaction held(other.connection);
+            QVERIFY(Posting::claimNumber(other.connection, dh));
+            try {
+                Debts::saveDebt(dm, Debts::Receivables, Debts::Mode::New, d, QDate::currentDate());
+                QFAIL("saved a number another counter holds");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), Debts::NumberTaken);
+            }
+            QCOMPARE(txt(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
+        }
+        DM1 = &dm;
+        Debts::saveDebt(dm, Debts::Receivables, Debts::Mode::New, d, QDate::currentDate());
+        QCOMPARE(txt(db, u"SELECT dh FROM ysfx"_s), dh);
     }
 
     // Quotes and statement text in every typed value are stored and found as typed.
