@@ -96,7 +96,7 @@ void HeldBillPicker::chaClick()
     if (CheckBox1->isChecked())
         c.dateRange(u"rq"_s, DateTimePicker1->date(), DateTimePicker2->date());
     c.raw(u"shbj='未审核'"_s);
-    DM1->salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s} + c.lines() + QStringList{u"order by id"_s});
+    DM1->salesBills->reopen(c.query({u"SELECT * FROM xsglz"_s}, {u"order by id"_s}));
     DBGrid1->setFocus();
 }
 

@@ -3,7 +3,6 @@
 #include "SalesBillQueryDialog.h"
 #include "SalesBillViewer.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"
@@ -72,16 +71,16 @@ SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1
 
 void SalesBillListWindow::openWindow() { showSingle(salesBillListWindow); }
 
-void SalesBillListWindow::query(const QStringList &conditions, const QString &order)
+void SalesBillListWindow::query(const Query &conditions, const QString &order)
 {
     ControlsOff off(dataset());
     const QStringList sums = Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, conditions);
     setPanelText(2, sums[0]);
     setPanelText(3, sums[1]);
-    dataset()->reopen(QStringList{u"SELECT * FROM xsglz"_s} + conditions + QStringList{order});
+    dataset()->reopen(Query(u"SELECT * FROM xsglz"_s) << conditions << Query(order));
 }
 
-void SalesBillListWindow::FormShow() { query({u"where rq="_s + Sql::q(todayText())}, u"order by dh"_s); }
+void SalesBillListWindow::FormShow() { query(Query({u"where rq=?"_s}, {todayText()}), u"order by dh"_s); }
 
 void SalesBillListWindow::SB44Click()
 {

@@ -123,14 +123,14 @@ void StockViewWindow::FormShow()
 
 void StockViewWindow::TreeView1Click(QTreeWidgetItem *node)
 {
-    const QStringList lines = CategoryTree::statementFor(node);
-    if (lines.isEmpty())
+    const Query q = CategoryTree::statementFor(node);
+    if (q.lines.isEmpty())
         return;
     ControlsOff off(dataset());
-    dataset()->reopen(lines);
+    dataset()->reopen(q);
     // The same rows counted by the engine: the sums of a large category without reading
     // every row into the window.
-    const QStringList s = Sums::over(u"sp"_s, StockSums, lines.mid(1));
+    const QStringList s = Sums::over(u"sp"_s, StockSums, Query(q.lines.mid(1), q.values));
     showTotals(s[0], s[1]);
 }
 

@@ -60,7 +60,7 @@ QString rows(TestDb &db, const QString &sql)
 }
 
 // The same, read through a window's dataset (its own way of reading a result on each engine).
-QString listed(Dataset *ds, const QStringList &sql)
+QString listed(Dataset *ds, const Query &sql)
 {
     ds->reopen(sql);
     QStringList out;
@@ -433,13 +433,13 @@ private slots:
         typed.party = u"800"_s;
         typed.employee = u"赵"_s;
         QCOMPARE(run(sales, typed, Grouping::Party), u"8001|6904|枕\\芯|个|1|5.5|3|2.5"_s);
-        QCOMPARE(rows(db, (QStringList{u"SELECT count(*) FROM xsfx"_s}
-                           + LineStatistics::drillConditions(sales, f, Grouping::Employee, u"6901"_s, u"纯棉枕套"_s,
-                                                             u"个"_s, u"赵六"_s)).join(u'\n')),
-                 u"2"_s);
+        const Query drill = Query(u"SELECT count(*) FROM xsfx"_s)
+                            << LineStatistics::drillConditions(sales, f, Grouping::Employee, u"6901"_s, u"纯棉枕套"_s,
+                                                               u"个"_s, u"赵六"_s);
+        QCOMPARE(c.scalar(drill.text(), drill.values).toInt(), 2);
 
         // The charts: per day, and the largest groups of each grouping.
-        const QStringList cond = f.conditions(sales);
+        const Query cond = f.conditions(sales);
         ChartFigures::Figures byGoods = ChartFigures::read(c, {u"xsfx"_s, u"je"_s, {}}, cond, true, from, to);
         QCOMPARE(bars(byGoods.periods), u"2026-03-01/=72.14 2026-03-02/=30.1"_s);
         QCOMPARE(bars(byGoods.groups), u"蚕丝被/6902 床=50 纯棉枕套/6901 个=46.74 枕\\芯/6904 个=5.5"_s);
@@ -459,13 +459,13 @@ private slots:
         // The sales details and the bill list, with their sums, under typed conditions.
         Conditions detail;
         detail.like(u"ppgg"_s, u"枕\\"_s).dateRange(u"rq"_s, from, to);
-        QCOMPARE(listed(dm.salesDetails, QStringList{u"SELECT dh, je FROM xsfx"_s} + detail.lines() + QStringList{u"order by id"_s}),
+        QCOMPARE(listed(dm.salesDetails, detail.query({u"SELECT dh, je FROM xsfx"_s}, {u"order by id"_s})),
                  u"XS202603020002|5.5"_s);
         QCOMPARE(Sums::over(u"xsfx"_s, {u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s}, f.conditions(sales)),
                  (QStringList{u"6"_s, u"102.24"_s, u"65"_s, u"37.24"_s}));
         Conditions bills;
         bills.like(u"dh"_s, u"xs2026"_s).like(u"jsr"_s, u"赵"_s).like(u"bz"_s, u"a\\b"_s);
-        QCOMPARE(listed(dm.salesBills, QStringList{u"SELECT dh, hjsl, hjje FROM xsglz"_s} + bills.lines() + QStringList{u"order by dh"_s}),
+        QCOMPARE(listed(dm.salesBills, bills.query({u"SELECT dh, hjsl, hjje FROM xsglz"_s}, {u"order by dh"_s})),
                  u"XS202603020001|3|36.9"_s);
         QCOMPARE(Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, {u"where rq='2026-03-02'"_s}), (QStringList{u"3"_s, u"30.1"_s}));
     }
