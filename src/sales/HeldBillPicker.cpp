@@ -106,6 +106,6 @@ void HeldBillPicker::xuanClick()
         Msg::warning(u"没有单据可选择！"_s);
         return;
     }
-    m_entry->loadHeldBill();
+    m_entry->loadHeldBill(DM1->salesBills->value(u"id"_s).toLongLong());
     accept();
 }

@@ -35,6 +35,8 @@ public:
 private:
     void FormShow() override;
     void SB44Click();
+    // The header row of the bill the list stands on.
+    qint64 billId() const;
     void SB55Click();
     void SB66Click();
     void SB77Click();

@@ -39,15 +39,14 @@ QString settledShort(TestDb &db)
 {
     using namespace SalesBill;
     DataModule &dm = *db.dm();
-    const QString dh = firstNumber(dm, QDate::currentDate()).value();
-    openNewLines(dm, dh);
-    appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
-    changeLine(dm, D("1"), D("11.07"), D("11.07"), u"金卡"_s);
-    appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);
-    changeLine(dm, D("3"), D("50"), D("150"), u"金卡"_s);
-    const Header h = SalesFx::header(dh, totals(*dm.billLines));
+    SalesFx::Keyed k = SalesFx::Keyed::fresh(dm, QDate::currentDate());
+    k.add(u"6901"_s);
+    k.change(0, "1", "11.07", "11.07");
+    k.add(u"6902"_s);
+    k.change(1, "3", "50", "150");
+    const Header h = SalesFx::header(k.dh, k.totals());
     checkout(dm, Mode::New, h, h.hjje.round1(), D("100"), QDate::currentDate());
-    return dh;
+    return k.dh;
 }
 } // namespace
 

@@ -40,7 +40,7 @@ struct Lines {
 };
 
 // The grouped statements, under the conditions ("where …", "and …" lines of the statistics
-// run), read at once: rows (kind, day, group columns ×3, amount) of kind "d" per day, and
+// run; each statement binds their values), read at once: rows (kind, day, group columns ×3, amount) of kind "d" per day, and
 // "g" for the largest groups (the goods: code, name, unit); for the handler, one statement
 // of kind "r" per day and handler.
 QList<Query> statements(const Lines &lines, const Query &conditions);
