@@ -96,10 +96,6 @@ void RepaymentEntry::pickDebt()
 {
     DebtPicker picker(m_view, this);
     Modal::run(&picker);
-    // The picker searched on the debt list's dataset. Left open with no list showing it,
-    // it would read that search again after every repayment saved here.
-    if (Dataset *ds = m_view.side->debtSet(*DM1); !ds->isFollowed())
-        ds->close();
 }
 
 void RepaymentEntry::pickHandler()
