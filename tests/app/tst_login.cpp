@@ -4,7 +4,6 @@
 #include "admin/logic/Session.h"
 #include "app/LoginWindow.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "util/AppPaths.h"
 #include "util/Password.h"
@@ -20,7 +19,7 @@ class LoginTest : public QObject {
 
     static void addOperator(TestDb &db, const QString &name, const QString &password)
     {
-        db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, %2)"_s.arg(Sql::q(name), Sql::q(Password::hash(password))));
+        db.dm()->connection.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, ?)"_s, {name, Password::hash(password)});
     }
     static void choose(LoginWindow &w, const QString &name)
     {
