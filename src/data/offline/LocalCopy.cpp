@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <libpq-fe.h>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +178,31 @@ LocalCopy::Figures LocalCopy::copy(bool whole)
         whole = true;
     out.whole = whole;
 
+    // A whole copy can always be made again from the server: it is written without
+    // waiting for the disk, with a larger cache while it runs (given back after).
+    if (whole) {
+        c.exec(u"PRAGMA synchronous=OFF"_s);
+        l.setCacheSize(16384);
+    }
+    struct Settle {
+        Connection &c;
+        bool whole;
+        ~Settle()
+        {
+            if (!whole)
+                return;
+            try {
+                c.exec(u"PRAGMA synchronous=NORMAL"_s);
+            } catch (const DbError &) {
+            }
+            c.engine()->setCacheSize(2048);
+            c.engine()->releaseMemory();
+            // What the copy used (the engine's pages and sorts, the server's batches) goes
+            // back to the system rather than stay with the counter.
+            malloc_trim(0);
+        }
+    } settle{c, whole};
+
     Transaction tx(c);
     const QByteArray changed = " WHERE cx >= pg_snapshot_xmin(CAST(?1 AS pg_snapshot))"
                                " AND NOT pg_visible_in_snapshot(cx, CAST(?1 AS pg_snapshot))";
@@ -242,8 +268,12 @@ LocalCopy::Figures LocalCopy::copy(bool whole)
     writeState(c, u"source"_s, source);
     writeState(c, u"refreshed"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     tx.commit();
-    if (whole)
+    if (whole) {
+        QElapsedTimer indexes;
+        indexes.start();
         Schema::ensureIndexes(c);   // made once, after the rows: faster than row by row
+        out.indexMs = indexes.elapsed();
+    }
     out.ms = clock.elapsed();
     return out;
 }

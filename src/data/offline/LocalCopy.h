@@ -30,6 +30,7 @@ public:
         bool whole = false;   // a first (or complete) copy rather than the changes
         int rows = 0;         // rows written or removed
         qint64 ms = 0;
+        qint64 indexMs = 0;   // of which making the indexes after a whole copy
     };
     // The changes since the last refresh, or the whole copy when there is none yet (or it
     // is of another database). Throws DbError when the server does not answer; the copy
