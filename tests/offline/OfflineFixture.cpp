@@ -1,6 +1,11 @@
 #include "OfflineFixture.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "data/offline/OfflineServer.h"
+#include <QtTest>
+#include <map>
 #include "data/Statement.h"
 #include "sales/logic/SalesBill.h"
 
@@ -112,5 +117,41 @@ JournalSender::Apply checkoutApply(DataModule &dm)
         if (saved != b.dh)
             throw DbError(u"单号 %1 已被其他单据占用"_s.arg(b.dh));
     };
+}
+
+Shop::Shop()
+{
+    Schema::createServerDatabase(db.conninfo());
+    OfflineServer::prepare(db.conninfo());
+    c.open(db.location(), {});
+    seedShop(c);
+}
+
+qint64 Shop::count(const QString &sql, const QVariantList &values) { return c.scalar(sql, values).toLongLong(); }
+
+void checkServer(Shop &shop, const std::vector<OfflineBill> &sold)
+{
+    QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz"_s), qint64(sold.size()));
+    QCOMPARE(shop.count(u"SELECT count(DISTINCT dh) FROM xsglz"_s), qint64(sold.size()));
+    QCOMPARE(shop.count(u"SELECT count(*) FROM offline_applied"_s), qint64(sold.size()));
+    std::map<QString, Decimal> stock, points, spent;
+    for (const OfflineBill &b : sold) {
+        QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz WHERE dh=? AND hjje=? AND hybm=? AND shbj='已审核'"_s,
+                            {b.dh, QVariant::fromValue(b.hjje), b.hybm}),
+                 1);
+        for (const OfflineLine &l : b.lines)
+            stock[l.txm] = stock[l.txm] + l.sl;
+        points[b.hybm] = points[b.hybm] + b.bcjf;
+        spent[b.hybm] = spent[b.hybm] + b.due;
+    }
+    for (const auto &[txm, sl] : stock)
+        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT kcsl FROM sp WHERE txm=?"_s, {txm})), (Decimal(100000) - sl).toString());
+    for (const auto &[bm, p] : points) {
+        if (bm == u"0"_s)
+            continue;
+        const Decimal start = bm == u"8001"_s ? Decimal(100) : Decimal(0);
+        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT zjf FROM kh WHERE bm=?"_s, {bm})), (start + p).toString());
+        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT zxf FROM kh WHERE bm=?"_s, {bm})), spent[bm].toString());
+    }
 }
 } // namespace OfflineFixture

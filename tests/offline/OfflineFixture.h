@@ -1,9 +1,10 @@
 #pragma once
+#include "PgServer.h"
+#include "data/Connection.h"
 #include "data/offline/Journal.h"
 #include "data/offline/JournalSender.h"
 #include <QRandomGenerator>
 
-class Connection;
 class DataModule;
 
 // The shop the offline counters sell in, bills as a counter prices them from its copy,
@@ -18,4 +19,17 @@ OfflineBill randomBill(QRandomGenerator &rng, const QDate &today);
 // then the checkout) on the data module's connection, inside the sending's transaction.
 // A member card gone or blocked meanwhile, or the bill's number taken, refuses the bill.
 JournalSender::Apply checkoutApply(DataModule &dm);
+
+// A shop database of its own on the test server, ready for offline selling and seeded.
+struct Shop {
+    PgServer::TempDb db;
+    Connection c;
+    Shop();
+    qint64 count(const QString &sql, const QVariantList &values = {});
+};
+
+// What the server must hold after the journals were sent: every bill once under its
+// number, and stock, points and spending moved by exactly what the bills sold. Checks with
+// the test's macros (call it from a test function, then return on failure).
+void checkServer(Shop &shop, const std::vector<OfflineBill> &sold);
 } // namespace OfflineFixture

@@ -81,47 +81,6 @@ int offlineCounter(const QStringList &args)
 }
 const int registered = TestMain::registerChild("offlineCounter", offlineCounter);
 
-struct Shop {
-    PgServer::TempDb db;
-    Connection c;
-    Shop()
-    {
-        Schema::createServerDatabase(db.conninfo());
-        OfflineServer::prepare(db.conninfo());
-        c.open(db.location(), {});
-        OfflineFixture::seedShop(c);
-    }
-    qint64 count(const QString &sql, const QVariantList &values = {}) { return c.scalar(sql, values).toLongLong(); }
-};
-
-// What the server must hold after the journals were sent: every bill once under its
-// number, and stock, points and spending moved by exactly what the bills sold.
-void checkServer(Shop &shop, const std::vector<OfflineBill> &sold)
-{
-    QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz"_s), qint64(sold.size()));
-    QCOMPARE(shop.count(u"SELECT count(DISTINCT dh) FROM xsglz"_s), qint64(sold.size()));
-    QCOMPARE(shop.count(u"SELECT count(*) FROM offline_applied"_s), qint64(sold.size()));
-    std::map<QString, Decimal> stock, points, spent;
-    for (const OfflineBill &b : sold) {
-        QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz WHERE dh=? AND hjje=? AND hybm=? AND shbj='已审核'"_s,
-                            {b.dh, QVariant::fromValue(b.hjje), b.hybm}),
-                 1);
-        for (const OfflineLine &l : b.lines)
-            stock[l.txm] = stock[l.txm] + l.sl;
-        points[b.hybm] = points[b.hybm] + b.bcjf;
-        spent[b.hybm] = spent[b.hybm] + b.due;
-    }
-    for (const auto &[txm, sl] : stock)
-        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT kcsl FROM sp WHERE txm=?"_s, {txm})), (Decimal(100000) - sl).toString());
-    for (const auto &[bm, p] : points) {
-        if (bm == u"0"_s)
-            continue;
-        const Decimal start = bm == u"8001"_s ? Decimal(100) : Decimal(0);
-        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT zjf FROM kh WHERE bm=?"_s, {bm})), (start + p).toString());
-        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT zxf FROM kh WHERE bm=?"_s, {bm})), spent[bm].toString());
-    }
-}
-
 std::vector<OfflineBill> allOf(Journal &j, OfflineBill::State s = OfflineBill::State::Sent) { return j.bills(s); }
 } // namespace
 
@@ -136,7 +95,7 @@ private slots:
 
     void numbersAcrossCounters()
     {
-        Shop shop;
+        OfflineFixture::Shop shop;
         QTemporaryDir dir;
         Journal a(dir.filePath(u"a.journal"_s)), b(dir.filePath(u"b.journal"_s));
         QVERIFY(!a.nextNumber(Today));
@@ -171,7 +130,7 @@ private slots:
 
     void sentOnceAndRefusedKept()
     {
-        Shop shop;
+        OfflineFixture::Shop shop;
         QTemporaryDir dir;
         const QString path = dir.filePath(u"a.journal"_s);
         DataModule dm(shop.db.location());
@@ -225,7 +184,7 @@ private slots:
             QCOMPARE(r.sent, 1);    // the card usable again
             QCOMPARE(j.bills(OfflineBill::State::Sent).size(), size_t(4));
         }
-        checkServer(shop, sold);
+        OfflineFixture::checkServer(shop, sold);
     }
 
     // Two counters sell 200 bills each into their journals and send them while the link
@@ -233,7 +192,7 @@ private slots:
     // is killed during a sending and started again on its journal.
     void countersCutAndKilled()
     {
-        Shop shop;
+        OfflineFixture::Shop shop;
         FaultProxy proxy(shop.db.conninfo());
         QVERIFY(proxy.isRunning());
         QTemporaryDir dir;
@@ -313,7 +272,7 @@ private slots:
             QCOMPARE(sent.size(), size_t(bills));
             sold.insert(sold.end(), sent.begin(), sent.end());
         }
-        checkServer(shop, sold);
+        OfflineFixture::checkServer(shop, sold);
         qInfo("faults %d, %lld ms", faults, clock.elapsed());
     }
 };
