@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Posting.h"
 #include "data/Schema.h"
+#include "data/SqlCipherEngine.h"
 #include "data/Statement.h"
 #include <QDateTime>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ Journal::Journal(const QString &path)
     m_c = std::make_unique<Connection>();
     m_c->open(path, Schema::databaseKey(), !QFileInfo::exists(path));
     // A bill written offline must survive a power cut as soon as its receipt prints.
-    m_c->exec(u"PRAGMA synchronous=FULL"_s);
+    SqlCipherEngine::setDurability(m_c->engine(), SqlCipherEngine::Durability::Full);
     Transaction tx(*m_c);
     for (const char16_t *sql : tables)
         m_c->exec(QString::fromUtf16(sql));

@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/PgEngine.h"
 #include "data/Schema.h"
+#include "data/SqlCipherEngine.h"
 #include "data/Statement.h"
 #include "util/Password.h"
 #include <QElapsedTimer>
@@ -181,7 +182,7 @@ LocalCopy::Figures LocalCopy::copy(bool whole)
     // A whole copy can always be made again from the server: it is written without
     // waiting for the disk, with a larger cache while it runs (given back after).
     if (whole) {
-        c.exec(u"PRAGMA synchronous=OFF"_s);
+        SqlCipherEngine::setDurability(&l, SqlCipherEngine::Durability::None);
         l.setCacheSize(16384);
     }
     struct Settle {
@@ -192,7 +193,7 @@ LocalCopy::Figures LocalCopy::copy(bool whole)
             if (!whole)
                 return;
             try {
-                c.exec(u"PRAGMA synchronous=NORMAL"_s);
+                SqlCipherEngine::setDurability(c.engine(), SqlCipherEngine::Durability::Normal);
             } catch (const DbError &) {
             }
             c.engine()->setCacheSize(2048);
