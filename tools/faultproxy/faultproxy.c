@@ -42,7 +42,7 @@
 #define CHUNK 65536
 
 struct chunk {
-    long long due;        /* when it may be written (ms, monotonic) */
+    long long due;        /* when it may be written (microseconds, monotonic) */
     size_t len, off;
     struct chunk *next;
     char data[];
@@ -70,11 +70,11 @@ static int delay_up, delay_down, refusing, blackhole;
 static long long accepted, bytes_up, bytes_down;
 static char target_host[256], target_port[32], target_path[108];
 
-static long long now_ms(void)
+static long long now_us(void)
 {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+    return (long long)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
 }
 
 static void set_nonblock(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -210,7 +210,7 @@ static int pump_in(int from, struct pipe_dir *d, int delay, long long *count)
     if (n < 0)
         return errno == EAGAIN || errno == EINTR;
     struct chunk *ch = malloc(sizeof *ch + (size_t)n);
-    ch->due = now_ms() + delay;
+    ch->due = now_us() + (long long)delay * 1000;
     ch->len = (size_t)n;
     ch->off = 0;
     ch->next = NULL;
@@ -355,8 +355,9 @@ int main(int argc, char **argv)
     struct pollfd fds[2 + MAX_CONTROL + 2 * MAX_CONNS];
     int owner[2 + MAX_CONTROL + 2 * MAX_CONNS];   /* what each entry is: -2 listen, -3 control listen, -(10+k) control k, conn*2(+1 server) */
     for (;;) {
-        long long t = now_ms();
-        int n = 0, timeout = -1;
+        long long t = now_us();
+        int n = 0;
+        long long timeout = -1;   /* microseconds; -1: none */
         fds[n] = (struct pollfd){lfd, POLLIN, 0};
         owner[n++] = -2;
         fds[n] = (struct pollfd){cfd, POLLIN, 0};
@@ -384,13 +385,13 @@ int main(int argc, char **argv)
                     if (u->due <= t)
                         se |= POLLOUT;
                     else if (timeout < 0 || u->due - t < timeout)
-                        timeout = (int)(u->due - t);
+                        timeout = u->due - t;
                 }
                 if (d) {
                     if (d->due <= t)
                         ce |= POLLOUT;
                     else if (timeout < 0 || d->due - t < timeout)
-                        timeout = (int)(d->due - t);
+                        timeout = d->due - t;
                 }
             }
             fds[n] = (struct pollfd){c->client, ce, 0};
@@ -400,9 +401,10 @@ int main(int argc, char **argv)
                 owner[n++] = i * 2 + 1;
             }
         }
-        if (poll(fds, (nfds_t)n, timeout) < 0 && errno != EINTR)
+        struct timespec wait = {(time_t)(timeout / 1000000), (long)(timeout % 1000000) * 1000};
+        if (ppoll(fds, (nfds_t)n, timeout < 0 ? NULL : &wait, NULL) < 0 && errno != EINTR)
             return 1;
-        t = now_ms();
+        t = now_us();
         for (int k = 0; k < n; ++k) {
             if (!fds[k].revents)
                 continue;
