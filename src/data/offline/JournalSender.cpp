@@ -18,21 +18,18 @@ Result sendWaiting(Journal &journal, Connection &server, const QString &counter,
             Posting::run(
                 server,
                 [&](int) {
-                    found = false;
-                    Statement have(server, u"SELECT 1 FROM offline_applied WHERE ikey=?"_s);
-                    have.bind(1, bill.key);
-                    if (have.next()) {
-                        have.reset();
-                        found = true;
+                    // Claimed in one round trip: a key already there (an earlier
+                    // sending's commit) claims nothing; one another sending holds in a
+                    // transaction still open is waited for.
+                    Statement key(server, u"INSERT INTO offline_applied (ikey, dh, counter) VALUES (?, ?, ?)"
+                                          u" ON CONFLICT (ikey) DO NOTHING"_s);
+                    found = key.bind(1, bill.key).bind(2, bill.dh).bind(3, counter).run() == 0;
+                    if (found)
                         return;
-                    }
-                    Statement key(server, u"INSERT INTO offline_applied (ikey, dh, counter) VALUES (?, ?, ?)"_s);
-                    key.bind(1, bill.key).bind(2, bill.dh).bind(3, counter).run();
                     apply(server, bill);
                 },
-                // A duplicate is not run again: either two sendings of the journal met on
-                // the key (a counter started again while the old one still sent), or the
-                // bill's number is taken, which no retry mends.
+                // A duplicate is not run again: the bill's number is taken, which no
+                // retry mends.
                 false);
             watchdog.disarm();
         } catch (const DbError &e) {
