@@ -32,6 +32,7 @@ int offlineCounter(const QStringList &args)
 {
     const QString conninfo = args.value(0), path = args.value(1), name = args.value(2);
     const int bills = args.value(3).toInt();
+    const int pace = args.value(5).toInt();   // ms between two bills, as a cashier sells
     Journal journal(path);
     auto recorded = [&] {
         return int(journal.bills(OfflineBill::State::Waiting).size() + journal.bills(OfflineBill::State::Sent).size()
@@ -69,6 +70,7 @@ int offlineCounter(const QStringList &args)
         }
         if (made % 4 == 0)
             send();
+        QThread::msleep(pace);
     }
     while (journal.waitingCount() > 0 && clock.elapsed() < 300000) {
         send();
@@ -188,7 +190,7 @@ private slots:
     }
 
     // Two counters sell 200 bills each into their journals and send them while the link
-    // is cut, refused or blackholed at random for 1 to 5 seconds at a time; one of them
+    // is cut, refused or blackholed five times at random for 1 to 5 seconds; one of them
     // is killed during a sending and started again on its journal.
     void countersCutAndKilled()
     {
@@ -204,7 +206,7 @@ private slots:
             TestMain::startChild(*p, "offlineCounter",
                                  {through + u" application_name="_s + counterName(i),
                                   dir.filePath(u"%1.journal"_s.arg(counterName(i))), counterName(i),
-                                  QString::number(bills), QString::number(100 * i)});
+                                  QString::number(bills), QString::number(100 * i), u"100"_s});
             return p;
         };
         std::vector<std::unique_ptr<QProcess>> counters;
@@ -217,7 +219,7 @@ private slots:
         bool killed = false;
         QElapsedTimer faultClock;
         faultClock.start();
-        qint64 nextFault = 500 + rng.bounded(1500), faultEnds = -1;
+        qint64 nextFault = 300 + rng.bounded(700), faultEnds = -1;
         auto running = [&] {
             return std::any_of(counters.begin(), counters.end(),
                                [](const auto &p) { return p->state() != QProcess::NotRunning; });
@@ -238,8 +240,9 @@ private slots:
                     counters[0] = start(1);
                 }
             }
-            // Faults while the counters are still selling; none once they only send.
-            if (faultEnds < 0 && faultClock.elapsed() >= nextFault && clock.elapsed() < 60000) {
+            // Five faults while the counters sell (200 bills at 100 ms take 20 s); none
+            // once they only send what waits.
+            if (faultEnds < 0 && faultClock.elapsed() >= nextFault && faults < 5) {
                 const int kind = rng.bounded(3);
                 if (kind == 0)
                     proxy.refuse(true);
@@ -252,7 +255,7 @@ private slots:
             } else if (faultEnds >= 0 && faultClock.elapsed() >= faultEnds) {
                 proxy.clear();
                 faultEnds = -1;
-                nextFault = faultClock.elapsed() + 500 + rng.bounded(2000);
+                nextFault = faultClock.elapsed() + 300 + rng.bounded(700);
             }
         }
         proxy.clear();
@@ -262,7 +265,7 @@ private slots:
             QCOMPARE(p->exitCode(), 0);
         }
         QVERIFY(killed);
-        QVERIFY(faults >= 3);
+        QCOMPARE(faults, 5);
         std::vector<OfflineBill> sold;
         for (int i : {1, 2}) {
             Journal j(dir.filePath(u"%1.journal"_s.arg(counterName(i))));
