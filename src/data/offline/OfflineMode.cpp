@@ -85,7 +85,11 @@ void OfflineMode::run()
     m_sendJournal = std::make_unique<Journal>(m_options.journalPath);
     m_copy = std::make_unique<LocalCopy>(m_options.copyPath, m_options.conninfo, m_options.roundTripLimitMs);
     for (;;) {
-        round();
+        try {
+            round();
+        } catch (const std::exception &) {
+            // The journal's own file busy past its wait, say: the next round tries again.
+        }
         std::unique_lock<std::mutex> g(m_lock);
         m_wake.wait_for(g, std::chrono::milliseconds(m_options.intervalMs), [this] { return m_stop || m_asked; });
         if (m_stop)
@@ -116,6 +120,11 @@ void OfflineMode::round()
         why = e.message();
         if (e.isConnectionLost() || !m_sending.server)
             m_sending = {};   // made afresh next round
+        m_copy->close();
+    } catch (const std::exception &e) {
+        // Nothing may end the link's thread: the next round starts afresh.
+        why = QString::fromUtf8(e.what());
+        m_sending = {};
         m_copy->close();
     }
     const int waiting = journal.waitingCount();
