@@ -1,6 +1,7 @@
 #pragma once
 #include "ChildWindow.h"
 #include "KeyMap.h"
+#include "data/Query.h"
 #include <QStyle>
 #include <functional>
 
@@ -68,7 +69,8 @@ public:
     bool guardData(const QString &emptyText);
 
     // Reopens the dataset with the lines (bound grids repaint once) and shows the count.
-    void requery(const QStringList &lines, int countPanel = 1);
+    void requery(const Query &q, int countPanel = 1);
+    void requery(const QStringList &lines, int countPanel = 1) { requery(Query(lines), countPanel); }
 
 protected:
     QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler);
