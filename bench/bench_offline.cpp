@@ -155,7 +155,6 @@ JournalSender::Apply checkoutApply(DataModule &dm)
             line.bind(1, b.dh).bind(2, l.txm).bind(3, l.ppgg).bind(4, l.dw).bind(5, l.zkbj).bind(6, l.sl)
                 .bind(7, l.yjg).bind(8, l.zk).bind(9, l.jg).bind(10, l.je).bind(11, l.jfjs).bind(12, l.bcjf)
                 .bind(13, l.cbjg).bind(14, l.cbje).bind(15, l.maoli).run();
-        SalesBill::openNewLines(dm, b.dh);
         SalesBill::Header h;
         h.dh = b.dh;
         h.rq = b.rq;
