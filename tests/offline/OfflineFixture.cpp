@@ -128,14 +128,15 @@ Shop::Shop()
 
 qint64 Shop::count(const QString &sql, const QVariantList &values) { return c.scalar(sql, values).toLongLong(); }
 
-void checkServer(Shop &shop, const std::vector<OfflineBill> &sold)
+void checkServer(Connection &server, const std::vector<OfflineBill> &sold)
 {
-    QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz"_s), qint64(sold.size()));
-    QCOMPARE(shop.count(u"SELECT count(DISTINCT dh) FROM xsglz"_s), qint64(sold.size()));
-    QCOMPARE(shop.count(u"SELECT count(*) FROM offline_applied"_s), qint64(sold.size()));
+    auto count = [&](const QString &sql, const QVariantList &values = {}) { return server.scalar(sql, values).toLongLong(); };
+    QCOMPARE(count(u"SELECT count(*) FROM xsglz"_s), qint64(sold.size()));
+    QCOMPARE(count(u"SELECT count(DISTINCT dh) FROM xsglz"_s), qint64(sold.size()));
+    QCOMPARE(count(u"SELECT count(*) FROM offline_applied"_s), qint64(sold.size()));
     std::map<QString, Decimal> stock, points, spent;
     for (const OfflineBill &b : sold) {
-        QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz WHERE dh=? AND hjje=? AND hybm=? AND shbj='已审核'"_s,
+        QCOMPARE(count(u"SELECT count(*) FROM xsglz WHERE dh=? AND hjje=? AND hybm=? AND shbj='已审核'"_s,
                             {b.dh, QVariant::fromValue(b.hjje), b.hybm}),
                  1);
         for (const OfflineLine &l : b.lines)
@@ -144,13 +145,13 @@ void checkServer(Shop &shop, const std::vector<OfflineBill> &sold)
         spent[b.hybm] = spent[b.hybm] + b.due;
     }
     for (const auto &[txm, sl] : stock)
-        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT kcsl FROM sp WHERE txm=?"_s, {txm})), (Decimal(100000) - sl).toString());
+        QCOMPARE(Dataset::toText(server.scalar(u"SELECT kcsl FROM sp WHERE txm=?"_s, {txm})), (Decimal(100000) - sl).toString());
     for (const auto &[bm, p] : points) {
         if (bm == u"0"_s)
             continue;
         const Decimal start = bm == u"8001"_s ? Decimal(100) : Decimal(0);
-        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT zjf FROM kh WHERE bm=?"_s, {bm})), (start + p).toString());
-        QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT zxf FROM kh WHERE bm=?"_s, {bm})), spent[bm].toString());
+        QCOMPARE(Dataset::toText(server.scalar(u"SELECT zjf FROM kh WHERE bm=?"_s, {bm})), (start + p).toString());
+        QCOMPARE(Dataset::toText(server.scalar(u"SELECT zxf FROM kh WHERE bm=?"_s, {bm})), spent[bm].toString());
     }
 }
 } // namespace OfflineFixture

@@ -31,5 +31,5 @@ struct Shop {
 // What the server must hold after the journals were sent: every bill once under its
 // number, and stock, points and spending moved by exactly what the bills sold. Checks with
 // the test's macros (call it from a test function, then return on failure).
-void checkServer(Shop &shop, const std::vector<OfflineBill> &sold);
+void checkServer(Connection &server, const std::vector<OfflineBill> &sold);
 } // namespace OfflineFixture

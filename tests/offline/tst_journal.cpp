@@ -186,7 +186,7 @@ private slots:
             QCOMPARE(r.sent, 1);    // the card usable again
             QCOMPARE(j.bills(OfflineBill::State::Sent).size(), size_t(4));
         }
-        OfflineFixture::checkServer(shop, sold);
+        OfflineFixture::checkServer(shop.c, sold);
     }
 
     // Two counters sell 200 bills each into their journals and send them while the link
@@ -275,7 +275,7 @@ private slots:
             QCOMPARE(sent.size(), size_t(bills));
             sold.insert(sold.end(), sent.begin(), sent.end());
         }
-        OfflineFixture::checkServer(shop, sold);
+        OfflineFixture::checkServer(shop.c, sold);
         qInfo("faults %d, %lld ms", faults, clock.elapsed());
     }
 };

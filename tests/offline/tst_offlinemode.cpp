@@ -3,6 +3,8 @@
 #include "PgServer.h"
 #include "TestMain.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
+#include "data/offline/OfflineServer.h"
 #include "data/offline/OfflineMode.h"
 #include <QTemporaryDir>
 
@@ -67,6 +69,50 @@ private slots:
 
         proxy.refuse(false);
         QTRY_VERIFY_WITH_TIMEOUT(!mode->status().offline, 15000);
+        QCOMPARE(mode->status().waiting, 0);
+        mode.reset();
+        OfflineFixture::checkServer(shop.c, sold);
+    }
+
+    // The server itself restarted while the link sends a day's journal: the sending stops
+    // at the lost connection and goes on once the server is back, every bill once.
+    void serverRestartedWhileSending()
+    {
+        PgServer::PrivateServer server;
+        QVERIFY(!server.conninfo().isEmpty());
+        Schema::createServerDatabase(server.conninfo());
+        OfflineServer::prepare(server.conninfo());
+        Connection shop;
+        shop.open(u"server:"_s + server.conninfo(), {});
+        OfflineFixture::seedShop(shop);
+        QTemporaryDir dir;
+        OfflineMode::Options o;
+        o.copyPath = dir.filePath(u"copy.mdb"_s);
+        o.journalPath = dir.filePath(u"bills.journal"_s);
+        o.conninfo = server.conninfo() + u" application_name=counter1"_s;
+        o.counter = u"counter1"_s;
+        o.intervalMs = 100;
+        o.roundTripLimitMs = 3000;
+        const QDate today = QDate::currentDate();
+        std::vector<OfflineBill> sold;
+        {
+            Journal journal(o.journalPath);
+            journal.claimNumbers(shop, o.counter, today, 200);
+            QRandomGenerator rng(9);
+            for (int i = 0; i < 150; ++i)
+                sold.push_back(journal.record(OfflineFixture::randomBill(rng, today)));
+        }
+        auto mode = std::make_unique<OfflineMode>(o, throughCheckout);
+        QVERIFY(mode->status().offline);
+        auto onServer = [&] { return shop.scalar(u"SELECT count(*) FROM xsglz"_s).toInt(); };
+        QTRY_VERIFY_WITH_TIMEOUT(onServer() >= 10, 30000);
+        QVERIFY(server.restart());
+        // The restart fell in the sending (the link had not sent all when it came back).
+        shop.close();
+        shop.open(u"server:"_s + server.conninfo(), {});
+        const int beforeBack = onServer();
+        QVERIFY2(beforeBack < 150, qPrintable(QString::number(beforeBack)));
+        QTRY_VERIFY_WITH_TIMEOUT(!mode->status().offline, 60000);
         QCOMPARE(mode->status().waiting, 0);
         mode.reset();
         OfflineFixture::checkServer(shop, sold);
