@@ -564,6 +564,18 @@ void SqlCipherEngine::setCacheSize(int kib)
     sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+void SqlCipherEngine::setDurability(Engine *session, Durability d)
+{
+    auto *e = dynamic_cast<SqlCipherEngine *>(session);
+    if (!e)
+        return;
+    const char *sql = d == Durability::Full ? "PRAGMA synchronous=FULL"
+                      : d == Durability::None ? "PRAGMA synchronous=OFF"
+                                              : "PRAGMA synchronous=NORMAL";
+    if (sqlite3_exec(e->m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(e->m_db)), QString::fromLatin1(sql));
+}
+
 void SqlCipherEngine::releaseMemory() { sqlite3_db_release_memory(m_db); }
 
 // ---- capabilities ----
