@@ -1,7 +1,6 @@
 #pragma once
 #include "ChildWindow.h"
 #include "KeyMap.h"
-#include <QStyle>
 #include <functional>
 
 class Dataset;
@@ -71,9 +70,8 @@ public:
     void requery(const QStringList &lines, int countPanel = 1);
 
 protected:
+    // A flat button with its caption under the caption's glyph (ui/Glyphs).
     QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler);
-    QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler,
-                         QStyle::StandardPixmap icon);
     // Anything else on the toolbar panel (a legend), after the buttons so far.
     void addToPanel(QWidget *w);
     // A legend: a small square of the row colour (shapeName) and its text (textName).
