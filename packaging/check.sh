@@ -17,4 +17,7 @@ ls "$dir/usr/share/ordavin/数据导入模版/"*.xls >/dev/null
 desktop-file-validate "$dir/usr/share/applications/ordavin.desktop"
 appstreamcli validate --no-net "$dir/usr/share/metainfo/org.ordavin.Ordavin.metainfo.xml"
 # lintian: errors fail (its exit status); warnings and notes are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+status=0
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$dir/lintian.txt" 2>&1 || status=$?
+grep -v "^running with root privileges" "$dir/lintian.txt" || true
+[ "$status" = 0 ] || { echo "lintian found errors" >&2; exit 1; }

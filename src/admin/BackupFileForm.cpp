@@ -23,6 +23,7 @@ BackupFileForm::BackupFileForm(QWidget *parent, const QString &name, const QStri
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
     SpeedButton1->setIcon(Glyphs::forCaption(u"选择文件"_s));
+    SpeedButton1->setToolTip(u"选择文件"_s);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, action);
     BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);

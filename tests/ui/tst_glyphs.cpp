@@ -10,6 +10,7 @@
 #include "ui/Glyphs.h"
 #include "ui/Modal.h"
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,15 +32,26 @@ QString captionOf(const QString &text, const QString &tip)
     return c.remove(u'&');
 }
 
-// The glyph-bearing buttons and actions of a window (Qt's own parts, named qt_…, left out).
+// Qt's own parts: named qt_…, or inside Qt's file dialog (which draws with the theme).
+bool qtsOwn(const QObject *o)
+{
+    if (o->objectName().startsWith(u"qt_"_s))
+        return true;
+    for (const QObject *p = o->parent(); p; p = p->parent())
+        if (qobject_cast<const QFileDialog *>(p))
+            return true;
+    return false;
+}
+
+// The glyph-bearing buttons and actions of a window.
 void collect(QWidget *w, const QString &window, QList<Shown> &out)
 {
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
-        if (!b->icon().isNull() && !b->objectName().startsWith(u"qt_"_s))
+        if (!b->icon().isNull() && !qtsOwn(b))
             out << Shown{window, b->objectName(), captionOf(b->text(), b->toolTip()), b->icon()};
     }
     for (QAction *a : w->findChildren<QAction *>()) {
-        if (!a->icon().isNull() && !a->objectName().startsWith(u"qt_"_s))
+        if (!a->icon().isNull() && !qtsOwn(a))
             out << Shown{window, a->objectName(), captionOf(a->text(), a->toolTip()), a->icon()};
     }
 }
@@ -56,13 +68,14 @@ QList<Shown> everyWindow(QStringList *childIcons = nullptr)
     db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
     MainWindow main;
     main.show();
-    collect(&main, main.windowTitle().section(u'　', 0, 0), out);
+    collect(&main, u"主窗口"_s, out);
     Modal::setHook([&](QDialog *d) {
         collect(d, d->windowTitle(), out);
         if (childIcons && d->windowIcon().cacheKey() != Glyphs::appIcon().cacheKey())
             *childIcons << d->windowTitle();
     });
-    const QStringList skipped = {u"N111"_s, u"N10"_s};   // they end the program
+    // The exits end the program; the move to a server asks for its connection string first.
+    const QStringList skipped = {u"N111"_s, u"N10"_s, u"N112"_s};
     for (QMenu *menu : main.menuBar()->findChildren<QMenu *>()) {
         for (QAction *a : menu->actions()) {
             if (a->isSeparator() || a->menu() || skipped.contains(a->objectName()))
