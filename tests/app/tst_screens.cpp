@@ -48,16 +48,19 @@ QStringList layoutProblems(QWidget *top)
         if (p && w != top && !scrolls && !p->rect().contains(w->geometry()))
             out << u"outside %1: %2"_s.arg(p->objectName(), describe(w));
         const QFontMetrics fm = w->fontMetrics();
+        // A text is cut when it is wider than its room, or when its ink is taller (CJK
+        // glyphs fill less than the font's line height, so that is not the measure).
+        auto cut = [&](const QString &text, const QRect &room) {
+            return fm.horizontalAdvance(text) > room.width() + 1 || fm.tightBoundingRect(text).height() > room.height();
+        };
         if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && l->pixmap().isNull() && !l->text().isEmpty() &&
                                                  !Qt::mightBeRichText(l->text())) {
             const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-            const QSize need = fm.size(0, l->text());
-            if (need.width() > room.width() + 1 || need.height() > room.height() + 1)
+            if (cut(l->text(), room))
                 out << u"clipped text: "_s + describe(w);
         }
         if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty()) {
-            const QSize need = b->minimumSizeHint().isValid() ? b->minimumSizeHint() : b->sizeHint();
-            if (fm.horizontalAdvance(b->text()) > b->width() || need.height() > b->height() + 1)
+            if (cut(b->text(), b->rect()))
                 out << u"clipped button: "_s + describe(w);
         }
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)) {
@@ -136,6 +139,34 @@ const int screens = TestMain::registerChild("screens", [](const QStringList &arg
 class ScreensTest : public QObject {
     Q_OBJECT
 private slots:
+    // The check sees what a user would: a cut text, a cut caption, two buttons on top of
+    // each other, a field sticking out of its panel; and nothing in a sound layout.
+    void checkSeesFaults()
+    {
+        QWidget w;
+        w.resize(300, 100);
+        auto *text = new QLabel(u"销售出库单"_s, &w);
+        text->setGeometry(0, 0, 20, 20);
+        auto *a = new QPushButton(u"结帐-F7"_s, &w);
+        a->setGeometry(40, 0, 100, 30);
+        auto *b = new QPushButton(u"挂单"_s, &w);
+        b->setGeometry(120, 10, 100, 30);
+        auto *edit = new QLineEdit(&w);
+        edit->setGeometry(250, 60, 100, 30);
+        const QString found = layoutProblems(&w).join(u'\n');
+        QVERIFY2(found.contains(u"clipped text: QLabel"_s) && found.contains(u"overlap:"_s) &&
+                     found.contains(u"outside"_s) && found.count(u'\n') == 2,
+                 qPrintable(found));
+
+        QWidget sound;
+        auto *row = new QHBoxLayout(&sound);
+        row->addWidget(new QLabel(u"销售出库单"_s));
+        row->addWidget(new QPushButton(u"结帐-F7"_s));
+        row->addWidget(new QLineEdit);
+        sound.show();
+        QCOMPARE(layoutProblems(&sound).join(u'\n'), QString());
+    }
+
     // A shop's 1920x1080 screen at 150 %: the main window, the counter and the sales
     // statistics lay out without a clipped text or two controls on top of each other.
     // The screenshots stay in build/screenshots to be looked at.
