@@ -52,7 +52,11 @@ env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     [ -f "$HOME/loggedin" ] || exit 12
     kill $pid
     wait $pid 2>/dev/null || true
-  ' >"$log" 2>&1 || { cat "$log" "$home/ordavin.out" 2>/dev/null; fail "the administrator could not log in (status $?)"; }
+  ' >"$log" 2>&1 || status=$?
+if [ "${status:-0}" != 0 ]; then
+  cat "$log" "$home/ordavin.out" 2>/dev/null
+  fail "the administrator could not log in (step $status: 11 no login window, 12 no main window after it)"
+fi
 [ -f "$home/loggedin" ] || fail "no login"
 echo "installcheck: the administrator logged in"
 [ -s "$data/ODVData1.mdb" ] || fail "no database in $data"
