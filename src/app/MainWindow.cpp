@@ -198,6 +198,7 @@ void MainWindow::buildToolbar()
         b->setText(caption);
         b->setToolTip(hint);
         b->setIcon(Glyphs::forCaption(caption));
+        b->setIconSize(QSize(22, 22));   // the size the glyphs are drawn for
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFixedSize(65, 45);

@@ -54,11 +54,6 @@ void copyMissing(const QString &from, const QString &to)
 }
 } // namespace
 
-bool runsInstalled()
-{
-    return canonical(QCoreApplication::applicationDirPath()) == canonical(QString::fromUtf8(ODV_INSTALL_BINDIR));
-}
-
 QString chooseDataFolder(const QString &programDir, const QString &installedDir, const QString &sharedDir,
                          const QString &userDir)
 {

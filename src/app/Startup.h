@@ -18,8 +18,6 @@ QString chooseDataFolder();
 // in, the delivered files' and the user's data folder.
 QString chooseDataFolder(const QString &programDir, const QString &installedDir, const QString &sharedDir,
                          const QString &userDir);
-// True when the program runs from the folder the package installs it in.
-bool runsInstalled();
 // One program per database: the pending line marks and the bill numbers assume nobody
 // else writes the file. Takes the lock on the database beside the program for the rest
 // of the run; when another program holds it, shows "本软件已经在运行！" and answers false

@@ -44,6 +44,7 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &cap
     b->setObjectName(name);
     b->setText(caption);
     b->setIcon(Glyphs::forCaption(caption));
+    b->setIconSize(QSize(22, 22));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);

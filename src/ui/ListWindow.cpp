@@ -61,6 +61,7 @@ QToolButton *ListWindow::addTool(const QString &name, const QString &caption, st
     b->setObjectName(name);
     b->setText(caption);
     b->setIcon(Glyphs::forCaption(caption));
+    b->setIconSize(QSize(22, 22));   // the size the glyphs are drawn for
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
