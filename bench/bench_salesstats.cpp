@@ -226,10 +226,9 @@ int main(int argc, char **argv)
         --seq;
     const QString dh = SalesBill::numberFor(today, seq);
     const SalesBill::Member m = SalesBill::lookupMember(dm, card);
-    SalesBill::openNewLines(dm, dh);
     for (const QString &code : codes)
         SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, code), m.zk, m.dj);
-    const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
+    const SalesBill::Totals t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, dh));
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, t);
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
     auto onBill = [&] { dm.salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
@@ -257,7 +256,8 @@ int main(int argc, char **argv)
     Series viaRules, raw;
     for (int run = 0; run < 9; ++run) {
         onBill();
-        viaRules.ms.push_back(timed([&] { SalesBillAdmin::unaudit(dm); }));
+        const qint64 id = dm.salesBills->value(u"id"_s).toLongLong();
+        viaRules.ms.push_back(timed([&] { SalesBillAdmin::unaudit(dm, id); }));
         settleAgain();
         raw.ms.push_back(timed([&] {
             c.exec(u"BEGIN IMMEDIATE"_s);

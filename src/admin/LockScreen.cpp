@@ -1,10 +1,8 @@
 #include "LockScreen.h"
 #include "AdminUi.h"
-#include "data/Dataset.h"
-#include "data/Sql.h"
+#include "admin/logic/Operators.h"
 #include "data/DataModule.h"
 #include "ui/Msg.h"
-#include "util/Password.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -65,11 +63,10 @@ void LockScreen::showEvent(QShowEvent *e)
 
 void LockScreen::BitBtn1Click()
 {
-    Dataset *q = DM1->operators;
-    q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
-    if (q->isEmpty())
+    const Operators::Check c = Operators::check(DM1->connection, Edit1->text(), Edit2->text());
+    if (c == Operators::Check::Unknown)
         return;
-    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+    if (c == Operators::Check::WrongPassword) {
         Msg::info(u"密码错误，不可解锁！"_s);
         return;
     }

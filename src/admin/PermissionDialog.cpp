@@ -68,14 +68,10 @@ void PermissionDialog::showEvent(QShowEvent *e)
 
 void PermissionDialog::FormShow()
 {
-    Dataset *q = DM1->operators;
-    q->close();
-    q->setSql(u"select * from yhsz"_s);
-    q->open();
+    const QStringList names = Operators::names(DM1->connection);
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    for (q->first(); !q->eof(); q->next())
-        ComboBox1->addItem(q->text(u"yhmc"_s));
+    ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(-1);
     tickAll(false);
 }

@@ -1,12 +1,15 @@
 #include "LoginWindow.h"
+<<<<<<< HEAD
 #include "ui/Glyphs.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
+=======
+#include "admin/logic/Operators.h"
+>>>>>>> main
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
 #include "util/DatabaseChoice.h"
-#include "util/Password.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -123,10 +126,9 @@ void LoginWindow::FormShow()
     Edit1->clear();
     ComboBox1->setFocus();
     try {
-        DM1->operators->reopen(u"select yhmc from yhsz"_s);
+        const QStringList names = Operators::names(DM1->connection);
         ComboBox1->clear();
-        for (DM1->operators->first(); !DM1->operators->eof(); DM1->operators->next())
-            ComboBox1->addItem(DM1->operators->text(u"yhmc"_s));
+        ComboBox1->addItems(names);
         ComboBox1->setCurrentIndex(-1);
     } catch (...) {
         // Without the operator list nobody can log in: end quietly.
@@ -144,16 +146,18 @@ void LoginWindow::SpeedButton1Click()
         ComboBox1->setFocus();
         return;
     }
-    Dataset *q = DM1->operators;
-    q->reopen(u"select *from yhsz where yhmc="_s + Sql::q(name));
-    if (q->recordCount() < 1) {
+    switch (Operators::check(DM1->connection, name, Edit1->text())) {
+    case Operators::Check::Unknown:
         Msg::info(u"该用户不存在！"_s);
         return;
-    }
-    if (!Password::verify(q->text(u"yhmm"_s), Edit1->text())) {
+    case Operators::Check::WrongPassword:
         Msg::info(u"用户密码不正确！"_s);
         return;
+    case Operators::Check::Fits:
+        break;
     }
+    // The main window starts the session of this operator.
+    Session::current().set(name, {});
     m_closing = true;
     accept();
 }

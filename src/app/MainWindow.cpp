@@ -4,7 +4,6 @@
 #include "admin/logic/Session.h"
 #include "ui/Modal.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
@@ -283,9 +282,13 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::FormShow()
 {
-    // The session starts with the operator the login left in operators, read once per run.
+    // The session of the operator who logged in, its rights read once per run (an opener
+    // that skips the login names the operator by the current row of operators).
     Session &session = Session::current();
-    session.start(*DM1, DM1->operators->isOpen() ? DM1->operators->text(u"yhmc"_s) : QString());
+    const QString name = !session.operatorName().isEmpty() ? session.operatorName()
+                         : DM1->operators->isOpen()        ? DM1->operators->text(u"yhmc"_s)
+                                                           : QString();
+    session.start(*DM1, name);
     STyhm->setText(session.operatorName());
     StatusPanels[0]->setText(u"操作员："_s + session.operatorName());
     applyPermissions();
@@ -324,8 +327,8 @@ bool MainWindow::birthdayCheck(const QDate &today)
     Dataset *q = DM1->members;
     q->disableControls();
     try {
-        q->reopen({u"SELECT * FROM kh"_s, u"where bz="_s + Sql::q(k[0]), u"or bz="_s + Sql::q(k[1]),
-                   u"or bz="_s + Sql::q(k[2]), u"or bz="_s + Sql::q(k[3]), u"or bz="_s + Sql::q(k[4])});
+        q->reopen(Query({u"SELECT * FROM kh"_s, u"where bz=?"_s, u"or bz=?"_s, u"or bz=?"_s, u"or bz=?"_s, u"or bz=?"_s},
+                        {k[0], k[1], k[2], k[3], k[4]}));
     } catch (...) {
         q->enableControls();
         throw;

@@ -96,6 +96,10 @@ void RepaymentEntry::pickDebt()
 {
     DebtPicker picker(m_view, this);
     Modal::run(&picker);
+    // The picker searched on the debt list's dataset. Left open with no list showing it,
+    // it would read that search again after every repayment saved here.
+    if (Dataset *ds = m_view.side->debtSet(*DM1); !ds->isFollowed())
+        ds->close();
 }
 
 void RepaymentEntry::pickHandler()
@@ -117,6 +121,7 @@ void RepaymentEntry::fillFromCurrent()
     setWindowTitle(m_view.repayModify);
     setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->repaySet(*DM1);
+    m_row = ds->currentRowid();
     const QStringList &party = m_view.side->party;
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     Edit1->setText(ds->text(party[0]));
@@ -168,8 +173,14 @@ void RepaymentEntry::save()
     r.je = a.value;
     r.jsr = Edit5->text();
     r.bz = Edit6->text();
+    r.row = m_row;
     const bool add = isAdd();
-    Debts::saveRepayment(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, r);
+    const qint64 row = Debts::saveRepayment(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, r);
+    // The list follows the repayment saved (when its statement selects it).
+    if (Dataset *ds = m_view.side->repaySet(*DM1); ds->isOpen()) {
+        ds->refreshIfOutdated();
+        ds->gotoRowid(row);
+    }
     if (saved)
         saved();
     if (!add) {

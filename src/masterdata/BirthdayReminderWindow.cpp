@@ -1,7 +1,6 @@
 #include "BirthdayReminderWindow.h"
 #include "PartyColumns.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"
@@ -59,7 +58,8 @@ void BirthdayReminderWindow::showDay(int n)
     TransDate1->setDate(today().addDays(n));
     const QString key = TransDate1->LunarDate()->key();
     // The fourth day matches the keys that end in it.
-    const QString condition = n == 3 ? u"where bz like "_s + Sql::q(u"%"_s + key) : u"where bz="_s + Sql::q(key);
+    // (The key is digits: nothing in it is a wildcard.)
+    const Query condition = n == 3 ? Query({u"where bz like ?"_s}, {u"%"_s + key}) : Query({u"where bz=?"_s}, {key});
     ControlsOff off(dataset());
-    requery({u"SELECT * FROM kh"_s, condition, u"order by id"_s});
+    requery(Query(u"SELECT * FROM kh"_s) << condition << Query(u"order by id"_s));
 }

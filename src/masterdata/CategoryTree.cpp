@@ -1,7 +1,6 @@
 #include "CategoryTree.h"
 #include "ui/Glyphs.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Form.h"
 #include <QApplication>
@@ -43,12 +42,12 @@ void CategoryTree::Treerefresh()
     expandAll();
 }
 
-QStringList CategoryTree::statementFor(const QTreeWidgetItem *node)
+Query CategoryTree::statementFor(const QTreeWidgetItem *node)
 {
     if (!node)
         return {};
-    QStringList lines{u"select * from sp"_s};
+    Query q(u"select * from sp"_s);
     if (!(node->parent() == nullptr && node->text(0) == AllCategories))
-        lines << u"where lb="_s + Sql::q(node->text(0));
-    return lines;
+        q.add(u"where lb=?"_s, {node->text(0)});
+    return q;
 }

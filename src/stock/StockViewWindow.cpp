@@ -123,14 +123,14 @@ void StockViewWindow::FormShow()
 
 void StockViewWindow::TreeView1Click(QTreeWidgetItem *node)
 {
-    const QStringList lines = CategoryTree::statementFor(node);
-    if (lines.isEmpty())
+    const Query q = CategoryTree::statementFor(node);
+    if (q.lines.isEmpty())
         return;
     ControlsOff off(dataset());
-    dataset()->reopen(lines);
+    dataset()->reopen(q);
     // The same rows counted by the engine: the sums of a large category without reading
     // every row into the window.
-    const QStringList s = Sums::over(u"sp"_s, StockSums, lines.mid(1));
+    const QStringList s = Sums::over(u"sp"_s, StockSums, Query(q.lines.mid(1), q.values));
     showTotals(s[0], s[1]);
 }
 
@@ -162,10 +162,24 @@ void StockViewWindow::SB55Click()
     if (!Msg::confirm(u"确定要归零本批库存么？\n\n1、一旦归零，当前显示的这批库存会统一为0  \n\n"
                       u"2、归零只对当前显示的这批库存操作，建议先查询后归零"_s))
         return;
+    // The rows shown, by rowid; back on the row the operator was on afterwards.
+    Dataset *ds = dataset();
+    QList<qint64> rows;
+    {
+        ControlsOff off(ds);
+        const int n = ds->recordCount(), at = ds->currentIndex();
+        rows.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            ds->setCurrentIndex(r);
+            rows << ds->currentRowid();
+        }
+        ds->setCurrentIndex(at);
+    }
     // All or nothing: a cancelled run leaves every stock as it was.
-    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [this](LongWork &w) {
-        StockPostings::zero(*DM1, dataset(), [&w](int at, int total) { w.step(at, total); });
+    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [&rows](LongWork &w) {
+        StockPostings::zero(*DM1, rows, [&w](int at, int total) { w.step(at, total); });
     });
+    ds->refreshIfOutdated();
     if (!done) {
         Msg::info(u"归零已取消，库存没有改动。"_s);
         return;

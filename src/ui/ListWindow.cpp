@@ -165,9 +165,9 @@ bool ListWindow::guardData(const QString &emptyText)
     return true;
 }
 
-void ListWindow::requery(const QStringList &lines, int countPanel)
+void ListWindow::requery(const Query &q, int countPanel)
 {
-    m_ds->reopen(lines);
+    m_ds->reopen(q);
     showCount(countPanel);
 }
 

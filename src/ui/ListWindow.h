@@ -1,6 +1,7 @@
 #pragma once
 #include "ChildWindow.h"
 #include "KeyMap.h"
+#include "data/Query.h"
 #include <functional>
 
 class Dataset;
@@ -67,7 +68,8 @@ public:
     bool guardData(const QString &emptyText);
 
     // Reopens the dataset with the lines (bound grids repaint once) and shows the count.
-    void requery(const QStringList &lines, int countPanel = 1);
+    void requery(const Query &q, int countPanel = 1);
+    void requery(const QStringList &lines, int countPanel = 1) { requery(Query(lines), countPanel); }
 
 protected:
     // A flat button with its caption under the caption's glyph (ui/Glyphs).

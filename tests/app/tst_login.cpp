@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "app/Startup.h"
+#include "admin/logic/Session.h"
 #include "app/LoginWindow.h"
 #include "data/Dataset.h"
 #include "data/Sql.h"
@@ -71,8 +72,7 @@ private slots:
         QCOMPARE(w.result() == QDialog::Accepted, accepted);
         if (accepted) {
             QVERIFY(msgs.shown.empty());
-            QCOMPARE(db.dm()->operators->recordCount(), 1);
-            QCOMPARE(db.dm()->operators->text(u"yhmc"_s), u"店员'甲"_s);
+            QCOMPARE(Session::current().operatorName(), u"店员'甲"_s);
         } else {
             QCOMPARE(msgs.texts(), QStringList{u"用户密码不正确！"_s});
             QCOMPARE(msgs.shown.back().title, u"提示"_s);

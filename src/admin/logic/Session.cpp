@@ -1,8 +1,7 @@
 #include "Session.h"
-#include "data/Dataset.h"
-#include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,15 +27,15 @@ Session &Session::current()
 
 void Session::start(DataModule &dm, const QString &operatorName)
 {
-    Dataset *q = dm.permissions;
+    QStringList held;
+    Statement s(dm.connection, u"SELECT qx FROM quanxian WHERE yh=?"_s);
+    s.bind(1, operatorName);
+    while (s.next())
+        held << s.text(0);
     QList<Right> granted;
-    for (Right r : allRights()) {
-        q->close();
-        q->setSql(u"select * from quanxian where yh="_s + Sql::q(operatorName) + u"and qx="_s + Sql::q(rightName(r)));
-        q->open();
-        if (q->recordCount() > 0)
+    for (Right r : allRights())
+        if (held.contains(rightName(r)))
             granted << r;
-    }
     set(operatorName, granted);
 }
 
