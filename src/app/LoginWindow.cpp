@@ -1,11 +1,6 @@
 #include "LoginWindow.h"
-<<<<<<< HEAD
-#include "ui/Glyphs.h"
-#include "data/Dataset.h"
-#include "data/Sql.h"
-=======
 #include "admin/logic/Operators.h"
->>>>>>> main
+#include "ui/Glyphs.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
