@@ -74,10 +74,7 @@ QList<Query> statements(const Lines &l, const Query &conditions)
 Figures read(Connection &c, const Lines &lines, const Query &conditions, bool dated, const QDate &from,
              const QDate &to)
 {
-    QList<Query> parts;
-    for (const QString &sql : statements(lines, conditions.lines))
-        parts << Query(QStringList{sql}, conditions.values);
-    return run(c, parts, dated, from, to, lines.group.isEmpty());
+    return run(c, statements(lines, conditions), dated, from, to, lines.group.isEmpty());
 }
 
 Figures commission(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
