@@ -41,8 +41,8 @@ LockScreen::LockScreen(QWidget *parent) : Form(parent, u"Flikai1"_s)
     grid->addWidget(Label2, 1, 0, Qt::AlignRight);
     grid->addWidget(Edit2, 1, 1);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s, QStyle::SP_DialogOkButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);

@@ -34,8 +34,8 @@ OperatorDialog::OperatorDialog(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     grid->addWidget(ST4, 2, 0, Qt::AlignRight);
     grid->addWidget(Edit3, 2, 1);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s);
     auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);

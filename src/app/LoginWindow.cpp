@@ -1,5 +1,6 @@
 #include "LoginWindow.h"
 #include "admin/logic/Operators.h"
+#include "ui/Glyphs.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
@@ -65,19 +66,19 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
     grid->addWidget(StaticText2, 1, 0);
     grid->addWidget(Edit1, 1, 1);
 
-    auto makeButton = [this](const QString &name, const QString &text, QStyle::StandardPixmap icon) {
+    auto makeButton = [this](const QString &name, const QString &text) {
         auto *b = new QToolButton(this);
         b->setObjectName(name);
         b->setText(text);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(Glyphs::forCaption(text));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    SpeedButton1 = makeButton(u"SpeedButton1"_s, u"确定"_s, QStyle::SP_DialogOkButton);
-    SpeedButton2 = makeButton(u"SpeedButton2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    SpeedButton1 = makeButton(u"SpeedButton1"_s, u"确定"_s);
+    SpeedButton2 = makeButton(u"SpeedButton2"_s, u"取消"_s);
 
     Label1 = Build::label(this, u"Label1"_s, u"提示：系统管理员的初始密码为 888"_s);
     Label1->setAttribute(Qt::WA_TranslucentBackground);

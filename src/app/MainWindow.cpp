@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ui/Glyphs.h"
 #include "admin/BackupDialog.h"
 #include "admin/logic/Session.h"
 #include "ui/Modal.h"
@@ -163,6 +164,7 @@ void MainWindow::buildMenus()
         this->*d.item = a;
     }
     N806->setCheckable(true);   // ticked while the navigation chart is open
+    N111->setIcon(Glyphs::forCaption(N111->text()));
     connect(N111, &QAction::triggered, this, &QWidget::close);
     connect(N10, &QAction::triggered, this, &QWidget::close);
 }
@@ -189,12 +191,13 @@ void MainWindow::buildToolbar()
     h->setSpacing(0);
     v->addLayout(h);
     auto make = [this, h](QToolButton *&b, const QString &name, const QString &caption, const QString &hint,
-                          QAction *item, QStyle::StandardPixmap icon) {
+                          QAction *item) {
         b = new QToolButton(Panel1);
         b->setObjectName(name);
         b->setText(caption);
         b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(Glyphs::forCaption(caption));
+        b->setIconSize(QSize(22, 22));   // the size the glyphs are drawn for
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFixedSize(65, 45);
@@ -203,12 +206,12 @@ void MainWindow::buildToolbar()
         connect(b, &QToolButton::clicked, item, [item] { if (item->isEnabled()) item->trigger(); });
         h->addWidget(b);
     };
-    make(SpeedButton1, u"SpeedButton1"_s, u"厂商"_s, u"厂商资料"_s, N202, QStyle::SP_DirHomeIcon);
-    make(SpeedButton2, u"SpeedButton2"_s, u"会员"_s, u"会员资料"_s, N203, QStyle::SP_FileDialogContentsView);
-    make(SpeedButton3, u"SpeedButton3"_s, u"商品"_s, u"商品资料"_s, N201, QStyle::SP_FileDialogDetailedView);
-    make(SpeedButton4, u"SpeedButton4"_s, u"采购"_s, u"采购管理"_s, N301, QStyle::SP_ArrowDown);
-    make(SpeedButton5, u"SpeedButton5"_s, u"销售"_s, u"销售管理"_s, N302, QStyle::SP_ArrowUp);
-    make(SpeedButton6, u"SpeedButton6"_s, u"库存"_s, u"商品库存"_s, N407, QStyle::SP_DriveHDIcon);
+    make(SpeedButton1, u"SpeedButton1"_s, u"厂商"_s, u"厂商资料"_s, N202);
+    make(SpeedButton2, u"SpeedButton2"_s, u"会员"_s, u"会员资料"_s, N203);
+    make(SpeedButton3, u"SpeedButton3"_s, u"商品"_s, u"商品资料"_s, N201);
+    make(SpeedButton4, u"SpeedButton4"_s, u"采购"_s, u"采购管理"_s, N301);
+    make(SpeedButton5, u"SpeedButton5"_s, u"销售"_s, u"销售管理"_s, N302);
+    make(SpeedButton6, u"SpeedButton6"_s, u"库存"_s, u"商品库存"_s, N407);
     h->addStretch(1);
     bar->addWidget(Panel1);
     addToolBar(Qt::TopToolBarArea, bar);

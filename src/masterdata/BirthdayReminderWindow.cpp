@@ -30,11 +30,11 @@ BirthdayReminderWindow::BirthdayReminderWindow(QWidget *parent)
     ST1->setObjectName(u"ST1"_s);
     ST1->setMinimumWidth(130);
     addToPanel(ST1);
-    SB33 = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); }, QStyle::SP_ArrowRight);
-    SB44 = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); }, QStyle::SP_ArrowRight);
-    SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); }, QStyle::SP_ArrowRight);
-    SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); }, QStyle::SP_ArrowRight);
-    SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); }, QStyle::SP_ArrowDown);
+    SB33 = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); });
+    SB44 = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); });
+    SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); });
+    SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); });
+    SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });

@@ -32,7 +32,7 @@ QString todayText() { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); }
 SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_s, DM1->salesBills, DM1->salesBillsModel, parent)
 {
     SB44 = addTool(u"SB44"_s, u"反审"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"查单"_s, [this] { SB55Click(); }, QStyle::SP_FileDialogContentsView);
+    SB55 = addTool(u"SB55"_s, u"查单"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });

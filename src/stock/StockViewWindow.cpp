@@ -40,9 +40,9 @@ StockViewWindow::StockViewWindow(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"�
             [this](QTreeWidgetItem *node) { Form::guarded([this, node] { TreeView1Click(node); }); });
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
-    SB44 = addTool(u"SB44"_s, u"补货"_s, [this] { SB44Click(); }, QStyle::SP_FileIcon);
-    SB55 = addTool(u"SB55"_s, u"归零"_s, [this] { SB55Click(); }, QStyle::SP_DialogResetButton);
-    SB66 = addTool(u"SB66"_s, u"换算"_s, [this] { SB66Click(); }, QStyle::SP_BrowserReload);
+    SB44 = addTool(u"SB44"_s, u"补货"_s, [this] { SB44Click(); });
+    SB55 = addTool(u"SB55"_s, u"归零"_s, [this] { SB55Click(); });
+    SB66 = addTool(u"SB66"_s, u"换算"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(u"PopupMenu2"_s);

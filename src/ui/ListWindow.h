@@ -2,7 +2,6 @@
 #include "ChildWindow.h"
 #include "KeyMap.h"
 #include "data/Query.h"
-#include <QStyle>
 #include <functional>
 
 class Dataset;
@@ -73,9 +72,8 @@ public:
     void requery(const QStringList &lines, int countPanel = 1) { requery(Query(lines), countPanel); }
 
 protected:
+    // A flat button with its caption under the caption's glyph (ui/Glyphs).
     QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler);
-    QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler,
-                         QStyle::StandardPixmap icon);
     // Anything else on the toolbar panel (a legend), after the buttons so far.
     void addToPanel(QWidget *w);
     // A legend: a small square of the row colour (shapeName) and its text (textName).

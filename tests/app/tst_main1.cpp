@@ -218,7 +218,7 @@ private slots:
         Modal::setHook({});
         QCOMPARE(title, u"关于本软件"_s);
         QCOMPARE(name, u"Ordavin软件家纺床品版 V2014"_s);
-        QVERIFY2(QRegularExpression(u"^版本 \\d+\\.\\d+，构建于 20\\d\\d-\\d\\d-\\d\\d$"_s).match(build).hasMatch(), qPrintable(build));
+        QVERIFY2(QRegularExpression(u"^版本 \\d+\\.\\d+( \\(\\S+\\))?，构建于 20\\d\\d-\\d\\d-\\d\\d$"_s).match(build).hasMatch(), qPrintable(build));
     }
 
     void exitQuestions()
