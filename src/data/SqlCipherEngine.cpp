@@ -697,9 +697,19 @@ bool SqlCipherEngine::checkpoint()
 
 void SqlCipherEngine::copyTo(const QString &location, const QByteArray &key)
 {
-    const QByteArray attach = (u"ATTACH DATABASE "_s + Sql::q(location) + u" AS c KEY "_s
-                               + Sql::q(QString::fromLatin1(key))).toUtf8();
-    run(attach.constData());
+    // The path and the key are values: bound, whatever quotes a folder's name holds.
+    {
+        sqlite3_stmt *st = nullptr;
+        const char *sql = "ATTACH DATABASE ?1 AS c KEY ?2";
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            fail(m_db, QString::fromUtf8(sql));
+        StmtGuard g{st};
+        const QByteArray path = location.toUtf8();
+        sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail(m_db, QString::fromUtf8(sql));
+    }
     const QByteArray pages = "PRAGMA c.cipher_page_size=" + QByteArray::number(NewPageSize);
     run(pages.constData());
     run("SELECT sqlcipher_export('c')");
