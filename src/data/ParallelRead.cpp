@@ -22,8 +22,20 @@ struct Part {
     bool done = false;
 };
 
-// Steps one statement on its own session (on a worker thread).
+void readOn(Part &p);
+
+// Steps one statement on its own session (on a worker thread), whose end must not be an
+// exception: a failure is the part's error.
 void read(Part &p)
+{
+    try {
+        readOn(p);
+    } catch (const DbError &e) {
+        p.error = e.message();
+    }
+}
+
+void readOn(Part &p)
 {
     std::unique_ptr<EngineStatement> st;
     try {

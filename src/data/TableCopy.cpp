@@ -91,8 +91,18 @@ void TableCopy::prepare()
     m_readState = m_state;
     m_cancel = false;
     m_reader = std::thread([this, session = std::move(session)]() mutable {
-        std::unique_ptr<Data> copy = read(*session);
-        session.reset();
+        // A thread must not end by an exception (the process would): a reading the server
+        // cut short leaves the engine to search, as when the copy cannot be held.
+        std::unique_ptr<Data> copy;
+        try {
+            copy = read(*session);
+        } catch (const DbError &) {
+            copy.reset();
+        }
+        try {
+            session.reset();
+        } catch (const DbError &) {
+        }
         malloc_trim(0);   // the reading's pages and statement, freed in this thread's heap
         {
             std::lock_guard<std::mutex> g(m_lock);
