@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Logins.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ void LockScreen::BitBtn1Click()
     q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
     if (q->isEmpty())
         return;
-    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+    if (!Logins::check(DM1->connection, Edit1->text(), Edit2->text())) {
         Msg::info(u"密码错误，不可解锁！"_s);
         return;
     }

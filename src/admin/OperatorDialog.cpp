@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Logins.h"
 #include "ui/FieldMap.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
@@ -122,7 +123,7 @@ void OperatorDialog::saveModified()
     Dataset *q = DM1->operators;
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+    if (!Logins::check(DM1->connection, q->text(u"yhmc"_s), Edit2->text())) {
         Msg::info(u"原密码录入错误！"_s);
         return;
     }
@@ -139,13 +140,12 @@ void OperatorDialog::saveMine()
     q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
     if (q->isEmpty())
         return;
-    if (!Password::verify(q->text(u"yhmm"_s), Edit2->text())) {
+    if (!Logins::check(DM1->connection, Edit1->text(), Edit2->text())) {
         Msg::info(u"原密码录入错误！"_s);
         return;
     }
-    q->edit();
-    q->setField(u"yhmm"_s, Password::hash(Edit3->text()));
-    q->post();
+    Logins::setPassword(DM1->connection, Edit1->text(), Edit3->text());
+    q->refresh();
     Msg::info(u"密码更改成功！"_s);
     accept();
 }

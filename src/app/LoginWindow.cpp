@@ -1,5 +1,10 @@
 #include "LoginWindow.h"
+#include "admin/logic/Session.h"
 #include "data/Dataset.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "data/ServerRoles.h"
+#include "data/Statement.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
@@ -11,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +104,14 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
         const Engine *e = DM1->connection.engine();
         LabelDb->setText(u"数据库："_s + DatabaseChoice::describe(DM1->connection.path(), e->location()));
     }
+    // On a server the operator's name and password are the database login itself: the
+    // name is typed (nothing is read before it), the database opens with both.
+    m_server = !DM1 && DatabaseChoice::usesServer();
+    if (m_server) {
+        ComboBox1->setEditable(true);
+        Label1->setText(u"提示：用户名称和密码即数据库服务器的登录"_s);
+        LabelDb->setText(u"数据库：数据库服务器"_s);
+    }
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addLayout(buttons);
@@ -121,6 +135,8 @@ void LoginWindow::FormShow()
 {
     Edit1->clear();
     ComboBox1->setFocus();
+    if (m_server)
+        return;
     try {
         DM1->operators->reopen(u"select yhmc from yhsz"_s);
         ComboBox1->clear();
@@ -143,18 +159,77 @@ void LoginWindow::SpeedButton1Click()
         ComboBox1->setFocus();
         return;
     }
+    if (m_server && !openAs(name, Edit1->text()))
+        return;
     Dataset *q = DM1->operators;
     q->reopen(u"select *from yhsz where yhmc="_s + Sql::q(name));
     if (q->recordCount() < 1) {
         Msg::info(u"该用户不存在！"_s);
         return;
     }
-    if (!Password::verify(q->text(u"yhmm"_s), Edit1->text())) {
-        Msg::info(u"用户密码不正确！"_s);
-        return;
+    if (!m_server) {
+        const QString stored = q->text(u"yhmm"_s);
+        if (!Password::verify(stored, Edit1->text())) {
+            Msg::info(u"用户密码不正确！"_s);
+            return;
+        }
+        // A password kept as typed (a file from before hashing) is kept hashed from now on.
+        if (!Password::isHashed(stored)) {
+            Statement up(DM1->connection, u"UPDATE yhsz SET yhmm=? WHERE yhmc=?"_s);
+            up.bind(1, Password::hash(Edit1->text())).bind(2, name).run();
+        }
     }
     m_closing = true;
     accept();
+}
+
+bool LoginWindow::openAs(const QString &name, const QString &password)
+{
+    delete DM1;
+    DatabaseChoice::setLogin(name, password);
+    try {
+        new DataModule;
+    } catch (const DbError &e) {
+        DatabaseChoice::setLogin({}, {});
+        Msg::info(u"无法登录：用户名称或密码不正确，或连接不上数据库服务器。\n%1"_s.arg(e.message()));
+        return false;
+    }
+    LabelDb->setText(u"数据库："_s + DatabaseChoice::describe(DM1->connection.path(), DM1->connection.engine()->location()));
+    // The delivered password may not stay on a server: the first login sets a new one.
+    if (name == Session::administratorName() && password == QString::fromUtf16(Schema::AdminDefaultPassword)) {
+        Msg::info(u"系统管理员的初始密码不能在数据库服务器上使用，请设置新密码。"_s);
+        const QString next = newPassword(this);
+        if (next.isEmpty()) {
+            delete DM1;
+            DatabaseChoice::setLogin({}, {});
+            return false;
+        }
+        ServerRoles::setOwnPassword(DM1->connection, next);
+        // Every session of the program from now on logs in with the new one.
+        delete DM1;
+        DatabaseChoice::setLogin(name, next);
+        new DataModule;
+    }
+    return true;
+}
+
+QString LoginWindow::newPassword(QWidget *parent)
+{
+    for (;;) {
+        bool ok = false;
+        const QString a = QInputDialog::getText(parent, u"设置新密码"_s, u"新密码："_s, QLineEdit::Password, {}, &ok);
+        if (!ok)
+            return {};
+        const QString b = QInputDialog::getText(parent, u"设置新密码"_s, u"再输入一次："_s, QLineEdit::Password, {}, &ok);
+        if (!ok)
+            return {};
+        if (a != b)
+            Msg::info(u"两次输入的密码不同！"_s);
+        else if (a.isEmpty() || a == QString::fromUtf16(Schema::AdminDefaultPassword))
+            Msg::info(u"新密码不能为空，也不能是初始密码！"_s);
+        else
+            return a;
+    }
 }
 
 void LoginWindow::SpeedButton2Click()

@@ -7,6 +7,7 @@
 #include "masterdata/BirthdayReminderWindow.h"
 #include "masterdata/EmployeeListWindow.h"
 #include "masterdata/GiftListWindow.h"
+#include "admin/AuditLogWindow.h"
 #include "admin/BackupDialog.h"
 #include "admin/ShopInfoDialog.h"
 #include "admin/RestoreDialog.h"
@@ -73,6 +74,7 @@ void MainWindow::bindWindows()
     bindItem(N106, [this] { RestoreDialog d(this); Modal::run(&d); });
     bindItem(N107, [this] { CompactionDialog d(this); Modal::run(&d); });
     bindItem(N112, [this] { moveToServer(); });
+    bindItem(N113, [] { AuditLogWindow::openWindow(); });
     bindItem(N109, [this] {
         LockScreen d(this);
         d.Edit1->setText(Session::current().operatorName());

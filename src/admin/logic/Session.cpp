@@ -1,5 +1,7 @@
 #include "Session.h"
+#include "data/Connection.h"
 #include "data/Dataset.h"
+#include "util/DatabaseChoice.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
@@ -44,4 +46,5 @@ void Session::set(const QString &operatorName, const QList<Right> &rights)
 {
     m_name = operatorName;
     m_rights = rights;
+    Connection::setActor(operatorName, DatabaseChoice::counterId());
 }
