@@ -363,6 +363,20 @@ int main(int argc, char **argv)
         DataModule dm(u"server:"_s + conninfo);
         measure("server", dm, pick(dm));
     }
+    // The audit trail's cost: the same without its triggers (the file's, the server's).
+    {
+        DataModule dm(path);
+        for (const QString &t : Schema::auditedTables())
+            for (const char *op : {"i", "u", "d"})
+                dm.connection.exec(u"DROP TRIGGER IF EXISTS czrz_%1_%2"_s.arg(t, QLatin1StringView(op)));
+        measure("file without the audit trail", dm, pick(dm));
+    }
+    {
+        DataModule dm(u"server:"_s + conninfo);
+        for (const QString &t : Schema::auditedTables())
+            dm.connection.exec(u"DROP TRIGGER IF EXISTS czrz_%1 ON %1"_s.arg(t));
+        measure("server without the audit trail", dm, pick(dm));
+    }
     Bench::reportRuns("bare libpq: the checkout's statements", bareServerPosting(conninfo, 40), "");
 
     // Rounds of 1, 2 and 4 counters in turn, so that a slow spell of the machine does not

@@ -1,6 +1,8 @@
 #include "AuditLogWindow.h"
 #include "admin/logic/Session.h"
 #include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/Schema.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"
@@ -8,6 +10,7 @@
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,14 +37,43 @@ const QList<QPair<QString, QString>> &tableNames()
 }
 } // namespace
 
-AuditLogWindow::AuditLogWindow(QWidget *parent)
-    : ListWindow(u"TFczrz1"_s, u"操作日志"_s, DM1->auditLog, DM1->auditLogModel, parent)
+namespace {
+// The trail is read by this window only: its dataset and model are its own.
+Dataset *trail()
+{
+    auto *ds = new Dataset(&DM1->connection, u"AQczrz1"_s, DM1);
+    ds->setSql(u"select*from czrz"_s);
+    return ds;
+}
+
+ListLayout *printLayout()
+{
+    static QPointer<ListLayout> layout;
+    if (!layout) {
+        constexpr auto Text = ListLayout::Text;
+        constexpr auto Code = ListLayout::Code;
+        constexpr auto col = &ListLayout::column;
+        layout = new ListLayout(u"TFdyczrz1"_s,
+                                {.title = u"操作日志"_s,
+                                 .columns = {col(1, u"时间"_s, u"sj"_s, 34, Code), col(2, u"操作员"_s, u"czy"_s, 22, Text),
+                                             col(3, u"数据表"_s, u"bm"_s, 14, Code), col(4, u"操作"_s, u"cz"_s, 10, Code),
+                                             col(5, u"单号"_s, u"dh"_s, 30, Code), col(6, u"内容"_s, u"nr"_s, 80, Text)}},
+                                qApp);
+    }
+    return layout;
+}
+} // namespace
+
+AuditLogWindow::AuditLogWindow(QWidget *parent) : AuditLogWindow(trail(), parent) {}
+
+AuditLogWindow::AuditLogWindow(Dataset *ds, QWidget *parent)
+    : ListWindow(u"TFczrz1"_s, u"操作日志"_s, ds, new DatasetModel(ds, ds), parent), m_trail(ds)
 {
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
         AuditLogQueryDialog d(this);
         Modal::run(&d);
     });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(auditLogLayout, {.dataset = dataset()}); });
+    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(printLayout(), {.dataset = dataset()}); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
     const auto centre = Qt::AlignCenter;
@@ -57,6 +89,8 @@ AuditLogWindow::AuditLogWindow(QWidget *parent)
     setCloseButton(SB100);
     resize(1000, 520);
 }
+
+AuditLogWindow::~AuditLogWindow() { m_trail->deleteLater(); }
 
 void AuditLogWindow::openWindow()
 {

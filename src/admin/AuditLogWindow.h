@@ -15,6 +15,7 @@ class AuditLogWindow : public ListWindow {
     Q_OBJECT
 public:
     explicit AuditLogWindow(QWidget *parent = nullptr);
+    ~AuditLogWindow() override;
     static void openWindow();
 
     QToolButton *SB77 = nullptr;   // 查询
@@ -24,6 +25,10 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    AuditLogWindow(Dataset *trail, QWidget *parent);
+    Dataset *m_trail;
 };
 
 extern QPointer<AuditLogWindow> auditLogWindow;

@@ -45,11 +45,6 @@ void Connection::open(const QString &path, const QByteArray &key, bool create)
     }
 }
 
-void Connection::setActor(const QString &operatorName, const QString &counter)
-{
-    Engine::setActor(operatorName, counter);
-}
-
 void Connection::opened(Engine &session)
 {
     for (const SearchFunction &f : m_functions)

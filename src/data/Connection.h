@@ -138,8 +138,6 @@ public:
     // Binds a value (QString, Decimal, integers, doubles, null) to a parameter (1-based);
     // false when the engine refuses it.
     static bool bindValue(EngineStatement &st, int index, const QVariant &v);
-    // The operator and counter the file's audit trail records from now on.
-    static void setActor(const QString &operatorName, const QString &counter);
 
 private:
     friend class Statement;

@@ -43,7 +43,6 @@ DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(p
     incomeExpenseItems = make(u"AQszxm1"_s, u"select*from szxm"_s, &incomeExpenseItemsModel);
     operators = make(u"AQyhsz1"_s, u"select*from yhsz"_s, &operatorsModel);
     permissions = make(u"AQquanxian1"_s, u"select*from quanxian"_s, &permissionsModel);
-    auditLog = make(u"AQczrz1"_s, u"select*from czrz"_s, &auditLogModel);
     shopInfo = new Dataset(&connection, u"ATdanwei1"_s, this);
     shopInfo->setSql(u"select * from danwei"_s);
     m_all << shopInfo;

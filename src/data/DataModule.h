@@ -82,8 +82,6 @@ public:
     DatasetModel *operatorsModel = nullptr;
     Dataset *permissions = nullptr;
     DatasetModel *permissionsModel = nullptr;
-    Dataset *auditLog = nullptr;   // czrz, the audit trail (操作日志)
-    DatasetModel *auditLogModel = nullptr;
     Dataset *shopInfo = nullptr;
 
     // Every shared dataset, by name ("AQsp1"); nullptr when there is none.

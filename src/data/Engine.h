@@ -124,10 +124,6 @@ public:
     // then is not used). Throws DbError when it is missing, is not a database, the key
     // does not fit or the server does not answer. The one place that chooses the engine.
     static std::unique_ptr<Engine> open(const QString &location, const QByteArray &key, bool create);
-    // Who works with the program in this run and at which counter: the file's audit
-    // triggers record them (odv_operator(), odv_counter()). A server knows its session's
-    // role and address itself.
-    static void setActor(const QString &operatorName, const QString &counter);
 
     // Statements. The first statement of the text is prepared; `used` (when given) tells
     // how many of the text's bytes it took. nullptr when the text holds only blanks and

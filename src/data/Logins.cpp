@@ -2,6 +2,7 @@
 #include "Connection.h"
 #include "PgEngine.h"
 #include "ServerRoles.h"
+#include "SqlCipherEngine.h"
 #include "Statement.h"
 #include "util/DatabaseChoice.h"
 #include "util/Password.h"
@@ -12,6 +13,11 @@ namespace Logins {
 namespace {
 bool onServer(Connection &c) { return c.engine() && c.engine()->isServer(); }
 } // namespace
+
+void setActor(const QString &operatorName, const QString &counter)
+{
+    SqlCipherEngine::setActor(operatorName, counter);
+}
 
 bool check(Connection &c, const QString &name, const QString &typed)
 {

@@ -12,4 +12,6 @@ bool check(Connection &c, const QString &name, const QString &typed);
 // Sets name's password. On a server the connected operator sets his own through his
 // role; the administrator another's through yhsz, whose trigger moves it into the role.
 void setPassword(Connection &c, const QString &name, const QString &password);
+// The operator and counter the file's audit trail records from now on.
+void setActor(const QString &operatorName, const QString &counter);
 } // namespace Logins

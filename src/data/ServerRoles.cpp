@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "PgEngine.h"
 #include "Schema.h"
+#include "util/DatabaseChoice.h"
 #include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +91,24 @@ BEGIN
   RETURN stored;
 END $f$;
 
+-- A change of a role's catalogue row: another database of the server may be changing the
+-- same role (an operator of two shops) and the loser of that race tries again.
+CREATE OR REPLACE FUNCTION odv_role_change(stmt text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $f$
+DECLARE tries int := 0;
+BEGIN
+  LOOP
+    BEGIN
+      EXECUTE stmt;
+      RETURN;
+    EXCEPTION WHEN internal_error OR unique_violation THEN
+      tries := tries + 1;
+      IF tries > 20 THEN RAISE; END IF;
+      PERFORM pg_sleep(0.01 + random() * 0.05);
+    END;
+  END LOOP;
+END $f$;
+
 -- An operator's login role: made when missing; refused when the name belongs to a role
 -- that is not one of this shop's operators' kind (a superuser, a role manager, a group).
 CREATE OR REPLACE FUNCTION odv_login(n text) RETURNS void
@@ -107,7 +126,7 @@ BEGIN
     RAISE EXCEPTION '数据库服务器上已有名为 % 的其他角色，不能用作操作员', n;
   END IF;
   IF NOT pg_has_role(n, '@STAFF@', 'MEMBER') THEN
-    EXECUTE format('GRANT %I TO %I', '@STAFF@', n);
+    PERFORM odv_role_change(format('GRANT %I TO %I', '@STAFF@', n));
   END IF;
 END $f$;
 
@@ -146,8 +165,15 @@ BEGIN
   END IF;
   PERFORM odv_login(NEW.yhmc);
   IF coalesce(NEW.yhmm, '') <> '' THEN
-    EXECUTE format('ALTER ROLE %I PASSWORD %L', NEW.yhmc, odv_verifier(NEW.yhmm));
+    PERFORM odv_role_change(format('ALTER ROLE %I PASSWORD %L', NEW.yhmc, odv_verifier(NEW.yhmm)));
     NEW.yhmm := '';
+    -- The column the trail would compare keeps nothing: the change is recorded here.
+    IF TG_OP = 'UPDATE' THEN
+      INSERT INTO czrz (sj, czy, gt, bm, jz, cz, nr, tx)
+      VALUES (to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), session_user,
+              current_setting('application_name') || coalesce('@' || host(inet_client_addr()), ''),
+              'yhsz', NEW.id::text, '修改', 'yhmm: ****** → ******', pg_current_xact_id()::text::bigint);
+    END IF;
   END IF;
   RETURN NEW;
 END $f$;
@@ -171,7 +197,7 @@ BEGIN
     END IF;
     PERFORM odv_login(NEW.yh);
     IF NOT pg_has_role(NEW.yh, g, 'MEMBER') THEN
-      EXECUTE format('GRANT %I TO %I', g, NEW.yh);
+      PERFORM odv_role_change(format('GRANT %I TO %I', g, NEW.yh));
     END IF;
   END IF;
   RETURN NULL;
@@ -188,13 +214,18 @@ $f$;
 CREATE OR REPLACE FUNCTION odv_settled_bill() RETURNS trigger
 LANGUAGE plpgsql SET search_path = pg_catalog, public AS $f$
 BEGIN
-  IF odv_owner_session() THEN
-    RETURN CASE TG_OP WHEN 'DELETE' THEN OLD ELSE NEW END;
+  IF NOT odv_owner_session() THEN
+    IF TG_TABLE_NAME = 'xsfx' THEN
+      RAISE EXCEPTION '只有系统管理员可以反审或删除已审核的销售单据（%）', OLD.dh USING ERRCODE = '42501';
+    END IF;
+    IF OLD.shbj = '已审核' THEN
+      RAISE EXCEPTION '只有系统管理员可以反审或删除已审核的销售单据（%）', OLD.dh USING ERRCODE = '42501';
+    END IF;
   END IF;
-  IF TG_TABLE_NAME = 'xsfx' OR OLD.shbj = '已审核' THEN
-    RAISE EXCEPTION '只有系统管理员可以反审或删除已审核的销售单据（%）', OLD.dh USING ERRCODE = '42501';
+  IF TG_OP = 'DELETE' THEN
+    RETURN OLD;
   END IF;
-  RETURN CASE TG_OP WHEN 'DELETE' THEN OLD ELSE NEW END;
+  RETURN NEW;
 END $f$;
 
 -- Stock changed by an operator who holds no stock right (a cashier) must be what his
@@ -337,7 +368,8 @@ void setUp(Connection &c)
     run(c, functions(owner, staff, db));
     run(c, u"REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC"_s);
     run(c, u"REVOKE ALL ON FUNCTION odv_hmac(bytea, bytea), odv_verifier(text), odv_login(text), odv_is_operator(text), "
-           u"odv_yhsz(), odv_quanxian(), odv_owner_session(), odv_settled_bill(), odv_stock_check(), odv_audit() FROM PUBLIC"_s);
+           u"odv_yhsz(), odv_quanxian(), odv_owner_session(), odv_settled_bill(), odv_stock_check(), odv_audit(), "
+           u"odv_role_change(text) FROM PUBLIC"_s);
     // Every operator reads the shop (cost prices included: the lists show them and the
     // right to see them is the program's), writes nothing, and uses the id counters.
     run(c, u"GRANT USAGE ON SCHEMA public TO %1"_s.arg(ident(staff)));
@@ -395,8 +427,8 @@ void setUp(Connection &c)
     run(c, u"UPDATE yhsz SET yhmc = yhmc"_s);
     run(c, u"UPDATE quanxian SET qx = qx"_s);
     // The administrator owns the shop.
-    run(c, u"DO $d$ BEGIN IF EXISTS (SELECT 1 FROM yhsz WHERE yhmc = %1) AND NOT pg_has_role(%1, %2, 'MEMBER') THEN "
-           u"EXECUTE format('GRANT %I TO %I', %2, %1); END IF; END $d$"_s.arg(literal(QString::fromUtf16(Schema::AdminName)), literal(owner)));
+    run(c, u"DO $d$ BEGIN IF EXISTS (SELECT 1 FROM yhsz WHERE yhmc = %1) THEN IF NOT pg_has_role(%1, %2, 'MEMBER') THEN "
+           u"EXECUTE format('GRANT %I TO %I', %2, %1); END IF; END IF; END $d$"_s.arg(literal(QString::fromUtf16(Schema::AdminName)), literal(owner)));
     run(c, u"RESET ROLE"_s);
 }
 
@@ -416,18 +448,23 @@ QList<QPair<QString, QString>> toolEnvironment(Connection &c)
 QStringList otherSessions(Connection &c)
 {
     QStringList out;
-    // Another role's session shows little more than its role to a role that may not read
-    // every session's statistics; its kind then shows as null too.
+    // By role and address: a name is what a program says it is. Another role's session
+    // shows little more than its role to a role that may not read every session's
+    // statistics; its kind then shows as null too.
     for (const QVariantList &r : c.rows(
-             u"SELECT DISTINCT r.rolname, coalesce(host(a.client_addr), '') FROM pg_stat_activity a "
-             u"JOIN pg_roles r ON r.oid = a.usesysid "
+             u"SELECT r.rolname, coalesce(host(a.client_addr), ''), string_agg(DISTINCT a.application_name, ',') "
+             u"FROM pg_stat_activity a JOIN pg_roles r ON r.oid = a.usesysid "
              u"WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() "
              u"AND (a.backend_type = 'client backend' OR a.backend_type IS NULL) "
-             u"AND NOT (r.rolname = session_user AND a.application_name = current_setting('application_name') "
-             u"AND a.client_addr IS NOT DISTINCT FROM inet_client_addr()) ORDER BY 1, 2"_s))
-        out << (r.value(1).toString().isEmpty() ? r.value(0).toString()
-                                                : r.value(0).toString() + u'@' + r.value(1).toString());
-    out.removeDuplicates();
+             u"AND NOT (r.rolname = session_user AND a.client_addr IS NOT DISTINCT FROM inet_client_addr()) "
+             u"GROUP BY 1, 2 ORDER BY 1, 2"_s)) {
+        QStringList names;
+        for (const QString &n : r.value(2).toString().split(u',', Qt::SkipEmptyParts))
+            names << DatabaseChoice::counterFromServerName(n);
+        const QString who = r.value(1).toString().isEmpty() ? r.value(0).toString()
+                                                            : r.value(0).toString() + u'@' + r.value(1).toString();
+        out << (names.isEmpty() ? who : names.join(u'、') + u"（"_s + who + u"）"_s);
+    }
     return out;
 }
 

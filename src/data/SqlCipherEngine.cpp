@@ -720,7 +720,7 @@ void SqlCipherEngine::setProgressTick(int steps, int (*tick)(void *), void *cont
 
 void SqlCipherEngine::interrupt() { sqlite3_interrupt(m_db); }
 
-void Engine::setActor(const QString &operatorName, const QString &counter)
+void SqlCipherEngine::setActor(const QString &operatorName, const QString &counter)
 {
     actor() = {operatorName.toUtf8(), counter.toUtf8()};
 }

@@ -157,7 +157,7 @@ bool printList(ListLayout *layout, const ListPrint &job)
 }
 
 QPointer<ListLayout> supplierListLayout, memberListLayout, giftListLayout, goodsListLayout, stockViewLayout, pointsExchangeLayout, stockLinesLayout, debtsLayout, repaymentsLayout, incomeExpenseLayout,
-    salesBillListLayout, purchaseStatisticsLayout, salesStatisticsLayout, commissionLayout, auditLogLayout;
+    salesBillListLayout, purchaseStatisticsLayout, salesStatisticsLayout, commissionLayout;
 
 namespace {
 struct Layout {
@@ -275,15 +275,6 @@ QList<Layout> layouts()
                       col(6, u"经办人"_s, u"jsr"_s, 30, Text)},
           .totals = {3, 4},
           .summaryText = u"总计"_s}},
-        // The audit trail.
-        {&auditLogLayout, u"TFdyczrz1"_s,
-         {.title = u"操作日志"_s,
-          .columns = {col(1, u"时间"_s, u"sj"_s, 34, Code),
-                      col(2, u"操作员"_s, u"czy"_s, 22, Text),
-                      col(3, u"数据表"_s, u"bm"_s, 14, Code),
-                      col(4, u"操作"_s, u"cz"_s, 10, Code),
-                      col(5, u"单号"_s, u"dh"_s, 30, Code),
-                      col(6, u"内容"_s, u"nr"_s, 80, Text)}}},
         // The sales bills.
         {&salesBillListLayout, u"TFdyxsgl1"_s,
          {.title = u"销售单据明细表"_s,

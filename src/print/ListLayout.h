@@ -80,13 +80,11 @@ bool printList(ListLayout *layout, const ListPrint &job);
 // suppliers, members (and the birthday reminders), gifts (and the stock without prices),
 // goods prices, stock with prices, points exchanges, purchase / other stock-in / other
 // stock-out / sales details, payables (and receivables), repayments of both sides, other
-// income and expenses, the audit trail, sales bills, purchase statistics, sales statistics,
-// commission.
+// income and expenses, sales bills, purchase statistics, sales statistics, commission.
 extern QPointer<ListLayout> supplierListLayout, memberListLayout, giftListLayout, goodsListLayout, stockViewLayout, pointsExchangeLayout, stockLinesLayout, debtsLayout, repaymentsLayout,
-    incomeExpenseLayout, salesBillListLayout, purchaseStatisticsLayout, salesStatisticsLayout, commissionLayout,
-    auditLogLayout;
+    incomeExpenseLayout, salesBillListLayout, purchaseStatisticsLayout, salesStatisticsLayout, commissionLayout;
 
-// Creates the fifteen list layouts (once; later calls keep the existing ones).
+// Creates the fourteen list layouts (once; later calls keep the existing ones).
 void createListLayouts();
 // Puts the list layouts and the grid export behind the list windows' print and export
 // buttons (ui/ListOutput.h); the program does so at start, a test program when it starts.

@@ -1,6 +1,7 @@
 #include "DatabaseChoice.h"
 #include "AppPaths.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -51,7 +52,10 @@ QString serverConninfo()
 {
     QStringList parts;
     for (const QString &key : serverKeys()) {
-        const QString v = setting(u"database"_s, key);
+        QString v = setting(u"database"_s, key);
+        // The CA's certificate travels with the program.
+        if (key == u"sslrootcert"_s && !v.isEmpty() && QFileInfo(v).isRelative())
+            v = AppPaths::file(v);
         if (!v.isEmpty())
             parts << key + u'=' + quotedValue(v);
     }

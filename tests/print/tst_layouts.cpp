@@ -93,7 +93,7 @@ private slots:
 
         ListLayout *l = layoutNamed(layout);
         QVERIFY(l);
-        QCOMPARE(listLayouts().size(), 15);
+        QCOMPARE(listLayouts().size(), 14);
         QStringList fields;
         for (const auto &c : l->design().columns)
             fields << c.field;

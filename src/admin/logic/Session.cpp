@@ -1,5 +1,5 @@
 #include "Session.h"
-#include "data/Connection.h"
+#include "data/Logins.h"
 #include "data/Dataset.h"
 #include "util/DatabaseChoice.h"
 #include "data/Schema.h"
@@ -46,5 +46,5 @@ void Session::set(const QString &operatorName, const QList<Right> &rights)
 {
     m_name = operatorName;
     m_rights = rights;
-    Connection::setActor(operatorName, DatabaseChoice::counterId());
+    Logins::setActor(operatorName, DatabaseChoice::counterId());
 }
