@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "SqlText.h"
 #include "Sql.h"
 #include "util/Decimal.h"
 #include <QVarLengthArray>
@@ -281,7 +282,15 @@ void Connection::release(EngineStatement *st, bool owned)
     m_busy.remove(st);
 }
 
-int Connection::exec(const QString &sql)
+void Connection::bindAll(EngineStatement &st, const QVariantList &values, const QString &sql) const
+{
+    int i = 1;
+    for (const QVariant &v : values)
+        if (!bindValue(st, i++, v))
+            throw DbError(st.errorMessage(), sql, st.errorState());
+}
+
+int Connection::exec(const QString &sql, const QVariantList &values)
 {
     flushPending();
     QString rest = sql;
@@ -291,8 +300,14 @@ int Connection::exec(const QString &sql)
         std::unique_ptr<EngineStatement> st = prepare(rest, &tail);
         if (!st)   // only blanks or a comment left
             break;
-        if (!st->isReadOnly())
+        if (!values.isEmpty()) {
+            bindAll(*st, values, sql);
+            tail.clear();
+        }
+        if (!st->isReadOnly()) {
             ++m_execWrites;
+            noteChanged(writtenTable(rest));
+        }
         EngineStatement::Step step;
         while ((step = st->step()) == EngineStatement::Row) {}
         if (step != EngineStatement::Done)
@@ -300,14 +315,16 @@ int Connection::exec(const QString &sql)
         changed = m_engine->changes();
         rest = tail;
     }
+    announceChanges();
     return changed;
 }
 
-QVariant Connection::scalar(const QString &sql)
+QVariant Connection::scalar(const QString &sql, const QVariantList &values)
 {
     std::unique_ptr<EngineStatement> st = prepare(sql);
     if (!st)
         throw DbError(u"空语句"_s, sql);
+    bindAll(*st, values, sql);
     const EngineStatement::Step step = st->step();
     if (step == EngineStatement::Row)
         return columnValue(*st, 0);
@@ -316,22 +333,24 @@ QVariant Connection::scalar(const QString &sql)
     return {};
 }
 
-bool Connection::exists(const QString &sql)
+bool Connection::exists(const QString &sql, const QVariantList &values)
 {
     std::unique_ptr<EngineStatement> st = prepare(sql);
     if (!st)
         throw DbError(u"空语句"_s, sql);
+    bindAll(*st, values, sql);
     const EngineStatement::Step step = st->step();
     if (step == EngineStatement::Failed)
         fail(sql);
     return step == EngineStatement::Row;
 }
 
-QList<QVariantList> Connection::rows(const QString &sql)
+QList<QVariantList> Connection::rows(const QString &sql, const QVariantList &values)
 {
     std::unique_ptr<EngineStatement> st = prepare(sql);
     if (!st)
         throw DbError(u"空语句"_s, sql);
+    bindAll(*st, values, sql);
     QList<QVariantList> out;
     const int n = st->columnCount();
     EngineStatement::Step step;
@@ -445,8 +464,50 @@ void Connection::commit()
     --m_depth;
     flushPending();
     m_engine->commit(m_depth);
-    if (m_depth == 0)
+    if (m_depth == 0) {
         m_touched.clear();
+        announceChanges();
+    }
+}
+
+void Connection::addChangeListener(ChangeListener *l) { m_listeners.push_back(l); }
+
+void Connection::removeChangeListener(ChangeListener *l) { std::erase(m_listeners, l); }
+
+void Connection::noteChanged(const QString &table, const void *origin)
+{
+    if (table.isEmpty())
+        return;
+    if (m_changed.isEmpty() && !m_changedByMany)
+        m_changedBy = origin;
+    else if (m_changedBy != origin)
+        m_changedByMany = true;
+    m_changed.insert(table);
+}
+
+QString Connection::writtenTable(const QString &sql)
+{
+    auto it = m_writtenTables.constFind(sql);
+    if (it != m_writtenTables.cend())
+        return *it;
+    if (m_writtenTables.size() > 2000)
+        m_writtenTables.clear();
+    return m_writtenTables.insert(sql, SqlText::writtenTable(sql)).value();
+}
+
+void Connection::announceChanges()
+{
+    if (m_depth > 0 || m_changed.isEmpty())
+        return;
+    const QSet<QString> tables = std::exchange(m_changed, {});
+    const void *origin = m_changedByMany ? nullptr : m_changedBy;
+    m_changedBy = nullptr;
+    m_changedByMany = false;
+    // A listener may come or go meanwhile (a list refreshed opens a window's row, say).
+    const std::vector<ChangeListener *> listeners = m_listeners;
+    for (ChangeListener *l : listeners)
+        if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end())
+            l->tablesChanged(tables, origin);
 }
 
 void Connection::rollback()
@@ -460,6 +521,10 @@ void Connection::rollback()
             flushPending();
             m_engine->rollback(0);
         }
+        // Nothing of the undone work is told.
+        m_changed.clear();
+        m_changedBy = nullptr;
+        m_changedByMany = false;
         // Windows must show what is really stored, not what the undone work left in memory.
         const QSet<ResultObserver *> touched = std::exchange(m_touched, {});
         for (ResultObserver *r : touched)

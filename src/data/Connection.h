@@ -52,14 +52,15 @@ public:
     int pageSize() const;
     static constexpr int NewPageSize = 4096;
 
-    // Runs one or more changing statements; returns the rows changed by the last.
-    int exec(const QString &sql);
+    // Runs one or more changing statements; returns the rows changed by the last. With
+    // values, the text is one statement and they are bound to its parameters in order.
+    int exec(const QString &sql, const QVariantList &values = {});
     // First column of the first row, or a null QVariant.
-    QVariant scalar(const QString &sql);
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
     // Existence test: true when the select returns at least one row.
-    bool exists(const QString &sql);
+    bool exists(const QString &sql, const QVariantList &values = {});
     // Whole result as rows of values (small results only).
-    QList<QVariantList> rows(const QString &sql);
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
     qint64 lastInsertRowid() const;
     int changes() const;
 
@@ -132,6 +133,26 @@ public:
     void notePending(ResultObserver *r, bool pending);
     void flushPending();
 
+    // Which tables a piece of work changed, told once it is committed (a write outside a
+    // transaction: once it is done), so that every list over them follows. `origin` is the
+    // result that wrote it itself when it was the only writer (it holds the change
+    // already), else null.
+    class ChangeListener {
+    public:
+        virtual void tablesChanged(const QSet<QString> &tables, const void *origin) = 0;
+
+    protected:
+        ~ChangeListener() = default;
+    };
+    void addChangeListener(ChangeListener *l);
+    void removeChangeListener(ChangeListener *l);
+    // A statement is about to write `table` (lower-case; empty: nothing to tell).
+    void noteChanged(const QString &table, const void *origin = nullptr);
+    // The table a statement of this text writes, as noteChanged wants it.
+    QString writtenTable(const QString &sql);
+    // Outside a transaction: tells the listeners of what was noted, and forgets it.
+    void announceChanges();
+
     // Reads a column of the current row of a stepped statement as this program's value:
     // REAL -> Decimal (four decimals), INTEGER -> qlonglong, TEXT -> QString, NULL -> invalid.
     static QVariant columnValue(const EngineStatement &st, int col);
@@ -165,6 +186,13 @@ private:
     quint64 m_generation = 0;
     int m_depth = 0;
     QSet<ResultObserver *> m_touched;
+    std::vector<ChangeListener *> m_listeners;
+    QSet<QString> m_changed;            // tables written by the work not yet told
+    const void *m_changedBy = nullptr;  // its one writer, or nullptr
+    bool m_changedByMany = false;
+    QHash<QString, QString> m_writtenTables;   // table written, by statement text
+    // Binds values to a statement prepared from `sql`, in order; throws DbError.
+    void bindAll(EngineStatement &st, const QVariantList &values, const QString &sql) const;
     QSet<ResultObserver *> m_pending;
 };
 

@@ -53,14 +53,67 @@ Dataset::Dataset(Connection *connection, const QString &name, QObject *parent)
     : QObject(parent), m_conn(connection)
 {
     setObjectName(name);
+    if (m_conn)
+        m_conn->addChangeListener(this);
 }
 
 Dataset::~Dataset()
 {
     dropPending();
-    if (m_conn)
+    if (m_conn) {
         m_conn->forget(this);
+        m_conn->removeChangeListener(this);
+    }
 }
+
+void Dataset::bindParams(EngineStatement &st) const
+{
+    int i = 1;
+    for (const QVariant &v : m_params)
+        if (!Connection::bindValue(st, i++, v))
+            throw DbError(st.errorMessage(), sqlText());
+}
+
+QStringList Dataset::tablesRead() const
+{
+    const QString sql = sqlText();
+    if (sql != m_tablesReadSql) {
+        m_tablesRead = SqlText::tablesRead(sql);
+        m_tablesReadSql = sql;
+    }
+    return m_tablesRead;
+}
+
+void Dataset::tablesChanged(const QSet<QString> &tables, const void *origin)
+{
+    if (!isOpen() || origin == this || m_outdated)
+        return;
+    bool reads = false;
+    for (const QString &t : tablesRead())
+        reads = reads || tables.contains(t);
+    if (!reads)
+        return;
+    m_outdated = true;
+    if (m_followers > 0) {
+        emit outdated();
+        return;
+    }
+    // Nobody shows it: what reads it next sees the change.
+    try {
+        refreshIfOutdated();
+    } catch (const DbError &) {
+        // Stays outdated: the next look at it tries again.
+    }
+}
+
+void Dataset::refreshIfOutdated()
+{
+    if (!m_outdated || !isOpen() || m_state == Edit || m_state == Insert)
+        return;
+    refresh();
+}
+
+void Dataset::openEmpty(const QString &table) { reopen(u"SELECT * FROM %1 WHERE 1=0"_s.arg(table)); }
 
 QStringList Dataset::fieldNames() const
 {
@@ -103,6 +156,7 @@ void Dataset::open()
 
 void Dataset::runOpen(const QString &sql, const QString &keyOrder)
 {
+    m_outdated = false;
     dropPending();
     m_insertSql.clear();
     m_rows.clear();
@@ -163,6 +217,7 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     std::unique_ptr<EngineStatement> plain = m_conn->prepareOn(snap, sql);
     if (!plain)
         throw DbError(u"%1：没有查询语句"_s.arg(objectName()), sql);
+    bindParams(*plain);
     const QString table = readFields(*plain, 0);
     std::unique_ptr<EngineStatement> withId;
     int first = 0;
@@ -170,6 +225,8 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     if (!rewritten.isEmpty()) {
         try {
             withId = m_conn->prepareOn(snap, rewritten);
+            if (withId)
+                bindParams(*withId);
         } catch (const DbError &) {
             withId.reset();   // e.g. an ambiguous rowid in a join: stays read-only
         }
@@ -185,7 +242,7 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
             throw DbError(u"%1：此查询结果不可由数据库排序"_s.arg(objectName()), sql);
         // The count taken of this statement, if any, sizes the keys' store at once.
         const size_t expected = m_counted.first == sql ? size_t(std::max(m_counted.second, 0)) : 0;
-        sorted = std::make_unique<SortedRead>(*m_conn, snap, sql, withRowid(sql, rowid), keyOrder, expected);
+        sorted = std::make_unique<SortedRead>(*m_conn, snap, sql, withRowid(sql, rowid), keyOrder, expected, m_params);
     }
     // The statement read from stays open for the rows not read yet; the others go.
     if (sorted)
@@ -392,12 +449,14 @@ void Dataset::close()
     emitReset();
 }
 
-void Dataset::reopen(const QStringList &lines)
+void Dataset::reopen(const Query &q)
 {
     disableControls();
     try {
         close();
-        m_sql = lines;
+        m_sql = q.lines;
+        m_params = q.values;
+        m_counted = {};
         open();
     } catch (...) {
         enableControls();
@@ -705,6 +764,8 @@ void Dataset::write(EngineStatement &st, const QString &sql)
     }
     st.reset();
     m_conn->noteWrite(this);
+    m_conn->noteChanged(m_table.toLower(), this);
+    m_conn->announceChanges();
 }
 
 void Dataset::cancel()
@@ -755,6 +816,7 @@ int Dataset::resultCount() const
     const QString unordered = order >= 0 ? sql.left(order) : sql;
     std::unique_ptr<EngineStatement> st =
         m_conn->prepareOn(m_snapshot, u"SELECT count(*) FROM ("_s + unordered + u"\n)"_s);
+    bindParams(*st);
     if (st->step() != EngineStatement::Row)
         throw DbError(st->errorMessage(), sql, st->errorState());
     const int n = int(st->columnInteger(0));

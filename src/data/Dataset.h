@@ -1,5 +1,6 @@
 #pragma once
 #include "Connection.h"
+#include "Query.h"
 #include "RowStore.h"
 #include "util/Decimal.h"
 #include <QByteArray>
@@ -18,7 +19,7 @@ class SortedRead;
 // and edit the rows of a one-table statement (rows are identified by rowid, so tables
 // without an id column edit the same way). Views bound to it follow every reopen, edit
 // and move of the current row.
-class Dataset : public QObject, private ResultObserver {
+class Dataset : public QObject, private ResultObserver, private Connection::ChangeListener {
     Q_OBJECT
 public:
     enum State { Inactive, Browse, Edit, Insert };
@@ -30,22 +31,44 @@ public:
 
     // The statement, kept as lines (a window adds its conditions one line at a time) and
     // run as the lines joined by line breaks.
-    void clearSql() { m_sql.clear(); }
+    void clearSql() { m_sql.clear(); m_params.clear(); }
     void addSql(const QString &line) { m_sql << line; }
-    void setSql(const QStringList &lines) { m_sql = lines; }
-    void setSql(const QString &text) { m_sql = QStringList{text}; }
+    void setSql(const QStringList &lines) { m_sql = lines; m_params.clear(); }
+    void setSql(const QString &text) { setSql(QStringList{text}); }
     QStringList sqlLines() const { return m_sql; }
     QString sqlText() const { return m_sql.join(u'\n'); }
+    // The values of the statement's parameters ("?"), bound in order at every open, sort,
+    // count and refresh. Typed or read-back values reach the engine only so.
+    void setParams(const QVariantList &values) { m_params = values; }
+    void addParam(const QVariant &value) { m_params << value; }
+    QVariantList params() const { return m_params; }
+    Query query() const { return Query(m_sql, m_params); }
 
     void open();
     void close();
     bool isOpen() const { return m_state != Inactive; }
     // Close, replace the statement, open: how a window shows another selection. Bound
     // views repaint once.
-    void reopen(const QStringList &lines);
-    void reopen(const QString &text) { reopen(QStringList{text}); }
-    // Reopens the same statement and stays on the same row where it still exists.
+    void reopen(const QStringList &lines) { reopen(Query(lines)); }
+    void reopen(const QString &text) { reopen(Query(QStringList{text})); }
+    void reopen(const Query &q);
+    // Opened on the columns of a table with no rows (a list emptied until something is
+    // chosen, a new document's lines before the first).
+    void openEmpty(const QString &table);
+    // Reopens the same statement and stays on the same row where it still exists, or at
+    // the same position when that row is gone.
     void refresh();
+
+    // Following changes: after a commit the connection names the tables it wrote; a result
+    // reading any of them is outdated. A dataset nobody shows refreshes at once; one shown
+    // by views (follow) tells them (outdated) and a view refreshes it when it is seen.
+    bool isOutdated() const { return m_outdated; }
+    void follow(bool on) { m_followers += on ? 1 : -1; }
+    bool isFollowed() const { return m_followers > 0; }
+    // Refreshes when outdated; a failure leaves it outdated and passes on.
+    void refreshIfOutdated();
+    // The tables the statement reads (lower-case).
+    QStringList tablesRead() const;
     // Close, replace the statement and run it as a change (update, delete, insert)
     // without opening a result. Returns the number of rows changed.
     int execSql(const QString &text);
@@ -154,6 +177,7 @@ signals:
     void rowsFetched(int first, int last);   // more rows read at the end of the result
     void unreadableRead();                   // rows with an unreadable amount were read
     void stateChanged(int state);
+    void outdated();                         // a posting changed what it reads
 
 private:
     struct FieldInfo {
@@ -181,9 +205,17 @@ private:
     void writeComing() override;
     void writeUndone() override;
     void connectionClosing() override;
+    void tablesChanged(const QSet<QString> &tables, const void *origin) override;
+    // Binds the parameters' values to a statement prepared from this statement's text.
+    void bindParams(EngineStatement &st) const;
 
     Connection *m_conn;
     QStringList m_sql;
+    QVariantList m_params;
+    mutable QStringList m_tablesRead;   // of m_tablesReadSql
+    mutable QString m_tablesReadSql;
+    bool m_outdated = false;
+    int m_followers = 0;
     QString m_table;            // the one table this result edits, empty when read-only
     std::vector<FieldInfo> m_fields;
     mutable RowStore m_rows;

@@ -218,8 +218,11 @@ struct PgEngine::Session {
         ownColumns.clear();
         tableNames.clear();
         snapshot = false;
-        // The session's settings: dates and numbers as text the program reads back.
-        run("SET datestyle=ISO; SET extra_float_digits=3; SET client_min_messages=warning");
+        // The session's settings: dates and numbers as text the program reads back, and
+        // texts read as the program writes them, whatever the role or the connection
+        // string set (a role may switch standard_conforming_strings off for itself).
+        run("SET datestyle=ISO; SET extra_float_digits=3; SET client_min_messages=warning; "
+            "SET standard_conforming_strings=on; SET client_encoding='UTF8'");
         for (const SearchFunction &f : functions)
             define(f);
     }

@@ -50,14 +50,19 @@ QString gaveUpMessage()
 
 void run(Connection &c, const std::function<void(int attempt)> &work, bool duplicates)
 {
+    auto once = [&](int attempt) {
+        Transaction tx(c);
+        work(attempt);
+        tx.commit();
+    };
     if (!shared(c) || c.transactionDepth() > 0) {
-        work(1);
+        once(1);
         return;
     }
     int conflicts = 0, numbers = 0;
     for (int attempt = 1;; ++attempt) {
         try {
-            work(attempt);
+            once(attempt);
             return;
         } catch (const DbError &e) {
             const bool number = duplicates && e.isDuplicate();

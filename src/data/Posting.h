@@ -37,11 +37,15 @@ inline constexpr int Attempts = 8;
 inline constexpr int NumberAttempts = 40;
 QString gaveUpMessage();
 
-// Runs a posting: `work` opens its own transaction and commits it. On a server, a
-// serialization failure or a deadlock rolls the work back (its Transaction does) and runs it
-// again after a short random wait, `Attempts` times at most; so does a duplicate key when
-// `duplicates` is set (`NumberAttempts` times at most) (a document number another counter took meanwhile: the work takes the
-// next one). Past the last attempt a DbError with gaveUpMessage(), nothing written. A
-// posting inside an open transaction runs once: the outermost one retries.
+// Runs a posting as one unit of work: a transaction around `work`, committed when it
+// returns, rolled back when it throws; the tables it wrote are announced after the commit
+// (Connection::ChangeListener), so every list over them follows. `work` runs statements
+// with bound values (Statement) and never touches a window's dataset, so a failure leaves
+// nothing to cancel. On a server a serialization failure or a deadlock runs it again after
+// a short random wait, `Attempts` times at most; so does a duplicate key when `duplicates`
+// is set (`NumberAttempts` times at most: a document number another counter took
+// meanwhile, the work takes the next one). Past the last attempt a DbError with
+// gaveUpMessage(), nothing written. A posting inside an open transaction runs once, as a
+// savepoint of it: the outermost one retries.
 void run(Connection &c, const std::function<void(int attempt)> &work, bool duplicates = false);
 } // namespace Posting

@@ -23,15 +23,22 @@ QString keysStatement(const QString &sql, const QString &withRowid, QStringList 
 } // namespace
 
 SortedRead::SortedRead(Connection &c, Connection::Snapshot *snap, const QString &sql, const QString &withRowid,
-                       const QString &order, size_t expected)
+                       const QString &order, size_t expected, const QVariantList &params)
 {
+    auto bound = [&](std::unique_ptr<EngineStatement> st) {
+        int i = 1;
+        for (const QVariant &v : params)
+            if (!Connection::bindValue(*st, i++, v))
+                throw DbError(st->errorMessage(), sql);
+        return st;
+    };
     Engine *session = c.sessionOf(snap);
     const QString ordered = u"SELECT __rid__ FROM ("_s + withRowid + u"\n) ORDER BY "_s + order;
     std::vector<bool> descending;
     const QStringList columns = SqlText::plainColumns(order, descending);
     if (!columns.isEmpty() && session->sortsWholeResult(ordered)) {
         std::unique_ptr<EngineStatement> keys =
-            c.prepareOn(snap, keysStatement(sql, withRowid, columns, session->rowIdColumn()));
+            bound(c.prepareOn(snap, keysStatement(sql, withRowid, columns, session->rowIdColumn())));
         bool complete = false;
         {
             struct Once {
@@ -49,13 +56,14 @@ SortedRead::SortedRead(Connection &c, Connection::Snapshot *snap, const QString 
         // system rather than keep them in the heap for good.
         malloc_trim(0);
     } else {
-        m_ordered = c.prepareOn(snap, ordered);
+        m_ordered = bound(c.prepareOn(snap, ordered));
     }
     QStringList marks;
     for (int i = 0; i < Batch; ++i)
         marks << u"?"_s;
-    m_byRowid = c.prepareOn(snap, u"SELECT * FROM ("_s + withRowid + u"\n) WHERE __rid__ IN ("_s
-                                      + marks.join(u',') + u")"_s);
+    m_byRowid = bound(c.prepareOn(snap, u"SELECT * FROM ("_s + withRowid + u"\n) WHERE __rid__ IN ("_s
+                                            + marks.join(u',') + u")"_s));
+    m_firstId = int(params.size()) + 1;
 }
 
 SortedRead::~SortedRead() = default;
@@ -87,9 +95,9 @@ EngineStatement &SortedRead::rowsOf(const std::vector<qint64> &ids)
     st.reset();
     for (int i = 0; i < Batch; ++i) {
         if (size_t(i) < ids.size())
-            st.bindInteger(i + 1, ids[size_t(i)]);
+            st.bindInteger(m_firstId + i, ids[size_t(i)]);
         else
-            st.bindNull(i + 1);
+            st.bindNull(m_firstId + i);
     }
     return st;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Connection.h"
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     // result columns or __rid__). `expected` (0: unknown) sizes the keys read here.
     // Throws DbError.
     SortedRead(Connection &c, Connection::Snapshot *snap, const QString &sql, const QString &withRowid,
-               const QString &order, size_t expected);
+               const QString &order, size_t expected, const QVariantList &params = {});
     ~SortedRead();
     SortedRead(const SortedRead &) = delete;
     SortedRead &operator=(const SortedRead &) = delete;
@@ -39,4 +40,5 @@ private:
     size_t m_idAt = 0;
     bool m_idsRead = false;
     std::unique_ptr<EngineStatement> m_byRowid;
+    int m_firstId = 1;   // the lookup's first id parameter (the statement's own come before)
 };

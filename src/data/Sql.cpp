@@ -5,6 +5,33 @@
 using namespace Qt::StringLiterals;
 
 namespace Sql {
+namespace {
+QString escaped(const QString &text)
+{
+    QString s;
+    s.reserve(text.size() + 2);
+    for (QChar c : text) {
+        if (c == u'%' || c == u'_' || c == LikeEscape)
+            s += LikeEscape;
+        s += c;
+    }
+    return s;
+}
+} // namespace
+
+QString like(const QString &column) { return column + u" LIKE ? ESCAPE '!'"_s; }
+
+QString contains(const QString &text) { return u'%' + escaped(text) + u'%'; }
+
+QString startsWith(const QString &text) { return escaped(text) + u'%'; }
+
+QString name(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(u'"', u"\"\""_s);
+    return u'"' + s + u'"';
+}
+
 QString esc(const QString &value)
 {
     QString s = value;

@@ -1,5 +1,7 @@
 #include "SqlText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SqlText {
 namespace {
 bool wordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -157,6 +159,88 @@ QStringList plainColumns(QStringView order, std::vector<bool> &descending)
     }
     descending = std::move(desc);
     return columns;
+}
+
+namespace {
+QString nameOf(QStringView sql, const Token &t)
+{
+    QStringView v = t.text(sql);
+    if (t.kind == Token::Name && v.size() >= 2)
+        v = v.sliced(1, v.size() - 2);
+    return v.toString().toLower();
+}
+
+bool isName(const Token &t) { return t.kind == Token::Word || t.kind == Token::Name; }
+} // namespace
+
+QString writtenTable(QStringView sql)
+{
+    const std::vector<Token> ts = tokens(sql);
+    size_t i = 0;
+    auto at = [&](size_t k, QStringView w) { return k < ts.size() && ts[k].is(sql, w); };
+    if (at(0, u"insert") || at(0, u"replace")) {
+        for (i = 1; i < ts.size() && !ts[i].is(sql, u"into"); ++i) {}
+        ++i;
+    } else if (at(0, u"update")) {
+        i = 1;
+        if (at(1, u"or"))
+            i = 3;
+    } else if (at(0, u"delete")) {
+        for (i = 1; i < ts.size() && !ts[i].is(sql, u"from"); ++i) {}
+        ++i;
+    } else {
+        return {};
+    }
+    if (i >= ts.size() || !isName(ts[i]))
+        return {};
+    // schema.table: the table is the last name.
+    while (i + 2 < ts.size() && ts[i + 1].kind == Token::Sign && ts[i + 1].text(sql) == u"." && isName(ts[i + 2]))
+        i += 2;
+    return nameOf(sql, ts[i]);
+}
+
+QStringList tablesRead(QStringView sql)
+{
+    static const QStringList ends{u"where"_s, u"group"_s, u"order"_s, u"having"_s, u"limit"_s, u"union"_s,
+                                  u"except"_s, u"intersect"_s, u"on"_s, u"using"_s, u"join"_s, u"left"_s,
+                                  u"right"_s, u"inner"_s, u"cross"_s, u"full"_s, u"natural"_s, u"window"_s,
+                                  u"offset"_s, u"for"_s};
+    const std::vector<Token> ts = tokens(sql);
+    QStringList out;
+    auto take = [&](size_t k) {
+        if (k >= ts.size() || !isName(ts[k]))
+            return;
+        if (k + 1 < ts.size() && ts[k + 1].kind == Token::Open)
+            return;   // a function
+        size_t last = k;
+        while (last + 2 < ts.size() && ts[last + 1].kind == Token::Sign && ts[last + 1].text(sql) == u"."
+               && isName(ts[last + 2]))
+            last += 2;
+        const QString name = nameOf(sql, ts[last]);
+        if (!out.contains(name))
+            out << name;
+    };
+    for (size_t i = 0; i < ts.size(); ++i) {
+        const bool from = ts[i].is(sql, u"from");
+        if (!from && !ts[i].is(sql, u"join"))
+            continue;
+        take(i + 1);
+        if (!from)
+            continue;
+        // The rest of a FROM list: "a x, b y" up to the clause that ends it.
+        const int depth = ts[i].depth;
+        for (size_t k = i + 1; k < ts.size() && ts[k].depth >= depth; ++k) {
+            if (ts[k].depth > depth)
+                continue;
+            if (ts[k].kind == Token::Close)
+                break;
+            if (ts[k].kind == Token::Word && ends.contains(ts[k].text(sql).toString().toLower()))
+                break;
+            if (ts[k].kind == Token::Comma)
+                take(k + 1);
+        }
+    }
+    return out;
 }
 
 } // namespace SqlText

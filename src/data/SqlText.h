@@ -67,4 +67,13 @@ qsizetype afterSelectAllFrom(QStringView sql);
 // in `descending` each one's direction. Empty when a term is anything else.
 QStringList plainColumns(QStringView order, std::vector<bool> &descending);
 
+// The table a changing statement writes (INSERT [OR …] INTO t, REPLACE INTO t, UPDATE
+// [OR …] t, DELETE FROM t), lower-cased without quotes; empty for any other statement.
+QString writtenTable(QStringView sql);
+
+// The tables a statement reads (after FROM and JOIN, and the further ones of a FROM list
+// separated by commas, at any depth), lower-cased without quotes. A table-valued function
+// (a name followed by a bracket) is not a table.
+QStringList tablesRead(QStringView sql);
+
 } // namespace SqlText

@@ -91,8 +91,10 @@ bool Statement::step()
     if (!m_started) {
         // A write first lets the datasets still reading their result read the rest, so
         // that they keep the result as it stood when they were opened.
-        if (!m_st->isReadOnly())
+        if (!m_st->isReadOnly()) {
             m_conn.flushPending();
+            m_conn.noteChanged(m_conn.writtenTable(m_sql));
+        }
         m_started = true;
     }
     const EngineStatement::Step rc = m_st->step();
@@ -101,6 +103,7 @@ bool Statement::step()
     if (rc == EngineStatement::Done) {
         m_st->reset();
         m_started = false;
+        m_conn.announceChanges();
         return false;
     }
     const QString msg = m_st->errorMessage();

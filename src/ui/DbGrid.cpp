@@ -7,6 +7,7 @@
 #include "util/Password.h"
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -163,13 +164,68 @@ DbGrid::DbGrid(QWidget *parent, const QString &name) : QTableView(parent)
 
 Dataset *DbGrid::dataset() const { return m_source ? m_source->dataset() : nullptr; }
 
+DbGrid::~DbGrid()
+{
+    if (m_followed)
+        m_followed->follow(false);
+}
+
+bool DbGrid::isSeen() const { return isVisible() && !visibleRegion().isEmpty(); }
+
+void DbGrid::datasetOutdated()
+{
+    if (isSeen())
+        refreshOutdated();
+}
+
+void DbGrid::queueRefresh()
+{
+    if (m_refreshQueued || !m_followed || !m_followed->isOutdated())
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        refreshOutdated();
+    });
+}
+
+void DbGrid::refreshOutdated()
+{
+    if (!m_followed)
+        return;
+    try {
+        m_followed->refreshIfOutdated();
+    } catch (const DbError &) {
+        // It stays outdated; the next time the grid is seen it tries again.
+    }
+}
+
+void DbGrid::showEvent(QShowEvent *e)
+{
+    QTableView::showEvent(e);
+    queueRefresh();
+}
+
+bool DbGrid::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::Paint)
+        queueRefresh();
+    return QTableView::viewportEvent(e);
+}
+
 void DbGrid::setDataSource(DatasetModel *source)
 {
     if (m_source)
         disconnect(m_source->dataset(), nullptr, this, nullptr);
+    if (m_followed)
+        m_followed->follow(false);
     m_source = source;
+    m_followed = dataset();
+    if (m_followed)
+        m_followed->follow(true);
     auto *model = static_cast<DbGridModel *>(m_model);
     if (Dataset *ds = dataset()) {
+        connect(ds, &Dataset::outdated, this, &DbGrid::datasetOutdated);
         connect(ds, &Dataset::reset, this, [this, model] {
             m_boldColumn = dataset()->sortText().isEmpty() ? -1 : m_boldColumn;
             model->rebind();

@@ -27,6 +27,7 @@ public:
     };
 
     explicit DbGrid(QWidget *parent = nullptr, const QString &name = QStringLiteral("DBGrid1"));
+    ~DbGrid() override;
 
     void setDataSource(DatasetModel *source);
     DatasetModel *dataSource() const { return m_source; }
@@ -59,6 +60,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    // A posting changed what the grid shows: it refreshes when it is seen (now, when shown,
+    // or when it is painted again after being covered), not while it is out of sight.
+    void showEvent(QShowEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
     friend class DbGridModel;
@@ -71,6 +76,12 @@ private:
     bool m_syncing = false;
     std::function<bool(Dataset *, int)> m_red;
     QMetaObject::Connection m_curConn;
+    QPointer<Dataset> m_followed;
+    bool m_refreshQueued = false;
+    bool isSeen() const;
+    void datasetOutdated();
+    void queueRefresh();
+    void refreshOutdated();
     void followDataset(int row);
     void reportUnreadable();
     void applyWidths();

@@ -136,7 +136,7 @@ private slots:
         q->post();
         QCOMPARE(q->recordCount(), 9);
         QCOMPARE(q->currentIndex(), 8);
-        QVERIFY(db.dm()->connection.exists(u"select yh from quanxian where yh="_s + Sql::q(u"O'Neil"_s)));
+        QVERIFY(db.dm()->connection.exists(u"select yh from quanxian where yh=?"_s, {u"O'Neil"_s}));
     }
 
     void appendAssignsTheCounter()
@@ -325,18 +325,29 @@ private slots:
         QCOMPARE(db.dm()->categories->execSql(u"delete * from lb where lb='x'"_s), 1);
     }
 
-    void quotesNeverEndALiteral()
+    // Typed text is a bound value: quotes, backslashes and the pattern signs are what they
+    // are, in a list's statement, its count and its sort by the engine.
+    void typedTextIsBound()
     {
         TestDb db;
-        const QString name = u"O'Brien's \"床\"'; drop table sp; --"_s;
-        db.exec(u"INSERT INTO lb (lb) VALUES ("_s + Sql::q(name) + u")"_s);
-        Dataset *q = db.dm()->categories;
-        q->reopen(u"select * from lb where lb="_s + Sql::q(name));
+        const QStringList names{u"O'Brien's \"床\"'; drop table sp; --"_s, u"50%_off\\'"_s, u"plain"_s};
+        for (const QString &n : names)
+            db.dm()->connection.exec(u"INSERT INTO sp (txm, ppgg) VALUES (?, ?)"_s, {n, n});
+        Dataset *q = db.dm()->goods;
+        q->reopen(Query({u"select * from sp where ppgg=?"_s}, {names[0]}));
         QCOMPARE(q->recordCount(), 1);
-        QCOMPARE(q->text(u"lb"_s), name);
-        q->reopen(u"select * from lb where lb "_s + Sql::likeAny(u"'s \""_s));
-        QCOMPARE(q->recordCount(), 1);
-        QVERIFY(db.dm()->connection.exists(u"select * from sp where 1=0 or 1=1"_s) == false);
+        QCOMPARE(q->text(u"ppgg"_s), names[0]);
+        for (const QString &part : {u"'s \""_s, u"%"_s, u"_"_s, u"\\'"_s, u"!"_s}) {
+            q->reopen(Query({u"select * from sp where "_s + Sql::like(u"ppgg"_s), u"order by id"_s},
+                            {Sql::contains(part)}));
+            int expected = 0;
+            for (const QString &n : names)
+                expected += n.contains(part) ? 1 : 0;
+            QCOMPARE(q->resultCount(), expected);
+            q->sortBy(u"ppgg DESC"_s);
+            QCOMPARE(q->recordCount(), expected);
+        }
+        QCOMPARE(db.dm()->connection.scalar(u"select count(*) from sp where txm=?"_s, {names[1]}).toInt(), 1);
     }
 
     void titleSortInMemory()
