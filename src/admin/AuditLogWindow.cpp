@@ -103,8 +103,9 @@ void AuditLogWindow::openWindow()
 
 void AuditLogWindow::FormShow()
 {
-    const QString today = Conditions::date(QDate::currentDate());
-    requery({u"SELECT * FROM czrz"_s, u"where sj >= '%1'"_s.arg(today), u"order by id"_s});
+    dataset()->reopen(Query({u"SELECT * FROM czrz"_s, u"where sj >= ?"_s, u"order by id"_s},
+                            {Conditions::date(QDate::currentDate())}));
+    showCount();
 }
 
 AuditLogQueryDialog::AuditLogQueryDialog(AuditLogWindow *list) : QueryDialog(list, u"TFcxczrz1"_s), m_list(list)
@@ -140,24 +141,25 @@ void AuditLogQueryDialog::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList AuditLogQueryDialog::statement() const
+Query AuditLogQueryDialog::statement() const
 {
     Conditions c;
     if (dates.box->isChecked()) {
         // sj holds the time of day after the date: the last day counts up to its end.
-        c.raw(u"sj >= '%1'"_s.arg(Conditions::date(dates.from->date())));
-        c.raw(u"sj < '%1'"_s.arg(Conditions::date(dates.to->date().addDays(1))));
+        c.dateFrom(u"sj"_s, dates.from->date());
+        c.raw(u"sj<?"_s, {Conditions::date(dates.to->date().addDays(1))});
     }
     c.equalsIfAny(u"czy"_s, Edit1->text().trimmed());
     if (ComboBox1->currentIndex() > 0)
-        c.raw(u"bm = '%1'"_s.arg(tableNames().value(ComboBox1->currentIndex() - 1).first));
+        c.equals(u"bm"_s, tableNames().value(ComboBox1->currentIndex() - 1).first);
     c.likeIfAny(u"dh"_s, Edit2->text());
-    return QStringList{u"SELECT * FROM czrz"_s} + c.lines() + QStringList{u"order by id"_s};
+    return c.query({u"SELECT * FROM czrz"_s}, {u"order by id"_s});
 }
 
 void AuditLogQueryDialog::query()
 {
-    m_list->requery(statement());
+    m_list->dataset()->reopen(statement());
+    m_list->showCount();
     m_list->setPanelText(2, QString());
     accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "ui/ListWindow.h"
+#include "data/Query.h"
 #include "ui/QueryDialog.h"
-#include "util/DatePair.h"
+#include "ui/DatePair.h"
 #include <QPointer>
 
 class QComboBox;
@@ -44,7 +45,7 @@ public:
     QLineEdit *Edit2 = nullptr;     // 单号
 
     // The statement of what is filled in.
-    QStringList statement() const;
+    Query statement() const;
     // The tables by the names the window shows, "全部" first.
     static QStringList tableCaptions();
 

@@ -478,7 +478,6 @@ void createTables(Connection &c)
         c.exec(sql);
     ensureColumns(c);
     ensureIndexes(c);
-    ensureAudit(c);
     tx.commit();
 }
 
@@ -648,6 +647,8 @@ void createDatabaseFile(const QString &path)
     c.open(path, databaseKey(), true);
     createTables(c);
     insertDeliveredRows(c);
+    // The trail starts with the shop's first change, not with the delivered rows.
+    ensureAudit(c);
     c.checkpoint();   // the whole file without its journal
     c.close();
 }

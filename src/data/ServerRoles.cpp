@@ -78,7 +78,7 @@ END $f$;
 -- A verifier the server made is taken as it is; anything else is a plain password the
 -- server hashes itself.
 CREATE OR REPLACE FUNCTION odv_verifier(stored text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE STRICT SET search_path = pg_catalog AS $f$
+LANGUAGE plpgsql IMMUTABLE STRICT SET search_path = pg_catalog, public AS $f$
 DECLARE p text[]; salted bytea;
 BEGIN
   IF stored LIKE 'pbkdf2-sha256$%' THEN
@@ -112,7 +112,7 @@ END $f$;
 -- An operator's login role: made when missing; refused when the name belongs to a role
 -- that is not one of this shop's operators' kind (a superuser, a role manager, a group).
 CREATE OR REPLACE FUNCTION odv_login(n text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $f$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
 DECLARE r pg_roles;
 BEGIN
   IF n IS NULL OR n = '' THEN RAISE EXCEPTION '操作员名称不能为空'; END IF;
@@ -325,9 +325,12 @@ END $d$;
 )SQL"_s.arg(literal(owner)));
     run(c, u"DO $d$ BEGIN EXECUTE format('CREATE ROLE %I NOLOGIN', %1); "
            u"EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $d$"_s.arg(literal(db + u"_staff"_s)));
-    run(c, u"GRANT CREATE, CONNECT, TEMPORARY ON DATABASE %1 TO %2 WITH GRANT OPTION"_s.arg(ident(db), ident(owner)));
+    // Granted by the login, without grant option: a restore run as the owner role then
+    // has nothing of them to grant back to itself.
+    run(c, u"GRANT CREATE, CONNECT, TEMPORARY ON DATABASE %1 TO %2"_s.arg(ident(db), ident(owner)));
     run(c, u"GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2"_s.arg(ident(db), ident(db + u"_staff"_s)));
-    run(c, u"GRANT CREATE, USAGE ON SCHEMA public TO %1 WITH GRANT OPTION"_s.arg(ident(owner)));
+    run(c, u"GRANT CREATE, USAGE ON SCHEMA public TO %1"_s.arg(ident(owner)));
+    run(c, u"GRANT USAGE ON SCHEMA public TO %1"_s.arg(ident(db + u"_staff"_s)));
     // The restore's guard sees every counter's address where the login may grant that.
     run(c, u"DO $d$ BEGIN EXECUTE format('GRANT pg_read_all_stats TO %I', %1); "
            u"EXCEPTION WHEN insufficient_privilege OR invalid_grant_operation THEN NULL; END $d$"_s.arg(literal(owner)));
@@ -372,7 +375,6 @@ void setUp(Connection &c)
            u"odv_role_change(text) FROM PUBLIC"_s);
     // Every operator reads the shop (cost prices included: the lists show them and the
     // right to see them is the program's), writes nothing, and uses the id counters.
-    run(c, u"GRANT USAGE ON SCHEMA public TO %1"_s.arg(ident(staff)));
     for (const QString &t : Schema::tableNames())
         run(c, u"GRANT SELECT ON %1 TO %2"_s.arg(t, ident(staff)));
     run(c, u"GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(ident(staff)));
@@ -429,6 +431,8 @@ void setUp(Connection &c)
     // The administrator owns the shop.
     run(c, u"DO $d$ BEGIN IF EXISTS (SELECT 1 FROM yhsz WHERE yhmc = %1) THEN IF NOT pg_has_role(%1, %2, 'MEMBER') THEN "
            u"EXECUTE format('GRANT %I TO %I', %2, %1); END IF; END IF; END $d$"_s.arg(literal(QString::fromUtf16(Schema::AdminName)), literal(owner)));
+    // The trail starts with the shop's first change after the set-up.
+    run(c, u"DELETE FROM czrz WHERE tx = pg_current_xact_id()::text::bigint"_s);
     run(c, u"RESET ROLE"_s);
 }
 

@@ -36,19 +36,16 @@ private slots:
         db.exec(u"INSERT INTO lb (lb) VALUES ('后来的')"_s);
         {
             // Another counter connected: refused, and it is named by its role and address
-            // (whatever name it gives itself; here this program's own).
+            // as well as the name it gives itself.
             if (qEnvironmentVariable("ORDAVIN_TEST_PG_TLS").isEmpty())
                 QSKIP("the test server has no TLS listener");
             Connection other;
-            other.open(u"server:"_s + qEnvironmentVariable("ORDAVIN_TEST_PG_TLS") + u" dbname="_s
-                           + ServerRoles::databaseName(dm.connection) + u" user=系统管理员 password=888 application_name="_s
-                           + dm.connection.rows(u"SELECT current_setting('application_name')"_s).value(0).value(0).toString(),
+            other.open(u"server:"_s + PgServer::adminConninfo() + u" dbname="_s + ServerRoles::databaseName(dm.connection)
+                           + u" application_name="_s + DatabaseChoice::serverName(u"前台2"_s),
                        {});
-            const QString name = DatabaseChoice::counterFromServerName(
-                dm.connection.rows(u"SELECT current_setting('application_name')"_s).value(0).value(0).toString());
-            QCOMPARE(Maintenance::otherCounters(dm), QStringList{name + u"（系统管理员@127.0.0.1）"_s});
+            QCOMPARE(Maintenance::otherCounters(dm), QStringList{u"前台2（postgres）"_s});
             QVERIFY(!Maintenance::restore(dm, file));
-            QVERIFY2(Maintenance::lastServerError().contains(u"系统管理员@127.0.0.1"_s), qPrintable(Maintenance::lastServerError()));
+            QVERIFY2(Maintenance::lastServerError().contains(u"（postgres）"_s), qPrintable(Maintenance::lastServerError()));
             QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toLongLong(), 1);
         }
         // The other counter's session ends on the server a moment after it closed.

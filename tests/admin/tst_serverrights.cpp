@@ -170,10 +170,10 @@ private slots:
         QTest::newRow("基本资料") << nobody << u"UPDATE sp SET xj=1"_s;
         QTest::newRow("基本资料 categories") << nobody << u"INSERT INTO lb (lb) VALUES ('x')"_s;
         QTest::newRow("会员管理") << nobody << u"UPDATE kh SET zjf=99999"_s;
-        QTest::newRow("采购管理") << nobody << u"INSERT INTO cgfx (dh) VALUES ('x')"_s;
+        QTest::newRow("采购管理") << nobody << u"INSERT INTO cgfx (rq,ghs) VALUES ('2024-01-02','x')"_s;
         QTest::newRow("销售管理") << nobody << u"INSERT INTO xsglz (dh) VALUES ('x')"_s;
         QTest::newRow("销售管理 un-audit") << nobody << u"UPDATE xsglz SET shbj='未审核'"_s;
-        QTest::newRow("其他出入库") << nobody << u"INSERT INTO rkfx (dh) VALUES ('x')"_s;
+        QTest::newRow("其他出入库") << nobody << u"INSERT INTO rkfx (rq,lx) VALUES ('2024-01-02','x')"_s;
         QTest::newRow("财务管理") << nobody << u"INSERT INTO szfx (lb) VALUES ('x')"_s;
         QTest::newRow("库存归零") << nobody << u"UPDATE sp SET kcsl=0"_s;
         QTest::newRow("operators") << nobody << u"DELETE FROM yhsz"_s;
@@ -202,8 +202,9 @@ private slots:
         }
         Connection admin;
         admin.open(shop->server.location(), {});
-        QCOMPARE(admin.scalar(u"SELECT kcsl FROM sp"_s).toString(), u"10"_s);
+        QCOMPARE(admin.scalar(u"SELECT count(*) FROM sp WHERE kcsl=10 AND xj=20"_s).toLongLong(), 1);
         QCOMPARE(admin.scalar(u"SELECT shbj FROM xsglz"_s).toString(), u"已审核"_s);
+        QCOMPARE(admin.scalar(u"SELECT count(*) FROM xsfx"_s).toLongLong(), 1);
     }
 
     // pg_restore --clean with the cashier's own login: the server refuses to drop what he
@@ -267,10 +268,12 @@ private slots:
 
         Connection admin;
         admin.open(shop.server.location(), {});
-        QCOMPARE(admin.scalar(u"SELECT kcsl FROM sp"_s).toString(), u"8"_s);
+        QCOMPARE(admin.scalar(u"SELECT count(*) FROM sp WHERE kcsl=8"_s).toLongLong(), 1);
         for (const QString &table : {u"xsglz"_s, u"xsfx"_s, u"sp"_s, u"xsglc"_s})
             QVERIFY2(admin.exists(u"SELECT 1 FROM czrz WHERE czy='收银员甲' AND bm='%1'"_s.arg(table)), qPrintable(table));
-        QVERIFY(admin.exists(u"SELECT 1 FROM czrz WHERE bm='sp' AND cz='修改' AND nr LIKE '%kcsl: 10% → 8%'"_s));
+        // Each line took its own from the stock: 10 → 9 → 8.
+        QCOMPARE(admin.scalar(u"SELECT string_agg(nr, '|' ORDER BY id) FROM czrz WHERE bm='sp' AND cz='修改'"_s).toString(),
+                 u"kcje: 80.0000 → 72.0000; kcsl: 10.0000 → 9.0000|kcje: 72.0000 → 64.0000; kcsl: 9.0000 → 8.0000"_s);
         QVERIFY(admin.exists(u"SELECT 1 FROM czrz WHERE bm='xsglz' AND dh='%1'"_s.arg(dh)));
     }
 };
