@@ -256,7 +256,39 @@ BEGIN
   END IF;
   RETURN NULL;
 END $f$;
+
+-- Points and spending changed by an operator who may not set them (a cashier) must be what
+-- his settled bills earned: at commit, for each member changed in the transaction, the
+-- points rose by the points of the bills settled for him in it, the spending by their
+-- amounts (each rounded to the dime at most).
+CREATE OR REPLACE FUNCTION odv_points_check() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
+DECLARE me bigint := pg_current_xact_id()::text::bigint; was jsonb; cur kh; points numeric; spent numeric; bills int;
+BEGIN
+  IF odv_owner_session() OR @POINTS_RIGHTS@ THEN
+    RETURN NULL;
+  END IF;
+  SELECT od INTO was FROM czrz WHERE czrz.tx = me AND bm = 'kh' AND cz = '修改'
+    AND jz = NEW.id::text ORDER BY id LIMIT 1;
+  SELECT * INTO cur FROM kh WHERE id = NEW.id;
+  IF was IS NULL OR cur.id IS NULL THEN
+    RAISE EXCEPTION '会员积分只能由销售过账改变' USING ERRCODE = '42501';
+  END IF;
+  SELECT coalesce(sum((nw->>'bcjf')::numeric), 0), coalesce(sum((nw->>'hjje')::numeric), 0), count(*)
+    INTO points, spent, bills FROM czrz
+   WHERE czrz.tx = me AND bm = 'xsglz' AND nw->>'shbj' = '已审核' AND coalesce(od->>'shbj', '') <> '已审核'
+     AND nw->>'hybm' = cur.bm;
+  IF cur.zjf - (was->>'zjf')::numeric <> points
+     OR abs(cur.zxf - (was->>'zxf')::numeric - spent) > 0.05 * bills THEN
+    RAISE EXCEPTION '会员积分或消费额与本次销售不符：%（%）', cur.mc, cur.bm USING ERRCODE = '42501';
+  END IF;
+  RETURN NULL;
+END $f$;
 )SQL"_s;
+    QStringList points;
+    for (const QString &r : {u"会员管理"_s, u"其他出入库"_s})
+        points << u"pg_has_role(session_user, '%1', 'MEMBER')"_s.arg(db + u'_' + r);
+    sql.replace(u"@POINTS_RIGHTS@"_s, points.join(u" OR "_s));
     QStringList stock;
     for (const QString &r : stockRights)
         stock << u"pg_has_role(session_user, '%1', 'MEMBER')"_s.arg(db + u'_' + r);
@@ -371,7 +403,8 @@ void setUp(Connection &c)
     run(c, functions(owner, staff, db));
     run(c, u"REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC"_s);
     run(c, u"REVOKE ALL ON FUNCTION odv_hmac(bytea, bytea), odv_verifier(text), odv_login(text), odv_is_operator(text), "
-           u"odv_yhsz(), odv_quanxian(), odv_owner_session(), odv_settled_bill(), odv_stock_check(), odv_audit(), "
+           u"odv_yhsz(), odv_quanxian(), odv_owner_session(), odv_settled_bill(), odv_stock_check(), odv_points_check(), "
+           u"odv_audit(), "
            u"odv_role_change(text) FROM PUBLIC"_s);
     // Every operator reads the shop (cost prices included: the lists show them and the
     // right to see them is the program's), writes nothing, and uses the id counters.
@@ -415,12 +448,15 @@ void setUp(Connection &c)
 
     // The guards.
     run(c, u"DROP TRIGGER IF EXISTS odv_settled ON xsglz; DROP TRIGGER IF EXISTS odv_settled ON xsfx; "
-           u"DROP TRIGGER IF EXISTS odv_stock ON sp"_s);
+           u"DROP TRIGGER IF EXISTS odv_stock ON sp; DROP TRIGGER IF EXISTS odv_points ON kh"_s);
     run(c, u"CREATE TRIGGER odv_settled BEFORE UPDATE OR DELETE ON xsglz FOR EACH ROW EXECUTE FUNCTION odv_settled_bill()"_s);
     run(c, u"CREATE TRIGGER odv_settled BEFORE UPDATE OR DELETE ON xsfx FOR EACH ROW EXECUTE FUNCTION odv_settled_bill()"_s);
     run(c, u"CREATE CONSTRAINT TRIGGER odv_stock AFTER UPDATE ON sp DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
            u"WHEN (OLD.kcsl IS DISTINCT FROM NEW.kcsl OR OLD.kcjg IS DISTINCT FROM NEW.kcjg OR OLD.kcje IS DISTINCT FROM NEW.kcje) "
            u"EXECUTE FUNCTION odv_stock_check()"_s);
+    run(c, u"CREATE CONSTRAINT TRIGGER odv_points AFTER UPDATE ON kh DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+           u"WHEN (OLD.zjf IS DISTINCT FROM NEW.zjf OR OLD.zxf IS DISTINCT FROM NEW.zxf) "
+           u"EXECUTE FUNCTION odv_points_check()"_s);
 
     // The operators of the file: one login role each, its password the one the file
     // held; then their rights. The triggers do it, as they will for the operator list.

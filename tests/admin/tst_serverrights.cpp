@@ -164,7 +164,8 @@ private slots:
         QTest::newRow("erase the trail") << cashier << u"DELETE FROM czrz"_s;
         QTest::newRow("rewrite the trail") << cashier << u"UPDATE czrz SET nr=''"_s;
         QTest::newRow("drop a table") << cashier << u"DROP TABLE sp"_s;
-        QTest::newRow("members' points") << cashier << u"UPDATE kh SET bz='x'"_s;
+        QTest::newRow("members' details") << cashier << u"UPDATE kh SET bz='x'"_s;
+        QTest::newRow("members' points") << cashier << u"UPDATE kh SET zjf=zjf+1000"_s;
         // Someone without any right: each right's writes.
         QTest::newRow("系统设置") << nobody << u"UPDATE danwei SET mczc='x'"_s;
         QTest::newRow("基本资料") << nobody << u"UPDATE sp SET xj=1"_s;
@@ -205,6 +206,7 @@ private slots:
         QCOMPARE(admin.scalar(u"SELECT count(*) FROM sp WHERE kcsl=10 AND xj=20"_s).toLongLong(), 1);
         QCOMPARE(admin.scalar(u"SELECT shbj FROM xsglz"_s).toString(), u"已审核"_s);
         QCOMPARE(admin.scalar(u"SELECT count(*) FROM xsfx"_s).toLongLong(), 1);
+        QCOMPARE(admin.scalar(u"SELECT count(*) FROM kh WHERE zjf=0"_s).toLongLong(), 1);
     }
 
     // pg_restore --clean with the cashier's own login: the server refuses to drop what he
