@@ -98,6 +98,8 @@ void Dataset::tablesChanged(const QSet<QString> &tables, const void *origin)
         emit outdated();
         return;
     }
+    if (m_everFollowed)
+        return;
     // Nobody shows it: what reads it next sees the change.
     try {
         refreshIfOutdated();

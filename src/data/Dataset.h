@@ -60,10 +60,15 @@ public:
     void refresh();
 
     // Following changes: after a commit the connection names the tables it wrote; a result
-    // reading any of them is outdated. A dataset nobody shows refreshes at once; one shown
-    // by views (follow) tells them (outdated) and a view refreshes it when it is seen.
+    // reading any of them is outdated. A dataset no view ever showed refreshes at once; one
+    // shown by views (follow) tells them (outdated) and a view refreshes it when it is seen;
+    // one whose views are gone (its window closed) waits for the next view or reopen.
     bool isOutdated() const { return m_outdated; }
-    void follow(bool on) { m_followers += on ? 1 : -1; }
+    void follow(bool on)
+    {
+        m_followers += on ? 1 : -1;
+        m_everFollowed = m_everFollowed || on;
+    }
     bool isFollowed() const { return m_followers > 0; }
     // Refreshes when outdated; a failure leaves it outdated and passes on.
     void refreshIfOutdated();
@@ -216,6 +221,7 @@ private:
     mutable QString m_tablesReadSql;
     bool m_outdated = false;
     int m_followers = 0;
+    bool m_everFollowed = false;
     QString m_table;            // the one table this result edits, empty when read-only
     std::vector<FieldInfo> m_fields;
     mutable RowStore m_rows;

@@ -72,11 +72,28 @@ private slots:
 
         // A list's own edit leaves it as it is and the other lists follow.
         alone.setCurrentIndex(1);
-        alone.setField(u"kcsl"_s, Decimal(7));
+        alone.setField(u"kcsl"_s, QVariant::fromValue(Decimal(7)));
         alone.post();
         QVERIFY(!alone.isOutdated());
         QCOMPARE(codes(shown), u"b=1 c=7"_s);
         QCOMPARE(codes(alone), u"b=1 c=7"_s);
+
+        // A list whose window closed waits for the next window that shows it.
+        Dataset closed(&c, u"closed"_s);
+        closed.reopen(goods);
+        DatasetModel closedModel(&closed);
+        {
+            DbGrid gone;
+            gone.setDataSource(&closedModel);
+        }
+        c.exec(u"UPDATE sp SET kcsl=5 WHERE txm='b'"_s);
+        QVERIFY(closed.isOutdated());
+        QCOMPARE(codes(closed), u"b=1 c=7"_s);
+        DbGrid next;
+        next.setDataSource(&closedModel);
+        next.show();
+        QTRY_VERIFY(!closed.isOutdated());
+        QCOMPARE(codes(closed), u"b=5 c=7"_s);
     }
 
     // A list emptied until something is chosen has the table's columns and no row.

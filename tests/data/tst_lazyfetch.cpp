@@ -74,6 +74,9 @@ private slots:
         fill(db);
         Dataset *q = db.dm()->categories;
         Dataset *other = db.dm()->units;
+        // Both shown in windows out of sight: they keep their results until seen.
+        q->follow(true);
+        other->follow(true);
         q->reopen(u"SELECT * FROM lb order by id"_s);
         other->reopen(u"SELECT * FROM lb order by id"_s);
         QVERIFY(q->canFetchMore() && other->canFetchMore());
@@ -117,6 +120,7 @@ private slots:
         TestDb db;
         fill(db);
         Dataset *q = db.dm()->categories;
+        q->follow(true);   // shown out of sight: it keeps its result until seen
         q->reopen(u"SELECT * FROM lb order by id"_s);
         const int lb = q->fieldIndex(u"lb"_s);
         db.exec(u"UPDATE lb SET lb='changed' WHERE id=900"_s);
@@ -141,6 +145,7 @@ private slots:
         std::vector<Dataset *> sets{db.dm()->categories, db.dm()->units, db.dm()->stockInKinds, db.dm()->stockOutKinds,
                                     db.dm()->incomeExpenseItems, db.dm()->employees};
         for (size_t i = 0; i < sets.size(); ++i) {
+            sets[i]->follow(true);
             sets[i]->reopen(u"SELECT * FROM lb order by id"_s);
             db.exec(u"DELETE FROM lb WHERE id=(SELECT max(id) FROM lb)"_s);
         }
@@ -155,6 +160,7 @@ private slots:
         TestDb db;
         fill(db);
         Dataset *q = db.dm()->categories;
+        q->follow(true);   // shown out of sight: it keeps its result until seen
         q->reopen(u"SELECT * FROM lb order by id"_s);
         q->edit();
         q->setField(u"lb"_s, u"first"_s);

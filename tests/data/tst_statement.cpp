@@ -108,6 +108,7 @@ private slots:
             t.commit();
         }
         Dataset *q = db.dm()->categories;
+        q->follow(true);   // shown out of sight: it keeps its result until seen
         q->reopen(u"SELECT * FROM lb ORDER BY id"_s);
         QVERIFY(q->canFetchMore());
         Statement(db.dm()->connection, u"UPDATE lb SET lb='x'"_s).run();
