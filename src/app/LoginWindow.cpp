@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
+#include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "util/DatabaseChoice.h"
 #include "util/Password.h"
@@ -215,13 +216,20 @@ bool LoginWindow::openAs(const QString &name, const QString &password)
 
 QString LoginWindow::newPassword(QWidget *parent)
 {
+    auto ask = [parent](const QString &label, QString *typed) {
+        QInputDialog d(parent);
+        d.setObjectName(u"newPassword"_s);
+        d.setWindowTitle(u"设置新密码"_s);
+        d.setLabelText(label);
+        d.setTextEchoMode(QLineEdit::Password);
+        if (Modal::run(&d) != QDialog::Accepted)
+            return false;
+        *typed = d.textValue();
+        return true;
+    };
     for (;;) {
-        bool ok = false;
-        const QString a = QInputDialog::getText(parent, u"设置新密码"_s, u"新密码："_s, QLineEdit::Password, {}, &ok);
-        if (!ok)
-            return {};
-        const QString b = QInputDialog::getText(parent, u"设置新密码"_s, u"再输入一次："_s, QLineEdit::Password, {}, &ok);
-        if (!ok)
+        QString a, b;
+        if (!ask(u"新密码："_s, &a) || !ask(u"再输入一次："_s, &b))
             return {};
         if (a != b)
             Msg::info(u"两次输入的密码不同！"_s);

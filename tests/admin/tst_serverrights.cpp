@@ -2,13 +2,16 @@
 #include "PgServer.h"
 #include "TestMain.h"
 #include "admin/logic/MoveToServer.h"
+#include "app/LoginWindow.h"
 #include "admin/logic/Operators.h"
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DbError.h"
 #include "data/Logins.h"
+#include "data/Dataset.h"
 #include "sales/logic/SalesBill.h"
+#include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
 #include "util/Password.h"
 
@@ -207,6 +210,76 @@ private slots:
         QCOMPARE(admin.scalar(u"SELECT shbj FROM xsglz"_s).toString(), u"已审核"_s);
         QCOMPARE(admin.scalar(u"SELECT count(*) FROM xsfx"_s).toLongLong(), 1);
         QCOMPARE(admin.scalar(u"SELECT count(*) FROM kh WHERE zjf=0"_s).toLongLong(), 1);
+    }
+
+    // The login window on a server: a typed name (nothing is read before the login), the
+    // data module opened as that operator's role; the delivered 888 of the administrator
+    // is replaced at his first login. On a server of the test's own, whose administrator
+    // no other test logs in as.
+    void theLoginWindowLogsInAsTheRole()
+    {
+        PgServer::PrivateServer server;
+        if (server.conninfo().isEmpty())
+            QSKIP("no private server");
+        TestDb file(TestDb::File);
+        file.exec(u"INSERT INTO yhsz (yhmc,yhmm) VALUES ('收银员甲','%1')"_s.arg(Password::hash(u"甲的密码"_s)));
+        file.dm()->connection.checkpoint();
+        {
+            Connection c;
+            c.open(u"server:"_s + server.conninfo(), {});
+            c.exec(u"CREATE DATABASE shop"_s);
+        }
+        const QString conninfo = server.conninfo() + u" dbname=shop"_s;
+        QVERIFY(MoveToServer::run(file.path(), conninfo).ok);
+        const QString host = conninfo.section(u"host="_s, 1).section(u' ', 0, 0);
+        QFile ini(AppPaths::file(u"ordavin.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(u"[database]\nhost=%1\ndbname=shop\n"_s.arg(host).toUtf8());
+        ini.close();
+        DataModule *fileDm = DM1;
+        DM1 = nullptr;   // the program on a server starts without one
+        MsgSpy msgs;
+        ModalDriver modal;
+        auto setPassword = [&](const QString &typed) {
+            modal.drivers.push_back([typed](QDialog *d) {
+                qobject_cast<QInputDialog *>(d)->setTextValue(typed);
+                d->accept();
+            });
+        };
+        auto login = [&](const QString &name, const QString &password) {
+            LoginWindow w;
+            w.show();
+            if (!w.ComboBox1->isEditable() || w.ComboBox1->count() != 0)
+                return QString(u"a list of names"_s);
+            w.ComboBox1->setEditText(name);
+            w.Edit1->setText(password);
+            w.SpeedButton1->click();
+            if (w.result() != QDialog::Accepted)
+                return QString(u"refused"_s);
+            const QString as = DM1->connection.rows(u"SELECT session_user"_s).value(0).value(0).toString() + u'/'
+                + DM1->operators->text(u"yhmc"_s);
+            delete DM1;   // the next login starts as the program does
+            return as;
+        };
+        const QString verifier = u"SELECT rolpassword FROM pg_authid WHERE rolname='系统管理员'"_s;
+        Connection su;
+        su.open(u"server:"_s + conninfo, {});
+        const QString before = su.scalar(verifier).toString();
+
+        QCOMPARE(login(u"收银员甲"_s, u"甲的密码"_s), u"收银员甲/收银员甲"_s);
+        // The administrator: 888 only until a new password is set.
+        setPassword(u"new-admin-1"_s);
+        setPassword(u"new-admin-1"_s);
+        QCOMPARE(login(u"系统管理员"_s, u"888"_s), u"系统管理员/系统管理员"_s);
+        QCOMPARE(modal.opened, (QStringList{u"newPassword"_s, u"newPassword"_s}));
+        const QString after = su.scalar(verifier).toString();
+        QVERIFY(after.startsWith(u"SCRAM-SHA-256$"_s));
+        QVERIFY(after != before);
+        // Without a new password, no login.
+        QCOMPARE(login(u"系统管理员"_s, u"888"_s), u"refused"_s);
+        QVERIFY(!DM1);
+        DM1 = fileDm;
+        DatabaseChoice::setLogin({}, {});
     }
 
     // pg_restore --clean with the cashier's own login: the server refuses to drop what he

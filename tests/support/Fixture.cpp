@@ -52,6 +52,10 @@ TestDb::TestDb(Engine engine) : m_engine(engine)
             setup.exec(u"CREATE FUNCTION odv_concat1(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
                        "$$ SELECT odv_concat(acc, v, ',') $$"_s);
             setup.exec(u"CREATE AGGREGATE group_concat(anyelement) (SFUNC = odv_concat1, STYPE = text)"_s);
+            // The administrator's verifier as the server makes one (4096 rounds, not the
+            // file's 120000): the same password, logins that cost the tests less.
+            setup.exec(u"RESET ROLE"_s);
+            setup.exec(u"SELECT odv_role_change('ALTER ROLE 系统管理员 PASSWORD ''888''')"_s);
         }
         m_dm = std::make_unique<DataModule>(location());
     } else {
