@@ -64,7 +64,8 @@ admin="$counter user=系统管理员"
 PGPASSWORD=888 $pg "$admin" -c "INSERT INTO yhsz (yhmc,yhmm) VALUES ('收银员乙','yi-pass'),('收银员丙','bing-pass')" \
   -c "INSERT INTO quanxian (yh,qx) VALUES ('收银员乙','销售管理'),('收银员丙','销售管理')" >/dev/null \
   || fail "the administrator's operators"
-PGPASSWORD=888 $pg "$admin" -c "INSERT INTO xsglz (dh,shbj) VALUES ('XS202401010001','已审核')" >/dev/null
+PGPASSWORD=888 $pg "$admin" -c "INSERT INTO xsglz (dh,shbj) VALUES ('XS202401010001','已审核')" \
+  -c "INSERT INTO sp (txm,ppgg,dw,xj,kcsl,kcjg,kcje) VALUES ('6901','纯棉枕套','个',20,10,8,80)" >/dev/null
 
 cashier="$counter user=收银员乙"
 [ "$(PGPASSWORD=yi-pass $pg "$cashier" -c 'SELECT count(*) FROM sp')" -ge 0 ] || fail "the cashier logs in"
@@ -75,6 +76,7 @@ for sql in "UPDATE sp SET xj=1" "UPDATE sp SET kcsl=999" "UPDATE xsglz SET shbj=
   if PGPASSWORD=yi-pass $pg "$cashier" -c "$sql" >/dev/null 2>&1; then fail "the cashier could: $sql"; fi
 done
 [ "$(PGPASSWORD=888 $pg "$admin" -c "SELECT shbj FROM xsglz")" = 已审核 ] || fail "the bill changed"
+[ "$(PGPASSWORD=888 $pg "$admin" -c "SELECT kcsl::int || '/' || xj::int FROM sp")" = 10/20 ] || fail "the goods changed"
 [ "$(PGPASSWORD=888 $pg "$admin" -c "SELECT count(*) FROM czrz WHERE bm='quanxian' AND czy='系统管理员'")" = 2 ] \
   || fail "the trail of the rights"
 if PGPASSWORD=yi-pass $pg "host=127.0.0.1 port=$ORDAVIN_TEST_PG_PORT sslmode=disable dbname=shop user=收银员乙" \
