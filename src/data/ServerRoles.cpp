@@ -303,23 +303,24 @@ QString auditFunction()
     return uR"SQL(
 CREATE OR REPLACE FUNCTION odv_audit() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
-DECLARE o jsonb; n jsonb; k text; parts text[] := '{}'; a text; b text; r jsonb;
+DECLARE o jsonb; n jsonb; r jsonb; parts text;
 BEGIN
   IF TG_OP <> 'INSERT' THEN o := to_jsonb(OLD); END IF;
   IF TG_OP <> 'DELETE' THEN n := to_jsonb(NEW); END IF;
   r := coalesce(n, o);
-  FOR k IN SELECT jsonb_object_keys(r) LOOP
-    CONTINUE WHEN k = 'id' OR k = 'gt';
-    a := o->>k; b := n->>k;
-    IF k = 'yhmm' THEN a := CASE WHEN coalesce(a, '') = '' THEN '' ELSE '******' END;
-                       b := CASE WHEN coalesce(b, '') = '' THEN '' ELSE '******' END; END IF;
-    IF TG_OP = 'UPDATE' THEN
-      IF a IS DISTINCT FROM b THEN parts := parts || (k || ': ' || coalesce(a, '') || ' → ' || coalesce(b, '')); END IF;
-    ELSE
-      parts := parts || (k || '=' || coalesce(coalesce(b, a), ''));
-    END IF;
-  END LOOP;
-  IF TG_OP = 'UPDATE' AND cardinality(parts) = 0 THEN
+  -- One statement for the columns (a loop of assignments costs the posting more).
+  SELECT string_agg(CASE WHEN TG_OP = 'UPDATE' THEN k || ': ' || a || ' → ' || b ELSE k || '=' || coalesce(b, a) END,
+                    '; ' ORDER BY k)
+    INTO parts
+    FROM (SELECT e.key AS k,
+                 CASE WHEN e.key = 'yhmm' THEN CASE WHEN coalesce(o->>'yhmm', '') = '' THEN '' ELSE '******' END
+                      ELSE coalesce(o->>e.key, '') END AS a,
+                 CASE WHEN e.key = 'yhmm' THEN CASE WHEN coalesce(n->>'yhmm', '') = '' THEN '' ELSE '******' END
+                      ELSE coalesce(n->>e.key, '') END AS b,
+                 (o->e.key) IS DISTINCT FROM (n->e.key) AS changed
+            FROM jsonb_each(r) e WHERE e.key NOT IN ('id', 'gt')) c
+   WHERE TG_OP <> 'UPDATE' OR changed;
+  IF TG_OP = 'UPDATE' AND parts IS NULL THEN
     RETURN NULL;
   END IF;
   INSERT INTO czrz (sj, czy, gt, bm, jz, dh, cz, nr, tx, od, nw)
@@ -327,7 +328,7 @@ BEGIN
           current_setting('application_name') || coalesce('@' || host(inet_client_addr()), ''),
           TG_TABLE_NAME, r->>'id', r->>'dh',
           CASE TG_OP WHEN 'INSERT' THEN '新增' WHEN 'UPDATE' THEN '修改' ELSE '删除' END,
-          array_to_string(parts, '; '), pg_current_xact_id()::text::bigint, o, n);
+          coalesce(parts, ''), pg_current_xact_id()::text::bigint, o, n);
   RETURN NULL;
 END $f$;
 )SQL"_s;
