@@ -65,7 +65,7 @@ void cpuLine(const std::vector<double> &cpu)
 // The chart's statements through the engine alone, one after the other on one thread: a
 // new read-only connection under the key, the statements prepared before the clock, every
 // row stepped and its columns read. (The chart reads its parts at once on two threads.)
-std::vector<double> bare(Connection &c, const QStringList &sqls, int runs)
+std::vector<double> bare(Connection &c, const QList<Query> &sqls, int runs)
 {
     std::vector<double> ms;
     std::unique_ptr<Engine> reader = c.openReader();
@@ -73,12 +73,17 @@ std::vector<double> bare(Connection &c, const QStringList &sqls, int runs)
         return ms;
     sqlite3 *db = SqlCipherEngine::nativeHandle(reader.get());
     std::vector<sqlite3_stmt *> sts;
-    for (const QString &sql : sqls) {
+    for (const Query &q : sqls) {
         sqlite3_stmt *st = nullptr;
-        const QByteArray text = sql.toUtf8();
+        const QByteArray text = q.text().toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
             std::printf("bare engine: %s\n", sqlite3_errmsg(db));
             continue;
+        }
+        // The conditions' values (dates, texts) bound before the clock.
+        for (int i = 0; i < q.values.size(); ++i) {
+            const QByteArray v = q.values[i].toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         }
         sts.push_back(st);
     }

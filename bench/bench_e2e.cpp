@@ -169,8 +169,10 @@ int session(const QString &path)
         // A long name typed at once: few rows match, so the whole catalogue is searched.
         const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
         outTime("search", phase, timed("search", [&] { counterGoodsPicker->Edit2->setText(name); }));
-        searched[phase] = u"SELECT * FROM sp WHERE id IN (SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
-                          + u" AND txm "_s + Sql::likeAny(QString()) + u") ORDER BY id"_s;
+        // The bare engine's side is text of its own: the benchmark's constant name as a literal.
+        auto likeLiteral = [](QString v) { return u"LIKE '%"_s + v.replace(u'\'', u"''"_s) + u"%'"_s; };
+        searched[phase] = u"SELECT * FROM sp WHERE id IN (SELECT id FROM sp WHERE ppgg "_s + likeLiteral(name)
+                          + u" AND txm "_s + likeLiteral(QString()) + u") ORDER BY id"_s;
         counterGoodsPicker->Edit2->clear();
         QCoreApplication::processEvents();   // the picker's full list paints before the next step
 

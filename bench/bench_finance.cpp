@@ -200,18 +200,22 @@ int main(int argc, char **argv)
     const int Runs = 201;
     Connection &c = dm.connection;
     QStringList owing;
-    for (const QVariantList &r : c.rows(u"SELECT dh FROM ysfx WHERE qk > 100 ORDER BY id DESC LIMIT %1"_s.arg(Runs * 2)))
+    for (const QVariantList &r : c.rows(u"SELECT dh FROM ysfx WHERE qk > 100 ORDER BY id DESC LIMIT %1"_s.arg(Runs * 4)))
         owing << r.value(0).toString();
+    // The picker above leaves the debt list's dataset open on its last search, shown by no
+    // window: every posting that writes ysfx makes it read that search again. Measured as
+    // it is, then with the dataset closed (the posting alone).
+    std::printf("  debt dataset left open by the picker: %s (%d rows read)\n", dm.receivables->isOpen() ? "yes" : "no",
+                dm.receivables->isOpen() ? dm.receivables->fetchedCount() : 0);
     const QDate today = QDate::currentDate();
-    dm.customerRepayments->reopen(QStringList{u"SELECT * FROM skfx"_s, u"where rq='"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s,
-                                   u"order by id"_s});
+    dm.customerRepayments->reopen(Query({u"SELECT * FROM skfx"_s, u"where rq=?"_s, u"order by id"_s},
+                                        {today.toString(u"yyyy-MM-dd"_s)}));
     sqlite3_stmt *ins = Bench::prepare(c, u"INSERT INTO skfx (shbj,rq,hybm,hymc,dh,je,jsr,bz) VALUES (?,?,?,?,?,?,?,?)"_s);
-    // The posting shows the settled debt row in the debt list: read it whole.
-    sqlite3_stmt *find = Bench::prepare(c, u"SELECT rowid, qk, * FROM ysfx WHERE dh=?"_s);
+    sqlite3_stmt *find = Bench::prepare(c, u"SELECT rowid, qk FROM ysfx WHERE dh=? ORDER BY rowid LIMIT 1"_s);
     sqlite3_stmt *upd = Bench::prepare(c, u"UPDATE ysfx SET qk=? WHERE rowid=?"_s);
     const QString rq = today.toString(u"yyyy-MM-dd"_s);
     // The two take turns, so that a busy machine weighs on both alike.
-    std::vector<double> viaRules, raw;
+    std::vector<double> viaRules, viaRulesAlone, raw;
     for (int i = 0; i < Runs; ++i) {
         const Debts::Repayment r{today, owing[2 * i], {u"100001"_s, u"张丽"_s}, Decimal(1), u"李四"_s, u"bench"_s};
         QElapsedTimer t;
@@ -229,7 +233,6 @@ int main(int argc, char **argv)
         if (sqlite3_step(find) == SQLITE_ROW) {
             const qint64 rid = sqlite3_column_int64(find, 0);
             const Decimal left = Dataset::toDecimal(Bench::columnValue(find, 1)) - Decimal(1);
-            Bench::readColumns(find, 2);
             sqlite3_reset(find);
             Bench::bindValue(upd, 1, QVariant::fromValue(left));
             sqlite3_bind_int64(upd, 2, rid);
@@ -240,6 +243,15 @@ int main(int argc, char **argv)
         c.exec(u"COMMIT"_s);
         raw.push_back(t.nsecsElapsed() / 1e6);
     }
+    // The posting alone: nothing left open on ysfx.
+    dm.receivables->close();
+    for (int i = 0; i < Runs; ++i) {
+        const Debts::Repayment r{today, owing[2 * (Runs + i)], {u"100001"_s, u"张丽"_s}, Decimal(1), u"李四"_s, u"bench"_s};
+        QElapsedTimer t;
+        t.start();
+        Debts::saveRepayment(dm, Debts::Receivables, Debts::Mode::New, r);
+        viaRulesAlone.push_back(t.nsecsElapsed() / 1e6);
+    }
     for (sqlite3_stmt *st : {ins, find, upd})
         sqlite3_finalize(st);
     Bench::reportRuns("raw: repayment insert + debt row read and updated, one transaction", raw);
@@ -247,6 +259,10 @@ int main(int argc, char **argv)
     const std::vector<double> rawWarm(raw.begin() + 1, raw.end()), rulesWarm(viaRules.begin() + 1, viaRules.end());
     std::printf("  ratio saveRepayment/raw: warm median %.2f, worst %.2f (target <= 2.0)\n",
                 Bench::median(rulesWarm) / Bench::median(rawWarm), Bench::worst(viaRules) / Bench::worst(raw));
+    const std::vector<double> aloneWarm(viaRulesAlone.begin() + 1, viaRulesAlone.end());
+    Bench::reportRuns("saveRepayment, no dataset left open on ysfx", viaRulesAlone);
+    std::printf("  ratio saveRepayment alone/raw: warm median %.2f, worst %.2f (target <= 2.0)\n",
+                Bench::median(aloneWarm) / Bench::median(rawWarm), Bench::worst(aloneWarm) / Bench::worst(rawWarm));
     std::printf("process memory: %.1f MB resident, peak %.1f MB\n", Bench::rssMb(), Bench::peakRssMb());
     std::printf("  check: %s repayments saved here, %s debts left\n",
                 qPrintable(c.scalar(u"SELECT count(*) FROM skfx WHERE bz='bench'"_s).toString()),

@@ -91,9 +91,13 @@ void fillPurchases(Connection &c, int rows)
 
 // The statement stepped through the engine, every row's two sums read as the window reads
 // them (values prepared before the clock: the statement text).
-void rawStatistics(Connection &c, const QString &sql, int &rowsOut)
+void rawStatistics(Connection &c, const Query &q, int &rowsOut)
 {
-    sqlite3_stmt *st = Bench::prepare(c, sql);
+    sqlite3_stmt *st = Bench::prepare(c, q.text());
+    for (int i = 0; i < q.values.size(); ++i) {
+        const QByteArray v = q.values[i].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
     int n = 0;
     qint64 zsl = 0, zje = 0;
     const int a = sqlite3_column_count(st) - 2;
@@ -152,7 +156,7 @@ int main(int argc, char **argv)
     const char *names[] = {"no grouping", "by supplier", "by handler"};
     for (int g = 0; g < 3; ++g)
         for (const LineFilter *f : {static_cast<const LineFilter *>(&month), &all}) {
-            const QString sql = LineStatistics::statement(purchaseLines(), *f, Grouping(g)).join(u'\n');
+            const Query sql = LineStatistics::statement(purchaseLines(), *f, Grouping(g));
             Series s, raw;
             int rawRows = 0;
             for (int i = 0; i < 7; ++i) {

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
             w->repaint();
             whole.push_back(t.nsecsElapsed() / 1e6);
         }
-        std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(dm.billLines->recordCount())),
+        std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(w->bill().lines().recordCount())),
                     qPrintable(card), qPrintable(w->E2->text()));
         Bench::report("one keystroke in the code (goods lookup), median", median(perKey));
         Bench::report("code typed key by key + Enter (13 lookups, add, totals), median", median(perScan),
@@ -137,27 +137,25 @@ int main(int argc, char **argv)
         h.hymc = m.mc;
         return h;
     };
-    // A bill of 50 unsaved lines in billLines, as the entry window leaves it (not timed).
+    // A bill of 50 unsaved lines, as the entry window leaves it (not timed).
     auto prepareBill = [&](const QString &dh) {
         SalesBill::Member m = SalesBill::lookupMember(dm, card);
-        SalesBill::openNewLines(dm, dh);
         Transaction tx(dm.connection);
         for (int i = 0; i < lines; ++i)
             SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, codes[(billNo * 13 + i) % codes.size()]), m.zk,
                                   m.dj);
         tx.commit();
+        return SalesBill::readLines(dm, SalesBill::Mode::New, dh);
     };
     std::vector<double> viaRules, viaRulesCpu, noTrail, noTrailCpu;
     auto postings = [&](std::vector<double> &times, std::vector<double> &cpu) {
         for (int run = 0; run < Runs; ++run) {
             const QString dh = SalesBill::numberFor(today, ++billNo);
-            prepareBill(dh);
             SalesBill::Header h = header(dh);
-            const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
+            const SalesBill::Totals t = SalesBill::totals(prepareBill(dh));
             h.bcjf = t.points;
             h.hjsl = t.quantity;
             h.hjje = t.amount;
-            dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE kdrq="_s + u"'"_s + today.toString(u"yyyy-MM-dd"_s) + u"'"_s);
             QElapsedTimer timer;
             timer.start();
             const double cpu0 = Bench::threadCpuMs();
@@ -190,17 +188,12 @@ int main(int argc, char **argv)
     std::vector<double> raw, rawCpu;
     for (int run = 0; run < Runs; ++run) {
         const QString dh = SalesBill::numberFor(today, ++billNo);
-        prepareBill(dh);
+        const QList<SalesBill::Line> bill = prepareBill(dh);
         std::vector<Line> ls;
-        Dataset *q = dm.billLines;
-        for (int r = 0; r < q->recordCount(); ++r) {
-            auto v = [&](const char *f) { return q->valueAt(r, q->fieldIndex(QString::fromLatin1(f))); };
-            ls.push_back({v("txm").toString(), v("ppgg").toString(), v("dw").toString(), Dataset::toDecimal(v("sl")),
-                          Dataset::toDecimal(v("jg")), Dataset::toDecimal(v("je")), Dataset::toDecimal(v("cbjg")),
-                          Dataset::toDecimal(v("cbje")), Dataset::toDecimal(v("maoli"))});
-        }
+        for (const SalesBill::Line &l : bill)
+            ls.push_back({l.txm, l.ppgg, l.dw, l.sl, l.jg, l.je, l.cbjg, l.cbje, l.maoli});
         const SalesBill::Header h = header(dh);
-        const SalesBill::Totals t = SalesBill::totals(*q);
+        const SalesBill::Totals t = SalesBill::totals(bill);
         const QString rq = today.toString(u"yyyy-MM-dd"_s);
         auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
         QElapsedTimer timer;
@@ -262,7 +255,7 @@ int main(int argc, char **argv)
 
     Bench::reportRuns("raw: checkout statements of a 50-line bill, one transaction", raw);
     Bench::reportRuns("checkout posting of a 50-line bill", viaRules);
-    std::printf("  ratio posting/raw: median %.2f, worst %.2f (target <= 2.0)\n", median(viaRules) / median(raw),
+    std::printf("  ratio posting/raw: median %.2f, worst %.2f (target <= 1.3)\n", median(viaRules) / median(raw),
                 Bench::worst(viaRules) / Bench::worst(raw));
     Bench::reportRuns("checkout posting without the audit trail", noTrail);
     std::printf("  the audit trail's cost: median %+.1f %%, worst %+.1f %% (goal < 20 %%)\n",

@@ -222,17 +222,16 @@ int main(int argc, char **argv)
         codes << r.value(0).toString();
     // A number no bill has yet, also when the file is reused from an earlier run.
     int seq = 9990;
-    while (c.exists(u"SELECT 1 FROM xsglz WHERE dh="_s + Sql::q(SalesBill::numberFor(today, seq))))
+    while (c.exists(u"SELECT 1 FROM xsglz WHERE dh=?"_s, {SalesBill::numberFor(today, seq)}))
         --seq;
     const QString dh = SalesBill::numberFor(today, seq);
     const SalesBill::Member m = SalesBill::lookupMember(dm, card);
-    SalesBill::openNewLines(dm, dh);
     for (const QString &code : codes)
         SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, code), m.zk, m.dj);
-    const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
+    const SalesBill::Totals t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, dh));
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, t);
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);
-    auto onBill = [&] { dm.salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s, u"where dh="_s + Sql::q(dh)}); };
+    auto onBill = [&] { dm.salesBills->reopen(Query({u"SELECT * FROM xsglz"_s, u"where dh=?"_s}, {dh})); };
     // The checkout posting pays for every index on the detail rows: timed here on the
     // full history, where each new row lands in large indexes.
     Series posting;
@@ -257,7 +256,8 @@ int main(int argc, char **argv)
     Series viaRules, raw;
     for (int run = 0; run < 9; ++run) {
         onBill();
-        viaRules.ms.push_back(timed([&] { SalesBillAdmin::unaudit(dm); }));
+        const qint64 id = dm.salesBills->value(u"id"_s).toLongLong();
+        viaRules.ms.push_back(timed([&] { SalesBillAdmin::unaudit(dm, id); }));
         settleAgain();
         raw.ms.push_back(timed([&] {
             c.exec(u"BEGIN IMMEDIATE"_s);
@@ -317,7 +317,7 @@ int main(int argc, char **argv)
     app.processEvents();
     int listed = 0;
     for (int run = 0; run < 5; ++run) {
-        salesBillListWindow->query({u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s))}, u"order by dh"_s);
+        salesBillListWindow->query(Query({u"where rq=?"_s}, {today.toString(u"yyyy-MM-dd"_s)}), u"order by dh"_s);
         listed = dm.salesBills->recordCount();
         int at = -1;
         for (int r = 0; r < listed && at < 0; ++r)
@@ -333,7 +333,7 @@ int main(int argc, char **argv)
             salesBillListWindow->SB44->click();
             app.processEvents();
         }));
-        if (c.scalar(u"SELECT shbj FROM xsglz WHERE dh="_s + Sql::q(dh)).toString() != u"未审核"_s)
+        if (c.scalar(u"SELECT shbj FROM xsglz WHERE dh=?"_s, {dh}).toString() != u"未审核"_s)
             std::printf("the bill list did not un-audit the bill\n");
         settleAgain();
     }

@@ -65,19 +65,25 @@ void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vecto
     const QDate today = QDate::currentDate();
     if (dh.isEmpty())
         dh = *SalesBill::firstNumber(dm, today);
-    SalesBill::openNewLines(dm, dh);
+    // The counter's own list of the bill's lines, as its grid shows them: it follows each
+    // line added.
+    Dataset lines(&dm.connection, u"counterLines"_s);
+    lines.reopen(SalesBill::linesQuery(dm, SalesBill::Mode::New, dh));
     const QString card = shop.cards.value(int(rng.bounded(quint32(shop.cards.size()))));
     const SalesBill::Member m = SalesBill::lookupMember(dm, card);
+    SalesBill::Totals tt;
     for (int l = 0; l < 3; ++l) {
         QElapsedTimer t;
         t.start();
         const SalesBill::Goods g = SalesBill::lookupGoods(dm, shop.codes.value(int(rng.bounded(quint32(shop.codes.size())))));
-        if (g.found)
-            SalesBill::appendLine(dm, dh, g, m.zk, m.dj);
+        if (g.found) {
+            SalesBill::appendLine(dm, dh, g, m.zk, m.dj, tt);
+            lines.refreshIfOutdated();
+            tt = SalesBill::totals(lines);
+        }
         if (scans)
             scans->push_back(t.nsecsElapsed() / 1e6);
     }
-    const SalesBill::Totals tt = SalesBill::totals(*dm.billLines);
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, tt);
     QElapsedTimer t;
     t.start();
@@ -158,6 +164,31 @@ std::vector<double> bareServerPosting(const QString &conninfo, int n)
     return runs;
 }
 
+// The statements the server ran for this session per bill, from the server's own
+// statement log (scripts/pgtest.sh keeps it in $PG_TEST_DIR/server.log): each bill's
+// scans, line appends and checkout. Negative when the log is not at hand.
+double statementsPerBill(DataModule &dm, const Shop &shop, QRandomGenerator &rng, QString &dh, int bills)
+{
+    const QString log = qEnvironmentVariable("PG_TEST_DIR") + u"/server.log"_s;
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pid = "[" + dm.connection.scalar(u"SELECT pg_backend_pid()"_s).toString().toLatin1() + "]";
+    dm.connection.exec(u"SET log_statement = 'all'"_s);
+    QThread::msleep(300);
+    const qint64 from = f.size();
+    for (int i = 0; i < bills; ++i)
+        sellOne(dm, shop, rng, nullptr, nullptr, dh);
+    dm.connection.exec(u"SET log_statement = 'none'"_s);
+    QThread::msleep(500);   // the log written through
+    f.seek(from);
+    int statements = 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.contains(pid) && (line.contains("LOG:  statement: ") || line.contains("LOG:  execute ")))
+            ++statements;
+    return (statements - 1) / double(bills);   // without the SET that ends the count
+}
+
 void measure(const char *side, DataModule &dm, const Shop &shop)
 {
     QRandomGenerator rng(7);
@@ -168,6 +199,9 @@ void measure(const char *side, DataModule &dm, const Shop &shop)
     std::printf("-- %s\n", side);
     Bench::reportRuns("scan + add a line (each)", scans, "");
     Bench::reportRuns("checkout posting, 3 lines", posts, "goal < 20 ms");
+    if (dm.connection.engine()->isServer())
+        std::printf("statements per bill in the server's log (3 scans and lines, the checkout): %.1f\n",
+                    statementsPerBill(dm, shop, rng, dh, 20));
     // The windows as the user opens them: each timed until what changed has painted.
     auto painted = [](const std::function<void()> &work) {
         QElapsedTimer t;

@@ -9,7 +9,6 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
 #include "stock/PurchaseListWindow.h"
@@ -219,12 +218,17 @@ int main(int argc, char **argv)
     const int Saves = 40;
     // Two ways: with the purchase list open (its grid shows each new row), and with only the
     // list's dataset open (the posting itself, as the entry dialog's statements run).
-    std::vector<double> viaPosting, postingCpu, bare, bareCpu;
-    for (int pass = 0; pass < 2; ++pass) {
+    // A third way: no list open over cgfx or sp (the stock view closed too), the posting alone.
+    std::vector<double> viaPosting, postingCpu, bare, bareCpu, alone, aloneCpu;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2) {
+            closeWindow(stockViewWindow);
+            dm.purchases->close();
+        }
         if (pass == 1) {
             closeWindow(purchaseListWindow);
-            dm.purchases->reopen(QStringList{u"SELECT * FROM cgfx"_s, u"where rq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s)),
-                                           u"order by id"_s});
+            dm.purchases->reopen(Query({u"SELECT * FROM cgfx"_s, u"where rq=?"_s, u"order by id"_s},
+                                       {today.toString(u"yyyy-MM-dd"_s)}));
         }
         for (int i = 0; i < Saves; ++i) {
             const Key &k = keys[size_t(i * 7 + pass) % keys.size()];
@@ -240,15 +244,15 @@ int main(int argc, char **argv)
             t.start();
             const double cpu0 = Bench::threadCpuMs();
             StockPostings::add(dm, StockPostings::Kind::Purchase, l);
-            (pass == 0 ? viaPosting : bare).push_back(ms(t));
-            (pass == 0 ? postingCpu : bareCpu).push_back(Bench::threadCpuMs() - cpu0);
+            (pass == 0 ? viaPosting : pass == 1 ? bare : alone).push_back(ms(t));
+            (pass == 0 ? postingCpu : pass == 1 ? bareCpu : aloneCpu).push_back(Bench::threadCpuMs() - cpu0);
         }
     }
 
-    // Where the posting's time goes: the goods posting alone, and the stock dataset reread
-    // on the posted key (the list's row append is the rest).
+    // Where the posting's time goes: the goods posting alone (the document row and the
+    // open list's refresh are the rest).
     {
-        std::vector<double> post, reread;
+        std::vector<double> post;
         for (int i = 0; i < Saves; ++i) {
             const Key &k = keys[size_t(i * 11 + 5) % keys.size()];
             StockPostings::Line l;
@@ -264,19 +268,13 @@ int main(int argc, char **argv)
                 tx.commit();
             }
             post.push_back(ms(t));
-            t.restart();
-            dm.stockView->reopen(QStringList{u"SELECT * FROM sp"_s, u"where txm="_s + Sql::q(k.txm)});
-            reread.push_back(ms(t));
         }
         Bench::reportRuns("  part: goods posting alone (find, update, one transaction)", post);
-        Bench::reportRuns("  part: stock dataset reread on the posted key", reread);
     }
     Connection &c = dm.connection;
     sqlite3_stmt *ins = Bench::prepare(c, u"INSERT INTO cgfx (shbj,rq,ghs,jsr,txm,ppgg,dw,jg,sl,je,bz) VALUES (?,?,?,?,?,?,?,?,?,?,?)"_s);
     sqlite3_stmt *find = Bench::prepare(c, u"SELECT rowid, kcsl, kcjg, kcje FROM sp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s);
     sqlite3_stmt *upd = Bench::prepare(c, u"UPDATE sp SET kcsl=?, kcjg=?, kcje=? WHERE rowid=?"_s);
-    // The posting then shows the posted goods row in the stock view: read it back whole.
-    sqlite3_stmt *shown = Bench::prepare(c, u"SELECT * FROM sp WHERE txm=? AND ppgg=? AND dw=?"_s);
     std::vector<double> raw, rawCpu;
     for (int i = 0; i < Saves; ++i) {
         const Key &k = keys[size_t(i * 7 + 3) % keys.size()];
@@ -310,27 +308,26 @@ int main(int argc, char **argv)
             sqlite3_reset(find);
         }
         c.exec(u"COMMIT"_s);
-        Bench::bindValue(shown, 1, k.txm);
-        Bench::bindValue(shown, 2, k.ppgg);
-        Bench::bindValue(shown, 3, k.dw);
-        while (sqlite3_step(shown) == SQLITE_ROW)
-            Bench::readColumns(shown);
-        sqlite3_reset(shown);
         raw.push_back(ms(t));
         rawCpu.push_back(Bench::threadCpuMs() - cpu0);
     }
-    for (sqlite3_stmt *st : {ins, find, upd, shown})
+    for (sqlite3_stmt *st : {ins, find, upd})
         sqlite3_finalize(st);
-    Bench::reportRuns("raw: purchase row + goods posting, one transaction, the goods row read back", raw);
-    Bench::reportRuns("purchase posting, list window open (its grid shows the row)", viaPosting, "(target < 20 ms)");
-    Bench::reportRuns("purchase posting, list dataset only (row, goods, stock row)", bare, "(target < 20 ms)");
+    Bench::reportRuns("raw: purchase row + goods posting, one transaction", raw);
+    Bench::reportRuns("purchase posting, list window open (its grid follows when seen)", viaPosting, "(target < 20 ms)");
+    Bench::reportRuns("purchase posting, list dataset only (row, goods, the list refreshed)", bare, "(target < 20 ms)");
     std::printf("  ratio to raw, list open: median %.2f, worst %.2f; CPU median %.2f\n",
                 Bench::median(viaPosting) / Bench::median(raw), Bench::worst(viaPosting) / Bench::worst(raw),
                 Bench::median(postingCpu) / Bench::median(rawCpu));
     std::printf("  ratio to raw, dataset only: median %.2f, worst %.2f; CPU median %.2f (target <= 2.0)\n",
                 Bench::median(bare) / Bench::median(raw), Bench::worst(bare) / Bench::worst(raw),
                 Bench::median(bareCpu) / Bench::median(rawCpu));
+    Bench::reportRuns("purchase posting, no list open over cgfx or sp", alone, "(target < 20 ms)");
+    std::printf("  ratio to raw, no list open: median %.2f, worst %.2f; CPU median %.2f (target <= 2.0)\n",
+                Bench::median(alone) / Bench::median(raw), Bench::worst(alone) / Bench::worst(raw),
+                Bench::median(aloneCpu) / Bench::median(rawCpu));
     PurchaseListWindow::openWindow();
+    StockViewWindow::openWindow();
 
     // ---- zeroing every displayed goods row
     {

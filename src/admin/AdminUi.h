@@ -1,15 +1,14 @@
 #pragma once
 #include <QHBoxLayout>
+#include "ui/Glyphs.h"
 #include <QPushButton>
-#include <QStyle>
 
-// The push buttons of the administration dialogs: the designer name, the caption and a
-// standard icon.
+// The push buttons of the administration dialogs: the designer name, the caption and the
+// caption's glyph.
 namespace AdminUi {
-inline QPushButton *button(QWidget *parent, const QString &name, const QString &text,
-                           QStyle::StandardPixmap icon)
+inline QPushButton *button(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+    auto *b = new QPushButton(Glyphs::forCaption(text), text, parent);
     b->setObjectName(name);
     b->setMinimumWidth(80);
     return b;

@@ -1,4 +1,5 @@
 #include "BackupFileForm.h"
+#include "ui/Glyphs.h"
 #include "AdminUi.h"
 #include "admin/logic/Maintenance.h"
 #include "ui/Modal.h"
@@ -21,10 +22,11 @@ BackupFileForm::BackupFileForm(QWidget *parent, const QString &name, const QStri
     Edit1 = Build::edit(this, u"Edit1"_s, 320);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton1->setIcon(Glyphs::forCaption(u"选择文件"_s));
+    SpeedButton1->setToolTip(u"选择文件"_s);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, action, saving ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, action);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
 
     fileDialog = new QFileDialog(this);
     fileDialog->setObjectName(fileDialogName);

@@ -30,8 +30,8 @@ ClearDataDialog::ClearDataDialog(QWidget *parent) : Form(parent, u"Fqingkong1"_s
     CB4 = box(u"CB4"_s, u"清除所有库存数据（入库、出库、查询）"_s);
     CB5 = box(u"CB5"_s, u"清除所有财务数据（欠款、还款、收支）"_s);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"清除"_s, QStyle::SP_TrashIcon);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"清除"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     auto *v = new QVBoxLayout(this);
     v->addWidget(GroupBox1, 1);
     auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});

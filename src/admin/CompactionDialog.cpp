@@ -15,8 +15,8 @@ CompactionDialog::CompactionDialog(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
     setWindowTitle(u"压缩数据（请先关闭其他窗口）"_s);
     Label1 = Build::label(this, u"Label1"_s, u"1、压缩数据能有效减少数据文件大小，提高软件运行速度"_s);
     Label2 = Build::label(this, u"Label2"_s, u"2、软件使用一段时间后，数据会越来越多，文件越来越大"_s);
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"压缩"_s, QStyle::SP_DialogApplyButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"压缩"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     auto *v = new QVBoxLayout(this);
     v->addWidget(Label1);
     v->addWidget(Label2);

@@ -1,4 +1,5 @@
 #include "ImportDialog.h"
+#include "ui/Glyphs.h"
 #include "AdminUi.h"
 #include "admin/logic/DataImport.h"
 #include "data/Dataset.h"
@@ -27,18 +28,18 @@ ImportDialog::ImportDialog(QWidget *parent) : Form(parent, u"TFdr1"_s)
     Edit1->setReadOnly(true);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    SpeedButton1->setIcon(Glyphs::forCaption(u"打开模版"_s));
     SpeedButton1->setToolTip(u"打开模版"_s);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     Label2 = Build::label(this, u"Label2"_s, u"步骤二、选择正确的源文件进行导入操作"_s);
     Edit2 = Build::edit(this, u"Edit2"_s, 360);
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(u"SpeedButton2"_s);
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton2->setIcon(Glyphs::forCaption(u"选择文件"_s));
     SpeedButton2->setToolTip(u"选择文件"_s);
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"导入"_s, QStyle::SP_DialogOpenButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"导入"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     ST = new QLabel(this);
     ST->setObjectName(u"ST"_s);
     ST->hide();

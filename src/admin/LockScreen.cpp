@@ -1,11 +1,8 @@
 #include "LockScreen.h"
 #include "AdminUi.h"
-#include "data/Dataset.h"
-#include "data/Sql.h"
+#include "admin/logic/Operators.h"
 #include "data/DataModule.h"
-#include "data/Logins.h"
 #include "ui/Msg.h"
-#include "util/Password.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -44,8 +41,8 @@ LockScreen::LockScreen(QWidget *parent) : Form(parent, u"Flikai1"_s)
     grid->addWidget(Label2, 1, 0, Qt::AlignRight);
     grid->addWidget(Edit2, 1, 1);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s, QStyle::SP_DialogOkButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);
@@ -66,11 +63,10 @@ void LockScreen::showEvent(QShowEvent *e)
 
 void LockScreen::BitBtn1Click()
 {
-    Dataset *q = DM1->operators;
-    q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
-    if (q->isEmpty())
+    const Operators::Check c = Operators::check(DM1->connection, Edit1->text(), Edit2->text());
+    if (c == Operators::Check::Unknown)
         return;
-    if (!Logins::check(DM1->connection, Edit1->text(), Edit2->text())) {
+    if (c == Operators::Check::WrongPassword) {
         Msg::info(u"密码错误，不可解锁！"_s);
         return;
     }

@@ -2,10 +2,8 @@
 #include "AdminUi.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
+#include "admin/logic/Operators.h"
 #include "data/DataModule.h"
-#include "data/Logins.h"
-#include "ui/FieldMap.h"
 #include "ui/Msg.h"
 #include "util/Password.h"
 #include <QGridLayout>
@@ -36,8 +34,8 @@ OperatorDialog::OperatorDialog(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     grid->addWidget(ST4, 2, 0, Qt::AlignRight);
     grid->addWidget(Edit3, 2, 1);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s);
     auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);
@@ -49,20 +47,6 @@ OperatorDialog::OperatorDialog(QWidget *parent) : Form(parent, u"Ftjyh1"_s)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setEscapeButton(BitBtn2);
     onEnter(Edit3, [this] { BitBtn1->click(); });
-    m_add.into(DM1->operators)
-        .require(Edit1, u"用户名称不可为空！"_s)
-        .check([this] {
-            if (Edit2->text().trimmed() == Edit3->text().trimmed())
-                return true;
-            Msg::info(u"密码前后不一致！"_s);
-            Edit3->setFocus();
-            return false;
-        })
-        .unique(u"yhsz"_s, {{u"yhmc"_s, Edit1}}, u"用户名称不可重复！"_s)
-        .extra([this](Dataset &row, bool) {
-            row.setField(u"yhmc"_s, Edit1->text().trimmed());
-            row.setField(u"yhmm"_s, Password::hash(Edit2->text().trimmed()));
-        });
     prepare(Mode::Add);
 }
 
@@ -105,47 +89,54 @@ void OperatorDialog::BitBtn1Click()
     }
 }
 
+// The name and the password are kept trimmed.
 void OperatorDialog::saveNew()
 {
-    if (!DM1->operators->isOpen())   // the operator list keeps it open
-        DM1->operators->reopen(u"SELECT * FROM yhsz"_s);
-    if (!m_add.run(true, FieldMap()))
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::info(u"用户名称不可为空！"_s);
+        Edit1->setFocus();
         return;
+    }
+    if (Edit2->text().trimmed() != Edit3->text().trimmed()) {
+        Msg::info(u"密码前后不一致！"_s);
+        Edit3->setFocus();
+        return;
+    }
+    if (Operators::find(DM1->connection, name)) {
+        Msg::warning(u"用户名称不可重复！"_s);
+        Edit1->setFocus();
+        return;
+    }
+    Operators::add(*DM1, name, Edit2->text().trimmed());
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();
     Edit1->setFocus();
 }
 
-// The old password is compared exactly as typed; the new one is stored as typed.
 void OperatorDialog::saveModified()
 {
     Dataset *q = DM1->operators;
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Logins::check(DM1->connection, q->text(u"yhmc"_s), Edit2->text())) {
-        Msg::info(u"原密码录入错误！"_s);
-        return;
-    }
-    q->edit();
-    q->setField(u"yhmm"_s, Password::hash(Edit3->text()));
-    q->post();
-    Msg::info(u"修改成功！"_s);
-    accept();
+    changePassword(u"修改成功！"_s);
 }
 
-void OperatorDialog::saveMine()
+void OperatorDialog::saveMine() { changePassword(u"密码更改成功！"_s); }
+
+// The operator named in Edit1 (the list's current row, or the one logged in). The old
+// password is compared exactly as typed; the new one is stored as typed.
+void OperatorDialog::changePassword(const QString &doneText)
 {
-    Dataset *q = DM1->operators;
-    q->reopen(QStringList{u"SELECT * FROM yhsz"_s, u"where yhmc="_s + Sql::q(Edit1->text())});
-    if (q->isEmpty())
+    const std::optional<Operators::Operator> op = Operators::find(DM1->connection, Edit1->text());
+    if (!op)
         return;
-    if (!Logins::check(DM1->connection, Edit1->text(), Edit2->text())) {
+    if (Operators::check(DM1->connection, op->name, Edit2->text()) != Operators::Check::Fits) {
         Msg::info(u"原密码录入错误！"_s);
         return;
     }
-    Logins::setPassword(DM1->connection, Edit1->text(), Edit3->text());
-    q->refresh();
-    Msg::info(u"密码更改成功！"_s);
+    Operators::setPassword(*DM1, op->name, Edit3->text());
+    Msg::info(doneText);
     accept();
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "ui/EntrySave.h"
 #include "ui/Form.h"
 
 class QLabel;
@@ -42,7 +41,7 @@ private:
     void saveNew();
     void saveModified();
     void saveMine();
+    void changePassword(const QString &doneText);
 
     Mode m_mode = Mode::Add;
-    EntrySave m_add;   // the new operator's row
 };

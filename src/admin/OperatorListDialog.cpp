@@ -22,11 +22,11 @@ OperatorListDialog::OperatorListDialog(QWidget *parent) : Form(parent, u"Fyhsz1"
     DBGrid1->setColumnMasked(u"yhmm"_s, true);
     DBGrid1->setDataSource(DM1->operatorsModel);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"新增"_s, QStyle::SP_FileIcon);
-    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"删除"_s, QStyle::SP_TrashIcon);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"修改"_s, QStyle::SP_FileDialogDetailedView);
-    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"权限"_s, QStyle::SP_FileDialogInfoView);
-    BitBtn5 = AdminUi::button(this, u"BitBtn5"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"新增"_s);
+    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"删除"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"修改"_s);
+    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"权限"_s);
+    BitBtn5 = AdminUi::button(this, u"BitBtn5"_s, u"关闭"_s);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn2, BitBtn4, BitBtn5}) {
         b->setMinimumWidth(50);

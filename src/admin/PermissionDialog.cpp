@@ -39,10 +39,10 @@ PermissionDialog::PermissionDialog(QWidget *parent) : Form(parent, u"Fquanxian1"
         CB << cb;
     }
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"授权"_s, QStyle::SP_DialogApplyButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"全选"_s, QStyle::SP_DialogYesButton);
-    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"全否"_s, QStyle::SP_DialogNoButton);
-    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"授权"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"全选"_s);
+    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"全否"_s);
+    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"关闭"_s);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         buttons->addWidget(b);
@@ -68,14 +68,10 @@ void PermissionDialog::showEvent(QShowEvent *e)
 
 void PermissionDialog::FormShow()
 {
-    Dataset *q = DM1->operators;
-    q->close();
-    q->setSql(u"select * from yhsz"_s);
-    q->open();
+    const QStringList names = Operators::names(DM1->connection);
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    for (q->first(); !q->eof(); q->next())
-        ComboBox1->addItem(q->text(u"yhmc"_s));
+    ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(-1);
     tickAll(false);
 }

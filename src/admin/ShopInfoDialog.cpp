@@ -64,8 +64,8 @@ ShopInfoDialog::ShopInfoDialog(QWidget *parent) : Form(parent, u"Fdanwei1"_s)
     CheckBox1 = check(u"CheckBox1"_s, u"打印后切纸"_s);
     CheckBox2 = check(u"CheckBox2"_s, u"现金收款后开钱箱"_s);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"保存"_s);
+    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"关闭"_s);
     auto *printRow = new QHBoxLayout;
     printRow->addWidget(GroupBox1, 1);
     printRow->addWidget(Label1, 0, Qt::AlignBottom);

@@ -1,23 +1,30 @@
 #include "AboutDialog.h"
+#include "BuildVersion.h"
+#include "ui/Glyphs.h"
+#include "util/AppPaths.h"
 #include <QDate>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-#ifndef ODV_VERSION
-#define ODV_VERSION "1.0"
-#endif
+QString AboutDialog::projectVersion() { return QString::fromLatin1(ODV_VERSION); }
+
+QString AboutDialog::version()
+{
+    const QString described = QString::fromLatin1(ODV_GIT_DESCRIBE);
+    return described.isEmpty() ? projectVersion() : u"%1 (%2)"_s.arg(projectVersion(), described);
+}
 
 QString AboutDialog::buildText()
 {
     // The compiler's own date ("Dec 13 2026", the day padded with a space).
     const QDate built = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), u"MMM d yyyy"_s);
-    return u"版本 %1，构建于 %2"_s.arg(QString::fromLatin1(ODV_VERSION), built.toString(u"yyyy-MM-dd"_s));
+    return u"版本 %1，构建于 %2"_s.arg(version(), built.toString(u"yyyy-MM-dd"_s));
 }
 
 AboutDialog::AboutDialog(QWidget *parent) : Form(parent, u"Fgy1"_s)
@@ -36,7 +43,10 @@ AboutDialog::AboutDialog(QWidget *parent) : Form(parent, u"Fgy1"_s)
     Label1 = label(u"Label1"_s, u"Ordavin软件"_s, 16, true);
     Label2 = label(u"Label2"_s, u"家纺床品版 V2014"_s, 11, false);
     Label3 = label(u"Label3"_s, buildText(), 9, false);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"确定"_s, this);
+    Label4 = label(u"Label4"_s, u"数据文件夹：%1"_s.arg(QDir::toNativeSeparators(AppPaths::baseDir())), 9, false);
+    Label4->setWordWrap(true);
+    Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    BitBtn1 = new QPushButton(Glyphs::forCaption(u"确定"_s), u"确定"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn1->setDefault(true);
 
@@ -46,13 +56,14 @@ AboutDialog::AboutDialog(QWidget *parent) : Form(parent, u"Fgy1"_s)
     v->addWidget(Label2);
     v->addSpacing(8);
     v->addWidget(Label3);
+    v->addWidget(Label4);
     v->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(BitBtn1);
     row->addStretch(1);
     v->addLayout(row);
-    resize(360, 200);
+    resize(420, 220);
 
     setEscapeButton(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);

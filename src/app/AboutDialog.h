@@ -4,17 +4,23 @@
 class QLabel;
 class QPushButton;
 
-// "关于本软件": the program's name, its edition and the build the operator is running.
+// "关于本软件": the program's name, its edition, the build the operator is running and
+// the folder its data lives in.
 class AboutDialog : public Form {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
 
-    // "版本 1.0，构建于 2026-12-13": the version and the day this build was made.
+    // The project's version ("1.0").
+    static QString projectVersion();
+    // The version with where its sources stood ("1.0 (a5a32f0)"), as --version prints it.
+    static QString version();
+    // "版本 1.0 (a5a32f0)，构建于 2026-12-13": the version and the day this build was made.
     static QString buildText();
 
     QLabel *Label1 = nullptr;   // the program's name
     QLabel *Label2 = nullptr;   // the edition
     QLabel *Label3 = nullptr;   // the version and build
+    QLabel *Label4 = nullptr;   // the folder the data lives in
     QPushButton *BitBtn1 = nullptr;
 };

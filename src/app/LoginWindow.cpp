@@ -1,11 +1,11 @@
 #include "LoginWindow.h"
+#include "admin/logic/Operators.h"
 #include "admin/logic/Session.h"
-#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "data/ServerRoles.h"
 #include "data/Statement.h"
-#include "data/Sql.h"
+#include "ui/Glyphs.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"
@@ -74,19 +74,19 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
     grid->addWidget(StaticText2, 1, 0);
     grid->addWidget(Edit1, 1, 1);
 
-    auto makeButton = [this](const QString &name, const QString &text, QStyle::StandardPixmap icon) {
+    auto makeButton = [this](const QString &name, const QString &text) {
         auto *b = new QToolButton(this);
         b->setObjectName(name);
         b->setText(text);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(Glyphs::forCaption(text));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    SpeedButton1 = makeButton(u"SpeedButton1"_s, u"确定"_s, QStyle::SP_DialogOkButton);
-    SpeedButton2 = makeButton(u"SpeedButton2"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    SpeedButton1 = makeButton(u"SpeedButton1"_s, u"确定"_s);
+    SpeedButton2 = makeButton(u"SpeedButton2"_s, u"取消"_s);
 
     Label1 = Build::label(this, u"Label1"_s, u"提示：系统管理员的初始密码为 888"_s);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
@@ -139,10 +139,9 @@ void LoginWindow::FormShow()
     if (m_server)
         return;
     try {
-        DM1->operators->reopen(u"select yhmc from yhsz"_s);
+        const QStringList names = Operators::names(DM1->connection);
         ComboBox1->clear();
-        for (DM1->operators->first(); !DM1->operators->eof(); DM1->operators->next())
-            ComboBox1->addItem(DM1->operators->text(u"yhmc"_s));
+        ComboBox1->addItems(names);
         ComboBox1->setCurrentIndex(-1);
     } catch (...) {
         // Without the operator list nobody can log in: end quietly.
@@ -160,26 +159,33 @@ void LoginWindow::SpeedButton1Click()
         ComboBox1->setFocus();
         return;
     }
-    if (m_server && !openAs(name, Edit1->text()))
-        return;
-    Dataset *q = DM1->operators;
-    q->reopen(u"select *from yhsz where yhmc="_s + Sql::q(name));
-    if (q->recordCount() < 1) {
-        Msg::info(u"该用户不存在！"_s);
-        return;
-    }
-    if (!m_server) {
-        const QString stored = q->text(u"yhmm"_s);
-        if (!Password::verify(stored, Edit1->text())) {
-            Msg::info(u"用户密码不正确！"_s);
+    if (m_server) {
+        // The server has checked the password: the database opened as his role.
+        if (!openAs(name, Edit1->text()))
+            return;
+        if (!Operators::find(DM1->connection, name)) {
+            delete DM1;
+            DatabaseChoice::setLogin({}, {});
+            Msg::info(u"该用户不存在！"_s);
             return;
         }
-        // A password kept as typed (a file from before hashing) is kept hashed from now on.
-        if (!Password::isHashed(stored)) {
-            Statement up(DM1->connection, u"UPDATE yhsz SET yhmm=? WHERE yhmc=?"_s);
-            up.bind(1, Password::hash(Edit1->text())).bind(2, name).run();
+    } else {
+        switch (Operators::check(DM1->connection, name, Edit1->text())) {
+        case Operators::Check::Unknown:
+            Msg::info(u"该用户不存在！"_s);
+            return;
+        case Operators::Check::WrongPassword:
+            Msg::info(u"用户密码不正确！"_s);
+            return;
+        case Operators::Check::Fits:
+            break;
         }
+        // A password kept as typed (a file from before hashing) is kept hashed from now on.
+        if (const auto op = Operators::find(DM1->connection, name); op && !Password::isHashed(op->password))
+            Operators::setPassword(*DM1, name, Edit1->text());
     }
+    // The main window starts the session of this operator.
+    Session::current().set(name, {});
     m_closing = true;
     accept();
 }

@@ -1,9 +1,9 @@
 #include "MainWindow.h"
+#include "ui/Glyphs.h"
 #include "admin/BackupDialog.h"
 #include "admin/logic/Session.h"
 #include "ui/Modal.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
@@ -165,6 +165,7 @@ void MainWindow::buildMenus()
         this->*d.item = a;
     }
     N806->setCheckable(true);   // ticked while the navigation chart is open
+    N111->setIcon(Glyphs::forCaption(N111->text()));
     connect(N111, &QAction::triggered, this, &QWidget::close);
     connect(N10, &QAction::triggered, this, &QWidget::close);
 }
@@ -191,12 +192,13 @@ void MainWindow::buildToolbar()
     h->setSpacing(0);
     v->addLayout(h);
     auto make = [this, h](QToolButton *&b, const QString &name, const QString &caption, const QString &hint,
-                          QAction *item, QStyle::StandardPixmap icon) {
+                          QAction *item) {
         b = new QToolButton(Panel1);
         b->setObjectName(name);
         b->setText(caption);
         b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(Glyphs::forCaption(caption));
+        b->setIconSize(QSize(22, 22));   // the size the glyphs are drawn for
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFixedSize(65, 45);
@@ -205,12 +207,12 @@ void MainWindow::buildToolbar()
         connect(b, &QToolButton::clicked, item, [item] { if (item->isEnabled()) item->trigger(); });
         h->addWidget(b);
     };
-    make(SpeedButton1, u"SpeedButton1"_s, u"厂商"_s, u"厂商资料"_s, N202, QStyle::SP_DirHomeIcon);
-    make(SpeedButton2, u"SpeedButton2"_s, u"会员"_s, u"会员资料"_s, N203, QStyle::SP_FileDialogContentsView);
-    make(SpeedButton3, u"SpeedButton3"_s, u"商品"_s, u"商品资料"_s, N201, QStyle::SP_FileDialogDetailedView);
-    make(SpeedButton4, u"SpeedButton4"_s, u"采购"_s, u"采购管理"_s, N301, QStyle::SP_ArrowDown);
-    make(SpeedButton5, u"SpeedButton5"_s, u"销售"_s, u"销售管理"_s, N302, QStyle::SP_ArrowUp);
-    make(SpeedButton6, u"SpeedButton6"_s, u"库存"_s, u"商品库存"_s, N407, QStyle::SP_DriveHDIcon);
+    make(SpeedButton1, u"SpeedButton1"_s, u"厂商"_s, u"厂商资料"_s, N202);
+    make(SpeedButton2, u"SpeedButton2"_s, u"会员"_s, u"会员资料"_s, N203);
+    make(SpeedButton3, u"SpeedButton3"_s, u"商品"_s, u"商品资料"_s, N201);
+    make(SpeedButton4, u"SpeedButton4"_s, u"采购"_s, u"采购管理"_s, N301);
+    make(SpeedButton5, u"SpeedButton5"_s, u"销售"_s, u"销售管理"_s, N302);
+    make(SpeedButton6, u"SpeedButton6"_s, u"库存"_s, u"商品库存"_s, N407);
     h->addStretch(1);
     bar->addWidget(Panel1);
     addToolBar(Qt::TopToolBarArea, bar);
@@ -281,9 +283,13 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::FormShow()
 {
-    // The session starts with the operator the login left in operators, read once per run.
+    // The session of the operator who logged in, its rights read once per run (an opener
+    // that skips the login names the operator by the current row of operators).
     Session &session = Session::current();
-    session.start(*DM1, DM1->operators->isOpen() ? DM1->operators->text(u"yhmc"_s) : QString());
+    const QString name = !session.operatorName().isEmpty() ? session.operatorName()
+                         : DM1->operators->isOpen()        ? DM1->operators->text(u"yhmc"_s)
+                                                           : QString();
+    session.start(*DM1, name);
     STyhm->setText(session.operatorName());
     StatusPanels[0]->setText(u"操作员："_s + session.operatorName());
     applyPermissions();
@@ -322,8 +328,8 @@ bool MainWindow::birthdayCheck(const QDate &today)
     Dataset *q = DM1->members;
     q->disableControls();
     try {
-        q->reopen({u"SELECT * FROM kh"_s, u"where bz="_s + Sql::q(k[0]), u"or bz="_s + Sql::q(k[1]),
-                   u"or bz="_s + Sql::q(k[2]), u"or bz="_s + Sql::q(k[3]), u"or bz="_s + Sql::q(k[4])});
+        q->reopen(Query({u"SELECT * FROM kh"_s, u"where bz=?"_s, u"or bz=?"_s, u"or bz=?"_s, u"or bz=?"_s, u"or bz=?"_s},
+                        {k[0], k[1], k[2], k[3], k[4]}));
     } catch (...) {
         q->enableControls();
         throw;

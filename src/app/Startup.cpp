@@ -5,8 +5,13 @@
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
 #include "util/DatabaseLock.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <memory>
 
@@ -19,7 +24,55 @@ std::unique_ptr<DatabaseLock> &heldLock()
     static std::unique_ptr<DatabaseLock> lock;
     return lock;
 }
+#ifndef ODV_INSTALL_BINDIR
+#define ODV_INSTALL_BINDIR "/usr/bin"
+#endif
+#ifndef ODV_INSTALL_DATADIR
+#define ODV_INSTALL_DATADIR "/usr/share/ordavin"
+#endif
+
+QString canonical(const QString &dir)
+{
+    const QString c = QFileInfo(dir).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(dir) : c;
+}
+
+// Copies what the shared folder holds and the user's folder lacks, sub-folders included.
+void copyMissing(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        if (QFileInfo::exists(dst))
+            continue;
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        // The shared files are read-only; the user's copies are the user's to change.
+        if (QFile::copy(src, dst))
+            QFile::setPermissions(dst, QFile::permissions(dst) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+}
 } // namespace
+
+QString chooseDataFolder(const QString &programDir, const QString &installedDir, const QString &sharedDir,
+                         const QString &userDir)
+{
+    QString dir = programDir;
+    if (!userDir.isEmpty() && canonical(programDir) == canonical(installedDir)) {
+        dir = userDir;
+        QDir().mkpath(dir);
+        copyMissing(sharedDir, dir);
+    }
+    AppPaths::setBaseDir(dir);
+    return dir;
+}
+
+QString chooseDataFolder()
+{
+    return chooseDataFolder(QCoreApplication::applicationDirPath(), QString::fromUtf8(ODV_INSTALL_BINDIR),
+                            QString::fromUtf8(ODV_INSTALL_DATADIR),
+                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
 
 bool claimDatabase()
 {

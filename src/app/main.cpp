@@ -1,5 +1,6 @@
 // The start: splash, data module, main window, login, event loop.
 #include "admin/logic/MoveToServer.h"
+#include "app/AboutDialog.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
@@ -14,13 +15,47 @@
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
 #include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const char Help[] =
+    "用法：ordavin [选项]\n"
+    "Ordavin 家纺床品版：商品、库存、会员、销售、采购、往来账与收支的门店管理软件。\n"
+    "\n"
+    "选项：\n"
+    "  -h, --help                 显示本帮助并退出\n"
+    "  -v, --version              显示版本并退出\n"
+    "  --move-to-server \"连接串\"   把本机数据文件复制到数据库服务器上的空数据库，\n"
+    "                             打印逐表核对结果后退出，不打开窗口\n"
+    "                             （例如 \"host=shop-server dbname=shop user=owner\"）\n"
+    "\n"
+    "数据文件夹：从 /usr/bin 启动时为 ~/.local/share/ordavin（首次启动时建立数据库），\n"
+    "否则为程序所在的文件夹。其中的 ordavin.ini 可指定数据库服务器。\n"
+    "环境变量 ODV_RECEIPT_DEVICE：小票打印机的设备（默认 /dev/usb/lp0）。\n"
+    "Qt 的通用选项（-platform、-style 等）同样可用。详见 man ordavin。\n";
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // Answered before anything graphic starts, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
+            std::printf("ordavin %s\n", AboutDialog::version().toUtf8().constData());
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(Help, stdout);
+            return 0;
+        }
+    }
     Application app(argc, argv);
-    // ordavin --move-to-server "<connection string>": the file beside the program copied
+    // The data folder's name (~/.local/share/ordavin); the task-bar title comes later.
+    QCoreApplication::setApplicationName(u"ordavin"_s);
+    QCoreApplication::setApplicationVersion(AboutDialog::version());
+    Startup::chooseDataFolder();
+    // ordavin --move-to-server "<connection string>": the file in the data folder copied
     // into an empty database on a server, the comparison printed; no window opens.
     const QStringList args = QCoreApplication::arguments();
     if (const qsizetype at = args.indexOf(u"--move-to-server"_s); at >= 0) {

@@ -15,6 +15,7 @@ namespace ParallelRead {
 namespace {
 struct Part {
     QString sql;
+    QVariantList values;
     std::unique_ptr<Engine> db;
     QList<QVariantList> rows;
     QString error;
@@ -33,6 +34,11 @@ void read(Part &p)
     }
     if (!st)
         return;
+    for (int i = 0; i < p.values.size(); ++i)
+        if (!Connection::bindValue(*st, i + 1, p.values[i])) {
+            p.error = st->errorMessage();
+            return;
+        }
     const int n = st->columnCount();
     EngineStatement::Step step;
     while ((step = st->step()) == EngineStatement::Row) {
@@ -47,13 +53,14 @@ void read(Part &p)
 }
 } // namespace
 
-QList<QVariantList> rows(Connection &c, const QStringList &statements)
+QList<QVariantList> rows(Connection &c, const QList<Query> &statements)
 {
     std::vector<std::unique_ptr<Part>> parts;
     bool together = statements.size() > 1 && c.transactionDepth() == 0;
-    for (const QString &sql : statements) {
+    for (const Query &q : statements) {
         auto p = std::make_unique<Part>();
-        p->sql = sql;
+        p->sql = q.text();
+        p->values = q.values;
         if (together && !(p->db = c.openReader()))
             together = false;
         parts.push_back(std::move(p));
@@ -65,8 +72,8 @@ QList<QVariantList> rows(Connection &c, const QStringList &statements)
     if (!together) {
         closeAll();
         QList<QVariantList> out;
-        for (const QString &sql : statements)
-            out += c.rows(sql);
+        for (const Query &q : statements)
+            out += c.rows(q.text(), q.values);
         return out;
     }
 

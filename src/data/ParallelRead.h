@@ -1,4 +1,5 @@
 #pragma once
+#include "Query.h"
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -12,9 +13,9 @@ class Connection;
 // part. Nothing is written meanwhile (this thread is the only writer and it waits), so the
 // parts see the same data.
 namespace ParallelRead {
-// The rows of every statement, the first statement's first, each row's values as
-// Connection::columnValue reads them. Throws DbError when a statement fails or was
-// stopped. Inside a transaction, or when no reader can be opened, the statements run in
-// turn on the connection itself.
-QList<QVariantList> rows(Connection &c, const QStringList &statements);
+// The rows of every statement (with the values of its parameters), the first statement's
+// first, each row's values as Connection::columnValue reads them. Throws DbError when a
+// statement fails or was stopped. Inside a transaction, or when no reader can be opened,
+// the statements run in turn on the connection itself.
+QList<QVariantList> rows(Connection &c, const QList<Query> &statements);
 } // namespace ParallelRead

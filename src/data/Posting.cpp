@@ -28,6 +28,26 @@ QString notOthersPending(Connection &c)
     return shared(c) ? u" AND (bj<>'dz' OR gt=current_setting('application_name'))"_s : QString();
 }
 
+QString ownLineMark(Connection &c)
+{
+    return shared(c) ? u", gt=current_setting('application_name')"_s : QString();
+}
+
+bool claimShownNumber(Connection &c, const QString &number, const QString &table)
+{
+    return !shared(c) || claimNumber(c, number, table);
+}
+
+void lockRows(Connection &c, const QString &select, const QVariantList &values)
+{
+    if (!shared(c))
+        return;
+    Statement lock(c, select + forUpdate(c));
+    for (int i = 0; i < values.size(); ++i)
+        lock.bind(i + 1, values[i]);
+    while (lock.next()) {}
+}
+
 bool claimNumber(Connection &c, const QString &number, const QString &table)
 {
     const QString unused = table.isEmpty() ? QString() : u"NOT EXISTS (SELECT 1 FROM %1 WHERE dh=?1)"_s.arg(table);

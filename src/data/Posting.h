@@ -23,12 +23,24 @@ QString counterName(Connection &c);
 // On a server, the condition (" AND …") that leaves out the other counters' pending lines
 // ("dz") of a statement over xsglc; empty on the file.
 QString notOthersPending(Connection &c);
+// On a server, the assignment (", gt=…") that makes a line of xsglc this counter's, for an
+// UPDATE that marks it; empty on the file.
+QString ownLineMark(Connection &c);
 
 // On a server, claims a document number for the open transaction (until it ends): false
 // when another counter's posting in flight holds it, and this one takes the next; with
 // `table`, also false when a saved row of that table has the number in column dh (both
 // asked in one round trip). On the file: true, or with `table`, whether no row has it.
 bool claimNumber(Connection &c, const QString &number, const QString &table = {});
+// The document number the operator was shown, for the open transaction: on the file (one
+// program, the number shown is the next free one) true without asking; on a server as
+// claimNumber(c, number, table).
+bool claimShownNumber(Connection &c, const QString &number, const QString &table);
+
+// On a server, runs `select` (a SELECT with its values, ending in its ORDER BY) with
+// FOR UPDATE and reads it through: its rows stay locked to the posting, in that order.
+// Nothing on the file, where no other program writes.
+void lockRows(Connection &c, const QString &select, const QVariantList &values);
 
 // How often a posting is tried before it gives up, and the message then. A number taken
 // by another counter is always followed by a free one (one of the counters that met wins

@@ -1,5 +1,4 @@
 #include "Sql.h"
-#include "util/Decimal.h"
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -31,19 +30,6 @@ QString name(const QString &identifier)
     s.replace(u'"', u"\"\""_s);
     return u'"' + s + u'"';
 }
-
-QString esc(const QString &value)
-{
-    QString s = value;
-    s.replace(u'\'', u"''"_s);
-    return s;
-}
-
-QString q(const QString &value) { return u'\'' + esc(value) + u'\''; }
-
-QString likeAny(const QString &value) { return u"like '%"_s + esc(value) + u"%'"_s; }
-
-QString num(const Decimal &value) { return value.toString(); }
 
 QString translate(const QString &sql)
 {

@@ -2,8 +2,6 @@
 #include <QString>
 #include <QStringList>
 
-class Decimal;
-
 // Composing statement text. Values never go into the text: they are bound as parameters
 // (Statement::bind, Query::values). The text holds only what the program owns: its tables
 // and columns, and its own constant words.
@@ -22,10 +20,4 @@ QString name(const QString &identifier);
 // Older statement forms mapped to what the engine understands
 // ("delete * from" -> "delete from").
 QString translate(const QString &sql);
-
-// Literals spliced into text: only for the sample-data tools, never for a typed value.
-QString q(const QString &value);
-QString esc(const QString &value);
-QString likeAny(const QString &value);
-QString num(const Decimal &value);
 } // namespace Sql

@@ -583,6 +583,18 @@ void SqlCipherEngine::setCacheSize(int kib)
     sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+void SqlCipherEngine::setDurability(Engine *session, Durability d)
+{
+    auto *e = dynamic_cast<SqlCipherEngine *>(session);
+    if (!e)
+        return;
+    const char *sql = d == Durability::Full ? "PRAGMA synchronous=FULL"
+                      : d == Durability::None ? "PRAGMA synchronous=OFF"
+                                              : "PRAGMA synchronous=NORMAL";
+    if (sqlite3_exec(e->m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(e->m_db)), QString::fromLatin1(sql));
+}
+
 void SqlCipherEngine::releaseMemory() { sqlite3_db_release_memory(m_db); }
 
 // ---- capabilities ----
@@ -704,9 +716,19 @@ bool SqlCipherEngine::checkpoint()
 
 void SqlCipherEngine::copyTo(const QString &location, const QByteArray &key)
 {
-    const QByteArray attach = (u"ATTACH DATABASE "_s + Sql::q(location) + u" AS c KEY "_s
-                               + Sql::q(QString::fromLatin1(key))).toUtf8();
-    run(attach.constData());
+    // The path and the key are values: bound, whatever quotes a folder's name holds.
+    {
+        sqlite3_stmt *st = nullptr;
+        const char *sql = "ATTACH DATABASE ?1 AS c KEY ?2";
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            fail(m_db, QString::fromUtf8(sql));
+        StmtGuard g{st};
+        const QByteArray path = location.toUtf8();
+        sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail(m_db, QString::fromUtf8(sql));
+    }
     const QByteArray pages = "PRAGMA c.cipher_page_size=" + QByteArray::number(NewPageSize);
     run(pages.constData());
     run("SELECT sqlcipher_export('c')");

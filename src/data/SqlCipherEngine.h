@@ -28,6 +28,12 @@ public:
     // The engine's own handle of a session of this kind, for the benchmarks that measure
     // the bare engine beside the program; nullptr for a session of another kind.
     static sqlite3 *nativeHandle(Engine *session);
+    // How long a commit waits for the disk on a session of this kind (nothing for another):
+    // Full, until it would survive a power cut (a journal of bills that exist nowhere
+    // else); Normal, the default, until it would survive the program's crash; None, not
+    // at all (a file that can be made again). Throws DbError.
+    enum class Durability { None, Normal, Full };
+    static void setDurability(Engine *session, Durability d);
 
     std::unique_ptr<EngineStatement> prepare(const QByteArray &utf8, qsizetype *used = nullptr) override;
     qint64 lastInsertId() const override;

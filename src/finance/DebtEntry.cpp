@@ -128,6 +128,10 @@ bool DebtEntry::prepareAdd(const QDate &today)
     setMode(EntryDialog::Mode::Add);
     DateTimePicker1->setDate(today);
     const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+    // The list shows the debts entered today, in number order, where the new ones go.
+    const Debts::Side &side = *m_view.side;
+    side.debtSet(*DM1)->reopen(Query({u"SELECT * FROM "_s + side.debtTable, u"where kdrq=?"_s, u"order by dh"_s},
+                                     {today.toString(u"yyyy-MM-dd"_s)}));
     if (!n) {
         Msg::warning(Debts::TooManyBills);
         return false;
@@ -141,6 +145,7 @@ void DebtEntry::fillFromCurrent()
     setWindowTitle(m_view.entryModify);
     setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->debtSet(*DM1);
+    m_row = ds->currentRowid();
     dh->setText(ds->text(u"dh"_s));
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QStringList &party = m_view.side->party;
@@ -194,16 +199,25 @@ void DebtEntry::save()
     d.qk = a.value;
     d.jsr = Edit3->text();
     d.bz = remark->text();
+    d.row = m_row;
     const bool add = isAdd();
     const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
     try {
-        Debts::saveDebt(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, d, today);
+        const qint64 row = Debts::saveDebt(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, d, today);
+        // The list follows the debt saved (when its statement selects it).
+        if (Dataset *ds = m_view.side->debtSet(*DM1); ds->isOpen()) {
+            ds->refreshIfOutdated();
+            ds->gotoRowid(row);
+        }
     } catch (const DbError &e) {
         if (!add || e.message() != Debts::NumberTaken)
             throw;
-        // Another counter saved this number first: the next save takes a fresh one.
+        // Another counter saved this number first, or is saving it: the next save takes a
+        // fresh one (past this one while the other's is not committed yet).
         Msg::warning(Debts::NumberTaken);
-        const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+        auto n = Debts::firstNumber(*DM1, *m_view.side, today);
+        if (n && *n <= d.dh)
+            n = Debts::nextNumber(*m_view.side, d.dh, today);
         if (!n) {
             Msg::warning(Debts::TooManyBills);
             reject();

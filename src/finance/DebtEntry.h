@@ -42,4 +42,5 @@ private:
     void cardChanged();
     const DebtView &m_view;
     QDate m_today;
+    qint64 m_row = 0;   // the debt a modify rewrites
 };

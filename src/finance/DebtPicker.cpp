@@ -1,7 +1,7 @@
 #include "DebtPicker.h"
 #include "DebtView.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
+#include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "finance/logic/Debts.h"
 #include "ui/ControlsOff.h"
@@ -78,11 +78,10 @@ void DebtPicker::showEvent(QShowEvent *e)
 void DebtPicker::chaClick()
 {
     Dataset *ds = m_view.side->debtSet(*DM1);
-    QStringList lines{u"SELECT * FROM "_s + m_view.side->debtTable};
+    Conditions c;
     for (int i = 0; i < searches.size(); ++i)
-        lines << (i == 0 ? u"where "_s : u"and "_s) + m_view.searches[i].column + u" "_s
-                     + Sql::likeAny(searches[i]->text());
-    lines << u"order by id"_s;
+        c.like(m_view.searches[i].column, searches[i]->text());
+    const Query lines = c.query({u"SELECT * FROM "_s + m_view.side->debtTable}, {u"order by id"_s});
     {
         ControlsOff off(ds);
         ds->reopen(lines);

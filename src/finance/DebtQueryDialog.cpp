@@ -25,12 +25,12 @@ void DebtQueryDialog::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList DebtQueryDialog::conditions() const
+Query DebtQueryDialog::conditions() const
 {
-    const QString like = Sql::likeAny(Edit1->text());
+    const QString like = Sql::contains(Edit1->text());
     if (ST1->text() == u"yffx"_s)
-        return {u"where ghs "_s + like};
-    return {u"where hybm "_s + like, u"or hymc "_s + like};
+        return Query({u"where "_s + Sql::like(u"ghs"_s)}, {like});
+    return Query({u"where "_s + Sql::like(u"hybm"_s), u"or "_s + Sql::like(u"hymc"_s)}, {like, like});
 }
 
 void DebtQueryDialog::query()

@@ -7,11 +7,11 @@
 class DebtQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    using Run = std::function<void(const QStringList &conditions)>;
+    using Run = std::function<void(const Query &conditions)>;
     DebtQueryDialog(QWidget *parent, const QString &target, Run run);
 
     QLineEdit *Edit1 = nullptr;
-    QStringList conditions() const;
+    Query conditions() const;
 
 protected:
     void query() override;

@@ -96,6 +96,7 @@ void IncomeExpenseDialog::fillFromCurrent()
     setWindowTitle(u"修改其他收支"_s);
     setMode(EntryDialog::Mode::Modify);
     const Dataset *ds = DM1->incomeExpenses;
+    m_row = ds->currentRowid();
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString lb = ds->text(u"lb"_s).trimmed();
     ComboBox1->setCurrentText(lb);
@@ -134,9 +135,14 @@ void IncomeExpenseDialog::save()
         return refuse(u"金额不可为零！"_s, Edit3);
 
     const IncomeExpense::Entry entry{DateTimePicker1->date(), ComboBox1->currentText().trimmed(), Edit2->text(),
-                                     Edit1->text(), Edit4->text(), a.value};
+                                     Edit1->text(), Edit4->text(), a.value, m_row};
     const bool add = isAdd();
-    IncomeExpense::save(*DM1, add ? IncomeExpense::Mode::New : IncomeExpense::Mode::Modify, entry);
+    const qint64 row = IncomeExpense::save(*DM1, add ? IncomeExpense::Mode::New : IncomeExpense::Mode::Modify, entry);
+    // The list follows the row saved (when its statement selects it).
+    if (Dataset *ds = DM1->incomeExpenses; ds->isOpen()) {
+        ds->refreshIfOutdated();
+        ds->gotoRowid(row);
+    }
     if (saved)
         saved();
     if (!add) {

@@ -35,4 +35,6 @@ protected:
 private:
     void pickHandler();
     void pickItem();
+
+    qint64 m_row = 0;   // the row a modify rewrites
 };

@@ -66,10 +66,16 @@ void IncomeExpenseItemDialog::save()
         Edit1->setFocus();
         return;
     }
-    bool added = false;
+    qint64 added = 0;
     {
-        ControlsOff off(DM1->incomeExpenseItems);
+        Dataset *items = DM1->incomeExpenseItems;
+        ControlsOff off(items);
         added = IncomeExpense::addItem(*DM1, lb, xm);
+        // The items' list follows the new item.
+        if (added && items->isOpen()) {
+            items->refreshIfOutdated();
+            items->gotoRowid(added);
+        }
     }
     if (!added) {
         Msg::warning(u"项目不可重复！"_s);

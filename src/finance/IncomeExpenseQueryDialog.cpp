@@ -14,12 +14,12 @@ IncomeExpenseQueryDialog::IncomeExpenseQueryDialog(DocumentList *list)
     setFixedSize(sizeHint().expandedTo(QSize(482, 183)));
 }
 
-QStringList IncomeExpenseQueryDialog::conditions() const
+Query IncomeExpenseQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"xm"_s, Edit1->text()).like(u"jsr"_s, Edit2->text());
     if (ComboBox1->currentIndex() > 0)
         c.equals(u"lb"_s, ComboBox1->currentText());
     dateLine(c);
-    return c.lines();
+    return c.query({});
 }

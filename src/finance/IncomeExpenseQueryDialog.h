@@ -12,5 +12,5 @@ public:
     QLineEdit *Edit1 = nullptr;   // item
     QLineEdit *Edit2 = nullptr;   // employee
 
-    QStringList conditions() const override;
+    Query conditions() const override;
 };

@@ -117,6 +117,7 @@ void RepaymentEntry::fillFromCurrent()
     setWindowTitle(m_view.repayModify);
     setMode(EntryDialog::Mode::Modify);
     Dataset *ds = m_view.side->repaySet(*DM1);
+    m_row = ds->currentRowid();
     const QStringList &party = m_view.side->party;
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     Edit1->setText(ds->text(party[0]));
@@ -168,8 +169,14 @@ void RepaymentEntry::save()
     r.je = a.value;
     r.jsr = Edit5->text();
     r.bz = Edit6->text();
+    r.row = m_row;
     const bool add = isAdd();
-    Debts::saveRepayment(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, r);
+    const qint64 row = Debts::saveRepayment(*DM1, *m_view.side, add ? Debts::Mode::New : Debts::Mode::Modify, r);
+    // The list follows the repayment saved (when its statement selects it).
+    if (Dataset *ds = m_view.side->repaySet(*DM1); ds->isOpen()) {
+        ds->refreshIfOutdated();
+        ds->gotoRowid(row);
+    }
     if (saved)
         saved();
     if (!add) {

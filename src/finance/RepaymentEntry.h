@@ -38,4 +38,5 @@ private:
     void pickDebt();
     void pickHandler();
     const DebtView &m_view;
+    qint64 m_row = 0;   // the repayment a modify rewrites
 };

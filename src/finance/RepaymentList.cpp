@@ -3,9 +3,11 @@
 #include "RepaymentEntry.h"
 #include "RepaymentQueryDialog.h"
 #include "data/DataModule.h"
+#include "data/Dataset.h"
 #include "finance/logic/Debts.h"
 #include "print/ListLayout.h"
 #include "ui/Modal.h"
+#include "ui/Msg.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +40,13 @@ void RepaymentList::modifyRow()
     Modal::run(&dlg);
 }
 
-void RepaymentList::unauditRow() { Debts::unaudit(*DM1, *m_view.side); }
+void RepaymentList::unauditRow()
+{
+    // Another counter may have un-audited it since the list was read.
+    if (Debts::unaudit(*DM1, *m_view.side, dataset()->currentRowid()) == Debts::Unaudit::AlreadyUnaudited)
+        Msg::warning(u"数据已经反审！"_s);
+    dataset()->refreshIfOutdated();
+}
 
 void RepaymentList::openQuery()
 {

@@ -17,14 +17,17 @@ RepaymentQueryDialog::RepaymentQueryDialog(DocumentList *list, const QString &ta
     setFixedSize(sizeHint().expandedTo(QSize(482, 183)));
 }
 
-QStringList RepaymentQueryDialog::conditions() const
+Query RepaymentQueryDialog::conditions() const
 {
-    const QString like = Sql::likeAny(Edit1->text());
+    const QString like = Sql::contains(Edit1->text());
     Conditions c;
     // The card-or-name match is one condition: the others narrow both of its halves.
-    c.raw(st1->text() == u"fkfx"_s ? u"ghs "_s + like : u"(hybm "_s + like + u" or hymc "_s + like + u')');
+    if (st1->text() == u"fkfx"_s)
+        c.raw(Sql::like(u"ghs"_s), {like});
+    else
+        c.raw(u'(' + Sql::like(u"hybm"_s) + u" or "_s + Sql::like(u"hymc"_s) + u')', {like, like});
     c.like(u"jsr"_s, Edit2->text());
     auditLine(c);
     dateLine(c);
-    return c.lines();
+    return c.query({});
 }

@@ -15,5 +15,5 @@ public:
     QLineEdit *Edit2 = nullptr;
     QLabel *st1 = nullptr;   // the target
 
-    QStringList conditions() const override;
+    Query conditions() const override;
 };

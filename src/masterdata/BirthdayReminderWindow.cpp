@@ -1,7 +1,6 @@
 #include "BirthdayReminderWindow.h"
 #include "PartyColumns.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"
@@ -31,11 +30,11 @@ BirthdayReminderWindow::BirthdayReminderWindow(QWidget *parent)
     ST1->setObjectName(u"ST1"_s);
     ST1->setMinimumWidth(130);
     addToPanel(ST1);
-    SB33 = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); }, QStyle::SP_ArrowRight);
-    SB44 = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); }, QStyle::SP_ArrowRight);
-    SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); }, QStyle::SP_ArrowRight);
-    SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); }, QStyle::SP_ArrowRight);
-    SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); }, QStyle::SP_ArrowDown);
+    SB33 = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); });
+    SB44 = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); });
+    SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); });
+    SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); });
+    SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(DBGrid1); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
@@ -59,7 +58,8 @@ void BirthdayReminderWindow::showDay(int n)
     TransDate1->setDate(today().addDays(n));
     const QString key = TransDate1->LunarDate()->key();
     // The fourth day matches the keys that end in it.
-    const QString condition = n == 3 ? u"where bz like "_s + Sql::q(u"%"_s + key) : u"where bz="_s + Sql::q(key);
+    // (The key is digits: nothing in it is a wildcard.)
+    const Query condition = n == 3 ? Query({u"where bz like ?"_s}, {u"%"_s + key}) : Query({u"where bz=?"_s}, {key});
     ControlsOff off(dataset());
-    requery({u"SELECT * FROM kh"_s, condition, u"order by id"_s});
+    requery(Query(u"SELECT * FROM kh"_s) << condition << Query(u"order by id"_s));
 }

@@ -1,6 +1,6 @@
 #include "CategoryTree.h"
+#include "ui/Glyphs.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Form.h"
 #include <QApplication>
@@ -24,12 +24,11 @@ CategoryTree::CategoryTree(QWidget *parent, int width) : QTreeWidget(parent)
 void CategoryTree::Treerefresh()
 {
     clear();
-    QStyle *st = style();
     // Image 0 for every node; the categories show image 1, and image 2 while selected.
-    const QIcon image0 = st->standardIcon(QStyle::SP_DirHomeIcon);
+    const QIcon image0 = Glyphs::icon(u"go-home"_s);
     QIcon category;
-    category.addPixmap(st->standardPixmap(QStyle::SP_DirClosedIcon), QIcon::Normal);
-    category.addPixmap(st->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
+    category.addPixmap(Glyphs::icon(u"folder"_s).pixmap(16), QIcon::Normal);
+    category.addPixmap(Glyphs::icon(u"folder-open"_s).pixmap(16), QIcon::Selected);
     auto *root = new QTreeWidgetItem(this, QStringList{AllCategories});
     root->setIcon(0, image0);
     Dataset *lb = DM1->categories;
@@ -43,12 +42,12 @@ void CategoryTree::Treerefresh()
     expandAll();
 }
 
-QStringList CategoryTree::statementFor(const QTreeWidgetItem *node)
+Query CategoryTree::statementFor(const QTreeWidgetItem *node)
 {
     if (!node)
         return {};
-    QStringList lines{u"select * from sp"_s};
+    Query q(u"select * from sp"_s);
     if (!(node->parent() == nullptr && node->text(0) == AllCategories))
-        lines << u"where lb="_s + Sql::q(node->text(0));
-    return lines;
+        q.add(u"where lb=?"_s, {node->text(0)});
+    return q;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Query.h"
 #include <QTreeWidget>
 
 class Dataset;
@@ -16,7 +17,7 @@ public:
     void Treerefresh();
     // The statement of a click on a node: all goods for the root, else those of the
     // category (no ordering line). Empty when no node is selected.
-    static QStringList statementFor(const QTreeWidgetItem *node);
+    static Query statementFor(const QTreeWidgetItem *node);
 
 signals:
     // A click that leaves a node selected.

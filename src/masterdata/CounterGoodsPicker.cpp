@@ -107,9 +107,7 @@ void CounterGoodsPicker::xuanClick()
         Msg::warning(u"请先打开销售单！"_s);
         return;
     }
-    SalesBill::appendLine(*DM1, bill->billNumber(), SalesBill::goodsOf(*DM1->goods), bill->memberDiscount(),
-                          bill->memberLevel());
-    bill->refreshTotals();
+    bill->addGoods(SalesBill::goodsOf(*DM1->goods));
 }
 
 void CounterGoodsPicker::xinClick()

@@ -2,7 +2,7 @@
 #include "PartyColumns.h"
 #include "EmployeeDialog.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
+#include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "ui/Selection.h"
 
@@ -34,13 +34,11 @@ QString EmployeePicker::receivingEdit(const QString &tag)
     return edits.value(tag);
 }
 
-QStringList EmployeePicker::statement() const
+Query EmployeePicker::statement() const
 {
-    QStringList lines = {u"SELECT * FROM yg"_s, u"where xm "_s + Sql::likeAny(Edit1->text())};
-    if (!Edit2->text().trimmed().isEmpty())
-        lines << u"and bm "_s + Sql::likeAny(Edit2->text());
-    lines << u"order by id"_s;
-    return lines;
+    Conditions c;
+    c.like(u"xm"_s, Edit1->text()).likeIfAny(u"bm"_s, Edit2->text());
+    return c.query({u"SELECT * FROM yg"_s}, {u"order by id"_s});
 }
 
 void EmployeePicker::select()

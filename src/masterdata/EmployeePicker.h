@@ -14,7 +14,7 @@ public:
     static QString receivingEdit(const QString &tag);
 
 protected:
-    QStringList statement() const override;
+    Query statement() const override;
     void select() override;
     void add() override;
 };

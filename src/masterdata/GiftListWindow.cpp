@@ -71,14 +71,14 @@ void GiftListWindow::openWindow() { showSingle(giftListWindow); }
 
 void GiftListWindow::FormShow() { queryGifts(); }
 
-void GiftListWindow::queryGifts(const QStringList &where)
+void GiftListWindow::queryGifts(const Query &where)
 {
     Dataset *q = dataset();
     ControlsOff off(q);
-    q->reopen(QStringList{u"SELECT sum(sl),sum(je) FROM zp"_s} + where);
+    q->reopen(Query(u"SELECT sum(sl),sum(je) FROM zp"_s) << where);
     const QString quantity = q->dec(0).toString();
     const QString value = q->dec(1).toString();
-    q->reopen(QStringList{u"SELECT * FROM zp"_s} + where + QStringList{u"order by id"_s});
+    q->reopen(Query(u"SELECT * FROM zp"_s) << where << Query(u"order by id"_s));
     setPanelText(2, quantity);
     setPanelText(4, value);
 }

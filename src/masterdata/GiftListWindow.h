@@ -16,7 +16,7 @@ public:
     static void openWindow();
 
     // Reopens the list on the conditions (none: every gift) with its totals.
-    void queryGifts(const QStringList &where = {});
+    void queryGifts(const Query &where = {});
     // The totals of the rows the list holds, into panels 2 and 4.
     void showTotals();
 

@@ -1,7 +1,7 @@
 #include "GiftPicker.h"
 #include "GiftDialog.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
+#include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Selection.h"
@@ -22,10 +22,11 @@ GiftPicker::GiftPicker(QWidget *parent)
     DBGrid1->addColumn(u"jfjs"_s, u"所需积分"_s, 80, right);
 }
 
-QStringList GiftPicker::statement() const
+Query GiftPicker::statement() const
 {
-    return {u"SELECT * FROM zp"_s, u"where txm "_s + Sql::likeAny(Edit1->text()),
-            u"and ppgg "_s + Sql::likeAny(Edit2->text()), u"order by id"_s};
+    Conditions c;
+    c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text());
+    return c.query({u"SELECT * FROM zp"_s}, {u"order by id"_s});
 }
 
 void GiftPicker::select()

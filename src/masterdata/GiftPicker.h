@@ -11,7 +11,7 @@ public:
     QLineEdit *Edit2 = nullptr;   // name
 
 protected:
-    QStringList statement() const override;
+    Query statement() const override;
     void select() override;
     void add() override;
     void closing() override;

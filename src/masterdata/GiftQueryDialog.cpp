@@ -35,6 +35,6 @@ void GiftQueryDialog::query()
     Conditions c;
     c.like(u"ppgg"_s, Edit2->text()).like(u"txm"_s, Edit1->text());
     StockChoice::apply(c, u"sl"_s, ComboBox1->currentIndex());
-    m_list->queryGifts(c.lines());
+    m_list->queryGifts(c.query({}));
     accept();
 }

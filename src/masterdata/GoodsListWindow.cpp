@@ -113,9 +113,9 @@ void GoodsListWindow::FormShow() { requery({u"SELECT * FROM sp"_s, u"order by id
 
 void GoodsListWindow::TreeView1Click(QTreeWidgetItem *node)
 {
-    const QStringList lines = CategoryTree::statementFor(node);
-    if (!lines.isEmpty())
-        requery(lines);
+    const Query q = CategoryTree::statementFor(node);
+    if (!q.lines.isEmpty())
+        requery(q);
 }
 
 void GoodsListWindow::SBpicClick()

@@ -47,7 +47,7 @@ void GoodsPicker::setColumnVisible(int position, bool visible)
         DBGrid1->setColumnVisible(DBGrid1->columns().at(position).field, visible);
 }
 
-QStringList GoodsPicker::statement() const { return GoodsSearch::statement(Edit2->text(), Edit3->text()); }
+Query GoodsPicker::statement() const { return GoodsSearch::statement(Edit2->text(), Edit3->text()); }
 
 void GoodsPicker::TreeView1Click(QTreeWidgetItem *node)
 {

@@ -22,7 +22,7 @@ public:
     void setColumnVisible(int position, bool visible);
 
 protected:
-    QStringList statement() const override;
+    Query statement() const override;
     void select() override;
     void add() override;
     void closing() override;

@@ -33,24 +33,24 @@ void GoodsQueryDialog::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList GoodsQueryDialog::conditions() const
+Query GoodsQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text()).like(u"lb"_s, Edit3->text());
     StockChoice::apply(c, u"kcsl"_s, ComboBox1->currentIndex());
-    return c.lines();
+    return c.query({});
 }
 
 void GoodsQueryDialog::query()
 {
-    const QStringList where = conditions();
+    const Query where = conditions();
     if (ST1->text() == u"kc"_s) {
         Dataset *kc = DM1->stockView;
         ControlsOff off(kc);
-        kc->reopen(QStringList{u"SELECT sum(kcsl),sum(kcje) FROM sp"_s} + where);
+        kc->reopen(Query(u"SELECT sum(kcsl),sum(kcje) FROM sp"_s) << where);
         const QString quantity = kc->dec(0).toString();
         const QString value = kc->dec(1).toString();
-        kc->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        kc->reopen(Query(u"SELECT * FROM sp"_s) << where << Query(u"order by id"_s));
         if (m_list) {
             m_list->setPanelText(2, quantity);
             m_list->setPanelText(4, value);
@@ -59,7 +59,7 @@ void GoodsQueryDialog::query()
                 m_list->setPanelText(4, QString());
         }
     } else {
-        DM1->goods->reopen(QStringList{u"SELECT * FROM sp"_s} + where + QStringList{u"order by id"_s});
+        DM1->goods->reopen(Query(u"SELECT * FROM sp"_s) << where << Query(u"order by id"_s));
         if (m_list)
             m_list->showCount(1);
     }

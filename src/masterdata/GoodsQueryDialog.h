@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Query.h"
 #include "ui/QueryDialog.h"
 #include <QPointer>
 
@@ -20,8 +21,8 @@ public:
 
     // The window whose status bar shows the count (mode "sp") or the totals (mode "kc").
     void setList(ListWindow *list) { m_list = list; }
-    // The condition lines of the fields as they stand.
-    QStringList conditions() const;
+    // The conditions of the fields as they stand.
+    Query conditions() const;
 
 protected:
     void query() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Query.h"
 #include <QStringList>
 
 class CategoryTree;
@@ -11,10 +12,10 @@ namespace GoodsSearch {
 // All goods, or those whose name and code contain the texts, in entry order: a text many
 // of the first goods hold is read in entry order, a rarer one found by goods_found (in the
 // names kept in memory, see GoodsNames).
-QStringList statement(const QString &name, const QString &code);
+Query statement(const QString &name, const QString &code);
 // Whether a fetch batch of matches lies among the first goods in entry order, for the
-// condition lines (see TypedSearch).
-bool isCommon(const QStringList &conditions);
+// conditions (see TypedSearch).
+bool isCommon(const Query &conditions);
 // The boxes emptied (without searching again) and goods reopened on the node's goods.
 void categoryClick(PickerPanel *panel, QTreeWidgetItem *node);
 } // namespace GoodsSearch

@@ -1,6 +1,5 @@
 #include "LookupList.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
@@ -163,7 +162,7 @@ void LookupEntry::save()
     Dataset *ds = DM1->*k.dataset;
     if (adding()) {
         ControlsOff off(ds);
-        if (DM1->connection.exists(u"select %1 from %2 where %1=%3"_s.arg(k.column, k.table, Sql::q(text)))) {
+        if (DM1->connection.exists(u"select %1 from %2 where %1=?"_s.arg(k.column, k.table), {text})) {
             Msg::warning(k.duplicateText);
             Edit1->setFocus();
             return;

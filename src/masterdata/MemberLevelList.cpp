@@ -1,7 +1,6 @@
 #include "MemberLevelList.h"
 #include "MemberLevelDialog.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
@@ -99,7 +98,7 @@ void MemberLevelDialog::save()
         Edit2->selectAll();
         return;
     }
-    if (DM1->connection.exists(u"select dj from dj where dj="_s + Sql::q(level))) {
+    if (DM1->connection.exists(u"select dj from dj where dj=?"_s, {level})) {
         Msg::warning(u"等级不可重复！"_s);
         Edit1->setFocus();
         return;

@@ -121,7 +121,11 @@ void MemberListWindow::setFlag(const QString &flag)
 void MemberListWindow::N1Click()
 {
     ControlsOff off(dataset());
-    const QString failed = Birthday::convertAll(dataset());
-    if (!failed.isEmpty())
-        Msg::warning(failed);
+    const Birthday::Conversion done = Birthday::convertAll(DM1->connection, *dataset());
+    if (!done.refusal.isEmpty()) {
+        dataset()->setCurrentIndex(done.row);
+        Msg::warning(done.refusal);
+    } else {
+        dataset()->last();   // where a walk through the rows ends
+    }
 }

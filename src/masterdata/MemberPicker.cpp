@@ -29,14 +29,14 @@ QString MemberPicker::receivingEdit(const QString &tag)
     return edits.value(tag);
 }
 
-QStringList MemberPicker::statement() const
+Query MemberPicker::statement() const
 {
     Conditions c;
     c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
     static TypedSearch members(u"kh"_s, u"bm, mc"_s);
     if (Edit1->text().isEmpty() && Edit2->text().isEmpty())
-        return members.inEntryOrder(c.lines());
-    return members.statement(c.lines(), {Edit1->text(), Edit2->text()});
+        return members.inEntryOrder(c.query({}));
+    return members.statement(c.query({}), {Edit1->text(), Edit2->text()});
 }
 
 void MemberPicker::select()

@@ -1,7 +1,6 @@
 #include "MemberQueryDialog.h"
 #include "MemberListWindow.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"
@@ -68,7 +67,7 @@ void MemberQueryDialog::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList MemberQueryDialog::statement()
+Query MemberQueryDialog::statement()
 {
     // The keys of both birthday dates, as for a solar birthday; the range compares them
     // as text, so a range over the turn of the lunar year finds nobody.
@@ -81,15 +80,15 @@ QStringList MemberQueryDialog::statement()
     c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
     c.likeIfAny(u"lxdh"_s, Edit3->text()).likeIfAny(u"lxdz"_s, Edit4->text());
     if (CheckBox1->isChecked())
-        c.raw(u"bz>="_s + Sql::q(from)).raw(u"bz<="_s + Sql::q(to));
+        c.raw(u"bz>=?"_s, {from}).raw(u"bz<=?"_s, {to});
     if (CheckBox2->isChecked())
         c.dateRange(u"kkrq"_s, DateTimePicker3->date(), DateTimePicker4->date());
-    return QStringList{u"SELECT * FROM kh"_s} + c.lines() + QStringList{u"order by id"_s};
+    return c.query({u"SELECT * FROM kh"_s}, {u"order by id"_s});
 }
 
 void MemberQueryDialog::query()
 {
-    const QStringList lines = statement();
+    const Query lines = statement();
     if (memberListWindow)
         memberListWindow->requery(lines);
     else

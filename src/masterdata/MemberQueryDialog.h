@@ -26,7 +26,7 @@ public:
     TransDate *TransDate1 = nullptr;
 
     // The statement of the query as the fields stand.
-    QStringList statement();
+    Query statement();
 
 protected:
     void query() override;

@@ -1,4 +1,5 @@
 #include "SalesLineSink.h"
+#include "data/DataModule.h"
 
 namespace {
 SalesLineSink *g_current = nullptr;
@@ -12,3 +13,9 @@ SalesLineSink::~SalesLineSink()
 
 SalesLineSink *SalesLineSink::current() { return g_current; }
 void SalesLineSink::becomeCurrent() { g_current = this; }
+
+void SalesLineSink::addGoods(const SalesBill::Goods &goods)
+{
+    SalesBill::appendLine(*DM1, billNumber(), goods, memberDiscount(), memberLevel());
+    refreshTotals();
+}

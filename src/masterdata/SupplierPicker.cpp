@@ -2,7 +2,7 @@
 #include "PartyColumns.h"
 #include "SupplierDialog.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
+#include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "ui/Selection.h"
 
@@ -27,13 +27,11 @@ QString SupplierPicker::receivingEdit(const QString &tag)
     return edits.value(tag);
 }
 
-QStringList SupplierPicker::statement() const
+Query SupplierPicker::statement() const
 {
-    QStringList lines = {u"SELECT * FROM ghs"_s, u"where mc "_s + Sql::likeAny(Edit1->text())};
-    if (!Edit2->text().trimmed().isEmpty())
-        lines << u"and lxdz "_s + Sql::likeAny(Edit2->text());
-    lines << u"order by id"_s;
-    return lines;
+    Conditions c;
+    c.like(u"mc"_s, Edit1->text()).likeIfAny(u"lxdz"_s, Edit2->text());
+    return c.query({u"SELECT * FROM ghs"_s}, {u"order by id"_s});
 }
 
 void SupplierPicker::select()

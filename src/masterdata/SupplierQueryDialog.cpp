@@ -29,19 +29,19 @@ void SupplierQueryDialog::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList SupplierQueryDialog::statement() const
+Query SupplierQueryDialog::statement() const
 {
     Conditions c;
     c.like(u"mc"_s, Edit1->text())
         .likeIfAny(u"lxr"_s, Edit2->text())
         .likeIfAny(u"lxdh"_s, Edit3->text())
         .likeIfAny(u"lxdz"_s, Edit4->text());
-    return QStringList{u"SELECT * FROM ghs"_s} + c.lines() + QStringList{u"order by id"_s};
+    return c.query({u"SELECT * FROM ghs"_s}, {u"order by id"_s});
 }
 
 void SupplierQueryDialog::query()
 {
-    const QStringList lines = statement();
+    const Query lines = statement();
     if (supplierListWindow)
         supplierListWindow->requery(lines);
     else

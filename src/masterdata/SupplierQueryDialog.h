@@ -13,7 +13,7 @@ public:
     QLineEdit *Edit3 = nullptr;   // 联系方式
     QLineEdit *Edit4 = nullptr;   // 联系地址
 
-    QStringList statement() const;
+    Query statement() const;
 
 protected:
     void query() override;

@@ -1,4 +1,5 @@
 #include "LabelSetup.h"
+#include "ui/Glyphs.h"
 #include "Report.h"
 #include "PrintPreviewWindow.h"
 #include "data/Dataset.h"
@@ -123,9 +124,9 @@ LabelSetup::LabelSetup(QWidget *parent, Rows rows) : Form(parent, u"LabelSetup"_
     wv->addWidget(Label1);
     v->addWidget(which);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), u"预览"_s, this);
+    BitBtn1 = new QPushButton(Glyphs::forCaption(u"预览"_s), u"预览"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), u"关闭"_s, this);
+    BitBtn2 = new QPushButton(Glyphs::forCaption(u"关闭"_s), u"关闭"_s, this);
     BitBtn2->setObjectName(u"BitBtn2"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

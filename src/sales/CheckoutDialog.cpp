@@ -1,5 +1,7 @@
 #include "CheckoutDialog.h"
+#include "PostedStock.h"
 #include "admin/logic/Session.h"
+#include "data/Dataset.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/BillUnderEdit.h"
 #include "ui/Fonts.h"
@@ -204,14 +206,26 @@ SalesPrint::Bill CheckoutDialog::printValues() const
     return b;
 }
 
-void CheckoutDialog::BitBtn2Click() { SalesPrintouts::previewBill(printValues()); }
+void CheckoutDialog::BitBtn2Click() { SalesPrintouts::previewBill(printValues(), &m_bill.lines()); }
 
-void CheckoutDialog::dayinClick() { SalesPrintouts::printAtCheckout(printValues()); }
+void CheckoutDialog::dayinClick() { SalesPrintouts::printAtCheckout(printValues(), &m_bill.lines()); }
 
 void CheckoutDialog::shenClick()
 {
+    // The goods of the bill's last line: the stock view shows them once posted.
+    Dataset &lines = m_bill.lines();
+    lines.refreshIfOutdated();
+    std::optional<StockRules::GoodsKey> last;
+    if (lines.recordCount() > 0) {
+        const int r = lines.recordCount() - 1;
+        last = StockRules::GoodsKey{Dataset::toText(lines.valueAt(r, lines.fieldIndex(u"txm"_s))),
+                                    Dataset::toText(lines.valueAt(r, lines.fieldIndex(u"ppgg"_s))),
+                                    Dataset::toText(lines.valueAt(r, lines.fieldIndex(u"dw"_s)))};
+    }
     m_bill.checkout(value(yse), value(zhifu), QDate::currentDate());
     m_settled = true;
+    if (last)
+        PostedStock::show(*last);
 }
 
 void CheckoutDialog::BitBtn1Click()

@@ -41,7 +41,7 @@ CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u
     Edit1 = new QLineEdit;
     Edit1->setObjectName(u"Edit1"_s);
     addToPanel(Edit1);
-    BB1 = addTool(u"BB1"_s, u"统计"_s, [this] { BB1Click(); }, QStyle::SP_FileDialogContentsView);
+    BB1 = addTool(u"BB1"_s, u"统计"_s, [this] { BB1Click(); });
     BB2 = addTool(u"BB2"_s, u"打印"_s, [this] { BB2Click(); });
     BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
     BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });

@@ -1,6 +1,5 @@
 #include "CounterLayout.h"
 #include "data/Dataset.h"
-#include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
@@ -118,7 +117,6 @@ void CounterLayout::setupUi(QWidget *w)
     DBGrid1->addColumn(u"sl"_s, u"数量"_s, 80, right);
     DBGrid1->addColumn(u"jg"_s, u"单价"_s, 90, right);
     DBGrid1->addColumn(u"je"_s, u"金额"_s, 90, right);
-    DBGrid1->setDataSource(DM1->billLinesModel);
     QPalette gridPal = DBGrid1->palette();
     gridPal.setColor(QPalette::Base, QColor(212, 208, 200));
     DBGrid1->setPalette(gridPal);

@@ -3,6 +3,7 @@
 #include "HeldBillPicker.h"
 #include "CheckoutDialog.h"
 #include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/DataModule.h"
 #include "masterdata/MemberPicker.h"
 #include "masterdata/CounterGoodsPicker.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -49,6 +49,9 @@ CounterWindow::CounterWindow(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新
     GoodsNames::of(*DM1).prepare();
     becomeCurrent();
     setupUi(this);
+    // The grid shows the counter's own lines: no other window reopens them.
+    m_linesModel = new DatasetModel(&m_bill.lines(), this);
+    DBGrid1->setDataSource(m_linesModel);
     connectHandlers();
     bindKeys();
     connect(&m_bill, &BillUnderEdit::changed, this, &CounterWindow::showBill);
@@ -199,31 +202,22 @@ void CounterWindow::showBill()
     showText(bcjf, b.totals().points.toString());
 }
 
-void CounterWindow::FormShow()
-{
-    if (QMdiSubWindow *sw = subWindow())
-        connect(sw, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
-            // The bill list and its viewer share the header and line datasets: they may have
-            // reopened them on other bills while this window was in the back.
-            if (!(was & Qt::WindowActive) && (now & Qt::WindowActive) && !m_closing)
-                Form::guarded([this] { m_bill.ownLines(today()); });
-        });
-    newBill();
-}
-
-bool CounterWindow::tablesOpen()
-{
-    if (m_bill.tablesOpen())
-        return true;
-    Msg::warning(u"数据表未打开，关闭窗口后重新打开！"_s);
-    close();
-    return false;
-}
+void CounterWindow::FormShow() { newBill(); }
 
 void CounterWindow::recomputeTotals() { m_bill.recomputeTotals(); }
 QString CounterWindow::billNumber() const { return m_bill.number(); }
 Decimal CounterWindow::memberDiscount() const { return m_bill.member().discount; }
 QString CounterWindow::memberLevel() const { return m_bill.member().level; }
+
+void CounterWindow::addGoods(const SalesBill::Goods &goods) { showLine(m_bill.addGoods(goods)); }
+
+// The grid on a line just added.
+void CounterWindow::showLine(qint64 id)
+{
+    Dataset &lines = m_bill.lines();
+    lines.refreshIfOutdated();
+    lines.locate(u"id"_s, QString::number(id));
+}
 
 // ---------------------------------------------------------------- handlers
 
@@ -278,21 +272,17 @@ void CounterWindow::pickGoods()
 
 void CounterWindow::addLine()
 {
-    if (!tablesOpen())
-        return;
     if (!m_bill.hasKeyedGoods()) {
         Msg::info(u"商品不可为空！"_s);
         txm->setFocus();
         return;
     }
-    m_bill.addKeyedGoods();
+    showLine(m_bill.addKeyedGoods());
     txm->setFocus();
 }
 
 void CounterWindow::deleteLine()
 {
-    if (!tablesOpen())
-        return;
     if (m_bill.lines().isEmpty()) {
         Msg::warning(u"没有明细可删除！"_s);
         return;
@@ -303,8 +293,6 @@ void CounterWindow::deleteLine()
 
 void CounterWindow::changeLineDialog(const QString &caption, const QString &modeFlag)
 {
-    if (!tablesOpen())
-        return;
     if (m_bill.lines().isEmpty()) {
         Msg::warning(u"没有明细可修改！"_s);
         return;
@@ -329,13 +317,13 @@ void CounterWindow::retrieveHeld()
     Modal::run(&dlg);
 }
 
-void CounterWindow::loadHeldBill() { m_bill.loadHeld(*DM1->salesBills); }
-
-bool CounterWindow::checksBeforeSaving()
+void CounterWindow::loadHeldBill(qint64 headerId)
 {
-    m_bill.ownLines(today());
-    return tablesOpen() && !refused(m_bill.savingRefusal());
+    if (!m_bill.loadHeld(headerId))
+        Msg::warning(u"该单据已不存在！"_s);
 }
+
+bool CounterWindow::checksBeforeSaving() { return !refused(m_bill.savingRefusal()); }
 
 void CounterWindow::hold()
 {

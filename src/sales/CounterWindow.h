@@ -6,6 +6,8 @@
 #include "ui/KeyMap.h"
 #include <QPointer>
 
+class DatasetModel;
+
 // The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
 // The window shows the bill under edit and writes what is typed into it; its controls are
@@ -23,13 +25,16 @@ public:
     BillUnderEdit &bill() { return m_bill; }
     // The bill's totals (E1, E2, bcjf) read again from its lines.
     void recomputeTotals();
-    // What the goods picker beside the window adds its lines with.
+    // What the goods picker beside the window adds its lines with: the picked goods as a
+    // line of the bill, the grid on it.
     QString billNumber() const override;
     Decimal memberDiscount() const override;
     QString memberLevel() const override;
     void refreshTotals() override { recomputeTotals(); }
-    // The held-bill picker's choice: the window switches to modify mode on that bill.
-    void loadHeldBill();
+    void addGoods(const SalesBill::Goods &goods) override;
+    // The held-bill picker's choice (the bill's header row): the window switches to modify
+    // mode on that bill.
+    void loadHeldBill(qint64 headerId);
 
 protected:
     void FormShow() override;
@@ -45,8 +50,8 @@ private:
     void focusCard();
     bool refused(const std::optional<BillUnderEdit::Refusal> &r);
     bool memberChecked();
-    bool tablesOpen();
     bool checksBeforeSaving();
+    void showLine(qint64 id);
     void afterCheckout(SalesBill::Mode mode);
     // The handlers of the buttons and keys.
     void newBill();
@@ -63,6 +68,7 @@ private:
     void checkout();
 
     BillUnderEdit m_bill;
+    DatasetModel *m_linesModel = nullptr;
     KeyMap m_keys;
     bool m_closing = false;
 };

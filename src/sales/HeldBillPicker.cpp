@@ -96,7 +96,7 @@ void HeldBillPicker::chaClick()
     if (CheckBox1->isChecked())
         c.dateRange(u"rq"_s, DateTimePicker1->date(), DateTimePicker2->date());
     c.raw(u"shbj='未审核'"_s);
-    DM1->salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s} + c.lines() + QStringList{u"order by id"_s});
+    DM1->salesBills->reopen(c.query({u"SELECT * FROM xsglz"_s}, {u"order by id"_s}));
     DBGrid1->setFocus();
 }
 
@@ -106,6 +106,6 @@ void HeldBillPicker::xuanClick()
         Msg::warning(u"没有单据可选择！"_s);
         return;
     }
-    m_entry->loadHeldBill();
+    m_entry->loadHeldBill(DM1->salesBills->value(u"id"_s).toLongLong());
     accept();
 }

@@ -1,9 +1,9 @@
 #include "SalesBillListWindow.h"
+#include "PostedStock.h"
 #include "admin/logic/Session.h"
 #include "SalesBillQueryDialog.h"
 #include "SalesBillViewer.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"
@@ -32,7 +32,7 @@ QString todayText() { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); }
 SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_s, DM1->salesBills, DM1->salesBillsModel, parent)
 {
     SB44 = addTool(u"SB44"_s, u"反审"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"查单"_s, [this] { SB55Click(); }, QStyle::SP_FileDialogContentsView);
+    SB55 = addTool(u"SB55"_s, u"查单"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
@@ -72,16 +72,16 @@ SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1
 
 void SalesBillListWindow::openWindow() { showSingle(salesBillListWindow); }
 
-void SalesBillListWindow::query(const QStringList &conditions, const QString &order)
+void SalesBillListWindow::query(const Query &conditions, const QString &order)
 {
     ControlsOff off(dataset());
     const QStringList sums = Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, conditions);
     setPanelText(2, sums[0]);
     setPanelText(3, sums[1]);
-    dataset()->reopen(QStringList{u"SELECT * FROM xsglz"_s} + conditions + QStringList{order});
+    dataset()->reopen(Query(u"SELECT * FROM xsglz"_s) << conditions << Query(order));
 }
 
-void SalesBillListWindow::FormShow() { query({u"where rq="_s + Sql::q(todayText())}, u"order by dh"_s); }
+void SalesBillListWindow::FormShow() { query(Query({u"where rq=?"_s}, {todayText()}), u"order by dh"_s); }
 
 void SalesBillListWindow::SB44Click()
 {
@@ -93,7 +93,11 @@ void SalesBillListWindow::SB44Click()
     }
     if (!Msg::confirm(u"确定要反审此单据么？"_s))
         return;
-    switch (SalesBillAdmin::unaudit(*DM1)) {
+    std::optional<StockRules::GoodsKey> posted;
+    switch (SalesBillAdmin::unaudit(*DM1, billId(), &posted)) {
+    case SalesBillAdmin::Outcome::Gone:
+        Msg::warning(u"该单据已不存在！"_s);
+        break;
     case SalesBillAdmin::Outcome::AlreadyUnaudited:
         Msg::warning(u"本单据已经反审！"_s);
         break;
@@ -104,9 +108,14 @@ void SalesBillListWindow::SB44Click()
         Msg::warning(u"会员资料不存在，不可反审！"_s);
         break;
     case SalesBillAdmin::Outcome::Done:
+        // The list follows by itself; the stock view shows the goods put back last.
+        if (posted)
+            PostedStock::show(*posted);
         break;
     }
 }
+
+qint64 SalesBillListWindow::billId() const { return dataset()->value(u"id"_s).toLongLong(); }
 
 void SalesBillListWindow::SB55Click()
 {
@@ -126,17 +135,15 @@ void SalesBillListWindow::SB66Click()
         return;
     if (!Msg::confirm(u"确定要删除此单据么？\n提醒：同时删除与本单对应的明细和欠款！"_s))
         return;
-    {
-        ControlsOff off(dataset());
-        if (SalesBillAdmin::deleteBill(*DM1) == SalesBillAdmin::Outcome::Repaid) {
-            Msg::warning(u"本单已有顾客还款，不可删除！"_s);
-            return;
-        }
+    if (SalesBillAdmin::deleteBill(*DM1, billId()) == SalesBillAdmin::Outcome::Repaid) {
+        Msg::warning(u"本单已有顾客还款，不可删除！"_s);
+        return;
     }
+    // The list has followed the delete (its row gone, the position kept): its totals with it.
+    dataset()->refreshIfOutdated();
     const QList<Decimal> sums = Sums::ofRows(*dataset(), {u"hjsl"_s, u"hjje"_s});
     setPanelText(2, sums[0].toString());
     setPanelText(3, sums[1].toString());
-    SalesBillAdmin::emptyDetailDatasets(*DM1);
 }
 
 void SalesBillListWindow::SB77Click()

@@ -18,7 +18,7 @@ public:
     static void openWindow();
 
     // The query dialog's statement: sums into panels 2 and 3, then the rows.
-    void query(const QStringList &conditions, const QString &order);
+    void query(const Query &conditions, const QString &order);
 
     QToolButton *SB44 = nullptr;
     QToolButton *SB55 = nullptr;
@@ -35,6 +35,8 @@ public:
 private:
     void FormShow() override;
     void SB44Click();
+    // The header row of the bill the list stands on.
+    qint64 billId() const;
     void SB55Click();
     void SB66Click();
     void SB77Click();

@@ -61,7 +61,7 @@ void SalesBillQueryDialog::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-QStringList SalesBillQueryDialog::conditions() const
+Query SalesBillQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"dh"_s, Edit1->text()).like(u"hybm"_s, Edit2->text()).like(u"hymc"_s, Edit3->text());
@@ -70,7 +70,7 @@ QStringList SalesBillQueryDialog::conditions() const
         c.equals(u"shbj"_s, ComboBox1->currentText());
     if (CheckBox1->isChecked())
         c.dateRange(u"rq"_s, DateTimePicker1->date(), DateTimePicker2->date());
-    return c.lines();
+    return c.query({});
 }
 
 void SalesBillQueryDialog::query()

@@ -25,7 +25,7 @@ public:
     QLineEdit *Edit3 = nullptr;
     QLineEdit *Edit4 = nullptr;
 
-    QStringList conditions() const;
+    Query conditions() const;
 
 protected:
     void query() override;

@@ -1,7 +1,6 @@
 #include "SalesBillViewer.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/SalesBill.h"
@@ -184,7 +183,7 @@ void SalesBillViewer::showCurrentBill()
     StatusPanels[2]->setText(z->text(u"hjsl"_s));
     StatusPanels[4]->setText(z->text(u"hjje"_s));
     ControlsOff off(DM1->billLines);
-    DM1->billLines->reopen(QStringList{u"SELECT * FROM xsglc"_s, u"where dh="_s + Sql::q(dh->text()), u"order by id"_s});
+    DM1->billLines->reopen(Query({u"SELECT * FROM xsglc"_s, u"where dh=?"_s, u"order by id"_s}, {dh->text()}));
 }
 
 bool SalesBillViewer::tablesOpen()

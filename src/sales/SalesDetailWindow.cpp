@@ -2,7 +2,6 @@
 #include "admin/logic/Session.h"
 #include "SalesDetailQueryDialog.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"
@@ -66,10 +65,10 @@ void SalesDetailWindow::openWindow() { showSingle(salesDetailWindow); }
 
 void SalesDetailWindow::FormShow()
 {
-    query({u"where rq="_s + Sql::q(QDate::currentDate().toString(u"yyyy-MM-dd"_s))});
+    query(Query({u"where rq=?"_s}, {QDate::currentDate().toString(u"yyyy-MM-dd"_s)}));
 }
 
-void SalesDetailWindow::query(const QStringList &conditions)
+void SalesDetailWindow::query(const Query &conditions)
 {
     {
         ControlsOff off(dataset());
@@ -78,7 +77,7 @@ void SalesDetailWindow::query(const QStringList &conditions)
         setPanelText(4, sums[1]);
         setPanelText(5, sums[2]);
         setPanelText(6, sums[3]);
-        dataset()->reopen(QStringList{u"SELECT * FROM xsfx"_s} + conditions + QStringList{u"order by id"_s});
+        dataset()->reopen(Query(u"SELECT * FROM xsfx"_s) << conditions << Query(u"order by id"_s));
     }
     // Cost and margin are for the administrator's eyes only.
     const bool admin = Session::current().isAdministrator();

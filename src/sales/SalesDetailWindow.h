@@ -19,7 +19,7 @@ public:
     static void openWindow();
 
     // The rows of the conditions, in entry order, with their totals (panels 2, 4, 5, 6).
-    void query(const QStringList &conditions);
+    void query(const Query &conditions);
 
     QToolButton *SB77 = nullptr;
     QToolButton *SB88 = nullptr;

@@ -24,7 +24,7 @@ void SalesStatisticsWindow::openDialog()
     Modal::run(&dlg);
 }
 
-void SalesStatisticsWindow::drill(const QStringList &conditions)
+void SalesStatisticsWindow::drill(const Query &conditions)
 {
     SalesDetailWindow::openWindow();
     salesDetailWindow->query(conditions);

@@ -12,7 +12,7 @@ public:
 
 protected:
     void openDialog() override;
-    void drill(const QStringList &conditions) override;
+    void drill(const Query &conditions) override;
     ListLayout *printLayout() const override;
 };
 

@@ -1,4 +1,5 @@
 #include "StatisticsChart.h"
+#include "ui/Glyphs.h"
 #include "data/DataModule.h"
 #include "print/Report.h"
 #include "print/PrintPreviewWindow.h"
@@ -37,12 +38,13 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString NotComputed = u"数据表未打开，请先统计！"_s;
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(Glyphs::forCaption(caption));
+    b->setIconSize(QSize(22, 22));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -116,9 +118,9 @@ StatisticsChart::StatisticsChart(const QString &title, const QString &amountCapt
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(4, 2, 4, 2);
     tools->setSpacing(2);
-    SB88 = toolButton(panel, u"SB88"_s, u"打印"_s, QStyle::SP_DialogSaveButton);
-    SB99 = toolButton(panel, u"SB99"_s, u"保存图片"_s, QStyle::SP_DialogApplyButton);
-    SB100 = toolButton(panel, u"SB100"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    SB88 = toolButton(panel, u"SB88"_s, u"打印"_s);
+    SB99 = toolButton(panel, u"SB99"_s, u"保存图片"_s);
+    SB100 = toolButton(panel, u"SB100"_s, u"关闭"_s);
     for (QToolButton *b : {SB88, SB99, SB100})
         tools->addWidget(b);
     tools->addStretch(1);
@@ -380,7 +382,7 @@ StatisticsChartLink::StatisticsChartLink(ListWindow *window, QAbstractButton *be
                                          const QString &amountCaption)
     : QObject(window), m_window(window), m_title(title), m_amountCaption(amountCaption)
 {
-    m_button = toolButton(window->Panel1, u"SBchart"_s, u"图表"_s, QStyle::SP_FileDialogInfoView);
+    m_button = toolButton(window->Panel1, u"SBchart"_s, u"图表"_s);
     auto *bar = qobject_cast<QBoxLayout *>(window->Panel1->layout());
     const int at = before ? bar->indexOf(before) : -1;
     bar->insertWidget(at >= 0 ? at : bar->count() - 1, m_button);

@@ -169,6 +169,7 @@ void PointsExchangeDialog::prepareModify(const Dataset &row)
     setWindowTitle(u"修改兑换赠品"_s);
     setMode(EntryDialog::Mode::Modify);
     SAO->setText(Pick);
+    m_row = row.currentRowid();
     DateTimePicker1->setDate(QDate::fromString(row.text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString card = row.text(u"hybm"_s);
     Edit3->setText(row.text(u"jsr"_s));
@@ -283,8 +284,14 @@ void PointsExchangeDialog::save()
     line.bcjf = points;
     line.bz = Edit10->text();
     {
-        ControlsOff off(DM1->pointsExchanges);
-        PointsExchange::save(*DM1, line, isAdd() ? PointsExchange::Mode::Add : PointsExchange::Mode::Modify);
+        Dataset *list = DM1->pointsExchanges;
+        ControlsOff off(list);
+        const qint64 row = PointsExchange::save(*DM1, line, isAdd() ? PointsExchange::Mode::Add : PointsExchange::Mode::Modify, m_row);
+        // The list follows the exchange saved (when its statement selects it).
+        if (list->isOpen()) {
+            list->refreshIfOutdated();
+            list->gotoRowid(row);
+        }
         Edit11->setText((have - points).toString());
         if (onSaved)
             onSaved();

@@ -55,4 +55,6 @@ private:
     void pickMember();
     void pickEmployee();
     void pickGift();
+
+    qint64 m_row = 0;   // the exchange a modify rewrites
 };

@@ -79,7 +79,7 @@ void PointsExchangeListWindow::SB33Click()
 
 void PointsExchangeListWindow::unauditRow()
 {
-    switch (PointsExchange::unaudit(*DM1)) {
+    switch (PointsExchange::unaudit(*DM1, dataset()->currentRowid())) {
     case PointsExchange::Outcome::AlreadyUnaudited:
         Msg::warning(u"数据已经反审！"_s);
         break;
@@ -87,6 +87,7 @@ void PointsExchangeListWindow::unauditRow()
         Msg::warning(u"会员资料不存在，不可反审！"_s);
         break;
     case PointsExchange::Outcome::Done:
+        dataset()->refreshIfOutdated();
         break;
     }
 }

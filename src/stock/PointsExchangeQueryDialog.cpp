@@ -15,7 +15,7 @@ PointsExchangeQueryDialog::PointsExchangeQueryDialog(PointsExchangeListWindow *l
     finish(Edit4, Edit1, Edit3);
 }
 
-QStringList PointsExchangeQueryDialog::conditions() const
+Query PointsExchangeQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"hybm"_s, Edit4->text())
@@ -24,5 +24,5 @@ QStringList PointsExchangeQueryDialog::conditions() const
         .like(u"jsr"_s, Edit3->text());
     auditLine(c);
     dateLine(c);
-    return c.lines();
+    return c.query({});
 }

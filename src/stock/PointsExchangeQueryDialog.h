@@ -16,5 +16,5 @@ public:
     QLineEdit *Edit2 = nullptr;   // gift name
     QLineEdit *Edit3 = nullptr;   // handler
 
-    QStringList conditions() const override;
+    Query conditions() const override;
 };

@@ -16,7 +16,7 @@ PurchaseQueryDialog::PurchaseQueryDialog(PurchaseListWindow *list)
     finish(Edit4, Edit1, Edit3);
 }
 
-QStringList PurchaseQueryDialog::conditions() const
+Query PurchaseQueryDialog::conditions() const
 {
     // Every row the four texts match, a blank text matching any value but no empty column.
     Conditions c;
@@ -27,5 +27,5 @@ QStringList PurchaseQueryDialog::conditions() const
     else if (ComboBox1->currentIndex() == 2)
         c.raw(u"sl<0"_s);
     dateLine(c);
-    return c.lines();
+    return c.query({});
 }

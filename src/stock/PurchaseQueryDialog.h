@@ -15,5 +15,5 @@ public:
     QLineEdit *Edit2 = nullptr;   // goods name
     QLineEdit *Edit3 = nullptr;   // handler
 
-    QStringList conditions() const override;
+    Query conditions() const override;
 };

@@ -33,7 +33,7 @@ void PurchaseStatisticsWindow::openDialog()
     Modal::run(&dlg);
 }
 
-void PurchaseStatisticsWindow::drill(const QStringList &conditions)
+void PurchaseStatisticsWindow::drill(const Query &conditions)
 {
     PurchaseListWindow::openWindow();
     purchaseListWindow->query(conditions);

@@ -147,6 +147,7 @@ void StockEntry::startModify()
     // Filling the code must not put the catalogue's price over the row's own.
     sao->setText(Chosen);
     Dataset *ds = m_list->dataset();
+    m_row = ds->currentRowid();
     DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     Edit1->setText(ds->text(StockPostings::partyColumn(m_setup.kind)));
     Edit2->setText(ds->text(u"jsr"_s));
@@ -264,15 +265,23 @@ void StockEntry::save()
     }
 
     const StockPostings::Line l = line();
+    Dataset *ds = m_list->dataset();
     if (isAdd()) {
-        StockPostings::add(*DM1, m_setup.kind, l);
+        const qint64 row = StockPostings::add(*DM1, m_setup.kind, l).document;
+        // The list follows the new document (when its statement selects it).
+        if (ds->isOpen()) {
+            ds->refreshIfOutdated();
+            ds->gotoRowid(row);
+        }
         for (QLineEdit *e : {Edit4, Edit5, Edit6, Edit10})
             e->clear();
         for (QLineEdit *e : {Edit7, Edit8, Edit9})
             e->setText(u"0"_s);
         Edit4->setFocus();
     } else {
-        StockPostings::modify(*DM1, m_setup.kind, l);
+        StockPostings::modify(*DM1, m_setup.kind, m_row, l);
+        if (ds->isOpen())
+            ds->refreshIfOutdated();
     }
     m_list->sumRows();
     if (!isAdd())

@@ -68,4 +68,5 @@ private:
 
     DocumentList *m_list;
     Setup m_setup;
+    qint64 m_row = 0;   // the document a modify rewrites
 };

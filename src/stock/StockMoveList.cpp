@@ -2,6 +2,7 @@
 #include "StockEntry.h"
 #include "StockMoveQueryDialog.h"
 #include "data/DataModule.h"
+#include "data/Dataset.h"
 #include "print/ListLayout.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"
@@ -71,8 +72,11 @@ void StockMoveList::modifyRow()
 
 void StockMoveList::unauditRow()
 {
-    if (StockPostings::unaudit(*DM1, m_kind) == StockPostings::Unaudit::AlreadyUnaudited)
+    if (StockPostings::unaudit(*DM1, m_kind, dataset()->currentRowid()) == StockPostings::Unaudit::AlreadyUnaudited) {
         Msg::warning(u"数据已经反审！"_s);
+        return;
+    }
+    dataset()->refreshIfOutdated();
 }
 
 void StockMoveList::openQuery()

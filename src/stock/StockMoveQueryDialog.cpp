@@ -17,12 +17,12 @@ StockMoveQueryDialog::StockMoveQueryDialog(StockMoveList *list)
     finish(Edit1, Edit1, Edit3);
 }
 
-QStringList StockMoveQueryDialog::conditions() const
+Query StockMoveQueryDialog::conditions() const
 {
     Conditions c;
     c.like(u"lx"_s, Edit4->text()).like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text());
     c.like(u"jsr"_s, Edit3->text());
     auditLine(c);
     dateLine(c);
-    return c.lines();
+    return c.query({});
 }

@@ -40,9 +40,9 @@ StockViewWindow::StockViewWindow(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"�
             [this](QTreeWidgetItem *node) { Form::guarded([this, node] { TreeView1Click(node); }); });
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
-    SB44 = addTool(u"SB44"_s, u"补货"_s, [this] { SB44Click(); }, QStyle::SP_FileIcon);
-    SB55 = addTool(u"SB55"_s, u"归零"_s, [this] { SB55Click(); }, QStyle::SP_DialogResetButton);
-    SB66 = addTool(u"SB66"_s, u"换算"_s, [this] { SB66Click(); }, QStyle::SP_BrowserReload);
+    SB44 = addTool(u"SB44"_s, u"补货"_s, [this] { SB44Click(); });
+    SB55 = addTool(u"SB55"_s, u"归零"_s, [this] { SB55Click(); });
+    SB66 = addTool(u"SB66"_s, u"换算"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(u"PopupMenu2"_s);
@@ -123,14 +123,14 @@ void StockViewWindow::FormShow()
 
 void StockViewWindow::TreeView1Click(QTreeWidgetItem *node)
 {
-    const QStringList lines = CategoryTree::statementFor(node);
-    if (lines.isEmpty())
+    const Query q = CategoryTree::statementFor(node);
+    if (q.lines.isEmpty())
         return;
     ControlsOff off(dataset());
-    dataset()->reopen(lines);
+    dataset()->reopen(q);
     // The same rows counted by the engine: the sums of a large category without reading
     // every row into the window.
-    const QStringList s = Sums::over(u"sp"_s, StockSums, lines.mid(1));
+    const QStringList s = Sums::over(u"sp"_s, StockSums, Query(q.lines.mid(1), q.values));
     showTotals(s[0], s[1]);
 }
 
@@ -162,10 +162,24 @@ void StockViewWindow::SB55Click()
     if (!Msg::confirm(u"确定要归零本批库存么？\n\n1、一旦归零，当前显示的这批库存会统一为0  \n\n"
                       u"2、归零只对当前显示的这批库存操作，建议先查询后归零"_s))
         return;
+    // The rows shown, by rowid; back on the row the operator was on afterwards.
+    Dataset *ds = dataset();
+    QList<qint64> rows;
+    {
+        ControlsOff off(ds);
+        const int n = ds->recordCount(), at = ds->currentIndex();
+        rows.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            ds->setCurrentIndex(r);
+            rows << ds->currentRowid();
+        }
+        ds->setCurrentIndex(at);
+    }
     // All or nothing: a cancelled run leaves every stock as it was.
-    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [this](LongWork &w) {
-        StockPostings::zero(*DM1, dataset(), [&w](int at, int total) { w.step(at, total); });
+    const bool done = LongWork::run(this, u"正在归零库存……"_s, LongWork::Cancellable, [&rows](LongWork &w) {
+        StockPostings::zero(*DM1, rows, [&w](int at, int total) { w.step(at, total); });
     });
+    ds->refreshIfOutdated();
     if (!done) {
         Msg::info(u"归零已取消，库存没有改动。"_s);
         return;

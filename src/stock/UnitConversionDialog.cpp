@@ -163,11 +163,14 @@ void UnitConversionDialog::save()
     }
     {
         ControlsOff off(DM1->stockView);
+        const StockRules::GoodsKey target{Edit5->text().trimmed(), Edit6->text().trimmed(), Edit7->text().trimmed()};
         StockPostings::convert(*DM1, {.source = m_source,
                                       .quantity = quantity,
-                                      .target = {Edit5->text().trimmed(), Edit6->text().trimmed(),
-                                                 Edit7->text().trimmed()},
+                                      .target = target,
                                       .targetQuantity = Decimal::fromString(Edit10->text())});
+        // The stock view shows the goods the stock went into.
+        DM1->stockView->reopen(Query({u"SELECT * FROM sp"_s, u"where txm=?"_s, u"and ppgg=?"_s, u"and dw=?"_s},
+                                     {target.txm, target.ppgg, target.dw}));
         m_view->sumRows();
     }
     accept();

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "ComboEnter.h"
 #include "Fonts.h"
+#include "Glyphs.h"
 #include "Msg.h"
 #include "data/DbError.h"
 #include "util/Decimal.h"
@@ -20,6 +21,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // where a passing peak stays resident for the rest of the run.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     setupLook();
+    Glyphs::install();
     installEventFilter(new ComboEnter(this));
 }
 

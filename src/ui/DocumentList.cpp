@@ -43,20 +43,20 @@ DocumentList::DocumentList(const QString &name, const QString &caption, Dataset 
     setModifyButton(SB55);
 }
 
-QStringList DocumentList::openingConditions() const
+Query DocumentList::openingConditions() const
 {
     if (!m_traits.today)
         return {};
-    return Conditions().equals(m_traits.dateColumn, Conditions::date(QDate::currentDate())).lines();
+    return Conditions().equals(m_traits.dateColumn, Conditions::date(QDate::currentDate())).query({});
 }
 
 void DocumentList::FormShow() { query(openingConditions()); }
 
-void DocumentList::query(const QStringList &conditions)
+void DocumentList::query(const Query &conditions)
 {
     ControlsOff off(dataset());
     showTotals(Sums::over(m_traits.table, m_traits.sums, conditions));
-    dataset()->reopen(QStringList{u"SELECT * FROM "_s + m_traits.table} + conditions + QStringList{m_traits.order});
+    dataset()->reopen(Query(u"SELECT * FROM "_s + m_traits.table) << conditions << Query(m_traits.order));
 }
 
 void DocumentList::showTotals(const QStringList &texts)

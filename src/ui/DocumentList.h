@@ -69,9 +69,9 @@ public:
 
     // The totals of the rows the conditions select (a sum query) into their panels, then
     // those rows in the list's order, the grid repainting once.
-    void query(const QStringList &conditions);
-    // Today's rows ("where rq='yyyy-mm-dd'"), or none for a list that opens on all rows.
-    QStringList openingConditions() const;
+    void query(const Query &conditions);
+    // Today's rows ("where rq=?" with today's date), or none for a list that opens on all rows.
+    Query openingConditions() const;
     // The totals of the loaded rows, walked from the first (after a save or a delete).
     void sumRows();
     // The totals as texts into their panels.

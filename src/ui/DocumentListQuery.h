@@ -1,5 +1,6 @@
 #pragma once
 #include "QueryDialog.h"
+#include "data/Query.h"
 #include <QStringList>
 
 class Conditions;
@@ -20,12 +21,12 @@ class QDateEdit;
 //         Edit4 = addEdit(u"厂商"_s, u"Edit4"_s);  …  Edit3 = addEdit(u"员工"_s, u"Edit3"_s);
 //         finish(Edit4, Edit1, Edit3);   // combo Enter → Edit4, first focus Edit1, Edit3 queries
 //     }
-//     QStringList conditions() const override
+//     Query conditions() const override
 //     {
 //         Conditions c;
 //         c.like(u"ghs"_s, Edit4->text()) … ;
 //         dateLine(c);
-//         return c.lines();
+//         return c.query({});
 //     }
 class DocumentListQuery : public QueryDialog {
     Q_OBJECT
@@ -40,8 +41,8 @@ public:
     QComboBox *ComboBox1 = nullptr;
 
     DocumentList *list() const { return m_list; }
-    // The condition lines of what is filled in.
-    virtual QStringList conditions() const = 0;
+    // The condition lines of what is filled in, with their values.
+    virtual Query conditions() const = 0;
 
 protected:
     void query() override;
@@ -50,9 +51,9 @@ protected:
     // After the edits: Enter in the drop-down list goes to comboNext, the dialog opens with
     // the focus on firstFocus, Enter in last runs the query.
     void finish(QWidget *comboNext, QWidget *firstFocus, QWidget *last);
-    // The ticked date range on the column ("and rq>='…'", "and rq<='…'").
+    // The ticked date range on the column ("and rq>=?", "and rq<=?").
     void dateLine(Conditions &c, const QString &column = QStringLiteral("rq")) const;
-    // The drop-down's "已审核" / "未审核" as "shbj='…'"; any other item adds nothing.
+    // The drop-down's "已审核" / "未审核" as "shbj=?"; any other item adds nothing.
     void auditLine(Conditions &c) const;
 
 private:

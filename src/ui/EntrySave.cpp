@@ -3,7 +3,6 @@
 #include "FieldMap.h"
 #include "Msg.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -89,11 +88,14 @@ bool EntrySave::run(bool adding, const FieldMap &map) const
         off.emplace(m_target);
     if (adding && !m_keys.isEmpty()) {
         QStringList columns, equal;
+        QVariantList values;
         for (const Key &k : m_keys) {
             columns << k.first;
-            equal << k.first + u'=' + Sql::q(textOf(k.second).trimmed());
+            equal << k.first + u"=?"_s;
+            values << textOf(k.second).trimmed();
         }
-        if (DM1->connection.exists(u"select %1 from %2 where %3"_s.arg(columns.join(u','), m_table, equal.join(u" and "_s)))) {
+        if (DM1->connection.exists(u"select %1 from %2 where %3"_s.arg(columns.join(u','), m_table, equal.join(u" and "_s)),
+                                   values)) {
             Msg::warning(m_duplicateText);
             m_duplicateFocus->setFocus();
             return false;

@@ -4,7 +4,6 @@
 #include "Form.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-QStringList LineFilter::conditions(const LineSource &src) const
+Query LineFilter::conditions(const LineSource &src) const
 {
     // A blank box matches every value that is there: "is not null" says the same as
     // "like '%%'" without matching a pattern on each of a million rows.
@@ -39,7 +38,7 @@ QStringList LineFilter::conditions(const LineSource &src) const
         c.raw(u"sl<0"_s);
     if (dated)
         c.dateRange(u"rq"_s, from, to);
-    return c.lines();
+    return c.query({});
 }
 
 namespace LineStatistics {
@@ -50,7 +49,7 @@ QString groupColumn(const LineSource &src, Grouping g)
 }
 } // namespace
 
-QStringList statement(const LineSource &src, const LineFilter &f, Grouping g)
+Query statement(const LineSource &src, const LineFilter &f, Grouping g)
 {
     const QString group = groupColumn(src, g);
     QString select = u"select "_s;
@@ -60,19 +59,19 @@ QStringList statement(const LineSource &src, const LineFilter &f, Grouping g)
     if (src.costs)
         select += u",sum(cbje)as zcb,sum(maoli)as zmaoli"_s;
     select += u" from "_s + src.table;
-    QStringList lines{select};
-    lines += f.conditions(src);
+    Query lines(select);
+    lines << f.conditions(src);
     // Ordered by the whole grouping key, so the engine can read the groups in index order
     // (the covering indexes on the detail rows) instead of sorting them again; rows that
     // share a code or a group come in key order, as they always did.
     if (group.isEmpty())
-        lines << u"group by txm,ppgg,dw"_s << u"order by txm,ppgg,dw"_s;
+        lines.add(u"group by txm,ppgg,dw"_s).add(u"order by txm,ppgg,dw"_s);
     else
-        lines << u"group by %1,txm,ppgg,dw"_s.arg(group) << u"order by %1,txm,ppgg,dw"_s.arg(group);
+        lines.add(u"group by %1,txm,ppgg,dw"_s.arg(group)).add(u"order by %1,txm,ppgg,dw"_s.arg(group));
     return lines;
 }
 
-QStringList totalsStatement(const LineSource &src, const LineFilter &f)
+Query totalsStatement(const LineSource &src, const LineFilter &f)
 {
     QStringList columns{u"sl"_s, u"je"_s};
     if (src.costs)
@@ -80,12 +79,13 @@ QStringList totalsStatement(const LineSource &src, const LineFilter &f)
     QStringList sums;
     for (const QString &c : columns)
         sums << u"sum(cast(round(%1*10000) as bigint))"_s.arg(c);
-    return QStringList{u"select "_s + sums.join(u',') + u" from "_s + src.table} + f.conditions(src);
+    return Query(u"select "_s + sums.join(u',') + u" from "_s + src.table) << f.conditions(src);
 }
 
 QList<Decimal> totals(Connection &c, const LineSource &src, const LineFilter &f)
 {
-    const QList<QVariantList> rows = c.rows(totalsStatement(src, f).join(u'\n'));
+    const Query q = totalsStatement(src, f);
+    const QList<QVariantList> rows = c.rows(q.text(), q.values);
     const QVariantList sums = rows.value(0);
     QList<Decimal> out;
     // Whole numbers of ten-thousandths (another engine may hand them back as a decimal).
@@ -94,7 +94,7 @@ QList<Decimal> totals(Connection &c, const LineSource &src, const LineFilter &f)
     return out;
 }
 
-QStringList drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,
+Query drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,
                             const QString &ppgg, const QString &dw, const QString &fenzu)
 {
     Conditions c;
@@ -102,12 +102,13 @@ QStringList drillConditions(const LineSource &src, const LineFilter &f, Grouping
     const QString group = groupColumn(src, g);
     if (!group.isEmpty())
         c.equals(group, fenzu);
-    QStringList lines = c.lines();
+    Query q = c.query({});
     // The filter of the run, its "where" turned into "and".
-    const QStringList filter = f.conditions(src);
-    for (const QString &l : filter)
-        lines << (l.startsWith(u"where "_s) ? u"and "_s + l.mid(6) : l);
-    return lines;
+    const Query filter = f.conditions(src);
+    for (const QString &l : filter.lines)
+        q.lines << (l.startsWith(u"where "_s) ? u"and "_s + l.mid(6) : l);
+    q.values << filter.values;
+    return q;
 }
 } // namespace LineStatistics
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "QueryDialog.h"
+#include "data/Query.h"
 #include "util/Decimal.h"
 #include <QDate>
 #include <QStringList>
@@ -26,27 +27,27 @@ enum class Grouping { None, Party, Employee };
 // What a detail query or a statistics run asked for. The statistics keep the filter of
 // their last run, so that a drill-down lists exactly the rows a statistics row counted.
 struct LineFilter {
-    QString party, code, name, employee;   // "like '%…%'" (blank matches every non-null value)
+    QString party, code, name, employee;   // contained (blank matches every non-null value)
     int type = 0;                          // 0 all, 1 positive quantities, 2 returns
     bool dated = false;
     QDate from, to;
 
-    // "where party like …", "and txm like …", "and ppgg like …", "and jsr like …", the type,
-    // the date range.
-    QStringList conditions(const LineSource &src) const;
+    // "where party LIKE ?", "and txm LIKE ?", "and ppgg LIKE ?", "and jsr LIKE ?", the type,
+    // the date range, with their values.
+    Query conditions(const LineSource &src) const;
 };
 
 namespace LineStatistics {
 // The grouping statement of a statistics run: per goods key (and party or handler).
-QStringList statement(const LineSource &src, const LineFilter &f, Grouping g);
+Query statement(const LineSource &src, const LineFilter &f, Grouping g);
 // The totals of a statistics run (quantity, amount, and cost and margin where the source
 // has them) taken from the detail rows themselves, so the grouped rows need not all be
 // read for them. Each row's value is rounded to four decimals and summed as a whole
 // number: the same exact totals as the grouped rows give.
-QStringList totalsStatement(const LineSource &src, const LineFilter &f);
+Query totalsStatement(const LineSource &src, const LineFilter &f);
 QList<Decimal> totals(Connection &c, const LineSource &src, const LineFilter &f);
 // The rows one statistics row counted: its goods key, its group, the filter and dates.
-QStringList drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,
+Query drillConditions(const LineSource &src, const LineFilter &f, Grouping g, const QString &txm,
                             const QString &ppgg, const QString &dw, const QString &fenzu);
 } // namespace LineStatistics
 

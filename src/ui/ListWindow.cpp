@@ -2,6 +2,7 @@
 #include "DbGrid.h"
 #include "Fonts.h"
 #include "Form.h"
+#include "Glyphs.h"
 #include "Msg.h"
 #include "data/Dataset.h"
 #include "data/Connection.h"
@@ -17,26 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QStyle::StandardPixmap iconFor(const QString &caption)
-{
-    static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {u"新增"_s, QStyle::SP_FileIcon},
-        {u"修改"_s, QStyle::SP_FileDialogDetailedView},
-        {u"删除"_s, QStyle::SP_TrashIcon},
-        {u"查询"_s, QStyle::SP_FileDialogContentsView},
-        {u"打印"_s, QStyle::SP_DialogSaveButton},
-        {u"导出"_s, QStyle::SP_DialogApplyButton},
-        {u"导入"_s, QStyle::SP_DialogOpenButton},
-        {u"关闭"_s, QStyle::SP_DialogCloseButton},
-        {u"看图"_s, QStyle::SP_DesktopIcon},
-        {u"审核"_s, QStyle::SP_DialogYesButton},
-        {u"反审"_s, QStyle::SP_DialogNoButton},
-    };
-    return icons.value(caption, QStyle::SP_FileIcon);
-}
-} // namespace
 
 ListWindow::ListWindow(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
                        QWidget *parent)
@@ -76,16 +57,11 @@ ListWindow::ListWindow(const QString &name, const QString &caption, Dataset *dat
 
 QToolButton *ListWindow::addTool(const QString &name, const QString &caption, std::function<void()> handler)
 {
-    return addTool(name, caption, std::move(handler), iconFor(caption));
-}
-
-QToolButton *ListWindow::addTool(const QString &name, const QString &caption, std::function<void()> handler,
-                                 QStyle::StandardPixmap icon)
-{
     auto *b = new QToolButton(Panel1);
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(style()->standardIcon(icon));
+    b->setIcon(Glyphs::forCaption(caption));
+    b->setIconSize(QSize(22, 22));   // the size the glyphs are drawn for
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -189,9 +165,9 @@ bool ListWindow::guardData(const QString &emptyText)
     return true;
 }
 
-void ListWindow::requery(const QStringList &lines, int countPanel)
+void ListWindow::requery(const Query &q, int countPanel)
 {
-    m_ds->reopen(lines);
+    m_ds->reopen(q);
     showCount(countPanel);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "ChildWindow.h"
 #include "KeyMap.h"
-#include <QStyle>
+#include "data/Query.h"
 #include <functional>
 
 class Dataset;
@@ -68,12 +68,12 @@ public:
     bool guardData(const QString &emptyText);
 
     // Reopens the dataset with the lines (bound grids repaint once) and shows the count.
-    void requery(const QStringList &lines, int countPanel = 1);
+    void requery(const Query &q, int countPanel = 1);
+    void requery(const QStringList &lines, int countPanel = 1) { requery(Query(lines), countPanel); }
 
 protected:
+    // A flat button with its caption under the caption's glyph (ui/Glyphs).
     QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler);
-    QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler,
-                         QStyle::StandardPixmap icon);
     // Anything else on the toolbar panel (a legend), after the buttons so far.
     void addToPanel(QWidget *w);
     // A legend: a small square of the row colour (shapeName) and its text (textName).

@@ -1,5 +1,6 @@
 #pragma once
 #include "DbGrid.h"
+#include "data/Query.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     QPushButton *guan = nullptr;
 
     // cha's statement, composed from the search edits.
-    std::function<QStringList()> statement;
+    std::function<Query()> statement;
     // xuan's action once the dataset has a row.
     std::function<void()> select;
     // xin's action.

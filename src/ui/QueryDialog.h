@@ -1,5 +1,6 @@
 #pragma once
 #include "Form.h"
+#include "data/Query.h"
 
 class QGridLayout;
 class QHBoxLayout;
@@ -22,7 +23,7 @@ class QPushButton;
 //     {
 //         Conditions c;
 //         c.like(u"mc"_s, Edit1->text()).like(u"lxr"_s, Edit2->text());
-//         list->requery(QStringList{u"SELECT * FROM ghs"_s} + c.lines() + QStringList{u"order by id"_s});
+//         list->requery(c.query({u"SELECT * FROM ghs"_s}, {u"order by id"_s}));
 //         accept();
 //     }
 // The dataset's reopen already resumes the grid's display when the statement fails.

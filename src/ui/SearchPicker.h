@@ -18,7 +18,7 @@ class QHBoxLayout;
 //     {
 //         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);   …
 //     }
-//     QStringList SupplierPicker::statement() const { … Conditions … }
+//     Query SupplierPicker::statement() const { … Conditions … }
 //     void SupplierPicker::select()
 //     {
 //         Selection::write(tag(), …receiving edit of the tag… );   // unknown tag: nothing
@@ -48,7 +48,7 @@ public:
     void done(int r) override;
 
 protected:
-    virtual QStringList statement() const = 0;
+    virtual Query statement() const = 0;
     virtual void select() = 0;
     virtual void add() {}
     virtual void closing() {}

@@ -32,8 +32,8 @@ StatisticsWindow::StatisticsWindow(const QString &name, const QString &caption, 
                                    DatasetModel *source, const LineSource &src, const QString &legend, QWidget *parent)
     : ListWindow(name, caption, dataset, source, parent), m_src(src)
 {
-    SB66 = addTool(u"SB66"_s, u"统计"_s, [this] { SB66Click(); }, QStyle::SP_FileDialogContentsView);
-    SB77 = addTool(u"SB77"_s, u"明细"_s, [this] { SB77Click(); }, QStyle::SP_FileDialogDetailedView);
+    SB66 = addTool(u"SB66"_s, u"统计"_s, [this] { SB66Click(); });
+    SB77 = addTool(u"SB77"_s, u"明细"_s, [this] { SB77Click(); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ListOutput::exportGrid(DBGrid1, NotComputed); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });

@@ -15,7 +15,7 @@ class ListLayout;
 //     SalesStatisticsWindow::SalesStatisticsWindow() : StatisticsWindow(u"TFxstj1"_s, u"销售统计表"_s, DM1->salesStatistics, DM1->salesStatisticsModel,
 //                                            salesLines(), u"数量＜0：销售退货"_s) {}
 //     void SalesStatisticsWindow::openDialog() { SalesStatisticsQueryDialog d(this); Modal::run(&d); }
-//     void SalesStatisticsWindow::drill(const QStringList &c) { SalesDetailWindow::openWindow(); salesDetailWindow->query(c); }
+//     void SalesStatisticsWindow::drill(const Query &c) { SalesDetailWindow::openWindow(); salesDetailWindow->query(c); }
 class StatisticsWindow : public ListWindow {
     Q_OBJECT
 public:
@@ -58,7 +58,7 @@ protected:
     // The statistics dialog, run modally.
     virtual void openDialog() = 0;
     // Opens the detail list on the rows of the conditions.
-    virtual void drill(const QStringList &conditions) = 0;
+    virtual void drill(const Query &conditions) = 0;
     virtual ListLayout *printLayout() const = 0;
 
 private:

@@ -5,15 +5,15 @@
 using namespace Qt::StringLiterals;
 
 namespace Sums {
-QStringList over(const QString &table, const QStringList &columns, const QStringList &conditions)
+QStringList over(const QString &table, const QStringList &columns, const Query &conditions)
 {
     QStringList sums;
     for (const QString &c : columns)
         sums << u"sum("_s + c + u')';
-    const QStringList lines = QStringList{u"SELECT "_s + sums.join(u',') + u" FROM "_s + table} + conditions;
+    const QStringList lines = QStringList{u"SELECT "_s + sums.join(u',') + u" FROM "_s + table} + conditions.lines;
     QList<QVariantList> rows;
     try {
-        rows = DM1->connection.rows(lines.join(u'\n'));
+        rows = DM1->connection.rows(lines.join(u'\n'), conditions.values);
     } catch (const DecimalError &) {
         // A sum beyond the range (an amount stored beyond it): no total shown, and the
         // list, which says which row is wrong, still opens.

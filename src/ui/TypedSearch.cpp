@@ -7,12 +7,12 @@ using namespace Qt::StringLiterals;
 
 TypedSearch::TypedSearch(QString table, QString columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
 
-QStringList TypedSearch::statement(const QStringList &conditions, const QStringList &texts)
+Query TypedSearch::statement(const Query &conditions, const QStringList &texts)
 {
     return common(conditions, texts) ? inEntryOrder(conditions) : throughIds(conditions);
 }
 
-bool TypedSearch::common(const QStringList &conditions, const QStringList &texts)
+bool TypedSearch::common(const Query &conditions, const QStringList &texts)
 {
     // Typing on narrows the search: what a shorter text did not find often enough, the
     // longer one does not either, so only the first keystrokes ask.
@@ -25,22 +25,22 @@ bool TypedSearch::common(const QStringList &conditions, const QStringList &texts
     return common;
 }
 
-bool TypedSearch::isCommon(const QStringList &conditions) const
+bool TypedSearch::isCommon(const Query &conditions) const
 {
     const QString probe = u"SELECT count(*) FROM (SELECT 1 FROM (SELECT %1 FROM %2 ORDER BY id LIMIT %3)\n"_s.arg(
                               m_columns, m_table)
                               .arg(ProbeRows)
-                          + conditions.join(u'\n') + u"\nLIMIT %1)"_s.arg(Dataset::FetchBatch);
-    return DM1->connection.scalar(probe).toInt() >= Dataset::FetchBatch;
+                          + conditions.text() + u"\nLIMIT %1)"_s.arg(Dataset::FetchBatch);
+    return DM1->connection.scalar(probe, conditions.values).toInt() >= Dataset::FetchBatch;
 }
 
-QStringList TypedSearch::inEntryOrder(const QStringList &conditions) const
+Query TypedSearch::inEntryOrder(const Query &conditions) const
 {
-    return QStringList{u"SELECT * FROM "_s + m_table} + conditions + QStringList{u"order by id"_s};
+    return Query(u"SELECT * FROM "_s + m_table) << conditions << Query(u"order by id"_s);
 }
 
-QStringList TypedSearch::throughIds(const QStringList &conditions) const
+Query TypedSearch::throughIds(const Query &conditions) const
 {
-    return QStringList{u"SELECT * FROM %1 where id in (SELECT id FROM %1"_s.arg(m_table)} + conditions
-           + QStringList{u")"_s, u"order by id"_s};
+    return Query(u"SELECT * FROM %1 where id in (SELECT id FROM %1"_s.arg(m_table)) << conditions
+           << Query(QStringList{u")"_s, u"order by id"_s});
 }

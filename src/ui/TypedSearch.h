@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Query.h"
 #include <QString>
 #include <QStringList>
 
@@ -13,23 +14,23 @@
 //     static TypedSearch members(u"kh"_s, u"bm, mc"_s);
 //     Conditions c;
 //     c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
-//     ds->reopen(members.statement(c.lines(), {Edit1->text(), Edit2->text()}));
+//     ds->reopen(members.statement(c.query({}), {Edit1->text(), Edit2->text()}));
 class TypedSearch {
 public:
     // `columns`: the searched columns, all a probe of the first rows needs to read.
     TypedSearch(QString table, QString columns);
 
-    // The statement for the condition lines, reading in entry order or through the ids.
+    // The statement for the conditions, reading in entry order or through the ids.
     // `texts` are what the boxes hold: typing on after a rare text narrows it, so the
     // first rows are not probed again.
-    QStringList statement(const QStringList &conditions, const QStringList &texts);
+    Query statement(const Query &conditions, const QStringList &texts);
     // Whether a text is common: a fetch batch of matches lies among the first ProbeRows
     // rows in entry order, with the memo of the typing above.
-    bool common(const QStringList &conditions, const QStringList &texts);
+    bool common(const Query &conditions, const QStringList &texts);
     // The probe alone.
-    bool isCommon(const QStringList &conditions) const;
-    QStringList inEntryOrder(const QStringList &conditions) const;
-    QStringList throughIds(const QStringList &conditions) const;
+    bool isCommon(const Query &conditions) const;
+    Query inEntryOrder(const Query &conditions) const;
+    Query throughIds(const Query &conditions) const;
 
     static constexpr int ProbeRows = 5000;
 

@@ -432,6 +432,10 @@ private slots:
         for (const QString &t : tables)
             before[t] = count(db, t);
 
+        // A list open on one of the group's tables follows the clearing.
+        const QStringList ds = reopened.split(u':');
+        Dataset *d = db.dm()->dataset(ds[0]);
+        d->reopen(u"SELECT * FROM "_s + ds[1]);
         MsgSpy msgs;
         ClearDataDialog w;
         QCOMPARE(w.windowTitle(), u"数据清空（请先关闭其他窗口）"_s);
@@ -459,9 +463,8 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc='系统管理员'"_s).toInt(), 1);
         if (box == u"CB4"_s)
             QCOMPARE(db.scalar(u"SELECT kcsl||'/'||kcje FROM sp"_s).toString(), u"0.0/0.0"_s);
-        // The group's dataset shows what is stored now.
-        const QStringList ds = reopened.split(u':');
-        Dataset *d = db.dm()->dataset(ds[0]);
+        // The list shows what is stored now, without being reopened by hand.
+        d->refreshIfOutdated();
         QVERIFY(d->isOpen());
         QCOMPARE(d->recordCount(), count(db, ds[1]));
         if (box == u"CB4"_s)

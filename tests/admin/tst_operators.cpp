@@ -8,7 +8,6 @@
 #include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "util/Password.h"
@@ -27,18 +26,18 @@ const QString Clerk = u"店员 O'Hara"_s;
 
 void insertOperator(TestDb &db, const QString &name, const QString &password)
 {
-    db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, %2)"_s.arg(Sql::q(name), Sql::q(Password::hash(password))));
+    db.dm()->connection.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, ?)"_s, {name, Password::hash(password)});
 }
 
 QString storedPassword(TestDb &db, const QString &name)
 {
-    return db.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc="_s + Sql::q(name)).toString();
+    return db.dm()->connection.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc=?"_s, {name}).toString();
 }
 
 QStringList rightsOf(TestDb &db, const QString &name)
 {
     QStringList out;
-    for (const auto &r : db.dm()->connection.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
+    for (const auto &r : db.dm()->connection.rows(u"SELECT qx FROM quanxian WHERE yh=? ORDER BY rowid"_s, {name}))
         out << r[0].toString();
     return out;
 }
@@ -181,7 +180,7 @@ private slots:
     {
         TestDb db;
         insertOperator(db, Clerk, u"1"_s);
-        db.exec(u"INSERT INTO quanxian (yh,qx) VALUES (%1,'系统设置'),(%1,'销售管理')"_s.arg(Sql::q(Clerk)));
+        db.dm()->connection.exec(u"INSERT INTO quanxian (yh,qx) VALUES (?,'系统设置'),(?,'销售管理')"_s, {Clerk, Clerk});
         MsgSpy msgs;
         OperatorListDialog list;
         list.show();
@@ -202,7 +201,7 @@ private slots:
         db.exec(u"DROP TRIGGER keep"_s);
         select(db.dm()->operators, Clerk);
         list.BitBtn3->click();
-        QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc="_s + Sql::q(Clerk)).toInt(), 0);
+        QCOMPARE(db.dm()->connection.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc=?"_s, {Clerk}).toInt(), 0);
         QVERIFY(rightsOf(db, Clerk).isEmpty());
         QCOMPARE(rightsOf(db, Admin).size(), 9);
         QCOMPARE(db.dm()->operators->recordCount(), 1);

@@ -5,7 +5,6 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
@@ -17,14 +16,14 @@ const QString Clerk = u"店员 O'Hara"_s;
 QStringList rightsOf(TestDb &db, const QString &name)
 {
     QStringList out;
-    for (const auto &r : db.dm()->connection.rows(u"SELECT qx FROM quanxian WHERE yh="_s + Sql::q(name) + u" ORDER BY rowid"_s))
+    for (const auto &r : db.dm()->connection.rows(u"SELECT qx FROM quanxian WHERE yh=? ORDER BY rowid"_s, {name}))
         out << r[0].toString();
     return out;
 }
 
 void addClerk(TestDb &db)
 {
-    db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, '')"_s.arg(Sql::q(Clerk)));
+    db.dm()->connection.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, '')"_s, {Clerk});
 }
 } // namespace
 
@@ -103,7 +102,7 @@ private slots:
         QVERIFY(q->locate(u"yhmc"_s, Clerk));
         QVERIFY(Operators::removeCurrent(dm));
         QCOMPARE(q->recordCount(), 1);
-        QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc="_s + Sql::q(Clerk)).toInt(), 0);
+        QCOMPARE(db.dm()->connection.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc=?"_s, {Clerk}).toInt(), 0);
         QVERIFY(rightsOf(db, Clerk).isEmpty());
         QCOMPARE(rightsOf(db, Session::administratorName()).size(), 9);
     }

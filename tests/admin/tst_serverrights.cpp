@@ -257,7 +257,7 @@ private slots:
             if (w.result() != QDialog::Accepted)
                 return QString(u"refused"_s);
             const QString as = DM1->connection.rows(u"SELECT session_user"_s).value(0).value(0).toString() + u'/'
-                + DM1->operators->text(u"yhmc"_s);
+                + Session::current().operatorName();
             delete DM1;   // the next login starts as the program does
             return as;
         };
@@ -325,7 +325,6 @@ private slots:
         Session::current().set(u"收银员甲"_s, {Session::Right::Sales});
         const QDate today = QDate::currentDate();
         const QString dh = SalesBill::numberFor(today, 7);
-        SalesBill::openNewLines(dm, dh);
         const SalesBill::Member m = SalesBill::lookupMember(dm, u"0"_s);
         SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, u"6901"_s), m.zk, m.dj);
         SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, u"6901"_s), m.zk, m.dj);
@@ -335,7 +334,7 @@ private slots:
         h.zhidan = u"收银员甲"_s;
         h.hybm = m.bm;
         h.hymc = m.mc;
-        const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
+        const SalesBill::Totals t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, dh));
         h.hjsl = t.quantity;
         h.hjje = t.amount;
         SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount, t.amount, today);

@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "masterdata/MemberListWindow.h"
 #include <QAction>
@@ -28,11 +27,11 @@ struct ChartFixture {
         QString op = QString::fromUtf16(Schema::AdminName);
         if (rights) {
             op = u"店员"_s;
-            db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, '')"_s.arg(Sql::q(op)));
+            db.dm()->connection.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, '')"_s, {op});
             for (const QString &r : *rights)
-                db.exec(u"INSERT INTO quanxian (yh, qx) VALUES (%1, %2)"_s.arg(Sql::q(op), Sql::q(r)));
+                db.dm()->connection.exec(u"INSERT INTO quanxian (yh, qx) VALUES (?, ?)"_s, {op, r});
         }
-        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(op));
+        db.dm()->operators->reopen(Query({u"select * from yhsz where yhmc=?"_s}, {op}));
         w = std::make_unique<MainWindow>();
         w->show();
         WorkflowChartWindow::openWindow();

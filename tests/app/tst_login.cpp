@@ -1,9 +1,9 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "app/Startup.h"
+#include "admin/logic/Session.h"
 #include "app/LoginWindow.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "util/AppPaths.h"
 #include "util/Password.h"
@@ -19,7 +19,7 @@ class LoginTest : public QObject {
 
     static void addOperator(TestDb &db, const QString &name, const QString &password)
     {
-        db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, %2)"_s.arg(Sql::q(name), Sql::q(Password::hash(password))));
+        db.dm()->connection.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, ?)"_s, {name, Password::hash(password)});
     }
     static void choose(LoginWindow &w, const QString &name)
     {
@@ -71,8 +71,7 @@ private slots:
         QCOMPARE(w.result() == QDialog::Accepted, accepted);
         if (accepted) {
             QVERIFY(msgs.shown.empty());
-            QCOMPARE(db.dm()->operators->recordCount(), 1);
-            QCOMPARE(db.dm()->operators->text(u"yhmc"_s), u"店员'甲"_s);
+            QCOMPARE(Session::current().operatorName(), u"店员'甲"_s);
         } else {
             QCOMPARE(msgs.texts(), QStringList{u"用户密码不正确！"_s});
             QCOMPARE(msgs.shown.back().title, u"提示"_s);

@@ -4,7 +4,6 @@
 #include "app/CapitalsConverterWindow.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "util/AppPaths.h"
@@ -27,14 +26,14 @@ struct MainFixture {
     explicit MainFixture(const QString &op = QString::fromUtf16(Schema::AdminName), const QStringList &rights = {})
     {
         if (op != QString::fromUtf16(Schema::AdminName)) {
-            db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (%1, '')"_s.arg(Sql::q(op)));
+            db.dm()->connection.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, '')"_s, {op});
             for (const QString &r : rights)
-                db.exec(u"INSERT INTO quanxian (yh, qx) VALUES (%1, %2)"_s.arg(Sql::q(op), Sql::q(r)));
+                db.dm()->connection.exec(u"INSERT INTO quanxian (yh, qx) VALUES (?, ?)"_s, {op, r});
             // Every right for a look-alike name, which must not count for this operator.
             for (const QString &r : Schema::permissionNames())
-                db.exec(u"INSERT INTO quanxian (yh, qx) VALUES (%1, %2)"_s.arg(Sql::q(op + u"'"_s), Sql::q(r)));
+                db.dm()->connection.exec(u"INSERT INTO quanxian (yh, qx) VALUES (?, ?)"_s, {op + u"'"_s, r});
         }
-        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(op));
+        db.dm()->operators->reopen(Query({u"select * from yhsz where yhmc=?"_s}, {op}));
         w = std::make_unique<MainWindow>();
         w->show();
     }
@@ -219,7 +218,7 @@ private slots:
         Modal::setHook({});
         QCOMPARE(title, u"关于本软件"_s);
         QCOMPARE(name, u"Ordavin软件家纺床品版 V2014"_s);
-        QVERIFY2(QRegularExpression(u"^版本 \\d+\\.\\d+，构建于 20\\d\\d-\\d\\d-\\d\\d$"_s).match(build).hasMatch(), qPrintable(build));
+        QVERIFY2(QRegularExpression(u"^版本 \\d+\\.\\d+( \\(\\S+\\))?，构建于 20\\d\\d-\\d\\d-\\d\\d$"_s).match(build).hasMatch(), qPrintable(build));
     }
 
     void exitQuestions()
@@ -295,7 +294,7 @@ private slots:
         const QStringList stored = {u"0729"_s, u"0731"_s, u"0805"_s, u"0430"_s, u"0401"_s, u"1229"_s, u""_s,
                                     u"0801"_s, u"'0802"_s};
         for (int i = 0; i < stored.size(); ++i)
-            f.db.exec(u"INSERT INTO kh (bm, mc, bz) VALUES ('%1', 'm', %2)"_s.arg(i + 1).arg(Sql::q(stored[i])));
+            f.db.dm()->connection.exec(u"INSERT INTO kh (bm, mc, bz) VALUES (?, 'm', ?)"_s, {QString::number(i + 1), stored[i]});
         QStringList expected;
         for (const QString &s : stored)
             if (keys.contains(s))

@@ -5,7 +5,6 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "sales/CounterWindow.h"
 #include "ui/DbGrid.h"
@@ -77,7 +76,7 @@ private slots:
         ModalDriver modal;
         QVERIFY(Startup::claimDatabase());
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,xj,kcsl,ztbj) VALUES ('6901','纯棉枕套','个',12.3,10,'打折')"_s);
-        db.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        db.dm()->operators->reopen(Query({u"select * from yhsz where yhmc=?"_s}, {QString::fromUtf16(Schema::AdminName)}));
         MainWindow main;
         main.show();
         main.N302->trigger();

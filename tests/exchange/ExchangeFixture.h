@@ -2,7 +2,6 @@
 #include "Fixture.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
 #include "stock/logic/PointsExchange.h"
 #include <QCoreApplication>
@@ -16,7 +15,7 @@ struct ExchangeFx {
     MsgSpy msgs;
     ModalDriver modal;
 
-    ExchangeFx()
+    explicit ExchangeFx(TestDb::Engine engine = TestDb::defaultEngine()) : db(engine)
     {
         db.exec(QStringLiteral("INSERT INTO kh (bm, mc, dj, zk, zjf, zxf) VALUES "
                                "('8001', '张三', '金卡', 0.9, 100, 0), ('O''1', 'O''Neil', '金卡', 1, 30, 0)"));
@@ -44,9 +43,9 @@ struct ExchangeFx {
         PointsExchange::Line l;
         l.rq = QDate::currentDate();
         l.hybm = card;
-        l.hymc = val(QStringLiteral("SELECT mc FROM kh WHERE bm=") + Sql::q(card));
+        l.hymc = Dataset::toText(dm()->connection.scalar(QStringLiteral("SELECT mc FROM kh WHERE bm=?"), {card}));
         l.jsr = QStringLiteral("李四");
-        const auto g = dm()->connection.rows(QStringLiteral("SELECT txm, ppgg, dw, jfjs FROM zp WHERE txm='%1'").arg(txm));
+        const auto g = dm()->connection.rows(QStringLiteral("SELECT txm, ppgg, dw, jfjs FROM zp WHERE txm=?"), {txm});
         l.txm = txm;
         l.ppgg = g.value(0).value(1).toString();
         l.dw = g.value(0).value(2).toString();

@@ -203,8 +203,8 @@ private slots:
     {
         ExchangeFx fx;
         fx.openExchanges();
-        PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"B2"_s, u"2"_s), PointsExchange::Mode::Add);
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), PointsExchange::Outcome::Done);
+        const qint64 row = PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"B2"_s, u"2"_s), PointsExchange::Mode::Add);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), row), PointsExchange::Outcome::Done);
         fx.db.exec(u"UPDATE zp SET jfjs=25 WHERE txm='B2'"_s);   // the row keeps its 20
 
         PointsExchangeDialog dlg;

@@ -183,7 +183,7 @@ private slots:
     void menuItemsOpenTheirWindows()
     {
         ExchangeFx fx;
-        fx.dm()->operators->reopen(u"select * from yhsz where yhmc="_s + Sql::q(QString::fromUtf16(Schema::AdminName)));
+        fx.dm()->operators->reopen(Query(QStringList{u"select * from yhsz where yhmc=?"_s}, {QString::fromUtf16(Schema::AdminName)}));
         auto main = std::make_unique<MainWindow>();
         main->show();
         QVERIFY(!pointsExchangeListWindow);

@@ -30,8 +30,8 @@ private slots:
         ExchangeFx fx;
         fx.openExchanges();
         const QString before = fx.snapshot();
-        PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"2"_s), Mode::Add);
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), Outcome::Done);
+        const qint64 row = PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"2"_s), Mode::Add);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), row), Outcome::Done);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"100"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='A1'"_s), u"5.0|50.0"_s);
         QCOMPARE(fx.val(u"SELECT shbj FROM duihuan"_s), u"未审核"_s);
@@ -39,7 +39,7 @@ private slots:
         QVERIFY(fx.snapshot() != before);   // the row stays, un-audited
 
         const QString unaudited = fx.snapshot();
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), Outcome::AlreadyUnaudited);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), row), Outcome::AlreadyUnaudited);
         QCOMPARE(fx.snapshot(), unaudited);
     }
 
@@ -49,18 +49,18 @@ private slots:
     {
         ExchangeFx fx;
         fx.openExchanges();
-        PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"2"_s), Mode::Add);
+        const qint64 a1 = PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"2"_s), Mode::Add);
         fx.db.exec(u"DELETE FROM zp WHERE txm='A1'"_s);
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), Outcome::Done);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), a1), Outcome::Done);
         QCOMPARE(fx.val(u"SELECT txm||'|'||ppgg||'|'||dw||'|'||sl||'|'||jg||'|'||je||'|'||jfjs FROM zp WHERE txm='A1'"_s),
                  u"A1|靠枕|个|2.0|0.0|0.0|50.0"_s);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"100"_s);
 
         const PointsExchange::Line l = fx.line(u"8001"_s, u"B2"_s, u"3"_s);
         fx.db.exec(u"DELETE FROM zp WHERE txm='B2'"_s);
-        PointsExchange::save(*fx.dm(), l, Mode::Add);
+        const qint64 b2 = PointsExchange::save(*fx.dm(), l, Mode::Add);
         QCOMPARE(fx.val(u"SELECT sl||'|'||jg||'|'||je||'|'||jfjs FROM zp WHERE txm='B2'"_s), u"-3.0|0.0|0.0|20.0"_s);
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), Outcome::Done);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), b2), Outcome::Done);
         QCOMPARE(fx.val(u"SELECT count(*)||'|'||sum(sl) FROM zp WHERE txm='B2'"_s), u"1|0.0"_s);
     }
 
@@ -70,10 +70,10 @@ private slots:
     {
         ExchangeFx fx;
         fx.openExchanges();
-        PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add);
+        const qint64 row = PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add);
         fx.db.exec(u"DELETE FROM kh WHERE bm='8001'"_s);
         const QString before = fx.snapshot();
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), Outcome::NoMember);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), row), Outcome::NoMember);
         QCOMPARE(fx.snapshot(), before);
 
         PointsExchange::Line l = fx.line(u"O'1"_s, u"A1"_s, u"1"_s);
@@ -90,11 +90,11 @@ private slots:
     {
         ExchangeFx fx;
         fx.openExchanges();
-        PointsExchange::save(*fx.dm(), fx.line(u"O'1"_s, u"B2"_s, u"1"_s), Mode::Add);
+        const qint64 row = PointsExchange::save(*fx.dm(), fx.line(u"O'1"_s, u"B2"_s, u"1"_s), Mode::Add);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"10"_s);
-        QCOMPARE(PointsExchange::unaudit(*fx.dm()), Outcome::Done);
+        QCOMPARE(PointsExchange::unaudit(*fx.dm(), row), Outcome::Done);
         fx.db.exec(u"UPDATE zp SET jg=4 WHERE txm='B2'"_s);
-        PointsExchange::save(*fx.dm(), fx.line(u"O'1"_s, u"B2"_s, u"1.5"_s), Mode::Modify);
+        PointsExchange::save(*fx.dm(), fx.line(u"O'1"_s, u"B2"_s, u"1.5"_s), Mode::Modify, row);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"0"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-0.5|-2.0"_s);
         QCOMPARE(fx.val(u"SELECT count(*)||'|'||max(shbj)||'|'||max(sl)||'|'||max(bcjf) FROM duihuan"_s), u"1|已审核|1.5|30.0"_s);
@@ -109,14 +109,13 @@ private slots:
         const QString before = fx.snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add));
         QCOMPARE(fx.snapshot(), before);
-        QCOMPARE(fx.dm()->pointsExchanges->state(), Dataset::Browse);
         QCOMPARE(fx.dm()->pointsExchanges->recordCount(), 0);
 
         fx.db.stopFailing(u"nogift"_s);
-        PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add);
+        const qint64 row = PointsExchange::save(*fx.dm(), fx.line(u"8001"_s, u"A1"_s, u"1"_s), Mode::Add);
         fx.db.failOn(u"norow"_s, u"BEFORE UPDATE ON duihuan"_s, u"row locked"_s);
         const QString saved = fx.snapshot();
-        QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::unaudit(*fx.dm()));
+        QVERIFY_THROWS_EXCEPTION(DbError, PointsExchange::unaudit(*fx.dm(), row));
         QCOMPARE(fx.snapshot(), saved);
         QCOMPARE(fx.dm()->pointsExchanges->text(u"shbj"_s), u"已审核"_s);
     }

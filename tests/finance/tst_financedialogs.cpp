@@ -39,15 +39,14 @@ QString settledShort(TestDb &db)
 {
     using namespace SalesBill;
     DataModule &dm = *db.dm();
-    const QString dh = firstNumber(dm, QDate::currentDate()).value();
-    openNewLines(dm, dh);
-    appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
-    changeLine(dm, D("1"), D("11.07"), D("11.07"), u"金卡"_s);
-    appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("0.9"), u"金卡"_s);
-    changeLine(dm, D("3"), D("50"), D("150"), u"金卡"_s);
-    const Header h = SalesFx::header(dh, totals(*dm.billLines));
+    SalesFx::Keyed k = SalesFx::Keyed::fresh(dm, QDate::currentDate());
+    k.add(u"6901"_s);
+    k.change(0, "1", "11.07", "11.07");
+    k.add(u"6902"_s);
+    k.change(1, "3", "50", "150");
+    const Header h = SalesFx::header(k.dh, k.totals());
     checkout(dm, Mode::New, h, h.hjje.round1(), D("100"), QDate::currentDate());
-    return dh;
+    return k.dh;
 }
 } // namespace
 
@@ -108,9 +107,10 @@ private slots:
         QCOMPARE(dlg.Edit4->text(), u"0"_s);
         QCOMPARE(dlg.Edit5->text(), u"王五"_s);
 
-        // Un-audit the last repayment (the repayments dataset stands on it).
+        // Un-audit the last repayment.
+        dm.customerRepayments->reopen(u"SELECT * FROM skfx ORDER BY id"_s);
         dm.customerRepayments->last();
-        QCOMPARE(Debts::unaudit(dm, Debts::Receivables), Debts::Unaudit::Done);
+        QCOMPARE(Debts::unaudit(dm, Debts::Receivables, dm.customerRepayments->currentRowid()), Debts::Unaudit::Done);
         QCOMPARE(FinanceFx::text(db, u"SELECT rq||'|'||dh||'|'||hybm||'|'||qk||'|'||bz FROM ysfx"_s),
                  u"%1|%2|8001|20.0|分次还款"_s.arg(FinanceFx::today(), dh));
         QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(shbj, ',') FROM skfx"_s), u"已审核,未审核"_s);

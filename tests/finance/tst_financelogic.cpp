@@ -1,8 +1,10 @@
 #include "Fixture.h"
+#include "PgServer.h"
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
+#include "data/Posting.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/Debts.h"
 #include "finance/logic/IncomeExpense.h"
@@ -97,8 +99,6 @@ private slots:
             return;
         }
         QCOMPARE(n.value(), side->prefix + day8() + expected);
-        // The dataset now lists the day's rows in number order.
-        QCOMPARE(side->debtSet(*db.dm())->recordCount(), seeded.size());
         // After a save the next number comes without a query; 9999 ends the day.
         QCOMPARE(Debts::nextNumber(*side, *n, QDate::currentDate()).value(),
                  side->prefix + day8() + u"%1"_s.arg(expected.toInt() + 1, 4, 10, QChar(u'0')));
@@ -129,22 +129,22 @@ private slots:
         Dataset *pay = side->repaySet(dm);
         pay->reopen(u"SELECT * FROM %1 ORDER BY id"_s.arg(side->repayTable));
         pay->last();
-        QCOMPARE(Debts::unaudit(dm, *side), Debts::Unaudit::Done);
+        QCOMPARE(Debts::unaudit(dm, *side, pay->currentRowid()), Debts::Unaudit::Done);
         const QString party = side->party.join(u"||'|'||"_s);
         QCOMPARE(txt(db, u"SELECT rq||'|'||dh||'|'||%1||'|'||qk||'|'||jsr||'|'||bz||'|'||ifnull(kdrq,'null') FROM %2"_s
                              .arg(party, side->debtTable)),
                  u"2026-03-05|%1|%2|75.0|李四|结清|null"_s.arg(dh, partyOf(*side, u"张三"_s).join(u'|')));
-        QCOMPARE(pay->text(u"shbj"_s), u"未审核"_s);
-        QCOMPARE(Debts::unaudit(dm, *side), Debts::Unaudit::AlreadyUnaudited);
+        QCOMPARE(pay->text(u"shbj"_s), u"未审核"_s);   // the open list followed
+        QCOMPARE(Debts::unaudit(dm, *side, pay->currentRowid()), Debts::Unaudit::AlreadyUnaudited);
         QCOMPARE(txt(db, owed), u"75.0"_s);
 
         // Un-audit the first: its amount comes back onto the debt.
         pay->first();
-        QCOMPARE(Debts::unaudit(dm, *side), Debts::Unaudit::Done);
+        QCOMPARE(Debts::unaudit(dm, *side, pay->currentRowid()), Debts::Unaudit::Done);
         QCOMPARE(txt(db, owed), u"105.0"_s);
 
         // Modifying the un-audited repayment saves it audited and posts the new amount.
-        Debts::Repayment r{QDate(2026, 3, 6), dh, partyOf(*side, u"张三"_s), D("120"), u"李四"_s, QString()};
+        Debts::Repayment r{QDate(2026, 3, 6), dh, partyOf(*side, u"张三"_s), D("120"), u"李四"_s, QString(), pay->currentRowid()};
         Debts::saveRepayment(dm, *side, Debts::Mode::Modify, r);
         QCOMPARE(txt(db, owed), u"-15.0"_s);
         QCOMPARE(txt(db, u"SELECT shbj||je FROM %1 ORDER BY id LIMIT 1"_s.arg(side->repayTable)), u"已审核120.0"_s);
@@ -192,12 +192,39 @@ private slots:
         const QString before = snapshot(db, *side);
         db.failOn(u"boom"_s, trigger, u"disk full"_s);
         if (unaudit)
-            QVERIFY_THROWS_EXCEPTION(DbError, Debts::unaudit(dm, *side));
+            QVERIFY_THROWS_EXCEPTION(DbError, Debts::unaudit(dm, *side, side->repaySet(dm)->currentRowid()));
         else
             QVERIFY_THROWS_EXCEPTION(DbError, repay(db, *side, dh, "30"));
         QCOMPARE(snapshot(db, *side), before);
         if (unaudit)
             QCOMPARE(side->repaySet(dm)->text(u"shbj"_s), u"已审核"_s);
+    }
+
+    // On a server, a debt number another counter's posting holds (not saved yet) is refused
+    // with nothing written; once that posting is over, the number is free again.
+    void numberHeldByAnotherCounter()
+    {
+        ODV_NEED_SERVER();
+        TestDb db(TestDb::Server);
+        DataModule &dm = *db.dm();
+        const QString dh = Debts::numberFor(Debts::Receivables, QDate::currentDate(), 1);
+        const Debts::Debt d{dh, QDate(2026, 3, 1), {u"8001"_s, u"张三"_s}, D("9"), u"王五"_s, {}};
+        {
+            DataModule other(db.location());
+            DM1 = &dm;   // the other counter's data module took the program's place
+            Transaction held(other.connection);
+            QVERIFY(Posting::claimNumber(other.connection, dh));
+            try {
+                Debts::saveDebt(dm, Debts::Receivables, Debts::Mode::New, d, QDate::currentDate());
+                QFAIL("saved a number another counter holds");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), Debts::NumberTaken);
+            }
+            QCOMPARE(txt(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
+        }
+        DM1 = &dm;
+        Debts::saveDebt(dm, Debts::Receivables, Debts::Mode::New, d, QDate::currentDate());
+        QCOMPARE(txt(db, u"SELECT dh FROM ysfx"_s), dh);
     }
 
     // Quotes and statement text in every typed value are stored and found as typed.
@@ -251,8 +278,9 @@ private slots:
         TestDb db;
         DataModule &dm = *db.dm();
         using namespace IncomeExpense;
+        dm.incomeExpenses->reopen(u"SELECT * FROM szfx ORDER BY id"_s);
         save(dm, Mode::New, {QDate(2026, 3, 1), Income, u"房租"_s, u"王五"_s, QString(), D("100.46")});
-        save(dm, Mode::New, {QDate(2026, 3, 1), Expense, u"水电"_s, u"王五"_s, QString(), D("30")});
+        const qint64 water = save(dm, Mode::New, {QDate(2026, 3, 1), Expense, u"水电"_s, u"王五"_s, QString(), D("30")});
         QCOMPARE(txt(db, u"SELECT group_concat(lb||':'||se||':'||ze, ',') FROM szfx"_s),
                  u"收入:100.46:0.0,支出:0.0:30.0"_s);
         const Totals t = ofRows(*dm.incomeExpenses);
@@ -260,8 +288,7 @@ private slots:
         QCOMPARE(t.expense, D("30"));
         QCOMPARE(t.difference(), D("70.46"));
 
-        dm.incomeExpenses->last();
-        save(dm, Mode::Modify, {QDate(2026, 3, 2), Income, u"水电"_s, u"王五"_s, u"退回"_s, D("30")});
+        save(dm, Mode::Modify, {QDate(2026, 3, 2), Income, u"水电"_s, u"王五"_s, u"退回"_s, D("30"), water});
         QCOMPARE(txt(db, u"SELECT lb||':'||se||':'||ze||':'||rq||':'||bz FROM szfx WHERE id=2"_s),
                  u"收入:30.0:0.0:2026-03-02:退回"_s);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,

@@ -1,5 +1,4 @@
 #include "GoodsFixture.h"
-#include "data/Sql.h"
 #include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
@@ -7,9 +6,10 @@ using namespace Qt::StringLiterals;
 void GoodsFx::goods(const QString &txm, const QString &ppgg, const QString &dw, const QString &lb,
                     const QString &xj, const QString &ztbj)
 {
-    db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje,slt,jet,jfjs,ms,bz,ztbj) "
-            u"VALUES (%1,%2,%3,%4,5,%5,2,4.5,9,1,0.05,0.1,'desc','',%6)"_s
-                .arg(Sql::q(txm), Sql::q(ppgg), Sql::q(dw), Sql::q(lb), xj, Sql::q(ztbj)));
+    // The price is a number the tests write (spliced as one).
+    db.dm()->connection.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,jj,xj,kcsl,kcjg,kcje,slt,jet,jfjs,ms,bz,ztbj) "
+                             u"VALUES (?,?,?,?,5,%1,2,4.5,9,1,0.05,0.1,'desc','',?)"_s.arg(xj),
+                             {txm, ppgg, dw, lb, ztbj});
 }
 
 QStringList GoodsFx::column(const QString &table, const QString &col, const QString &where)

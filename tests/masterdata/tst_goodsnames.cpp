@@ -21,27 +21,28 @@ struct NamesFx {
         const QList<std::pair<const char *, const char *>> goods = {
             {"6901", "全棉四件套 1.8米 #1999"}, {"6902", "O'Neil 被"}, {nullptr, "无码床单"}, {"7001", nullptr},
             {"", "空码"}, {"7002", ""}, {"AB-12", "Ab-12 纯棉"}, {"ab-13", "aB-13 天丝 天丝"}, {"6903", "床单床单"},
-            {"X6904", "ÉCRU 床笠"}, {"6905", "全棉四件套 1.8米 #19"},
+            {"X6904", "ÉCRU 床笠"}, {"6905", "全棉四件套 1.8米 #19"}, {"6906", "100%棉 床_笠!"},
         };
         Transaction t(db.dm()->connection);
         for (const auto &[code, name] : goods)
-            db.exec(u"INSERT INTO sp (txm, ppgg) VALUES (%1, %2)"_s.arg(
-                code ? Sql::q(QString::fromUtf8(code)) : u"NULL"_s, name ? Sql::q(QString::fromUtf8(name)) : u"NULL"_s));
+            db.dm()->connection.exec(u"INSERT INTO sp (txm, ppgg) VALUES (?, ?)"_s,
+                                     {code ? QVariant(QString::fromUtf8(code)) : QVariant(),
+                                      name ? QVariant(QString::fromUtf8(name)) : QVariant()});
         t.commit();
     }
     std::vector<qint64> engine(const QString &name, const QString &code)
     {
         std::vector<qint64> ids;
-        for (const QVariantList &r : db.dm()->connection.rows(u"SELECT id FROM sp WHERE ppgg "_s + Sql::likeAny(name)
-                                                          + u" AND txm "_s + Sql::likeAny(code) + u" ORDER BY id"_s))
+        for (const QVariantList &r : db.dm()->connection.rows(
+                 u"SELECT id FROM sp WHERE "_s + Sql::like(u"ppgg"_s) + u" AND "_s + Sql::like(u"txm"_s) + u" ORDER BY id"_s,
+                 {Sql::contains(name), Sql::contains(code)}))
             ids.push_back(r.value(0).toLongLong());
         return ids;
     }
     std::vector<qint64> found(const QString &name, const QString &code)
     {
         std::vector<qint64> ids;
-        for (const QVariantList &r : db.dm()->connection.rows(u"SELECT id FROM goods_found(%1, %2) ORDER BY id"_s.arg(
-                 Sql::q(name), Sql::q(code))))
+        for (const QVariantList &r : db.dm()->connection.rows(u"SELECT id FROM goods_found(?, ?) ORDER BY id"_s, {name, code}))
             ids.push_back(r.value(0).toLongLong());
         return ids;
     }
@@ -65,7 +66,7 @@ class GoodsNamesTest : public QObject {
     Q_OBJECT
 private slots:
     // The copy finds the goods the engine's LIKE finds, in entry order; goods_found gives
-    // the same ids, from the copy or (for a text with a wildcard) from the engine.
+    // the same ids, from the copy or (while a change is not committed) from the engine.
     void findsWhatTheEngineFinds()
     {
         NamesFx fx;
@@ -78,17 +79,33 @@ private slots:
             QVERIFY2(*got == want, qPrintable(name + u'/' + code));
             QVERIFY2(fx.found(name, code) == want, qPrintable(name + u'/' + code));
             // Among the first goods in entry order, up to a limit, as the probe counts them.
-            const int among = fx.db.scalar(u"SELECT count(*) FROM (SELECT 1 FROM (SELECT ppgg, txm FROM sp ORDER BY id "
-                                           u"LIMIT 6) WHERE ppgg "_s + Sql::likeAny(name) + u" AND txm "_s
-                                           + Sql::likeAny(code) + u" LIMIT 2)"_s)
+            const int among = fx.db.dm()
+                                  ->connection
+                                  .scalar(u"SELECT count(*) FROM (SELECT 1 FROM (SELECT ppgg, txm FROM sp ORDER BY id "
+                                          u"LIMIT 6) WHERE "_s + Sql::like(u"ppgg"_s) + u" AND "_s + Sql::like(u"txm"_s)
+                                              + u" LIMIT 2)"_s,
+                                          {Sql::contains(name), Sql::contains(code)})
                                   .toInt();
             QCOMPARE(fx.names.countAmongFirst(name, code, 6, 2), std::optional<int>(among));
         }
-        for (const QString &wild : {u"全%#19"_s, u"床_"_s}) {
-            QVERIFY(!fx.names.find(wild, QString()));
-            QVERIFY(!fx.engine(wild, QString()).empty());
-            QCOMPARE(fx.found(wild, QString()), fx.engine(wild, QString()));
+        // A typed %, _ or ! is a letter like any other: only the goods holding it.
+        const QList<std::pair<QString, int>> signs = {{u"%"_s, 1}, {u"_"_s, 1}, {u"!"_s, 1}, {u"0%棉"_s, 1},
+                                                      {u"床_笠!"_s, 1}, {u"全%#19"_s, 0}, {u"床_"_s, 1}};
+        for (const auto &[text, count] : signs) {
+            const std::vector<qint64> want = fx.engine(text, QString());
+            QCOMPARE(want.size(), size_t(count));
+            QCOMPARE(fx.names.find(text, QString()), std::optional(want));
+            QCOMPARE(fx.found(text, QString()), want);
         }
+        Transaction t(fx.db.dm()->connection);
+        fx.db.exec(u"UPDATE sp SET ppgg = '50%_麻' WHERE txm = '6901'"_s);
+        QVERIFY(!fx.names.find(u"%"_s, QString()));
+        for (const auto &[text, count] : signs) {
+            const std::vector<qint64> want = fx.engine(text, QString());
+            QCOMPARE(fx.found(text, QString()), want);
+            QCOMPARE(fx.found(QString(), text), fx.engine(QString(), text));
+        }
+        QCOMPARE(fx.found(u"%_"_s, QString()).size(), size_t(1));
     }
 
     // Goods added, renamed and deleted are found as they now are once committed; a rolled

@@ -6,6 +6,7 @@
 #include "masterdata/GoodsPicker.h"
 #include "masterdata/CounterGoodsPicker.h"
 #include "masterdata/GoodsDialog.h"
+#include "ui/Conditions.h"
 #include "ui/DbGrid.h"
 #include "ui/PickerPanel.h"
 #include <QPushButton>
@@ -117,7 +118,7 @@ private slots:
                                .arg(i, 4, 10, QChar(u'0')));
             t.commit();
         }
-        QCOMPARE(GoodsSearch::isCommon({u"where ppgg like '%"_s + text + u"%'"_s}), common);
+        QCOMPARE(GoodsSearch::isCommon(Conditions().like(u"ppgg"_s, text).query({})), common);
         GoodsPicker picker;
         picker.show();
         picker.Edit2->setText(text);

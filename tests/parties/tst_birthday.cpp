@@ -98,11 +98,9 @@ private slots:
                   u"('3','丙','阳历','2012-9-17',null),('4','丁','未知','','keep'),('5','戊','阴历','1990-02-30','')"_s);
         Dataset *q = f.dm()->members;
         q->reopen({u"SELECT * FROM kh"_s, u"where bm<>'3'"_s, u"order by id"_s});
-        QCOMPARE(Birthday::convertAll(q), QString());
+        QCOMPARE(Birthday::convertAll(f.dm()->connection, *q).refusal, QString());
         QCOMPARE(f.column(u"kh"_s, u"bz"_s),
                  (QStringList{u""_s, u"0815"_s, u"0802"_s, u"null"_s, u"keep"_s, u"0230"_s}));
-        QVERIFY(q->eof());
-        QCOMPARE(q->currentIndex(), q->recordCount() - 1);
     }
 
     // A solar birthday that is no date stops the batch before anything is kept.
@@ -113,10 +111,10 @@ private slots:
                   u"('1','甲','阴历','1980-08-15',''),('X''9','乙','阳历','1990-02-30','old'),('3','丙','阳历','2012-09-17','')"_s);
         Dataset *q = f.dm()->members;
         q->reopen({u"SELECT * FROM kh"_s, u"order by id"_s});
-        QCOMPARE(Birthday::convertAll(q), u"会员卡号“X'9”的阳历生日“1990-02-30”不是有效日期，请先修改该会员的生日！"_s);
+        const Birthday::Conversion done = Birthday::convertAll(f.dm()->connection, *q);
+        QCOMPARE(done.refusal, u"会员卡号“X'9”的阳历生日“1990-02-30”不是有效日期，请先修改该会员的生日！"_s);
         QCOMPARE(f.column(u"kh"_s, u"bz"_s), (QStringList{u""_s, u""_s, u"old"_s, u""_s}));
-        QCOMPARE(q->text(u"bm"_s), u"X'9"_s);
-        QCOMPARE(q->text(u"bz"_s), u"old"_s);
+        QCOMPARE(Dataset::toText(q->valueAt(done.row, q->fieldIndex(u"bm"_s))), u"X'9"_s);
         QCOMPARE(f.dm()->connection.transactionDepth(), 0);
     }
 };

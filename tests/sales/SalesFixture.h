@@ -44,6 +44,57 @@ inline SalesBill::Header header(const QString &dh, const SalesBill::Totals &t)
     return h;
 }
 
+// A bill keyed by the counter's rules alone, as the counter keys it: lines by code priced
+// for the member's discount and level, changed and deleted by their position in the bill.
+struct Keyed {
+    DataModule &dm;
+    QString dh;
+    SalesBill::Mode mode = SalesBill::Mode::New;
+    Decimal zk = Decimal::fromString(QStringLiteral("0.9"));
+    QString level = QStringLiteral("金卡");
+
+    // Today's first free number, no lines yet.
+    static Keyed fresh(DataModule &dm, const QDate &today = SalesFx::today())
+    {
+        return Keyed{dm, SalesBill::firstNumber(dm, today).value()};
+    }
+    QList<SalesBill::Line> lines() const { return SalesBill::readLines(dm, mode, dh); }
+    SalesBill::Totals totals() const { return SalesBill::totals(lines()); }
+    qint64 add(const QString &code) { return add(SalesBill::lookupGoods(dm, code)); }
+    qint64 add(const SalesBill::Goods &g) { return SalesBill::appendLine(dm, dh, g, zk, level, totals()); }
+    Keyed &with(const QStringList &codes)
+    {
+        for (const QString &c : codes)
+            add(c);
+        return *this;
+    }
+    void change(int at, const char *q, const char *p, const char *a)
+    {
+        SalesBill::changeLine(dm, lines().at(at), Decimal::fromString(QString::fromLatin1(q)),
+                              Decimal::fromString(QString::fromLatin1(p)), Decimal::fromString(QString::fromLatin1(a)),
+                              level, totals());
+    }
+    void remove(int at) { SalesBill::deleteLine(dm, lines().at(at)); }
+    void reprice(const Decimal &discount, const QString &memberLevel)
+    {
+        zk = discount;
+        level = memberLevel;
+        SalesBill::repriceLines(dm, lines(), zk, level);
+    }
+    // The held bill of this number, in modify mode.
+    static Keyed held(DataModule &dm, const QString &dh)
+    {
+        SalesBill::settlePending(dm);
+        return Keyed{dm, dh, SalesBill::Mode::Modify};
+    }
+};
+
+// The id of a bill's header row.
+inline qint64 billId(TestDb &db, const QString &dh)
+{
+    return db.dm()->connection.scalar(QStringLiteral("SELECT min(id) FROM xsglz WHERE dh=?"), {dh}).toLongLong();
+}
+
 // A value read back as the program shows it (amounts in their shortest form).
 inline QString text(TestDb &db, const QString &sql) { return Dataset::toText(db.scalar(sql)); }
 

@@ -19,7 +19,7 @@ struct ShopFixture {
     {
         SalesFx::seed(db);
         db.exec(QStringLiteral("INSERT INTO yhsz (yhmc,yhmm) VALUES ('收银员','1')"));
-        db.dm()->operators->reopen(QStringLiteral("select * from yhsz where yhmc=") + Sql::q(user));
+        db.dm()->operators->reopen(Query({QStringLiteral("select * from yhsz where yhmc=?")}, {user}));
         main = std::make_unique<MainWindow>();
         main->show();
         main->activateWindow();

@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include "util/Decimal.h"
+#include "data/Sql.h"
 
 using namespace Qt::StringLiterals;
 using namespace SalesBill;
@@ -28,13 +29,9 @@ using namespace SalesBill;
 namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
-QString billWith(DataModule &dm, const QStringList &codes)
+SalesFx::Keyed billWith(DataModule &dm, const QStringList &codes)
 {
-    const QString dh = *firstNumber(dm, SalesFx::today());
-    openNewLines(dm, dh);
-    for (const QString &c : codes)
-        appendLine(dm, dh, lookupGoods(dm, c), D("0.9"), u"金卡"_s);
-    return dh;
+    return SalesFx::Keyed::fresh(dm).with(codes);
 }
 
 // A row's values as the program shows them, joined by '|'.
@@ -60,7 +57,7 @@ QString rows(TestDb &db, const QString &sql)
 }
 
 // The same, read through a window's dataset (its own way of reading a result on each engine).
-QString listed(Dataset *ds, const QStringList &sql)
+QString listed(Dataset *ds, const Query &sql)
 {
     ds->reopen(sql);
     QStringList out;
@@ -118,11 +115,11 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
         QCOMPARE(dh, numberFor(today, 1));
-        dm.billLines->last();
-        changeLine(dm, D("2"), D("50"), D("100"), u"金卡"_s);
-        const Totals t = totals(*dm.billLines);
+        k.change(2, "2", "50", "100");
+        const Totals t = k.totals();
         QCOMPARE(t.amount.toString(), u"122.14"_s);
         const Header h = SalesFx::header(dh, t);
         QCOMPARE(checkout(dm, Mode::New, h, t.amount.round1(), D("100"), today), dh);
@@ -147,14 +144,13 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        QCOMPARE(hold(dm, Mode::New, SalesFx::header(dh, totals(*dm.billLines)), today), dh);
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
+        QCOMPARE(hold(dm, Mode::New, SalesFx::header(dh, k.totals()), today), dh);
         QCOMPARE(row(db, u"SELECT shbj FROM xsglz"_s), u"未审核"_s);
-        openHeldLines(dm, dh);
-        dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-        dm.billLines->first();
-        deleteLine(dm, Mode::Modify, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
+        SalesFx::Keyed m = SalesFx::Keyed::held(dm, dh);
+        m.remove(0);
+        m.add(u"6903"_s);
         QCOMPARE(row(db, u"SELECT count(*) FROM xsglc WHERE bj='ds'"_s), u"1"_s);
         QCOMPARE(row(db, u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s), u"1"_s);
         settlePending(dm);
@@ -217,7 +213,9 @@ private slots:
         QCOMPARE(row(server, u"SELECT count(*) FROM quanxian WHERE qx='库存归零'"_s), u"2"_s);
         // A counter's line appended through the list keeps the counter's name.
         SalesFx::seed(server);
-        billWith(dm, {u"6901"_s});
+        const SalesFx::Keyed k = billWith(dm, {u"6901"_s});
+        dm.billLines->reopen(linesQuery(dm, Mode::New, k.dh));
+        QCOMPARE(dm.billLines->recordCount(), 1);
         QCOMPARE(dm.billLines->fieldNames().contains(u"gt"_s), false);
         QCOMPARE(row(server, u"SELECT count(*) FROM xsglc WHERE gt=current_setting('application_name')"_s), u"1"_s);
     }
@@ -304,7 +302,7 @@ private slots:
         Dataset *list = listOf(dm, Kind::Purchase);
         list->reopen(u"select*from cgfx order by id"_s);
         list->first();
-        QCOMPARE(StockPostings::unaudit(dm, Kind::Purchase), StockPostings::Unaudit::Done);
+        QCOMPARE(StockPostings::unaudit(dm, Kind::Purchase, list->currentRowid()), StockPostings::Unaudit::Done);
         QCOMPARE(row(db, u"SELECT kcsl, kcje FROM sp WHERE txm='6901'"_s), u"6|42"_s);
     }
 
@@ -330,7 +328,7 @@ private slots:
         QCOMPARE(row(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
         dm.customerRepayments->reopen(u"select*from skfx order by id"_s);
         dm.customerRepayments->last();
-        QCOMPARE(Debts::unaudit(dm, Receivables), Debts::Unaudit::Done);
+        QCOMPARE(Debts::unaudit(dm, Receivables, dm.customerRepayments->currentRowid()), Debts::Unaudit::Done);
         QCOMPARE(row(db, u"SELECT dh, qk FROM ysfx"_s), dh + u"|40.5"_s);
         QCOMPARE(row(db, u"SELECT count(*), sum(je) FROM skfx WHERE shbj='已审核'"_s), u"1|60"_s);
     }
@@ -388,6 +386,29 @@ private slots:
     // The statistics (each grouping), their totals, charts and drill-down, the commission,
     // the sales details and the bill list over one fixture: the same figures on both.
     void reports_data() { addEngineRows(); }
+    // A chart's grouped statements, read at once on readers of their own, bind the
+    // conditions' values: a typed quote or percent is text, not SQL or a wildcard.
+    void chartsBindTheirConditions_data() { addEngineRows(); }
+    void chartsBindTheirConditions()
+    {
+        QFETCH(TestDb::Engine, engine);
+        TestDb db(engine);
+        seedReports(db);
+        db.exec(u"UPDATE xsfx SET hymc='张''%' WHERE hymc='张三'"_s);
+        Connection &c = db.dm()->connection;
+        const QDate from(2026, 3, 1), to(2026, 3, 2);
+        auto by = [&](const QString &group, const QString &typed) {
+            const Query cond({u"where rq>=? and rq<=?"_s, u"and "_s + Sql::like(u"hymc"_s)},
+                             {from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s), Sql::contains(typed)});
+            return ChartFigures::read(c, {u"xsfx"_s, u"je"_s, group}, cond, true, from, to);
+        };
+        QCOMPARE(bars(by(u"hybm"_s, u"张'%"_s).groups), u"8001/=65.34"_s);
+        QCOMPARE(bars(by(u"hybm"_s, u"张'%"_s).periods), u"2026-03-01/=72.14 2026-03-02/=-6.8"_s);
+        QCOMPARE(bars(by({}, u"'"_s).groups), u"蚕丝被/6902 床=50 纯棉枕套/6901 个=9.84 枕\\芯/6904 个=5.5"_s);
+        QCOMPARE(bars(by(u"jsr"_s, u"%"_s).groups), u"王五/=72.14 赵六/=-6.8"_s);
+        QVERIFY(by(u"hybm"_s, u"' OR 1=1 --"_s).groups.isEmpty());
+    }
+
     void reports()
     {
         QFETCH(TestDb::Engine, engine);
@@ -435,13 +456,13 @@ private slots:
         typed.party = u"800"_s;
         typed.employee = u"赵"_s;
         QCOMPARE(run(sales, typed, Grouping::Party), u"8001|6904|枕\\芯|个|1|5.5|3|2.5"_s);
-        QCOMPARE(rows(db, (QStringList{u"SELECT count(*) FROM xsfx"_s}
-                           + LineStatistics::drillConditions(sales, f, Grouping::Employee, u"6901"_s, u"纯棉枕套"_s,
-                                                             u"个"_s, u"赵六"_s)).join(u'\n')),
-                 u"2"_s);
+        const Query drill = Query(u"SELECT count(*) FROM xsfx"_s)
+                            << LineStatistics::drillConditions(sales, f, Grouping::Employee, u"6901"_s, u"纯棉枕套"_s,
+                                                               u"个"_s, u"赵六"_s);
+        QCOMPARE(c.scalar(drill.text(), drill.values).toInt(), 2);
 
         // The charts: per day, and the largest groups of each grouping.
-        const QStringList cond = f.conditions(sales);
+        const Query cond = f.conditions(sales);
         ChartFigures::Figures byGoods = ChartFigures::read(c, {u"xsfx"_s, u"je"_s, {}}, cond, true, from, to);
         QCOMPARE(bars(byGoods.periods), u"2026-03-01/=72.14 2026-03-02/=30.1"_s);
         QCOMPARE(bars(byGoods.groups), u"蚕丝被/6902 床=50 纯棉枕套/6901 个=46.74 枕\\芯/6904 个=5.5"_s);
@@ -461,13 +482,13 @@ private slots:
         // The sales details and the bill list, with their sums, under typed conditions.
         Conditions detail;
         detail.like(u"ppgg"_s, u"枕\\"_s).dateRange(u"rq"_s, from, to);
-        QCOMPARE(listed(dm.salesDetails, QStringList{u"SELECT dh, je FROM xsfx"_s} + detail.lines() + QStringList{u"order by id"_s}),
+        QCOMPARE(listed(dm.salesDetails, detail.query({u"SELECT dh, je FROM xsfx"_s}, {u"order by id"_s})),
                  u"XS202603020002|5.5"_s);
         QCOMPARE(Sums::over(u"xsfx"_s, {u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s}, f.conditions(sales)),
                  (QStringList{u"6"_s, u"102.24"_s, u"65"_s, u"37.24"_s}));
         Conditions bills;
         bills.like(u"dh"_s, u"xs2026"_s).like(u"jsr"_s, u"赵"_s).like(u"bz"_s, u"a\\b"_s);
-        QCOMPARE(listed(dm.salesBills, QStringList{u"SELECT dh, hjsl, hjje FROM xsglz"_s} + bills.lines() + QStringList{u"order by dh"_s}),
+        QCOMPARE(listed(dm.salesBills, bills.query({u"SELECT dh, hjsl, hjje FROM xsglz"_s}, {u"order by dh"_s})),
                  u"XS202603020001|3|36.9"_s);
         QCOMPARE(Sums::over(u"xsglz"_s, {u"hjsl"_s, u"hjje"_s}, {u"where rq='2026-03-02'"_s}), (QStringList{u"3"_s, u"30.1"_s}));
     }

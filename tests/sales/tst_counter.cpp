@@ -14,6 +14,9 @@
 #include "sales/BillLineDialog.h"
 #include "sales/HeldBillPicker.h"
 #include "sales/CheckoutDialog.h"
+#include "sales/SalesBillListWindow.h"
+#include "sales/SalesBillViewer.h"
+#include "TableDump.h"
 #include "ui/DbGrid.h"
 #include "ui/SearchPicker.h"
 #include <QStringDecoder>
@@ -188,6 +191,9 @@ private slots:
         QCOMPARE(c.val(u"SELECT qk||'|'||bz||'|'||dh||'|'||rq||'|'||kdrq||'|'||jsr FROM ysfx"_s),
                  u"11.1|销售欠款|%1|%2|%2|王五"_s.arg(dh, c.today));
         QCOMPARE(c.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"261.07|161.1"_s);
+        // The stock view shows the goods posted last.
+        QCOMPARE(c.db.dm()->stockView->recordCount(), 1);
+        QCOMPARE(c.db.dm()->stockView->text(u"txm"_s) + c.db.dm()->stockView->text(u"kcsl"_s), u"69022"_s);
 
         QFile f(device);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -268,7 +274,7 @@ private slots:
         QCOMPARE(c.w->E2->text(), u"62.3"_s);
         QCOMPARE(c.gridRows(), 2);
 
-        c.db.dm()->billLines->first();
+        c.w->bill().lines().first();
         c.key(Qt::Key_F10);
         QCOMPARE(c.msgs.last(), u"确定要删除此明细么？"_s);
         QCOMPARE(c.gridRows(), 1);
@@ -300,7 +306,7 @@ private slots:
         c.key(Qt::Key_F5);
         QCOMPARE(c.val(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"45"_s);   // … is kept
         QCOMPARE(c.w->E2->text(), u"57.3"_s);
-        c.db.dm()->billLines->first();
+        c.w->bill().lines().first();
         c.key(Qt::Key_F10);
         c.scan(u"6903"_s);
         c.key(Qt::Key_F8);
@@ -340,6 +346,101 @@ private slots:
         QCOMPARE(c.val(u"SELECT group_concat(txm, ',') FROM xsfx"_s), u"6901"_s);
         QCOMPARE(c.val(u"SELECT count(*)||max(shbj) FROM xsglz"_s), u"1已审核"_s);
         QCOMPARE(c.w->ST1->text(), u"新增"_s);
+    }
+
+    // The bill list and its viewer open on another bill while the counter keys one: the
+    // counter's grid keeps its own lines, and its checkout posts exactly those.
+    void otherWindowsLeaveTheCountersLines()
+    {
+        Counter c;
+        c.w->jsr->setText(u"王五"_s);
+        c.scan(u"6901"_s);
+        c.scan(u"6902"_s);
+        c.key(Qt::Key_F8);                     // held: XS…0001
+        c.scan(u"6903"_s);
+        SalesBillListWindow::openWindow();
+        QVERIFY(salesBillListWindow && salesBillListWindow->dataset()->locate(u"dh"_s, c.number(1)));
+        SalesBillViewer::openWindow();
+        salesBillViewer->showCurrentBill();
+        QCOMPARE(c.db.dm()->billLines->recordCount(), 2);
+        QCOMPARE(c.gridRows(), 1);
+        QCOMPARE(c.w->bill().lines().text(u"txm"_s), u"6903"_s);
+        c.scan(u"6901"_s);                     // the new line is the current one
+        QCOMPARE(c.w->bill().lines().text(u"txm"_s), u"6901"_s);
+        QCOMPARE(c.gridRows(), 2);
+        QCOMPARE(c.db.dm()->billLines->recordCount(), 2);   // the viewer's bill as it was
+        c.checkout(u"30"_s);
+        c.key(Qt::Key_F7);
+        QCOMPARE(c.val(u"SELECT group_concat(dh||txm, ',') FROM (SELECT dh, txm FROM xsfx ORDER BY id)"_s),
+                 c.number(2) + u"6903,"_s + c.number(2) + u"6901"_s);
+        // The list follows the new bill, on the row it stood on.
+        salesBillListWindow->dataset()->refreshIfOutdated();
+        QCOMPARE(salesBillListWindow->dataset()->recordCount(), 2);
+        QCOMPARE(salesBillListWindow->dataset()->text(u"dh"_s), c.number(1));
+        salesBillViewer->close();
+        salesBillListWindow->close();
+    }
+
+    // Hostile text as a goods code and as a member's card, both saved first and then used
+    // at the counter: the card finds exactly its member, the code its goods, and the
+    // checkout writes exactly the bill's rows, the goods' stock and the member's totals.
+    void hostileCodeAndCard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quote") << u"'"_s;
+        QTest::newRow("two quotes") << u"''"_s;
+        QTest::newRow("backslash quote") << u"\\'"_s;
+        QTest::newRow("backslash") << u"\\"_s;
+        QTest::newRow("percent") << u"%"_s;
+        QTest::newRow("underscore") << u"_"_s;
+        QTest::newRow("dollars") << u"$$"_s;
+        QTest::newRow("or 1=1") << u"x\\' OR 1=1 --"_s;
+        QTest::newRow("drop table") << u"'; DROP TABLE sp; --"_s;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+        QTest::newRow("300 quotes") << QString(300, u'\'');
+    }
+    void hostileCodeAndCard()
+    {
+        QFETCH(QString, text);
+        Counter c;
+        Connection &conn = c.db.dm()->connection;
+        conn.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,xj,kcsl,kcjg,kcje,jfjs,ztbj) VALUES (?,'奇货','个','床品',10,5,6,30,1,'打折')"_s, {text});
+        conn.exec(u"INSERT INTO kh (bm,mc,xb,dj,zk,zjf,zxf,ztbj) VALUES (?,'奇客','男','金卡',0.9,0,0,'可用')"_s, {text});
+        // What the database kept (a lone surrogate is not text: it is kept as U+FFFD).
+        const QString code = conn.scalar(u"SELECT txm FROM sp WHERE ppgg='奇货'"_s).toString();
+        const QString card = conn.scalar(u"SELECT bm FROM kh WHERE mc='奇客'"_s).toString();
+        const QStringList before = TableDump::rows(conn);
+        // A session that takes a backslash as an escape in string literals: the values go
+        // bound, so it changes nothing.
+        if (c.db.engine() == TestDb::Server)
+            conn.exec(u"SET standard_conforming_strings = off"_s);
+
+        c.w->jsr->setText(u"王五"_s);
+        c.w->hybm->setText(card);
+        QCOMPARE(c.w->hymc->text(), u"奇客"_s);
+        c.w->txm->setText(code);
+        QCOMPARE(c.w->ppgg->text(), u"奇货"_s);
+        c.w->txm->setFocus();
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.gridRows(), 1);
+        QCOMPARE(c.w->E2->text(), u"9"_s);
+        c.checkout(u"5"_s);
+        c.msgs.answers.push_back(QMessageBox::No);   // paid short: a receivable
+        c.key(Qt::Key_F7);
+
+        const QStringList diff = TableDump::difference(before, TableDump::rows(conn));
+        QStringList kinds;
+        for (const QString &l : diff)
+            kinds << l.section(u' ', 0, 1);
+        kinds.sort();
+        QCOMPARE(kinds, (QStringList{u"+ kh"_s, u"+ sp"_s, u"+ xsfx"_s, u"+ xsglc"_s, u"+ xsglz"_s, u"+ ysfx"_s,
+                                     u"- kh"_s, u"- sp"_s}));
+        QCOMPARE(c.val(u"SELECT count(*) FROM xsfx WHERE txm=(SELECT txm FROM sp WHERE ppgg='奇货')"
+                       u" AND hybm=(SELECT bm FROM kh WHERE mc='奇客')"_s), u"1"_s);
+        QCOMPARE(c.val(u"SELECT kcsl||'/'||kcje FROM sp WHERE ppgg='奇货'"_s), u"4.0/24.0"_s);
+        QCOMPARE(c.val(u"SELECT zjf||'|'||zxf FROM kh WHERE mc='奇客'"_s), u"9.0|9.0"_s);
+        QCOMPARE(c.val(u"SELECT qk FROM ysfx"_s), u"4"_s);
+        QCOMPARE(c.val(u"SELECT count(*) FROM sp"_s), u"4"_s);
     }
 
     // A refund bill: quantity -1 (red), due -50, refunded 40 only: the shop's debt is kept.
@@ -423,7 +524,7 @@ private slots:
         c.scan(u"6902"_s);
         if (price.startsWith(u'-')) {
             c.db.exec(u"UPDATE xsglc SET sl=-1, jg=50, je=-50"_s);
-            c.db.dm()->billLines->refresh();
+            c.w->bill().lines().refresh();
             c.w->recomputeTotals();
         }
         if (answer == u"yes"_s)
@@ -660,7 +761,7 @@ private slots:
         c.w->jsr->setText(u"王五"_s);
         c.scan(u"6902"_s);
         c.scan(u"6902"_s);
-        c.db.dm()->billLines->first();
+        c.w->bill().lines().first();
         c.lineDialog(u"600000000"_s);
         c.key(Qt::Key_F11);
         QCOMPARE(c.w->E2->text(), u"533280000888.8"_s);
@@ -668,7 +769,7 @@ private slots:
 
         const QString before = SalesFx::snapshot(c.db);
         for (const QString &typed : {u"600000000"_s, u"549755813888.0001"_s}) {
-            c.db.dm()->billLines->last();
+            c.w->bill().lines().last();
             bool stayed = false;
             c.modal.drivers.push_back([&](QDialog *d) {
                 auto *x = static_cast<BillLineDialog *>(d);

@@ -56,16 +56,16 @@ int counter(const QStringList &args)
             const auto number = SalesBill::firstNumber(dm, today);
             if (!number)
                 return 3;
-            SalesBill::openNewLines(dm, *number);
             const QString card = QString::fromLatin1(Cards[rng.bounded(4)]);
             const SalesBill::Member m = SalesBill::lookupMember(dm, card);
             const QString level = card == u"0"_s ? SalesBill::WalkInLevel : m.dj;
             const int lines = 1 + rng.bounded(4);
+            SalesBill::Totals t;
             for (int l = 0; l < lines; ++l) {
                 const SalesBill::Goods g = SalesBill::lookupGoods(dm, QString::fromLatin1(Codes[rng.bounded(5)]));
-                SalesBill::appendLine(dm, *number, g, card == u"0"_s ? Decimal(1) : m.zk, level);
+                SalesBill::appendLine(dm, *number, g, card == u"0"_s ? Decimal(1) : m.zk, level, t);
+                t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, *number));
             }
-            const SalesBill::Totals t = SalesBill::totals(*dm.billLines);
             SalesBill::Header h;
             h.dh = *number;
             h.rq = today;

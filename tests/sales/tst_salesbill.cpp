@@ -12,13 +12,18 @@ namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 // Today's first bill with a line for each code, priced for a member of that discount and level.
-QString billWith(DataModule &dm, const QStringList &codes, const char *discount = "0.9", const QString &level = u"金卡"_s)
+SalesFx::Keyed billWith(DataModule &dm, const QStringList &codes, const char *discount = "0.9",
+                        const QString &level = u"金卡"_s)
 {
-    const QString dh = firstNumber(dm, SalesFx::today()).value();
-    openNewLines(dm, dh);
-    for (const QString &c : codes)
-        appendLine(dm, dh, lookupGoods(dm, c), D(discount), level);
-    return dh;
+    SalesFx::Keyed k = SalesFx::Keyed::fresh(dm);
+    k.zk = D(discount);
+    k.level = level;
+    return k.with(codes);
+}
+
+QString marks(TestDb &db)
+{
+    return db.scalar(u"SELECT group_concat(bj, ',') FROM (SELECT bj FROM xsglc ORDER BY id)"_s).toString();
 }
 } // namespace
 
@@ -129,34 +134,44 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
-        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s, u"6901"_s});
-        QCOMPARE(dm.billLines->recordCount(), 3);
-        QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz' AND dh='%1'"_s.arg(dh)).toInt(), 3);
-        Totals t = totals(*dm.billLines);
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6902"_s, u"6901"_s});
+        QCOMPARE(k.lines().size(), 3);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz' AND dh='%1'"_s.arg(k.dh)).toInt(), 3);
+        Totals t = k.totals();
         QCOMPARE(t.quantity.toString(), u"3"_s);
         QCOMPARE(t.amount.toString(), u"72.14"_s);     // 11.07 + 50 + 11.07
         QCOMPARE(t.points.toString(), u"72.14"_s);
 
         // Another member: every line repriced, points follow the level.
-        repriceLines(dm, D("0.95"), u"银卡"_s);
-        t = totals(*dm.billLines);
+        k.reprice(D("0.95"), u"银卡"_s);
+        t = k.totals();
         QCOMPARE(t.amount.toString(), u"73.36"_s);     // 11.68 + 50 + 11.68
-        repriceLines(dm, D("1"), u"无卡顾客"_s);
-        t = totals(*dm.billLines);
+        k.reprice(D("1"), u"无卡顾客"_s);
+        t = k.totals();
         QCOMPARE(t.amount.toString(), u"74.6"_s);
         QCOMPARE(t.points.toString(), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT sum(je) FROM xsglc"_s), u"74.6"_s);
 
         // A return line: quantity -1 lowers the totals; margin and cost follow.
-        dm.billLines->setCurrentIndex(1);
-        changeLine(dm, D("-1"), D("50"), D("-50"), u"无卡顾客"_s);
-        QCOMPARE(totals(*dm.billLines).quantity.toString(), u"1"_s);
+        k.change(1, "-1", "50", "-50");
+        QCOMPARE(k.totals().quantity.toString(), u"1"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT cbje FROM xsglc WHERE txm='6902'"_s), u"-30"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT maoli FROM xsglc WHERE txm='6902'"_s), u"-20"_s);
 
-        deleteLine(dm, Mode::New, dh);
-        QCOMPARE(dm.billLines->recordCount(), 2);
+        k.remove(1);
+        QCOMPARE(k.lines().size(), 2);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc"_s).toInt(), 2);
+
+        // A change or an added line that would take the bill's totals out of range writes nothing.
+        const QString before = SalesFx::snapshot(db);
+        QVERIFY_THROWS_EXCEPTION(DecimalError, k.change(0, "549755813888", "1", "549755813888"));
+        db.exec(u"UPDATE sp SET xj=549755813800 WHERE txm='6903'"_s);
+        k.zk = D("1");
+        k.add(u"6903"_s);
+        QVERIFY_THROWS_EXCEPTION(DecimalError, k.add(u"6903"_s));
+        db.exec(u"DELETE FROM xsglc WHERE txm='6903'"_s);
+        db.exec(u"UPDATE sp SET xj=10 WHERE txm='6903'"_s);
+        QCOMPARE(SalesFx::snapshot(db), before);
     }
 
     // Holding, retrieving, deleting in modify mode, and abandoning.
@@ -166,8 +181,9 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        Header h = SalesFx::header(dh, totals(*dm.billLines));
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
+        Header h = SalesFx::header(dh, k.totals());
         h.bz = u"O'Brien 的 '备注'"_s;
         hold(dm, Mode::New, h, today);
         QCOMPARE(db.scalar(u"SELECT shbj FROM xsglz WHERE dh='%1'"_s.arg(dh)).toString(), u"未审核"_s);
@@ -179,27 +195,28 @@ private slots:
         QCOMPARE(SalesFx::text(db, u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"100"_s);
 
         // Retrieve: delete a line in modify mode, add one, then abandon.
-        openHeldLines(dm, dh);
-        dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-        QCOMPARE(dm.billLines->recordCount(), 2);
-        dm.billLines->first();
-        deleteLine(dm, Mode::Modify, dh);
-        QCOMPARE(dm.billLines->recordCount(), 1);
-        appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
-        QCOMPARE(db.scalar(u"SELECT group_concat(bj, ',') FROM (SELECT bj FROM xsglc ORDER BY id)"_s).toString(),
-                 u"ds,yz,dz"_s);
+        SalesFx::Keyed m = SalesFx::Keyed::held(dm, dh);
+        QCOMPARE(m.lines().size(), 2);
+        m.remove(0);
+        QCOMPARE(m.lines().size(), 1);
+        m.add(u"6903"_s);
+        QCOMPARE(marks(db), u"ds,yz,dz"_s);
         settlePending(dm);
-        QCOMPARE(db.scalar(u"SELECT group_concat(bj, ',') FROM (SELECT bj FROM xsglc ORDER BY id)"_s).toString(),
-                 u"yz,yz"_s);
+        QCOMPARE(marks(db), u"yz,yz"_s);
+
+        // A line added while modifying and deleted again goes at once: abandoning the bill
+        // does not bring it back as a saved line.
+        m.add(u"6903"_s);
+        m.remove(2);
+        QCOMPARE(marks(db), u"yz,yz"_s);
+        settlePending(dm);
+        QCOMPARE(marks(db), u"yz,yz"_s);
 
         // Modify again and hold: the deleted line goes, the added one stays.
-        openHeldLines(dm, dh);
-        dm.billLines->first();
-        deleteLine(dm, Mode::Modify, dh);
-        appendLine(dm, dh, lookupGoods(dm, u"6903"_s), D("0.9"), u"金卡"_s);
-        h = SalesFx::header(dh, totals(*dm.billLines));
+        m.remove(0);
+        m.add(u"6903"_s);
+        h = SalesFx::header(dh, m.totals());
         h.jsr = u"李四"_s;
-        dm.salesBills->reopen(u"SELECT * FROM xsglz ORDER BY id"_s);   // another window moved it
         hold(dm, Mode::Modify, h, today);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglz"_s).toInt(), 1);
         QCOMPARE(db.scalar(u"SELECT jsr FROM xsglz"_s).toString(), u"李四"_s);
@@ -239,13 +256,13 @@ private slots:
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
         // 11.07, 11.07 and 50 (not discountable)
-        const QString dh = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
         Goods gone = lookupGoods(dm, u"6903"_s);
         db.exec(u"DELETE FROM sp WHERE txm='6903'"_s);
-        appendLine(dm, dh, gone, D("0.9"), u"金卡"_s);
-        dm.billLines->last();
-        changeLine(dm, D("2"), D("9"), D("18"), u"金卡"_s);
-        const Totals t = totals(*dm.billLines);
+        k.add(gone);
+        k.change(3, "2", "9", "18");
+        const Totals t = k.totals();
         QCOMPARE(t.amount.toString(), u"90.14"_s);
         Header h = SalesFx::header(dh, t);
         h.rq = today.addDays(-2);
@@ -270,9 +287,6 @@ private slots:
                  u"10.1|销售欠款|%1|%1|张三"_s.arg(h.rq.toString(u"yyyy-MM-dd"_s)));
         QCOMPARE(db.scalar(u"SELECT zjf || '|' || zxf FROM kh WHERE bm='8001'"_s).toString(),
                  u"190.14|90.1"_s);
-        // The stock view's dataset ends on the goods posted last.
-        QCOMPARE(dm.stockView->recordCount(), 1);
-        QCOMPARE(dm.stockView->text(u"txm"_s), u"6903"_s);
     }
 
     // A refund refunded short: the shop's debt is kept as a negative receivable; stock
@@ -283,9 +297,10 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6902"_s}, "1", u"无卡顾客"_s);
-        changeLine(dm, D("-1"), D("50"), D("-50"), u"无卡顾客"_s);
-        Header h = SalesFx::header(dh, totals(*dm.billLines));
+        SalesFx::Keyed k = billWith(dm, {u"6902"_s}, "1", u"无卡顾客"_s);
+        const QString dh = k.dh;
+        k.change(0, "-1", "50", "-50");
+        Header h = SalesFx::header(dh, k.totals());
         h.hybm = u"0"_s;
         h.hymc = u"无卡顾客"_s;
         checkout(dm, Mode::New, h, D("-50"), D("-40"), today);
@@ -311,18 +326,18 @@ private slots:
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
         const QDate today = SalesFx::today();
-        const QString dh = billWith(dm, {u"6901"_s, u"6902"_s});
-        Header h = SalesFx::header(dh, totals(*dm.billLines));
+        SalesFx::Keyed k = billWith(dm, {u"6901"_s, u"6902"_s});
+        const QString dh = k.dh;
+        Header h = SalesFx::header(dh, k.totals());
         if (Mode(mode) == Mode::Modify) {
             hold(dm, Mode::New, h, today);
-            dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-            openHeldLines(dm, dh);
-            dm.billLines->first();
-            deleteLine(dm, Mode::Modify, dh);
-            h = SalesFx::header(dh, totals(*dm.billLines));
+            settlePending(dm);
+            k.mode = Mode::Modify;
+            k.remove(0);
+            h = SalesFx::header(dh, k.totals());
         }
         const QString before = SalesFx::snapshot(db);
-        const int lines = dm.billLines->recordCount();
+        const int lines = int(k.lines().size());
         const QString event = table == u"kh"_s ? u"UPDATE"_s : u"INSERT"_s;
         db.failOn(u"boom"_s, u"BEFORE %1 ON %2"_s.arg(event, table), u"disk full"_s);
         try {
@@ -332,12 +347,13 @@ private slots:
             QVERIFY(e.message().contains(u"disk full"_s));
         }
         QCOMPARE(SalesFx::snapshot(db), before);
-        QCOMPARE(dm.billLines->recordCount(), lines);
+        QCOMPARE(k.lines().size(), lines);
         QVERIFY(!dm.connection.transactionDepth());
-        if (Mode(mode) == Mode::Modify)
-            QCOMPARE(dm.salesBills->text(u"shbj"_s), u"未审核"_s);
-        else
-            QVERIFY(!dm.salesBills->locate(u"dh"_s, dh));
+        // Settled once the failure is gone: nothing was left half-done.
+        db.stopFailing(u"boom"_s);
+        checkout(dm, Mode(mode), h, D("10"), D("5"), today);
+        QCOMPARE(db.scalar(u"SELECT shbj FROM xsglz WHERE dh='%1'"_s.arg(dh)).toString(), u"已审核"_s);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM xsfx"_s).toInt(), lines);
     }
 };
 

@@ -14,21 +14,20 @@ namespace {
 Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 // A settled bill for 张三: one 6901 at 12.34 (5 points) and two 6902 at 50, paid 100 of
-// the 112.3 due, so a receivable of 12.3 stays. salesBills stands on the bill.
-QString settled(TestDb &db)
+// the 112.3 due, so a receivable of 12.3 stays. Answers the bill's header row.
+qint64 settled(TestDb &db)
 {
     DataModule &dm = *db.dm();
-    const QString dh = firstNumber(dm, SalesFx::today()).value();
-    openNewLines(dm, dh);
-    appendLine(dm, dh, lookupGoods(dm, u"6901"_s), D("0.9"), u"金卡"_s);
-    changeLine(dm, D("1"), D("12.34"), D("12.34"), u"金卡"_s);
-    appendLine(dm, dh, lookupGoods(dm, u"6902"_s), D("1"), u"金卡"_s);
-    changeLine(dm, D("2"), D("50"), D("100"), u"金卡"_s);
-    Header h = SalesFx::header(dh, totals(*dm.billLines));
+    SalesFx::Keyed k = SalesFx::Keyed::fresh(dm);
+    k.add(u"6901"_s);
+    k.change(0, "1", "12.34", "12.34");
+    k.zk = D("1");
+    k.add(u"6902"_s);
+    k.change(1, "2", "50", "100");
+    Header h = SalesFx::header(k.dh, k.totals());
     h.bcjf = D("5");
     checkout(dm, Mode::New, h, h.hjje.round1(), D("100"), SalesFx::today());
-    dm.salesBills->reopen(u"SELECT * FROM xsglz WHERE dh='%1'"_s.arg(dh));
-    return dh;
+    return SalesFx::billId(db, k.dh);
 }
 } // namespace
 
@@ -44,23 +43,32 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
-        const QString dh = settled(db);
+        const qint64 id = settled(db);
+        const QString dh = SalesFx::text(db, u"SELECT dh FROM xsglz"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"105.0|112.3"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"1"_s);
+        // The lists over the tables it changes follow by themselves.
+        dm.salesBills->reopen(u"SELECT * FROM xsglz"_s);
+        dm.salesDetails->reopen(u"SELECT * FROM xsfx"_s);
+        QCOMPARE(dm.salesDetails->recordCount(), 2);
 
-        QCOMPARE(SalesBillAdmin::unaudit(dm), Outcome::Done);
+        std::optional<StockRules::GoodsKey> posted;
+        QCOMPARE(SalesBillAdmin::unaudit(dm, id, &posted), Outcome::Done);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"100.0|0.0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM xsfx"_s), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT shbj FROM xsglz"_s), u"未审核"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT group_concat(bj, ',') FROM xsglc WHERE dh='%1'"_s.arg(dh)), u"yz,yz"_s);
+        dm.salesBills->refreshIfOutdated();
+        dm.salesDetails->refreshIfOutdated();
         QCOMPARE(dm.salesBills->text(u"shbj"_s), u"未审核"_s);
         QVERIFY(dm.salesDetails->isOpen() && dm.salesDetails->isEmpty());
-        QCOMPARE(dm.stockView->text(u"txm"_s), u"6902"_s);
+        QVERIFY(posted);
+        QCOMPARE(posted->txm, u"6902"_s);
 
         const QString before = SalesFx::snapshot(db);
-        QCOMPARE(SalesBillAdmin::unaudit(dm), Outcome::AlreadyUnaudited);
+        QCOMPARE(SalesBillAdmin::unaudit(dm, id), Outcome::AlreadyUnaudited);
         QCOMPARE(SalesFx::snapshot(db), before);
     }
 
@@ -71,10 +79,10 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
-        settled(db);
+        const qint64 id = settled(db);
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,lb,kcsl,kcjg,kcje) VALUES ('6901','纯棉枕套','个','床品',1,8,8)"_s);
         db.exec(u"DELETE FROM sp WHERE txm='6902'"_s);
-        QCOMPARE(SalesBillAdmin::unaudit(dm), Outcome::Done);
+        QCOMPARE(SalesBillAdmin::unaudit(dm, id), Outcome::Done);
         QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl, ',') FROM (SELECT kcsl FROM sp WHERE txm='6901' ORDER BY id)"_s),
                  u"10.0,1.0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT lb||'|'||ztbj||'|'||ppgg||'|'||dw||'|'||kcsl||'|'||kcjg||'|'||kcje FROM sp WHERE txm='6902'"_s),
@@ -100,10 +108,10 @@ private slots:
         QFETCH(int, outcome);
         TestDb db;
         SalesFx::seed(db);
-        settled(db);
+        const qint64 id = settled(db);
         db.exec(setup);
         const QString before = SalesFx::snapshot(db);
-        QCOMPARE(int(del ? SalesBillAdmin::deleteBill(*db.dm()) : SalesBillAdmin::unaudit(*db.dm())), outcome);
+        QCOMPARE(int(del ? SalesBillAdmin::deleteBill(*db.dm(), id) : SalesBillAdmin::unaudit(*db.dm(), id)), outcome);
         QCOMPARE(SalesFx::snapshot(db), before);
     }
 
@@ -114,14 +122,19 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
-        settled(db);
+        const qint64 id = settled(db);
+        dm.salesBills->reopen(u"SELECT * FROM xsglz"_s);
         const QString stock = SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s);
-        QCOMPARE(SalesBillAdmin::deleteBill(dm), Outcome::Done);
+        QCOMPARE(SalesBillAdmin::deleteBill(dm, id), Outcome::Done);
         for (const char *t : {"xsglz", "xsglc", "xsfx", "ysfx"})
             QCOMPARE(SalesFx::text(db, u"SELECT count(*) FROM "_s + QString::fromLatin1(t)), u"0"_s);
         QCOMPARE(SalesFx::text(db, u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), stock);
         QCOMPARE(SalesFx::text(db, u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"105.0|112.3"_s);
+        dm.salesBills->refreshIfOutdated();
         QVERIFY(dm.salesBills->isEmpty());
+        // A bill already gone is told so, nothing changed.
+        QCOMPARE(SalesBillAdmin::deleteBill(dm, id), Outcome::Gone);
+        QCOMPARE(SalesBillAdmin::unaudit(dm, id), Outcome::Gone);
     }
 
     // A failure at any step leaves everything as it was.
@@ -140,13 +153,12 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         DataModule &dm = *db.dm();
-        settled(db);
+        const qint64 id = settled(db);
         const QString before = SalesFx::snapshot(db);
         db.failOn(u"boom"_s, trigger, u"disk full"_s);
-        QVERIFY_THROWS_EXCEPTION(DbError, del ? SalesBillAdmin::deleteBill(dm) : SalesBillAdmin::unaudit(dm));
+        QVERIFY_THROWS_EXCEPTION(DbError, del ? SalesBillAdmin::deleteBill(dm, id) : SalesBillAdmin::unaudit(dm, id));
         QCOMPARE(SalesFx::snapshot(db), before);
-        QCOMPARE(dm.salesBills->text(u"shbj"_s), u"已审核"_s);
-        QCOMPARE(dm.salesBills->recordCount(), 1);
+        QVERIFY(!dm.connection.transactionDepth());
     }
 };
 

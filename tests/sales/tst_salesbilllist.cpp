@@ -135,7 +135,7 @@ private slots:
         QTest::keyClick(c->txm, Qt::Key_F5);
         QCOMPARE(c->dh->text(), dh);
         QCOMPARE(c->DBGrid1->model()->rowCount(), 2);
-        s.db.dm()->billLines->last();
+        c->bill().lines().last();
         s.modal.drivers.push_back([](QDialog *d) {
             QWidget *f = d->focusWidget();
             QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
@@ -203,9 +203,10 @@ private slots:
         // another bill, it posts only its own line.
         s.activate(c);
         QCOMPARE(c->DBGrid1->model()->rowCount(), 1);
-        QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6902"_s);
+        QCOMPARE(c->bill().lines().text(u"txm"_s), u"6902"_s);
         v->BB1->click();
-        QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6903"_s);
+        QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6903"_s);   // the viewer's bill
+        QCOMPARE(c->bill().lines().text(u"txm"_s), u"6902"_s);
         s.settle(u"50"_s);
         QCOMPARE(s.val(u"SELECT group_concat(txm||'x'||sl) FROM xsfx"_s), u"6902x1.0"_s);
         QCOMPARE(s.val(u"SELECT kcsl FROM sp WHERE txm='6903'"_s), u"3"_s);
@@ -267,7 +268,8 @@ private slots:
     {
         Shop s(u"收银员"_s);
         SalesBillListWindow *l = s.list();
-        s.bill(u"XS1"_s, Today, u"已审核"_s);
+        // Not a bill of today: the list (today's bills) follows the insert and stays empty.
+        s.bill(u"XS1"_s, u"2001-01-01"_s, u"已审核"_s);
         const QList<QPair<QToolButton *, QString>> empty = {
             {l->SB44, u"没有单据可反审，请先查询！"_s}, {l->SB55, u"没有单据可查单，请先查询！"_s},
             {l->SB88, u"没有单据可打印，请先查询！"_s}, {l->SB66, u"对不起，你无权删除销售单据！"_s}};

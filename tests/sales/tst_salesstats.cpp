@@ -39,9 +39,9 @@ struct Shop : ShopFixture {
     void sale(int offset, const QString &txm, const QString &ppgg, const QString &sl, const QString &je,
               const QString &hybm, const QString &jsr)
     {
-        db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr) VALUES "
-                u"('XS1',%1,%2,%3,'个',%4,1,%5,1,%4,(%5)-(%4),%6,'某',%7)"_s
-                    .arg(Sql::q(day(offset)), Sql::q(txm), Sql::q(ppgg), sl, je, Sql::q(hybm), Sql::q(jsr)));
+        db.dm()->connection.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je,cbjg,cbje,maoli,hybm,hymc,jsr) VALUES "
+                                 u"('XS1',?,?,?,'个',%1,1,%2,1,%1,(%2)-(%1),?,'某',?)"_s.arg(sl, je),
+                                 {day(offset), txm, ppgg, hybm, jsr});
     }
     // Runs the statistics dialog of the open statistics window.
     void statistics(int grouping, int type = 0, bool dated = false, const QString &party = {})
@@ -151,11 +151,11 @@ private slots:
                                  {"C", "a", "x", "m1", ""}};
         int sl = 0;
         for (const auto &r : seed)
-            s.db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,je,cbje,maoli,hybm,jsr) VALUES ('XS1',%1,%2,%3,%4,%5,%5,0,%5,"
-                      u"nullif(%6,''),nullif(%7,''))"_s
-                          .arg(Sql::q(day(0)), Sql::q(QString::fromUtf8(r[0])), Sql::q(QString::fromUtf8(r[1])),
-                               Sql::q(QString::fromUtf8(r[2])), QString::number(++sl),
-                               Sql::q(QString::fromUtf8(r[3])), Sql::q(QString::fromUtf8(r[4]))));
+            s.db.dm()->connection.exec(
+                u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,je,cbje,maoli,hybm,jsr) VALUES ('XS1',?,?,?,?,%1,%1,0,%1,"
+                u"nullif(?,''),nullif(?,''))"_s.arg(++sl),
+                {day(0), QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
+                 QString::fromUtf8(r[3]), QString::fromUtf8(r[4])});
         s.main->N403->trigger();
         QVERIFY(salesStatisticsWindow);
         salesStatisticsWindow->compute(LineFilter{}, Grouping(grouping));

@@ -34,13 +34,13 @@ public:
         Edit1 = addEdit(u"编码"_s, u"Edit1"_s);
         finish(Edit1, Edit1, Edit1);
     }
-    QStringList conditions() const override
+    Query conditions() const override
     {
         Conditions c;
         c.like(u"txm"_s, Edit1->text());
         auditLine(c);
         dateLine(c);
-        return c.lines();
+        return c.query({});
     }
     QLineEdit *Edit1 = nullptr;
 };

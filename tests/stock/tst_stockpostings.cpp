@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TableDump.h"
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -62,29 +63,33 @@ private slots:
     {
         PostFx f;
         Dataset *list = DM1->purchases;
+        // A stock list open on the goods follows the posting, on the row it was on.
+        DM1->stockView->reopen(u"SELECT * FROM sp ORDER BY id"_s);
         const auto p = add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5"));
         QVERIFY(!p.created);
         QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
         QCOMPARE(list->recordCount(), 1);
+        QVERIFY(list->gotoRowid(p.document));
         QCOMPARE(list->text(u"shbj"_s), Audited);
         QCOMPARE(list->text(u"rq"_s), u"2026-12-01"_s);
         QCOMPARE(list->text(u"ghs"_s), u"甲厂"_s);
         QCOMPARE(list->dec(u"je"_s), D("65"));
-        // The stock dataset shows the posted goods row only.
-        QCOMPARE(DM1->stockView->recordCount(), 1);
+        QCOMPARE(DM1->stockView->recordCount(), 3);
+        QCOMPARE(DM1->stockView->text(u"txm"_s), u"6901"_s);
         QCOMPARE(DM1->stockView->dec(u"kcsl"_s), D("15"));
 
         // Modify is refused while the row is audited.
-        QVERIFY_THROWS_EXCEPTION(DbError, modify(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "1")));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 modify(*DM1, Kind::Purchase, p.document, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "1")));
         QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
 
-        QCOMPARE(unaudit(*DM1, Kind::Purchase), Unaudit::Done);
+        QCOMPARE(unaudit(*DM1, Kind::Purchase, p.document), Unaudit::Done);
         QCOMPARE(f.stock(u"6901"_s), u"10/10.00/100.00"_s);
         QCOMPARE(list->text(u"shbj"_s), NotAudited);
-        QCOMPARE(unaudit(*DM1, Kind::Purchase), Unaudit::AlreadyUnaudited);
+        QCOMPARE(unaudit(*DM1, Kind::Purchase, p.document), Unaudit::AlreadyUnaudited);
         QCOMPARE(f.stock(u"6901"_s), u"10/10.00/100.00"_s);
 
-        modify(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "10", "-3"));
+        modify(*DM1, Kind::Purchase, p.document, line(u"6901"_s, u"枕套"_s, u"个"_s, "10", "-3"));
         QCOMPARE(f.stock(u"6901"_s), u"7/10.00/70.00"_s);
         QCOMPARE(f.val(u"SELECT shbj||sl||'/'||je FROM cgfx"_s), u"已审核-3.0/-30.0"_s);
         QCOMPARE(f.count(u"cgfx"_s), 1);
@@ -102,28 +107,57 @@ private slots:
                        u"'''; drop table sp; --'"_s),
                  u"未知|null|4.0|12.5|50.0"_s);
         f.db.exec(u"DELETE FROM sp WHERE lb='未知'"_s);
-        unaudit(*DM1, Kind::Purchase);
+        unaudit(*DM1, Kind::Purchase, p.document);
         QCOMPARE(f.val(u"SELECT ztbj||'|'||kcsl||'|'||kcje FROM sp WHERE ppgg='新品“被套”'"_s), u"未知|-4.0|-50.0"_s);
 
         // A stock-out of an unknown key: stock −q and value −m.
-        add(*DM1, Kind::StockOut, line(u"7001"_s, u"靠垫"_s, u"个"_s, "3", "2", u"报损"_s));
+        const auto out = add(*DM1, Kind::StockOut, line(u"7001"_s, u"靠垫"_s, u"个"_s, "3", "2", u"报损"_s));
         QCOMPARE(f.stock(u"7001"_s), u"-2/3.00/-6.00"_s);
+        QVERIFY(DM1->stockOuts->gotoRowid(out.document));
         QCOMPARE(DM1->stockOuts->text(u"lx"_s), u"报损"_s);
+    }
+
+    // Hostile codes and names: the purchase makes the goods row of exactly that key, and its
+    // un-audit, reading the key back from the stored line, finds that row again; nothing
+    // else changes.
+    void hostileKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QStringList inputs{u"'"_s, u"''"_s, u"\\'"_s, u"\\"_s, u"%"_s, u"_"_s, u"$$"_s, u"x\\' OR 1=1 --"_s,
+                                 u"'; DROP TABLE sp; --"_s, QString(QChar(0xD800)), QString(300, u'\'')};
+        for (const QString &t : inputs)
+            QTest::newRow(qPrintable(t.left(24))) << t;
+    }
+    void hostileKeys()
+    {
+        QFETCH(QString, text);
+        PostFx f;
+        Connection &c = f.db.dm()->connection;
+        const QStringList before = TableDump::rows(c);
+        const auto p = add(*DM1, Kind::Purchase, line(text, text, u"个"_s, "2", "3"));
+        QVERIFY(p.created);
+        QCOMPARE(unaudit(*DM1, Kind::Purchase, p.document), Unaudit::Done);
+        const QStringList changed = TableDump::difference(before, TableDump::rows(c));
+        QCOMPARE(changed.size(), 2);
+        const QString goods = changed.filter(u"+ sp 4: "_s).value(0), bill = changed.filter(u"+ cgfx 1: "_s).value(0);
+        QVERIFY2(goods.contains(u"| kcsl=0 |"_s) && goods.contains(u"| kcje=0"_s), qPrintable(goods));
+        QVERIFY2(bill.contains(u"shbj=未审核"_s), qPrintable(bill));
+        QCOMPARE(c.scalar(u"SELECT count(*) FROM sp WHERE txm=ppgg AND txm=(SELECT txm FROM cgfx)"_s).toInt(), 1);
     }
 
     // Stock-in and stock-out at cost: the document's price does not enter the goods row.
     void atCost()
     {
         PostFx f;
-        add(*DM1, Kind::StockIn, line(u"6902"_s, u"毛巾"_s, u"条"_s, "6", "5", u"盘盈"_s));
+        const auto in = add(*DM1, Kind::StockIn, line(u"6902"_s, u"毛巾"_s, u"条"_s, "6", "5", u"盘盈"_s));
         QCOMPARE(f.stock(u"6902"_s), u"15/4.00/60.00"_s);
-        unaudit(*DM1, Kind::StockIn);
+        unaudit(*DM1, Kind::StockIn, in.document);
         QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
         QCOMPARE(DM1->stockIns->text(u"shbj"_s), NotAudited);
 
-        add(*DM1, Kind::StockOut, line(u"6902"_s, u"毛巾"_s, u"条"_s, "4", "12", u"报损"_s));
+        const auto out = add(*DM1, Kind::StockOut, line(u"6902"_s, u"毛巾"_s, u"条"_s, "4", "12", u"报损"_s));
         QCOMPARE(f.stock(u"6902"_s), u"-2/4.00/-8.00"_s);
-        unaudit(*DM1, Kind::StockOut);
+        unaudit(*DM1, Kind::StockOut, out.document);
         QCOMPARE(f.stock(u"6902"_s), u"10/4.00/40.00"_s);
     }
 
@@ -132,20 +166,20 @@ private slots:
     void failureHalfway()
     {
         PostFx f;
-        add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5"));
+        const qint64 first = add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5")).document;
         f.db.failOn(u"no_stock"_s, u"BEFORE UPDATE OF kcsl ON sp"_s, u"stock locked"_s);
 
         QVERIFY_THROWS_EXCEPTION(DbError, add(*DM1, Kind::Purchase, line(u"6901"_s, u"枕套"_s, u"个"_s, "13", "5")));
         QCOMPARE(f.count(u"cgfx"_s), 1);
         QCOMPARE(DM1->purchases->recordCount(), 1);
-        QCOMPARE(DM1->purchases->state(), Dataset::Browse);
         QCOMPARE(f.stock(u"6901"_s), u"15/11.00/165.00"_s);
 
-        QVERIFY_THROWS_EXCEPTION(DbError, unaudit(*DM1, Kind::Purchase));
+        QVERIFY_THROWS_EXCEPTION(DbError, unaudit(*DM1, Kind::Purchase, first));
         QCOMPARE(f.val(u"SELECT shbj FROM cgfx"_s), Audited);
         QCOMPARE(DM1->purchases->text(u"shbj"_s), Audited);
 
         DM1->stockView->reopen(u"SELECT * FROM sp WHERE txm='6902'"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, modify(*DM1, Kind::Purchase, first + 1, line(u"6902"_s, u"毛巾"_s, u"条"_s, "1", "1")));
         QVERIFY_THROWS_EXCEPTION(DbError, restock(*DM1, DM1->stockView->currentRowid(),
                                                   {QDate::currentDate(), u"甲厂"_s, u"系统管理员"_s, D("5"), D("10")}));
         QCOMPARE(f.count(u"cgfx"_s), 1);
@@ -202,7 +236,7 @@ private slots:
     }
 
     // Conversion: the source at its cost, the target at its own; a missing target row is
-    // created at cost 0; the stock dataset shows the target row only.
+    // created at cost 0.
     void conversion()
     {
         PostFx f;
@@ -212,8 +246,7 @@ private slots:
         const qint64 box = kc->currentRowid();
         convert(*DM1, {box, D("2"), {u"6903"_s, u"浴巾"_s, u"条"_s}, D("24")});
         QCOMPARE(f.stock(u"6903"_s), u"3/48.00/144.00,27/4.50/121.50"_s);
-        QCOMPARE(kc->recordCount(), 1);
-        QCOMPARE(kc->text(u"dw"_s), u"条"_s);
+        QCOMPARE(kc->dec(u"kcsl"_s), D("3"));   // the view follows its own row
 
         const auto p = convert(*DM1, {box, D("1"), {u"6903"_s, u"浴巾"_s, u"块"_s}, D("12")});
         QVERIFY(p.created);
@@ -228,8 +261,13 @@ private slots:
         PostFx f;
         Dataset *kc = DM1->stockView;
         kc->reopen(u"select * from sp\nwhere lb='毛巾'"_s);
+        QList<qint64> rows;
+        for (int r = 0; r < kc->recordCount(); ++r) {
+            kc->setCurrentIndex(r);
+            rows << kc->currentRowid();
+        }
         int last = 0, total = 0;
-        QCOMPARE(zero(*DM1, kc, [&](int done, int n) { last = done; total = n; }), 2);
+        QCOMPARE(zero(*DM1, rows, [&](int done, int n) { last = done; total = n; }), 2);
         QCOMPARE(last, 2);
         QCOMPARE(total, 2);
         QCOMPARE(f.stock(u"6902"_s), u"0/4.00/0.00"_s);

@@ -142,9 +142,10 @@ private slots:
         Dataset *view = dm.stockView;
         view->reopen(u"SELECT * FROM sp"_s);
         const qint64 rowid = view->currentRowid();
-        // Changed since the view read it: the posting starts from what is stored.
+        // Changed since the view read it: the view follows, and the posting starts from
+        // what is stored.
         db.exec(u"UPDATE sp SET kcsl=20, kcje=90, kcjg=4.5 WHERE id=1"_s);
-        QCOMPARE(view->dec(u"kcsl"_s), D("10"));
+        QCOMPARE(view->dec(u"kcsl"_s), D("20"));
         {
             Transaction tx(dm.connection);
             QCOMPARE(show(postOnRow(dm, rowid, {Rule::AtCost, D("-2")}).stock), u"18/4.50/81.00"_s);

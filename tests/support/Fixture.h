@@ -9,6 +9,7 @@
 #include <memory>
 #include "ui/Msg.h"
 #include "ui/Shell.h"
+#include "SqlLiteral.h"
 
 class QDialog;
 class DataModule;

@@ -1,6 +1,7 @@
 #include "DataImport.h"
 #include "data/Connection.h"
 #include "data/SpreadsheetReader.h"
+#include "data/Posting.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Birthday.h"
@@ -96,17 +97,18 @@ public:
             return out;
         }
         try {
-            Transaction tx(m_dm.connection);
-            loadKeys();
-            SpreadsheetReader::read(path, u"Sheet1"_s, [this](int row, const QList<SheetCell> &cells) {
+            Posting::run(m_dm.connection, [&](int) {
+                restart();
+                loadKeys();
+                SpreadsheetReader::read(path, u"Sheet1"_s, [this](int row, const QList<SheetCell> &cells) {
+                    if (m_index.isEmpty())
+                        readTitles(cells);
+                    else
+                        insert(row, cells);
+                });
                 if (m_index.isEmpty())
-                    readTitles(cells);
-                else
-                    insert(row, cells);
+                    throw Failure{u"工作表“Sheet1”是空的"_s};
             });
-            if (m_index.isEmpty())
-                throw Failure{u"工作表“Sheet1”是空的"_s};
-            tx.commit();
             out.ok = true;
             out.added = m_added;
             out.skipped = m_skipped;
@@ -123,6 +125,17 @@ public:
     }
 
 private:
+    // Nothing read yet (a posting tried again starts from the first row).
+    void restart()
+    {
+        m_index.clear();
+        m_keyAt = -1;
+        m_keys.clear();
+        m_levelDiscount.clear();
+        m_insert.reset();
+        m_added = m_skipped = 0;
+    }
+
     void loadKeys()
     {
         if (m_table == u"kh") {

@@ -2,8 +2,8 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
+#include "data/Posting.h"
 #include "data/ServerRoles.h"
-#include "data/Sql.h"
 #include "data/StatementTicks.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/GoodsNames.h"
@@ -429,66 +429,39 @@ bool compact(DataModule &dm, int pauseMs)
 
 void clearGroup(DataModule &dm, Group group)
 {
-    struct Step {
-        Dataset *ds;
-        QString table;
-        QStringList lines;
-    };
-    const QString admin = Sql::q(QString::fromUtf16(Schema::AdminName));
-    QList<Step> steps;
+    const QString admin = QString::fromUtf16(Schema::AdminName);
+    QList<Query> steps;
     switch (group) {
     case BasicData:
-        steps = {{dm.suppliers, u"ghs"_s, {u"delete from ghs"_s}},
-                 {dm.employees, u"yg"_s, {u"delete from yg"_s}},
-                 {dm.goods, u"sp"_s, {u"delete from sp"_s}},
-                 {dm.categories, u"lb"_s, {u"delete from lb"_s}},
-                 {dm.units, u"dw"_s, {u"delete from dw"_s}},
-                 {dm.operators, u"yhsz"_s, {u"delete from yhsz"_s, u"where yhmc<>"_s + admin}},
-                 {dm.permissions, u"quanxian"_s, {u"delete from quanxian"_s, u"where yh<>"_s + admin}}};
+        steps = {Query(u"delete from ghs"_s), Query(u"delete from yg"_s), Query(u"delete from sp"_s),
+                 Query(u"delete from lb"_s), Query(u"delete from dw"_s),
+                 Query({u"delete from yhsz where yhmc<>?"_s}, {admin}),
+                 Query({u"delete from quanxian where yh<>?"_s}, {admin})};
         break;
     case Members:
-        steps = {{dm.members, u"kh"_s, {u"delete from kh"_s, u"where bm<>'0'"_s}},
-                 {dm.memberLevels, u"dj"_s, {u"delete from dj"_s, u"where dj<>"_s + Sql::q(QString::fromUtf16(Schema::WalkInName))}},
-                 {dm.gifts, u"zp"_s, {u"delete from zp"_s}},
-                 {dm.pointsExchanges, u"duihuan"_s, {u"delete from duihuan"_s}}};
+        steps = {Query(u"delete from kh where bm<>'0'"_s),
+                 Query({u"delete from dj where dj<>?"_s}, {QString::fromUtf16(Schema::WalkInName)}),
+                 Query(u"delete from zp"_s), Query(u"delete from duihuan"_s)};
         break;
     case Purchases:
-        steps = {{dm.purchases, u"cgfx"_s, {u"delete from cgfx"_s}},
-                 {dm.purchaseStatistics, u"cgtj1"_s, {u"delete from cgtj1"_s}}};
+        steps = {Query(u"delete from cgfx"_s), Query(u"delete from cgtj1"_s)};
         break;
     case Sales:
-        steps = {{dm.salesBills, u"xsglz"_s, {u"delete from xsglz"_s}},
-                 {dm.billLines, u"xsglc"_s, {u"delete from xsglc"_s}},
-                 {dm.salesDetails, u"xsfx"_s, {u"delete from xsfx"_s}},
-                 {dm.salesStatistics, u"xstj1"_s, {u"delete from xstj1"_s}},
-                 {dm.commissions, u"xstj2"_s, {u"delete from xstj2"_s}}};
+        steps = {Query(u"delete from xsglz"_s), Query(u"delete from xsglc"_s), Query(u"delete from xsfx"_s),
+                 Query(u"delete from xstj1"_s), Query(u"delete from xstj2"_s)};
         break;
     case Stock:
-        steps = {{dm.stockInKinds, u"rklx"_s, {u"delete from rklx"_s}},
-                 {dm.stockOutKinds, u"cklx"_s, {u"delete from cklx"_s}},
-                 {dm.stockIns, u"rkfx"_s, {u"delete from rkfx"_s}},
-                 {dm.stockOuts, u"ckfx"_s, {u"delete from ckfx"_s}},
-                 {dm.goods, u"sp"_s, {u"update sp"_s, u"set kcsl=0,kcje=0"_s}}};
+        steps = {Query(u"delete from rklx"_s), Query(u"delete from cklx"_s), Query(u"delete from rkfx"_s),
+                 Query(u"delete from ckfx"_s), Query(u"update sp set kcsl=0,kcje=0"_s)};
         break;
     case Finance:
-        steps = {{dm.payables, u"yffx"_s, {u"delete from yffx"_s}},
-                 {dm.receivables, u"ysfx"_s, {u"delete from ysfx"_s}},
-                 {dm.shopRepayments, u"fkfx"_s, {u"delete from fkfx"_s}},
-                 {dm.customerRepayments, u"skfx"_s, {u"delete from skfx"_s}},
-                 {dm.incomeExpenseItems, u"szxm"_s, {u"delete from szxm"_s}},
-                 {dm.incomeExpenses, u"szfx"_s, {u"delete from szfx"_s}}};
+        steps = {Query(u"delete from yffx"_s), Query(u"delete from ysfx"_s), Query(u"delete from fkfx"_s),
+                 Query(u"delete from skfx"_s), Query(u"delete from szxm"_s), Query(u"delete from szfx"_s)};
         break;
     }
-
-    Transaction tx(dm.connection);
-    for (const Step &s : std::as_const(steps)) {
-        s.ds->clearSql();
-        for (const QString &line : s.lines)
-            s.ds->addSql(line);
-        s.ds->execSql();
-    }
-    tx.commit();
-    for (const Step &s : std::as_const(steps))
-        s.ds->reopen(group == Stock && s.table == u"sp"_s ? u"SELECT *from sp"_s : u"SELECT * from "_s + s.table);
+    Posting::run(dm.connection, [&](int) {
+        for (const Query &s : std::as_const(steps))
+            dm.connection.exec(s.text(), s.values);
+    });
 }
 } // namespace Maintenance

@@ -48,7 +48,7 @@ QString lastServerError();
 
 // The clearing groups, in the order the clear dialog runs them.
 enum Group { BasicData, Members, Purchases, Sales, Stock, Finance };
-// Runs the deletions of one group in one transaction, then reopens its datasets.
+// Runs the deletions of one group as one posting; the lists over its tables follow.
 // Throws DbError when a statement is rejected (nothing of the group is kept then).
 void clearGroup(DataModule &dm, Group group);
 } // namespace Maintenance

@@ -1,10 +1,9 @@
 #include "Session.h"
-#include "data/Logins.h"
-#include "data/Dataset.h"
-#include "util/DatabaseChoice.h"
-#include "data/Schema.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Logins.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
+#include "util/DatabaseChoice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,15 +29,15 @@ Session &Session::current()
 
 void Session::start(DataModule &dm, const QString &operatorName)
 {
-    Dataset *q = dm.permissions;
+    QStringList held;
+    Statement s(dm.connection, u"SELECT qx FROM quanxian WHERE yh=?"_s);
+    s.bind(1, operatorName);
+    while (s.next())
+        held << s.text(0);
     QList<Right> granted;
-    for (Right r : allRights()) {
-        q->close();
-        q->setSql(u"select * from quanxian where yh="_s + Sql::q(operatorName) + u"and qx="_s + Sql::q(rightName(r)));
-        q->open();
-        if (q->recordCount() > 0)
+    for (Right r : allRights())
+        if (held.contains(rightName(r)))
             granted << r;
-    }
     set(operatorName, granted);
 }
 

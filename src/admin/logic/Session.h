@@ -5,9 +5,9 @@
 
 class DataModule;
 
-// Who is working with the program in this run and what they may do. The main window
-// starts it from the operator the login left in operators when it first shows; every
-// window asks it (nobody decides from the text of a label).
+// Who is working with the program in this run and what they may do. The login names the
+// operator, the main window reads the rights when it first shows; every window asks it
+// (nobody decides from the text of a label).
 //
 //     if (!Session::current().isAdministrator()) { Msg::warning(…); return; }
 //     h.zhidan = Session::current().operatorName();
@@ -34,8 +34,7 @@ public:
     // The session of this run.
     static Session &current();
 
-    // Starts the session of operator: reads each right once from quanxian (through
-    // permissions, as the rights were always read).
+    // Starts the session of operator: reads its rights from quanxian.
     void start(DataModule &dm, const QString &operatorName);
     // Starts a session with the rights given (nothing is read).
     void set(const QString &operatorName, const QList<Right> &rights);

@@ -1,11 +1,10 @@
 #include "Debts.h"
-#include "data/Posting.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
-#include "data/Dataset.h"
-#include "data/Sql.h"
-#include "data/Statement.h"
 #include "data/DataModule.h"
+#include "data/DbError.h"
+#include "data/Posting.h"
+#include "data/Statement.h"
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -16,38 +15,34 @@ const Side Payables{u"yffx"_s, u"fkfx"_s, u"YF"_s, {u"ghs"_s}, &DataModule::paya
 
 namespace {
 QString day(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 constexpr int LastOfDay = 9999;
 
-void writeParty(Dataset *ds, const Side &side, const QStringList &values)
+// "?,?,…" for n values.
+QString marks(qsizetype n) { return QStringList(n, u"?"_s).join(u','); }
+// "a=?, b=?, …" for the columns.
+QString assignments(const QStringList &columns) { return columns.join(u"=?, "_s) + u"=?"_s; }
+
+// The debt a repayment falls on: the first row of its number, locked to the posting (what
+// is left of it, and whether it goes, derives from what is read here).
+struct Owed {
+    qint64 rowid = 0;
+    Decimal qk;
+};
+std::optional<Owed> debtOf(Connection &c, const Side &side, const QString &dh)
 {
-    for (int i = 0; i < side.party.size(); ++i)
-        ds->setField(side.party[i], values.value(i));
+    Statement s(c, u"SELECT rowid, qk FROM %1 WHERE dh=? ORDER BY rowid LIMIT 1"_s.arg(side.debtTable) + Posting::forUpdate(c));
+    s.bind(1, dh);
+    if (!s.next())
+        return std::nullopt;
+    Owed o{s.integer(0), s.dec(1)};
+    s.reset();
+    return o;
 }
 
-// An edit the engine refused leaves nothing half-written in the shared datasets either.
-void cancelEdits(std::initializer_list<Dataset *> sets)
+void setOwed(Connection &c, const Side &side, qint64 rowid, const Decimal &qk)
 {
-    for (Dataset *ds : sets)
-        if (ds->state() == Dataset::Edit || ds->state() == Dataset::Insert)
-            ds->cancel();
-}
-
-// A new row goes into the dataset the list shows; with no list open, into an empty one.
-void openForAppend(Dataset *ds, const QString &table)
-{
-    if (!ds->isOpen())
-        ds->reopen(QStringList{u"SELECT * FROM "_s + table, u"where dh='刷新数据'"_s});
-}
-
-void openDebt(DataModule &dm, const Side &side, const QString &dh)
-{
-    QStringList sql{u"SELECT * FROM "_s + side.debtTable, u"where dh="_s + Sql::q(dh)};
-    // Inside a posting on a server the debt stays locked to it: what is left of it (and
-    // whether it falls to zero) derives from what is read here.
-    if (dm.connection.transactionDepth() > 0 && Posting::shared(dm.connection))
-        sql << Posting::forUpdate(dm.connection).trimmed();
-    side.debtSet(dm)->reopen(sql);
+    Statement up(c, u"UPDATE %1 SET qk=? WHERE rowid=?"_s.arg(side.debtTable));
+    up.bind(1, qk).bind(2, rowid).run();
 }
 } // namespace
 
@@ -65,15 +60,10 @@ int sequenceOf(const QString &dh)
 
 std::optional<QString> firstNumber(DataModule &dm, const Side &side, const QDate &today)
 {
-    Dataset *ds = side.debtSet(dm);
-    ds->reopen(QStringList{u"SELECT * FROM "_s + side.debtTable, u"where kdrq="_s + Sql::q(day(today)),
-                           u"order by dh"_s});
-    if (ds->isEmpty())
-        return numberFor(side, today, 1);
-    const int cur = ds->currentIndex();
-    ds->last();
-    const int n = sequenceOf(ds->text(u"dh"_s));
-    ds->setCurrentIndex(cur);
+    Statement s(dm.connection, u"SELECT max(dh) FROM %1 WHERE kdrq=?"_s.arg(side.debtTable));
+    s.bind(1, day(today));
+    const int n = s.next() ? sequenceOf(s.text(0)) : 0;
+    s.reset();
     if (n >= LastOfDay)
         return std::nullopt;
     return numberFor(side, today, n + 1);
@@ -87,38 +77,46 @@ std::optional<QString> nextNumber(const Side &side, const QString &used, const Q
     return numberFor(side, today, n + 1);
 }
 
-void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today)
+qint64 saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today)
 {
-    Dataset *ds = side.debtSet(dm);
+    Connection &c = dm.connection;
+    const QStringList columns = QStringList{u"rq"_s} + side.party + QStringList{u"qk"_s, u"jsr"_s, u"bz"_s};
+    auto bindValues = [&](Statement &st, int from) {
+        st.bind(from++, day(d.rq));
+        for (int i = 0; i < side.party.size(); ++i)
+            st.bind(from++, d.party.value(i));
+        st.bind(from++, d.qk).bind(from++, d.jsr).bind(from, d.bz);
+    };
+    qint64 rowid = d.row;
     try {
-        if (mode == Mode::New) {
-            openForAppend(ds, side.debtTable);
-            ds->append();
-            ds->setField(u"kdrq"_s, day(today));
-            ds->setField(u"dh"_s, d.dh);
-        } else {
-            ds->edit();
-        }
-        ds->setField(u"rq"_s, day(d.rq));
-        writeParty(ds, side, d.party);
-        ds->setField(u"qk"_s, dec(d.qk));
-        ds->setField(u"jsr"_s, d.jsr);
-        ds->setField(u"bz"_s, d.bz);
-        ds->post();
+        Posting::run(c, [&](int) {
+            if (mode == Mode::Modify) {
+                Statement up(c, u"UPDATE %1 SET %2 WHERE rowid=?"_s.arg(side.debtTable, assignments(columns)));
+                bindValues(up, 1);
+                up.bind(int(columns.size()) + 1, d.row).run();
+                return;
+            }
+            // Another counter's posting in flight with the same number: this one takes
+            // another (a saved one is refused by the server's unique index).
+            if (!Posting::claimNumber(c, d.dh))
+                throw DbError(NumberTaken);
+            Statement in(c, u"INSERT INTO %1 (kdrq, dh, %2) VALUES (%3)"_s.arg(side.debtTable, columns.join(u','),
+                                                                             marks(columns.size() + 2)));
+            in.bind(1, day(today)).bind(2, d.dh);
+            bindValues(in, 3);
+            in.run();
+            rowid = c.lastInsertRowid();
+        });
     } catch (const DbError &e) {
-        cancelEdits({ds});
         if (mode == Mode::New && e.isDuplicate())
             throw DbError(NumberTaken);
         throw;
-    } catch (...) {
-        cancelEdits({ds});
-        throw;
     }
+    return rowid;
 }
 
 Decimal owedOn(DataModule &dm, const Side &side, const QString &dh)
 {
-    // Read apart from the debt list's dataset, which stays as the list shows it.
     Statement s(dm.connection, u"SELECT qk FROM "_s + side.debtTable + u" WHERE dh=?"_s);
     s.bind(1, dh);
     if (!s.next())
@@ -128,80 +126,82 @@ Decimal owedOn(DataModule &dm, const Side &side, const QString &dh)
     return qk;
 }
 
-void saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r)
+qint64 saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r)
 {
-    Dataset *pay = side.repaySet(dm);
-    Dataset *debt = side.debtSet(dm);
-    try {
-        Transaction tx(dm.connection);
-        if (mode == Mode::New) {
-            openForAppend(pay, side.repayTable);
-            pay->append();
-        } else {
-            pay->edit();
-        }
-        pay->setField(u"shbj"_s, Audited);
-        pay->setField(u"rq"_s, day(r.rq));
-        writeParty(pay, side, r.party);
-        pay->setField(u"dh"_s, r.dh);
-        pay->setField(u"je"_s, dec(r.je));
-        pay->setField(u"jsr"_s, r.jsr);
-        pay->setField(u"bz"_s, r.bz);
-        pay->post();
+    Connection &c = dm.connection;
+    const QStringList columns = QStringList{u"shbj"_s, u"rq"_s} + side.party
+                                + QStringList{u"dh"_s, u"je"_s, u"jsr"_s, u"bz"_s};
+    qint64 rowid = r.row;
+    Posting::run(c, [&](int) {
+        const QString sql = mode == Mode::New
+                                ? u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(side.repayTable, columns.join(u','), marks(columns.size()))
+                                : u"UPDATE %1 SET %2 WHERE rowid=?"_s.arg(side.repayTable, assignments(columns));
+        Statement st(c, sql);
+        int at = 1;
+        st.bind(at++, Audited).bind(at++, day(r.rq));
+        for (int i = 0; i < side.party.size(); ++i)
+            st.bind(at++, r.party.value(i));
+        st.bind(at++, r.dh).bind(at++, r.je).bind(at++, r.jsr).bind(at++, r.bz);
+        if (mode == Mode::Modify)
+            st.bind(at, r.row);
+        st.run();
+        if (mode == Mode::New)
+            rowid = c.lastInsertRowid();
 
-        openDebt(dm, side, r.dh);
-        if (!debt->isEmpty()) {
-            const Decimal left = debt->dec(u"qk"_s) - r.je;
+        if (const auto debt = debtOf(c, side, r.dh)) {
+            const Decimal left = debt->qk - r.je;
             if (left.isZero()) {
-                debt->deleteCurrent();
+                Statement del(c, u"DELETE FROM %1 WHERE rowid=?"_s.arg(side.debtTable));
+                del.bind(1, debt->rowid).run();
             } else {
-                debt->edit();
-                debt->setField(u"qk"_s, dec(left));
-                debt->post();
+                setOwed(c, side, debt->rowid, left);
             }
         }
-        tx.commit();
-    } catch (...) {
-        cancelEdits({pay, debt});
-        throw;
-    }
+    });
+    return rowid;
 }
 
-Unaudit unaudit(DataModule &dm, const Side &side)
+Unaudit unaudit(DataModule &dm, const Side &side, qint64 rowid)
 {
-    Dataset *pay = side.repaySet(dm);
-    Dataset *debt = side.debtSet(dm);
-    if (pay->text(u"shbj"_s) == NotAudited)
-        return Unaudit::AlreadyUnaudited;
-    const QString dh = pay->text(u"dh"_s);
-    const Decimal je = pay->dec(u"je"_s);
-    try {
-        Transaction tx(dm.connection);
-        openDebt(dm, side, dh);
-        if (debt->isEmpty()) {
-            // Settled and gone: the debt comes back as the repayment left it.
-            debt->append();
-            debt->setField(u"rq"_s, pay->value(u"rq"_s));
-            debt->setField(u"dh"_s, dh);
-            for (const QString &c : side.party)
-                debt->setField(c, pay->value(c));
-            debt->setField(u"qk"_s, dec(je));
-            debt->setField(u"jsr"_s, pay->value(u"jsr"_s));
-            debt->setField(u"bz"_s, pay->value(u"bz"_s));
-        } else {
-            debt->edit();
-            debt->setField(u"qk"_s, dec(debt->dec(u"qk"_s) + je));
+    Connection &c = dm.connection;
+    // The columns a settled debt is made again from, as the repayment holds them.
+    const QStringList copied = QStringList{u"rq"_s, u"dh"_s} + side.party + QStringList{u"je"_s, u"jsr"_s, u"bz"_s};
+    Unaudit outcome = Unaudit::Done;
+    Posting::run(c, [&](int) {
+        Statement pay(c, u"SELECT shbj, %1 FROM %2 WHERE rowid=?"_s.arg(copied.join(u','), side.repayTable)
+                             + Posting::forUpdate(c));
+        pay.bind(1, rowid);
+        if (!pay.next())
+            throw DbError(u"单据不存在！"_s);
+        if (pay.text(0) == NotAudited) {
+            pay.reset();
+            outcome = Unaudit::AlreadyUnaudited;
+            return;
         }
-        debt->post();
-        pay->edit();
-        pay->setField(u"shbj"_s, NotAudited);
-        pay->post();
-        tx.commit();
-    } catch (...) {
-        cancelEdits({pay, debt});
-        throw;
-    }
-    return Unaudit::Done;
+        outcome = Unaudit::Done;
+        const int jeAt = int(copied.size()) - 3;   // in `copied`; the statement's column is one further
+        QVariantList values;
+        for (int i = 0; i < copied.size(); ++i)
+            values << pay.value(i + 1);
+        const QString dh = pay.text(2);
+        const Decimal je = pay.dec(jeAt + 1);
+        values[jeAt] = QVariant::fromValue(je);
+        pay.reset();
+        if (const auto debt = debtOf(c, side, dh)) {
+            setOwed(c, side, debt->rowid, debt->qk + je);
+        } else {
+            // Settled and gone: the debt comes back as the repayment left it.
+            QStringList columns = copied;
+            columns[jeAt] = u"qk"_s;
+            Statement in(c, u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(side.debtTable, columns.join(u','), marks(columns.size())));
+            for (int i = 0; i < values.size(); ++i)
+                in.bind(i + 1, values[i]);
+            in.run();
+        }
+        Statement flag(c, u"UPDATE %1 SET shbj=? WHERE rowid=?"_s.arg(side.repayTable));
+        flag.bind(1, NotAudited).bind(2, rowid).run();
+    });
+    return outcome;
 }
 
 } // namespace Debts

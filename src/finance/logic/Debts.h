@@ -42,10 +42,9 @@ enum class Mode { New, Modify };
 QString numberFor(const Side &side, const QDate &day, int sequence);
 // Characters 11 to 14 of a number as an integer (0 when they are not digits).
 int sequenceOf(const QString &dh);
-// Reopens the side's debt dataset on the debts created today, in number order, and gives
-// the number after the last of them. Rows written by the checkout carry sales bill
-// numbers, which sort first, so the count goes on from them on a day that has only those.
-// No value when the day is full (9999).
+// The number after the last (in number order) of the debts created today. Rows written by
+// the checkout carry sales bill numbers, which sort first, so the count goes on from them
+// on a day that has only those. No value when the day is full (9999).
 std::optional<QString> firstNumber(DataModule &dm, const Side &side, const QDate &today);
 // The number after one just saved, without asking the database. No value after 9999.
 std::optional<QString> nextNumber(const Side &side, const QString &used, const QDate &today);
@@ -57,10 +56,12 @@ struct Debt {
     QStringList party;     // values of side.party, in order
     Decimal qk;
     QString jsr, bz;
+    qint64 row = 0;        // modify: the debt's rowid
 };
-// Add appends to the side's debt dataset (kdrq today); modify writes its current row.
-// A number already saved (a server refuses it) throws DbError(NumberTaken), nothing written.
-void saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
+// Add writes a new debt (kdrq today); modify rewrites the row d.row. Returns the debt's
+// rowid. A number another counter holds or saved first throws DbError(NumberTaken),
+// nothing written.
+qint64 saveDebt(DataModule &dm, const Side &side, Mode mode, const Debt &d, const QDate &today);
 
 // ---- repayments ----
 // What is still owed on the bill (0 when it is gone), read without moving the debt list.
@@ -72,16 +73,18 @@ struct Repayment {
     QStringList party;
     Decimal je;
     QString jsr, bz;
+    qint64 row = 0;        // modify: the repayment's rowid
 };
-// Saves the repayment audited (add: appended to the repayments dataset; modify: its
-// current row) and posts it against its debt, in one transaction: the debt falls by the
-// amount and goes at exactly zero; a debt that no longer exists is left alone.
-void saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r);
+// Saves the repayment audited (add: a new row; modify: the row r.row) and posts it against
+// its debt (the first row of the number), as one unit of work: the debt falls by the
+// amount and goes at exactly zero; a debt that no longer exists is left alone. Returns
+// the repayment's rowid.
+qint64 saveRepayment(DataModule &dm, const Side &side, Mode mode, const Repayment &r);
 
 enum class Unaudit { Done, AlreadyUnaudited };
-// The current repayment's posting taken back, in one transaction: the amount added back
-// to its debt, or the debt made again from the repayment when it was settled; the
-// repayment is then "未审核".
-Unaudit unaudit(DataModule &dm, const Side &side);
+// The posting of the repayment `rowid` (as stored) taken back, as one unit of work: the
+// amount added back to its debt, or the debt made again from the repayment when it was
+// settled; the repayment is then "未审核".
+Unaudit unaudit(DataModule &dm, const Side &side, qint64 rowid);
 
 } // namespace Debts

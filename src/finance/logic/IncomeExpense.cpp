@@ -1,42 +1,33 @@
 #include "IncomeExpense.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Posting.h"
+#include "data/Statement.h"
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace IncomeExpense {
 
-void save(DataModule &dm, Mode mode, const Entry &e)
+qint64 save(DataModule &dm, Mode mode, const Entry &e)
 {
     if (e.lb != Income && e.lb != Expense)
         throw std::invalid_argument("income or expense category expected");
-    Dataset *ds = dm.incomeExpenses;
-    const QVariant amount = QVariant::fromValue(e.amount);
-    const QVariant none = QVariant::fromValue(Decimal());
-    try {
-        if (mode == Mode::New) {
-            if (!ds->isOpen())
-                ds->reopen(QStringList{u"SELECT * FROM szfx"_s, u"where rq='刷新数据'"_s});
-            ds->append();
-        } else {
-            ds->edit();
-        }
-        ds->setField(u"rq"_s, e.rq.toString(u"yyyy-MM-dd"_s));
-        ds->setField(u"jsr"_s, e.jsr);
-        ds->setField(u"lb"_s, e.lb);
-        ds->setField(u"xm"_s, e.xm);
-        ds->setField(u"se"_s, e.lb == Income ? amount : none);
-        ds->setField(u"ze"_s, e.lb == Expense ? amount : none);
-        ds->setField(u"bz"_s, e.bz);
-        ds->post();
-    } catch (...) {
-        if (ds->state() == Dataset::Edit || ds->state() == Dataset::Insert)
-            ds->cancel();
-        throw;
-    }
+    Connection &c = dm.connection;
+    qint64 rowid = e.row;
+    Posting::run(c, [&](int) {
+        Statement st(c, mode == Mode::New ? u"INSERT INTO szfx (rq, jsr, lb, xm, se, ze, bz) VALUES (?,?,?,?,?,?,?)"_s
+                                          : u"UPDATE szfx SET rq=?, jsr=?, lb=?, xm=?, se=?, ze=?, bz=? WHERE rowid=?"_s);
+        st.bind(1, e.rq.toString(u"yyyy-MM-dd"_s)).bind(2, e.jsr).bind(3, e.lb).bind(4, e.xm);
+        st.bind(5, e.lb == Income ? e.amount : Decimal()).bind(6, e.lb == Expense ? e.amount : Decimal()).bind(7, e.bz);
+        if (mode == Mode::Modify)
+            st.bind(8, e.row);
+        st.run();
+        if (mode == Mode::New)
+            rowid = c.lastInsertRowid();
+    });
+    return rowid;
 }
 
 Totals ofRows(const Dataset &ds)
@@ -55,21 +46,19 @@ Totals ofRows(const Dataset &ds)
 
 bool itemExists(DataModule &dm, const QString &lb, const QString &xm)
 {
-    return dm.connection.exists(u"select lb,xm from szxm where lb="_s + Sql::q(lb) + u" and xm="_s + Sql::q(xm));
+    return dm.connection.exists(u"SELECT 1 FROM szxm WHERE lb=? AND xm=?"_s, {lb, xm});
 }
 
-bool addItem(DataModule &dm, const QString &lb, const QString &xm)
+qint64 addItem(DataModule &dm, const QString &lb, const QString &xm)
 {
-    if (itemExists(dm, lb, xm))
-        return false;
-    Dataset *ds = dm.incomeExpenseItems;
-    if (!ds->isOpen())
-        ds->reopen(QStringList{u"SELECT * FROM szxm"_s, u"order by id"_s});
-    ds->append();
-    ds->setField(u"lb"_s, lb);
-    ds->setField(u"xm"_s, xm);
-    ds->post();
-    return true;
+    qint64 added = 0;
+    Posting::run(dm.connection, [&](int) {
+        if (itemExists(dm, lb, xm))
+            return;
+        dm.connection.exec(u"INSERT INTO szxm (lb, xm) VALUES (?, ?)"_s, {lb, xm});
+        added = dm.connection.lastInsertRowid();
+    });
+    return added;
 }
 
 } // namespace IncomeExpense

@@ -20,10 +20,12 @@ struct Entry {
     QString lb;    // Income or Expense; nothing else is saved
     QString xm, jsr, bz;
     Decimal amount;
+    qint64 row = 0;   // modify: the row's rowid
 };
-// Add appends to incomeExpenses; modify writes its current row (an expense made income moves
-// its amount from ze to se). Throws std::invalid_argument for any other category.
-void save(DataModule &dm, Mode mode, const Entry &e);
+// Add writes a new row; modify rewrites the row e.row (an expense made income moves its
+// amount from ze to se). Returns the row's rowid. Throws std::invalid_argument for any
+// other category.
+qint64 save(DataModule &dm, Mode mode, const Entry &e);
 
 struct Totals {
     Decimal income, expense;
@@ -34,7 +36,7 @@ Totals ofRows(const Dataset &ds);
 
 // Whether the pair is already an item (typed values are compared as given).
 bool itemExists(DataModule &dm, const QString &lb, const QString &xm);
-// Appends the item to incomeExpenseItems unless the pair exists; false when it does.
-bool addItem(DataModule &dm, const QString &lb, const QString &xm);
+// Adds the item unless the pair exists: its rowid, 0 when the pair exists.
+qint64 addItem(DataModule &dm, const QString &lb, const QString &xm);
 
 } // namespace IncomeExpense

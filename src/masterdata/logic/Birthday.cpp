@@ -1,6 +1,8 @@
 #include "Birthday.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "data/Posting.h"
+#include "data/Statement.h"
 #include "util/TransDate.h"
 #include <QStringList>
 
@@ -91,31 +93,27 @@ std::optional<QString> storedKey(const QString &kind, const QString &csrq)
     return TransDate::lunarKey(date);
 }
 
-QString convertAll(Dataset *kh)
+Conversion convertAll(Connection &c, const Dataset &kh)
 {
-    Transaction tx(*kh->connection());
-    for (kh->first(); !kh->eof(); kh->next()) {
-        const QString kind = kh->text(u"yb"_s);
+    auto text = [&kh](int row, const QString &column) { return Dataset::toText(kh.valueAt(row, kh.fieldIndex(column))); };
+    QList<std::pair<qint64, QString>> keys;   // id, new key
+    const int n = kh.recordCount();
+    for (int r = 0; r < n; ++r) {
+        const QString kind = text(r, u"yb"_s);
         if (kind != Lunar && kind != Solar)
             continue;
-        const QString csrq = kh->text(u"csrq"_s);
-        QString bz;
-        if (kind == Lunar) {
-            bz = *storedKey(kind, csrq);
-        } else {
-            std::optional<QString> k = storedKey(kind, csrq);
-            if (!k)
-                return u"会员卡号“%1”的阳历生日“%2”不是有效日期，请先修改该会员的生日！"_s.arg(
-                    kh->text(u"bm"_s), csrq);
-            bz = *k;
-        }
-        if (kh->text(u"bz"_s) == bz)
-            continue;   // posting it would write nothing
-        kh->edit();
-        kh->setField(u"bz"_s, bz);
-        kh->post();
+        const QString csrq = text(r, u"csrq"_s);
+        const std::optional<QString> k = storedKey(kind, csrq);
+        if (!k)
+            return {u"会员卡号“%1”的阳历生日“%2”不是有效日期，请先修改该会员的生日！"_s.arg(text(r, u"bm"_s), csrq), r};
+        if (text(r, u"bz"_s) != *k)   // else writing it would change nothing
+            keys.append({kh.valueAt(r, kh.fieldIndex(u"id"_s)).toLongLong(), *k});
     }
-    tx.commit();
+    Posting::run(c, [&](int) {
+        Statement up(c, u"UPDATE kh SET bz=? WHERE id=?"_s);
+        for (const auto &[id, key] : std::as_const(keys))
+            up.bind(1, key).bind(2, id).run();
+    });
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+class Connection;
 class Dataset;
 
 // Members' birthdays: the checks of the three birthday edits, the text kept in kh.csrq,
@@ -38,10 +39,13 @@ QString key(const QString &kind, const QString &month, const QString &day, const
 // key of the date in csrq. No value when a solar csrq holds no date.
 std::optional<QString> storedKey(const QString &kind, const QString &csrq);
 
-// "批量转成阴历生日": every row the member dataset holds gets the key of its birthday
-// (rows of another kind are left as they are), all in one transaction. The current row
-// ends past the last row. When a solar birthday holds no date nothing is written, the
-// current row is left on that member, and the answer says why; empty when done.
-QString convertAll(Dataset *kh);
+// "批量转成阴历生日": every row the member list holds gets the key of its birthday (rows
+// of another kind are left as they are), all in one posting. When a solar birthday holds
+// no date nothing is written, and the answer says why and which row of the list it is.
+struct Conversion {
+    QString refusal;   // empty when done
+    int row = -1;      // the list's row of the member refused
+};
+Conversion convertAll(Connection &c, const Dataset &kh);
 
 } // namespace Birthday

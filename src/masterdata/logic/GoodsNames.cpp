@@ -104,7 +104,10 @@ GoodsNames::GoodsNames(Connection &c)
                     {u"id"_s, u"ppgg"_s, u"txm"_s},
                     u"SELECT id, ppgg, txm FROM sp"_s,
                     {u"goods_found"_s, 2,
-                     u"SELECT id FROM sp WHERE ppgg LIKE '%' || ?1 || '%' AND txm LIKE '%' || ?2 || '%' ORDER BY id"_s,
+                     // The texts are contained as they are: their %, _ and ! match themselves.
+                     u"SELECT id FROM sp WHERE ppgg LIKE '%' || replace(replace(replace(?1, '!', '!!'), '%', '!%'), '_', '!_') "
+                     u"|| '%' ESCAPE '!' AND txm LIKE '%' || replace(replace(replace(?2, '!', '!!'), '%', '!%'), '_', '!_') "
+                     u"|| '%' ESCAPE '!' ORDER BY id"_s,
                      {}}})
 {
 }
@@ -116,10 +119,7 @@ GoodsNames &GoodsNames::of(DataModule &dm)
     return static_cast<GoodsNames &>(*dm.goodsNames);
 }
 
-bool GoodsNames::plain(const QString &text)
-{
-    return !text.contains(u'%') && !text.contains(u'_') && !text.contains(QChar(0));
-}
+bool GoodsNames::plain(const QString &text) { return !text.contains(QChar(0)); }
 
 std::unique_ptr<TableCopy::Data> GoodsNames::begin() const { return std::make_unique<Copy>(); }
 

@@ -10,8 +10,8 @@ class DataModule;
 // A search for a text few goods hold reads the whole name index, and every write to the
 // file (each line the counter adds) empties the engine's page caches, so each such search
 // decrypted the index again. This copy is read once in the background and then answers in
-// a few milliseconds, in entry order, what `ppgg like '%name%' and txm like '%code%'` would
-// find. It answers only for the goods as they stand (see TableCopy); whenever it cannot
+// a few milliseconds, in entry order, the goods whose name and code contain the texts
+// (letters A-Z matching a-z, as the engine's LIKE; %, _ match themselves). It answers only for the goods as they stand (see TableCopy); whenever it cannot
 // answer, the engine does the search as before.
 //
 // The search function `goods_found(name, code)` gives the ids on every session of the
@@ -24,7 +24,7 @@ public:
     // the connection from then on.
     static GoodsNames &of(DataModule &dm);
 
-    // Whether a text can be searched in the copy: no wildcard ('%', '_') and no zero.
+    // Whether a text can be searched in the copy: no zero.
     static bool plain(const QString &text);
 
     // The ids of the goods holding both texts (an empty text: any name or code that is

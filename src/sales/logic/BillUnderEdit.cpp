@@ -1,15 +1,20 @@
 #include "BillUnderEdit.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
+#include "data/Statement.h"
 
 using namespace Qt::StringLiterals;
 using SalesBill::Mode;
 
-BillUnderEdit::BillUnderEdit(DataModule &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
+BillUnderEdit::BillUnderEdit(DataModule &dm, QObject *parent)
+    : QObject(parent), m_dm(dm), m_lines(new Dataset(&dm.connection, u"counterLines"_s, this))
+{
+}
 
-Dataset &BillUnderEdit::lines() const { return *m_dm.billLines; }
+BillUnderEdit::~BillUnderEdit() = default;
+
+Dataset &BillUnderEdit::lines() const { return *m_lines; }
 
 void BillUnderEdit::setDate(const QDate &d)
 {
@@ -38,8 +43,9 @@ void BillUnderEdit::setRemark(const QString &text)
 void BillUnderEdit::setCard(const QString &card)
 {
     lookUpMember(card);
-    if (lines().isOpen() && !lines().isEmpty()) {
-        SalesBill::repriceLines(m_dm, m_member.discount, m_member.level);
+    m_lines->refreshIfOutdated();
+    if (m_lines->isOpen() && !m_lines->isEmpty()) {
+        SalesBill::repriceLines(m_dm, SalesBill::readLines(m_dm, m_mode, m_number), m_member.discount, m_member.level);
         recomputeTotals();   // signals
         return;
     }
@@ -77,8 +83,7 @@ void BillUnderEdit::lookUpGoods(const QString &code)
 void BillUnderEdit::setNumber(const QString &number)
 {
     m_number = number;
-    if (m_mode == Mode::New)
-        SalesBill::openNewLines(m_dm, number);
+    m_lines->reopen(SalesBill::linesQuery(m_dm, m_mode, number));
 }
 
 // The walk-in customer, a fresh remark, no goods keyed and no totals.
@@ -116,63 +121,72 @@ bool BillUnderEdit::startNext(const QDate &today)
     return true;
 }
 
-void BillUnderEdit::loadHeld(const Dataset &z)
+bool BillUnderEdit::loadHeld(qint64 headerId)
 {
+    Statement z(m_dm.connection, u"SELECT dh, rq, jsr, hybm, hymc, bz, hjsl, hjje, bcjf FROM xsglz WHERE id=?"_s);
+    z.bind(1, headerId);
+    if (!z.next())
+        return false;
+    const QString dh = z.text(0), rq = z.text(1), jsr = z.text(2), hybm = z.text(3), hymc = z.text(4), bz = z.text(5);
+    const SalesBill::Totals saved{z.dec(6), z.dec(7), z.dec(8)};
+    z.reset();
     // Leaving the bill under edit abandons what it did not save, as closing does.
     SalesBill::settlePending(m_dm);
     m_mode = Mode::Modify;
-    m_number = z.text(u"dh"_s);
-    if (const QDate rq = QDate::fromString(z.text(u"rq"_s), u"yyyy-MM-dd"_s); rq.isValid())
-        m_date = rq;
-    m_salesperson = z.text(u"jsr"_s);
-    // The member is looked up while no lines are shown: the held bill keeps the prices it
-    // was saved with (a price changed by hand included). Its name and totals are the saved ones.
-    lines().close();
-    lookUpMember(z.text(u"hybm"_s));
-    SalesBill::openHeldLines(m_dm, m_number);
-    m_member.name = z.text(u"hymc"_s);
-    m_remark = z.text(u"bz"_s);
-    m_totals = {z.dec(u"hjsl"_s), z.dec(u"hjje"_s), z.dec(u"bcjf"_s)};
+    if (const QDate d = QDate::fromString(rq, u"yyyy-MM-dd"_s); d.isValid())
+        m_date = d;
+    m_salesperson = jsr;
+    // The member is only looked up: the held bill keeps the prices it was saved with (a
+    // price changed by hand included). Its name and totals are the saved ones.
+    lookUpMember(hybm);
+    setNumber(dh);
+    m_member.name = hymc;
+    m_remark = bz;
+    m_totals = saved;
     emit changed();
+    return true;
 }
 
-void BillUnderEdit::ownLines(const QDate &today)
+std::optional<SalesBill::Line> BillUnderEdit::currentLine() const
 {
-    if (m_number.isEmpty())
-        return;
-    if (!m_dm.salesBills->isOpen())
-        m_dm.salesBills->reopen(QStringList{u"SELECT * FROM xsglz"_s,
-                                        u"where kdrq="_s + Sql::q(today.toString(u"yyyy-MM-dd"_s)), u"order by dh"_s});
-    if (SalesBill::showsBillLines(lines(), m_number))
-        return;
-    SalesBill::openBillLines(m_dm, m_number);
-    recomputeTotals();
+    if (m_lines->currentIndex() < 0)
+        return std::nullopt;
+    return SalesBill::readLine(m_dm, m_lines->value(u"id"_s).toLongLong());
 }
 
-bool BillUnderEdit::tablesOpen() const { return m_dm.salesBills->isOpen() && lines().isOpen(); }
-
-void BillUnderEdit::addKeyedGoods()
+qint64 BillUnderEdit::addKeyedGoods()
 {
-    SalesBill::appendLine(m_dm, m_number, m_goods, m_member.discount, m_member.level);
+    const qint64 id = addGoods(m_goods);
     lookUpGoods({});
+    emit changed();
+    return id;
+}
+
+qint64 BillUnderEdit::addGoods(const SalesBill::Goods &goods)
+{
+    const qint64 id = SalesBill::appendLine(m_dm, m_number, goods, m_member.discount, m_member.level, m_totals);
     recomputeTotals();
+    return id;
 }
 
 void BillUnderEdit::deleteCurrentLine()
 {
-    SalesBill::deleteLine(m_dm, m_mode, m_number);
+    if (const auto l = currentLine())
+        SalesBill::deleteLine(m_dm, *l);
     recomputeTotals();
 }
 
 void BillUnderEdit::changeCurrentLine(const Decimal &quantity, const Decimal &price, const Decimal &amount)
 {
-    SalesBill::changeLine(m_dm, quantity, price, amount, m_member.level);
+    if (const auto l = currentLine())
+        SalesBill::changeLine(m_dm, *l, quantity, price, amount, m_member.level, m_totals);
     recomputeTotals();
 }
 
 void BillUnderEdit::recomputeTotals()
 {
-    m_totals = SalesBill::totals(lines());
+    m_lines->refreshIfOutdated();
+    m_totals = SalesBill::totals(*m_lines);
     emit changed();
 }
 
@@ -191,7 +205,8 @@ std::optional<BillUnderEdit::Refusal> BillUnderEdit::savingRefusal() const
         return Refusal{u"业务员不可为空！"_s, Field::Salesperson};
     if (auto r = memberRefusal())
         return r;
-    if (lines().isEmpty())
+    m_lines->refreshIfOutdated();
+    if (m_lines->isEmpty())
         return Refusal{u"明细不可为空！"_s, Field::Lines};
     return std::nullopt;
 }
@@ -224,5 +239,5 @@ void BillUnderEdit::checkout(const Decimal &due, const Decimal &paid, const QDat
 void BillUnderEdit::abandon()
 {
     SalesBill::settlePending(m_dm);
-    lines().close();
+    m_lines->close();
 }

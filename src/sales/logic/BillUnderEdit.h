@@ -6,9 +6,11 @@ class Dataset;
 class DataModule;
 
 // The sales bill being keyed at the counter: its mode, number, date, salesperson, member,
-// remark, the goods being keyed, its lines (the data module's billLines, which the counter's
-// grid shows) and their totals. The counter window shows it and writes what is typed into
-// it; hold and checkout post what it holds. Every change that shows is signalled once by
+// remark, the goods being keyed, its lines and their totals. The lines are the counter's
+// own rows of xsglc, written by statements; lines() is the counter's own list over them
+// (no other window shows or reopens it), which follows each write by the change
+// announcement. The counter window shows the bill and writes what is typed into it; hold
+// and checkout save it from its values. Every change that shows is signalled once by
 // changed().
 //
 //     BillUnderEdit bill(dm);
@@ -16,12 +18,13 @@ class DataModule;
 //     bill.setSalesperson(u"王五"_s);
 //     bill.setCard(u"8001"_s);                   // the member looked up, lines repriced
 //     bill.setCode(u"6901"_s);
-//     bill.addKeyedGoods();                      // a line of quantity 1, totals recomputed
+//     bill.addKeyedGoods();                      // a line of quantity 1 (its id), totals recomputed
 //     bill.hold(today);
 class BillUnderEdit : public QObject {
     Q_OBJECT
 public:
     explicit BillUnderEdit(DataModule &dm, QObject *parent = nullptr);
+    ~BillUnderEdit() override;
 
     // The member as the card finds it; without a member the walk-in defaults (discount 1).
     struct Member {
@@ -57,22 +60,19 @@ public:
     // After a bill of new mode was saved: the next number, the walk-in customer, no remark;
     // the salesperson and date stay. False when the day has 9999 bills.
     bool startNext(const QDate &today);
-    // The held bill on which the header dataset stands, in modify mode: its saved values and
-    // lines, the prices it was saved with kept.
-    void loadHeld(const Dataset &header);
+    // A held bill (its header row's id), in modify mode: its saved values and lines, the
+    // prices it was saved with kept. False (nothing changed) when the bill is gone.
+    bool loadHeld(qint64 headerId);
 
-    // The bill's own lines back in billLines when another window reopened or closed the shared
-    // datasets; true when both are open.
-    void ownLines(const QDate &today);
-    bool tablesOpen() const;
-
-    // Lines: the keyed goods as a line of quantity 1, the current line deleted or changed
-    // (quantity, price and amount as typed; DecimalError, nothing written, beyond the range).
+    // Lines: the keyed goods (or goods picked) as a line of quantity 1, answering its id
+    // (the window moves to it); the current line of lines() deleted or changed (quantity,
+    // price and amount as typed; DecimalError, nothing written, beyond the range).
     bool hasKeyedGoods() const { return !m_goods.ppgg.trimmed().isEmpty(); }
-    void addKeyedGoods();
+    qint64 addKeyedGoods();
+    qint64 addGoods(const SalesBill::Goods &goods);
     void deleteCurrentLine();
     void changeCurrentLine(const Decimal &quantity, const Decimal &price, const Decimal &amount);
-    // The totals read again from the lines (after a line changed behind the bill's back).
+    // The lines read again and their totals recomputed.
     void recomputeTotals();
 
     // What the bill's rules refuse, and the field the refusal is about.
@@ -101,8 +101,10 @@ private:
     void lookUpMember(const QString &card);
     void lookUpGoods(const QString &code);
     void resetForNext();
+    std::optional<SalesBill::Line> currentLine() const;
 
     DataModule &m_dm;
+    Dataset *m_lines;
     SalesBill::Mode m_mode = SalesBill::Mode::New;
     QString m_number;
     QDate m_date;

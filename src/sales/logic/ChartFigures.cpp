@@ -17,7 +17,7 @@ QString day(const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); }
 // Reads the rows of a chart's statements (kind, day, three group columns, amount): "d" a
 // day's total, "g" a group's total, "r" the total of a day and a group, folded into both.
 // A goods group is named by its name (the second column), its code and unit beside it.
-Figures run(Connection &c, const QStringList &parts, bool dated, const QDate &from, const QDate &to, bool goods)
+Figures run(Connection &c, const QList<Query> &parts, bool dated, const QDate &from, const QDate &to, bool goods)
 {
     QList<Bar> days;
     QHash<QString, Bar> groups;
@@ -47,32 +47,32 @@ Figures run(Connection &c, const QStringList &parts, bool dated, const QDate &fr
 }
 } // namespace
 
-QStringList statements(const Lines &l, const QStringList &conditions)
+QList<Query> statements(const Lines &l, const Query &conditions)
 {
     // The handler follows the date in the detail rows' index: one pass per day and handler.
     if (l.group == u"jsr"_s) {
-        QStringList one{u"select 'r' as k,rq as d,jsr as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(
-            l.amount, l.table)};
-        one += conditions;
-        one << u"group by rq,jsr"_s;
-        return {one.join(u'\n')};
+        Query one(u"select 'r' as k,rq as d,jsr as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(
+            l.amount, l.table));
+        one << conditions;
+        one.add(u"group by rq,jsr"_s);
+        return {one};
     }
     // Any other grouping: two scans, each in the order of an index of its own, read at
     // once: the days, and the largest groups.
     const bool goods = l.group.isEmpty();
     const QString key = goods ? u"txm,ppgg,dw"_s : l.group;
-    QStringList days{u"select 'd' as k,rq as d,'' as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(l.amount, l.table)};
-    days += conditions;
-    days << u"group by rq"_s;
-    QStringList top{goods ? u"select 'g' as k,'' as d,txm as g1,ppgg as g2,dw as g3,amount from"_s
-                          : u"select 'g' as k,'' as d,%1 as g1,'' as g2,'' as g3,amount from"_s.arg(l.group)};
-    top << u"(select %1,sum(%2) as amount from %3"_s.arg(key, l.amount, l.table);
-    top += conditions;
-    top << u"group by %1 order by amount desc limit %2) t"_s.arg(key).arg(TopGroups);
-    return {days.join(u'\n'), top.join(u'\n')};
+    Query days(u"select 'd' as k,rq as d,'' as g1,'' as g2,'' as g3,sum(%1) as amount from %2"_s.arg(l.amount, l.table));
+    days << conditions;
+    days.add(u"group by rq"_s);
+    Query top(goods ? u"select 'g' as k,'' as d,txm as g1,ppgg as g2,dw as g3,amount from"_s
+                    : u"select 'g' as k,'' as d,%1 as g1,'' as g2,'' as g3,amount from"_s.arg(l.group));
+    top.add(u"(select %1,sum(%2) as amount from %3"_s.arg(key, l.amount, l.table));
+    top << conditions;
+    top.add(u"group by %1 order by amount desc limit %2) t"_s.arg(key).arg(TopGroups));
+    return {days, top};
 }
 
-Figures read(Connection &c, const Lines &lines, const QStringList &conditions, bool dated, const QDate &from,
+Figures read(Connection &c, const Lines &lines, const Query &conditions, bool dated, const QDate &from,
              const QDate &to)
 {
     return run(c, statements(lines, conditions), dated, from, to, lines.group.isEmpty());

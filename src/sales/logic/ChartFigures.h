@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Query.h"
 #include "util/Decimal.h"
 #include <QDate>
 #include <QList>
@@ -42,9 +43,9 @@ struct Lines {
 // run), read at once: rows (kind, day, group columns ×3, amount) of kind "d" per day, and
 // "g" for the largest groups (the goods: code, name, unit); for the handler, one statement
 // of kind "r" per day and handler.
-QStringList statements(const Lines &lines, const QStringList &conditions);
+QList<Query> statements(const Lines &lines, const Query &conditions);
 // Runs it and shapes the figures (days, or months past LongestByDay days).
-Figures read(Connection &c, const Lines &lines, const QStringList &conditions, bool dated, const QDate &from,
+Figures read(Connection &c, const Lines &lines, const Query &conditions, bool dated, const QDate &from,
              const QDate &to);
 
 // The commission chart: the commission per day, and the handlers who earned most, for the

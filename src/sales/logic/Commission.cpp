@@ -156,14 +156,15 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
 {
     // A blank box: every handler there is, without a pattern match on each sale. The
     // values are bound, so each form of the statement is prepared once for the run.
-    QString where = u"where jsr "_s + (employee.isEmpty() ? u"is not null"_s : u"like ?"_s);
+    // A typed "%" or "_" matches itself.
+    QString where = u"where "_s + (employee.isEmpty() ? u"jsr is not null"_s : Sql::like(u"jsr"_s));
     if (dated)
         where += u" and rq>=? and rq<=?"_s;
     Statement sales(c, byDay ? u"select txm,ppgg,dw,jsr,sl,je,rq from xsfx "_s + where + u" order by rq,jsr"_s
                              : u"select txm,ppgg,dw,jsr,sl,je from xsfx "_s + where + u" order by txm,ppgg,dw"_s);
     int bound = 0;
     if (!employee.isEmpty())
-        sales.bind(++bound, u'%' + employee + u'%');
+        sales.bind(++bound, Sql::contains(employee));
     if (dated) {
         sales.bind(++bound, from.toString(u"yyyy-MM-dd"_s));
         sales.bind(++bound, to.toString(u"yyyy-MM-dd"_s));
@@ -345,11 +346,16 @@ ByDay computeByDay(Connection &c, const QString &employee, bool dated, const QDa
     return out;
 }
 
-QStringList statement(const std::vector<Row> &rows)
+Query statement(const std::vector<Row> &rows)
 {
+    // The handlers' names are bound; the figures are the program's own numbers, written
+    // as REAL literals so that the columns read as amounts on both engines.
     QStringList values;
-    for (const Row &r : rows)
-        values << u"(%1,%2,%3,%4)"_s.arg(Sql::q(r.yuangong), realLiteral(r.sltc), realLiteral(r.jetc), realLiteral(r.ztc));
+    QVariantList names;
+    for (const Row &r : rows) {
+        values << u"(?,%1,%2,%3)"_s.arg(realLiteral(r.sltc), realLiteral(r.jetc), realLiteral(r.ztc));
+        names << r.yuangong;
+    }
     // No handler: the same columns, no row.
     const bool none = values.isEmpty();
     if (none)
@@ -358,10 +364,10 @@ QStringList statement(const std::vector<Row> &rows)
     for (qsizetype i = 0; i < values.size(); ++i)
         lines << values[i] + (i + 1 < values.size() ? u","_s : QString());
     lines << (none ? u") select * from v where 1=0"_s : u") select * from v order by yuangong"_s);
-    return lines;
+    return Query(lines, names);
 }
 
-QStringList statement(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
+Query statement(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to)
 {
     return statement(compute(c, employee, dated, from, to));
 }

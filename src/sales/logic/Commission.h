@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Query.h"
 #include "util/Decimal.h"
 #include <QDate>
 #include <QStringList>
@@ -47,6 +48,6 @@ Decimal rounded(__int128 eightDecimals);
 
 // The statement of the commission table (yuangong, sltc, jetc, ztc per handler): the
 // computed rows as values, so the window's list, its sort, print and export show them.
-QStringList statement(const std::vector<Row> &rows);
-QStringList statement(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
+Query statement(const std::vector<Row> &rows);
+Query statement(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to);
 } // namespace Commission

@@ -1,16 +1,18 @@
 #pragma once
+#include "data/Query.h"
 #include "util/Decimal.h"
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
 class Dataset;
 class DataModule;
 
-// The rules of the counter: bill numbers, line pricing and points, the lines of the bill
-// under edit in billLines with their marks, hold and checkout. The entry window and its
-// dialogs call these; they run on the data module's shared datasets so that every window
-// bound to them follows.
+// The rules of the counter: bill numbers, line pricing and points, the counter's own lines
+// of the bill under edit (xsglc rows with their marks), hold and checkout. Every write is a
+// statement of its own with bound values (a posting is one Posting::run); no window's
+// dataset is touched, and the windows follow by the change announcement.
 namespace SalesBill {
 
 inline const QString WalkInCard = QStringLiteral("0");
@@ -28,8 +30,8 @@ enum class Mode { New, Modify };
 QString numberFor(const QDate &day, int sequence);
 // Characters 11 to 14 of the number as an integer (0 when they are not digits).
 int sequenceOf(const QString &dh);
-// The first free number of the day: reopens salesBills on the bills created that day
-// (kdrq) and counts on from the highest. No value when the day already has 9999.
+// The first free number of the day: counts on from the highest of the bills created that
+// day (kdrq). No value when the day already has 9999.
 std::optional<QString> firstNumber(DataModule &dm, const QDate &today);
 // The number after a saved bill. Counts on from the saved one while it belongs to today;
 // a window left open past midnight starts the new day at 0001 (by kdrq). No value at 9999.
@@ -61,41 +63,44 @@ Goods lookupGoods(DataModule &dm, const QString &code);
 // The goods row on which a dataset over sp stands (a picker's current row).
 Goods goodsOf(const Dataset &sp);
 
-// ---- the lines of the bill under edit (billLines) ----
+// ---- the counter's lines of the bill under edit ----
 struct Totals {
     Decimal quantity, amount, points;
 };
+// The totals of the rows a dataset over the lines holds.
 Totals totals(const Dataset &lines);
 
-// Appends a "dz" line of quantity 1 priced for the member (level and discount as shown).
-void appendLine(DataModule &dm, const QString &dh, const Goods &goods, const Decimal &discount,
-                const QString &memberLevel);
-// Reprices every line for another member, in line order, all or nothing.
-void repriceLines(DataModule &dm, const Decimal &discount, const QString &memberLevel);
+// One line as stored.
+struct Line {
+    qint64 id = 0;
+    QString bj, txm, ppgg, dw, zkbj;
+    Decimal sl, yjg, zk, jg, je, jfjs, bcjf, cbjg, cbje, maoli;
+};
+// The bill's lines as the counter shows them, in line order: in new mode this counter's
+// pending lines ("dz") of the number; in modify mode every line of the bill but those
+// deleted while modifying ("ds") and other counters' pending ones.
+Query linesQuery(DataModule &dm, Mode mode, const QString &dh);
+QList<Line> readLines(DataModule &dm, Mode mode, const QString &dh);
+// One line by its id; no value when it is gone.
+std::optional<Line> readLine(DataModule &dm, qint64 id);
+Totals totals(const QList<Line> &lines);
+
+// Adds a "dz" line of quantity 1 priced for the member (level and discount as shown) and
+// answers its id. Throws DecimalError, writing nothing, when the bill's totals (`bill`, as
+// they stand without the line) would leave the amounts' range.
+qint64 appendLine(DataModule &dm, const QString &dh, const Goods &goods, const Decimal &discount,
+                  const QString &memberLevel, const Totals &bill = {});
+// Reprices the lines for another member, all or nothing.
+void repriceLines(DataModule &dm, const QList<Line> &lines, const Decimal &discount, const QString &memberLevel);
 // The line dialog's save: quantity, price and amount as typed, cost and margin and points
-// recomputed for the current line. Throws DecimalError, writing nothing, when the line or
-// the bill's totals would leave the amounts' range.
-void changeLine(DataModule &dm, const Decimal &quantity, const Decimal &price, const Decimal &amount,
-                const QString &memberLevel);
-// New mode: the current line goes. Modify mode: it is marked "ds" and hidden until the
-// bill is saved (deleted) or abandoned (back to "yz").
-void deleteLine(DataModule &dm, Mode mode, const QString &dh);
-
-// Reopens billLines on the lines a new bill of this number has so far ("dz").
-void openNewLines(DataModule &dm, const QString &dh);
-// Reopens billLines on the saved lines of a held bill ("yz").
-void openHeldLines(DataModule &dm, const QString &dh);
-
-// Reopens billLines on every line of the bill as the counter shows it (all but the lines
-// deleted while modifying).
-void openBillLines(DataModule &dm, const QString &dh);
-QStringList billLinesSql(const QString &dh);
-// True when the dataset shows the counter's lines of this bill (and not, say, the lines a
-// viewer opened on another bill).
-bool showsBillLines(const Dataset &lines, const QString &dh);
-
-// The stock view's dataset (stockView) on the goods row of a key, as after any posting.
-void showStockOf(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw);
+// recomputed for the line. Throws DecimalError, writing nothing, when the line or the
+// bill's totals (`bill`, with the line as it was) would leave the amounts' range.
+void changeLine(DataModule &dm, const Line &line, const Decimal &quantity, const Decimal &price,
+                const Decimal &amount, const QString &memberLevel, const Totals &bill = {});
+// A line added at the counter and not saved goes. A saved line of a bill being modified is
+// marked "ds" (by this counter) and hidden until the bill is saved (deleted) or abandoned
+// (back to "yz").
+void deleteLine(DataModule &dm, const Line &line);
 
 // Abandons what is not saved: unsaved lines ("dz") go, lines deleted while modifying
 // ("ds") come back. Run when the window closes and before it leaves a bill for another.
@@ -111,7 +116,7 @@ struct Header {
 };
 
 // Hold: the header saved unaudited and the lines committed; nothing is posted.
-// New mode appends the header to salesBills; modify mode edits its current row.
+// New mode adds the header; modify mode updates the bill's header (DbError when it is gone).
 // Answers the number the bill was saved under: on a server, another counter may have taken
 // the one shown meanwhile, and the bill then takes the next free one.
 QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today);
@@ -122,11 +127,11 @@ QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today);
 std::optional<Decimal> receivable(const Decimal &due, const Decimal &paid);
 
 // Checkout: the header saved audited, the posting (sales details, stock at cost,
-// receivable, member points and spending) and the line marks, in one transaction.
-// billLines must show exactly the bill's lines. On failure nothing is written and the
-// error passes on. On a server a conflict with another counter's posting runs it again (a
-// few times at most, then nothing is written and the error says so). Answers the number
-// the bill was saved under (see hold).
+// receivable, member points and spending) and the line marks, as one unit of work over
+// the bill's lines as stored. On failure nothing is written and the error passes on. On a
+// server a conflict with another counter's posting runs it again (a few times at most,
+// then nothing is written and the error says so). Answers the number the bill was saved
+// under (see hold).
 QString checkout(DataModule &dm, Mode mode, const Header &h, const Decimal &due, const Decimal &paid,
                  const QDate &today);
 

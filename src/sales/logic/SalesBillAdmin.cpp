@@ -1,113 +1,123 @@
 #include "SalesBillAdmin.h"
-#include "data/Posting.h"
-#include "data/Statement.h"
 #include "SalesBill.h"
 #include "data/Connection.h"
-#include "data/Dataset.h"
-#include "data/Sql.h"
 #include "data/DataModule.h"
-#include "stock/logic/StockRules.h"
+#include "data/Posting.h"
+#include "data/Statement.h"
 
 using namespace Qt::StringLiterals;
 
 namespace SalesBillAdmin {
 
 namespace {
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
+struct Bill {
+    QString dh, shbj, hybm, hymc;
+    Decimal bcjf, hjje;
+};
 
-QString byBill(const QString &dh) { return u"where dh="_s + Sql::q(dh); }
+std::optional<Bill> readBill(Connection &c, qint64 id)
+{
+    Statement s(c, u"SELECT dh, shbj, hybm, hymc, bcjf, hjje FROM xsglz WHERE id=?"_s);
+    s.bind(1, id);
+    if (!s.next())
+        return std::nullopt;
+    Bill b{s.text(0), s.text(1), s.text(2), s.text(3), s.dec(4), s.dec(5)};
+    s.reset();
+    return b;
+}
+
+void deleteByBill(Connection &c, const QString &table, const QString &dh, const QString &condition = {})
+{
+    Statement del(c, u"DELETE FROM "_s + table + u" WHERE dh=?"_s + condition);
+    del.bind(1, dh).run();
+}
 } // namespace
 
 bool hasRepayment(DataModule &dm, const QString &dh)
 {
-    return dm.connection.exists(u"SELECT 1 FROM skfx "_s + byBill(dh));
+    return dm.connection.exists(u"SELECT 1 FROM skfx WHERE dh=?"_s, {dh});
 }
 
-void emptyDetailDatasets(DataModule &dm)
+Outcome unaudit(DataModule &dm, qint64 billId, std::optional<StockRules::GoodsKey> *posted)
 {
-    dm.salesDetails->reopen(QStringList{u"SELECT * FROM xsfx"_s, u"where dh='刷新数据'"_s});
-    dm.receivables->reopen(QStringList{u"SELECT * FROM ysfx"_s, u"where dh='刷新数据'"_s});
-}
-
-Outcome unaudit(DataModule &dm)
-{
-    Dataset *z = dm.salesBills;
-    if (z->text(u"shbj"_s) == SalesBill::NotAudited)
-        return Outcome::AlreadyUnaudited;
-    const QString dh = z->text(u"dh"_s);
-    if (hasRepayment(dm, dh))
-        return Outcome::Repaid;
-    Dataset *k = dm.members;
-    k->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(z->text(u"hybm"_s)),
-                          u"and mc="_s + Sql::q(z->text(u"hymc"_s))});
-    if (k->isEmpty())
-        return Outcome::NoMember;
-
     Connection &c = dm.connection;
-    Dataset *lines = dm.billLines;
-    QString lastTxm, lastPpgg, lastDw;
-    try {
-        Transaction tx(c);
+    Outcome outcome = Outcome::Done;
+    std::optional<StockRules::GoodsKey> last;
+    Posting::run(c, [&](int) {
+        last.reset();
+        const auto bill = readBill(c, billId);
+        if (!bill) {
+            outcome = Outcome::Gone;
+            return;
+        }
+        if (bill->shbj == SalesBill::NotAudited) {
+            outcome = Outcome::AlreadyUnaudited;
+            return;
+        }
+        if (hasRepayment(dm, bill->dh)) {
+            outcome = Outcome::Repaid;
+            return;
+        }
+        // The checkout added to the member's first row of the card and name.
+        Statement member(c, u"UPDATE kh SET zjf=round(coalesce(zjf,0)-?, 4), zxf=round(coalesce(zxf,0)-?, 4) "
+                            u"WHERE id=(SELECT min(id) FROM kh WHERE bm=? AND mc=?)"_s);
         // The checkout added the amount due, the total rounded as the checkout shows it.
-        if (Posting::shared(c)) {
-            // Relative, as the checkouts of other counters add to the same member.
-            Statement up(c, u"UPDATE kh SET zjf=zjf-?, zxf=zxf-? WHERE id=?"_s);
-            up.bind(1, z->dec(u"bcjf"_s)).bind(2, z->dec(u"hjje"_s).round1()).bind(3, k->currentRowid()).run();
-        } else {
-            k->edit();
-            k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) - z->dec(u"bcjf"_s)));
-            k->setField(u"zxf"_s, dec(k->dec(u"zxf"_s) - z->dec(u"hjje"_s).round1()));
-            k->post();
+        member.bind(1, bill->bcjf).bind(2, bill->hjje.round1()).bind(3, bill->hybm).bind(4, bill->hymc);
+        if (member.run() == 0) {
+            outcome = Outcome::NoMember;
+            return;
+        }
+        outcome = Outcome::Done;
+
+        Statement lines(c, u"SELECT txm, ppgg, dw, sl, cbjg FROM xsglc WHERE dh=?"_s + Posting::notOthersPending(c)
+                               + u" ORDER BY id"_s);
+        lines.bind(1, bill->dh);
+        struct Back {
+            StockRules::GoodsKey key;
+            Decimal sl, cbjg;
+        };
+        std::vector<Back> back;
+        while (lines.next())
+            back.push_back({{lines.text(0), lines.text(1), lines.text(2)}, lines.dec(3), lines.dec(4)});
+        for (const Back &b : back) {
+            StockRules::postByKey(dm, b.key, {StockRules::Rule::AtCost, b.sl}, {b.sl, b.cbjg, (b.cbjg * b.sl).round2()},
+                                  StockRules::Origin::Unaudit);
+            last = b.key;
         }
 
-        lines->reopen(QStringList{u"SELECT * FROM xsglc"_s, byBill(dh)});
-        const int fTxm = lines->fieldIndex(u"txm"_s), fPpgg = lines->fieldIndex(u"ppgg"_s),
-                  fDw = lines->fieldIndex(u"dw"_s), fSl = lines->fieldIndex(u"sl"_s),
-                  fCbjg = lines->fieldIndex(u"cbjg"_s);
-        for (int r = 0; r < lines->recordCount(); ++r) {
-            lastTxm = Dataset::toText(lines->valueAt(r, fTxm));
-            lastPpgg = Dataset::toText(lines->valueAt(r, fPpgg));
-            lastDw = Dataset::toText(lines->valueAt(r, fDw));
-            const Decimal sl = Dataset::toDecimal(lines->valueAt(r, fSl));
-            const Decimal cbjg = Dataset::toDecimal(lines->valueAt(r, fCbjg));
-            StockRules::postByKey(dm, {lastTxm, lastPpgg, lastDw}, {StockRules::Rule::AtCost, sl},
-                                  {sl, cbjg, (cbjg * sl).round2()}, StockRules::Origin::Unaudit);
-        }
-
-        c.exec(u"delete from xsfx "_s + byBill(dh));
-        c.exec(u"delete from ysfx "_s + byBill(dh));
-        emptyDetailDatasets(dm);
-
-        z->edit();
-        z->setField(u"shbj"_s, SalesBill::NotAudited);
-        z->post();
-        tx.commit();
-    } catch (...) {
-        // An edit the engine refused leaves no change behind in the shared datasets either.
-        for (Dataset *ds : {z, k})
-            if (ds->state() == Dataset::Edit)
-                ds->cancel();
-        throw;
-    }
-    if (lines->recordCount() > 0)
-        SalesBill::showStockOf(dm, lastTxm, lastPpgg, lastDw);
-    return Outcome::Done;
+        deleteByBill(c, u"xsfx"_s, bill->dh);
+        deleteByBill(c, u"ysfx"_s, bill->dh);
+        Statement header(c, u"UPDATE xsglz SET shbj=? WHERE id=?"_s);
+        header.bind(1, SalesBill::NotAudited).bind(2, billId).run();
+    });
+    if (posted)
+        *posted = last;
+    return outcome;
 }
 
-Outcome deleteBill(DataModule &dm)
+Outcome deleteBill(DataModule &dm, qint64 billId)
 {
-    Dataset *z = dm.salesBills;
-    const QString dh = z->text(u"dh"_s);
-    if (hasRepayment(dm, dh))
-        return Outcome::Repaid;
     Connection &c = dm.connection;
-    Transaction tx(c);
-    c.exec(u"delete from xsglc "_s + byBill(dh));
-    c.exec(u"delete from xsfx "_s + byBill(dh));
-    c.exec(u"delete from ysfx "_s + byBill(dh));
-    z->deleteCurrent();
-    tx.commit();
-    return Outcome::Done;
+    Outcome outcome = Outcome::Done;
+    Posting::run(c, [&](int) {
+        const auto bill = readBill(c, billId);
+        if (!bill) {
+            outcome = Outcome::Gone;
+            return;
+        }
+        if (hasRepayment(dm, bill->dh)) {
+            outcome = Outcome::Repaid;
+            return;
+        }
+        outcome = Outcome::Done;
+        // Another counter's pending lines under the same number are not this bill's.
+        deleteByBill(c, u"xsglc"_s, bill->dh, Posting::notOthersPending(c));
+        deleteByBill(c, u"xsfx"_s, bill->dh);
+        deleteByBill(c, u"ysfx"_s, bill->dh);
+        Statement header(c, u"DELETE FROM xsglz WHERE id=?"_s);
+        header.bind(1, billId).run();
+    });
+    return outcome;
 }
 
 } // namespace SalesBillAdmin

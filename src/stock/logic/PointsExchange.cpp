@@ -1,149 +1,106 @@
 #include "PointsExchange.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
-#include "data/Connection.h"
-#include "data/Dataset.h"
-#include "data/Sql.h"
-#include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;
 
 namespace PointsExchange {
 
 namespace {
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
-
-// The member of the card on members (the first by id when a card was given twice).
-bool findMember(DataModule &dm, const QString &card)
+// Adds to the points of the card's member (the first by id); false when no member has
+// the card. Relative: other counters may change the same points meanwhile.
+bool addPoints(Connection &c, const QString &card, const Decimal &points)
 {
-    dm.members->reopen(QStringList{u"SELECT * FROM kh"_s, u"where bm="_s + Sql::q(card), u"order by id"_s});
-    return !dm.members->isEmpty();
+    Statement up(c, u"UPDATE kh SET zjf=round(coalesce(zjf,0)+?,4) "
+                    u"WHERE id=(SELECT id FROM kh WHERE bm=? ORDER BY id LIMIT 1)"_s);
+    return up.bind(1, points).bind(2, card).run() > 0;
 }
 
-bool findGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw)
-{
-    QStringList sql{u"SELECT * FROM zp"_s, u"where txm="_s + Sql::q(txm), u"and ppgg="_s + Sql::q(ppgg),
-                    u"and dw="_s + Sql::q(dw), u"order by id"_s};
-    // Inside a posting on a server the gift stays locked to it until the posting ends: its
-    // new stock derives from the one read here, and another counter may exchange it too.
-    if (dm.connection.transactionDepth() > 0 && Posting::shared(dm.connection))
-        sql << Posting::forUpdate(dm.connection).trimmed();
-    dm.gifts->reopen(sql);
-    return !dm.gifts->isEmpty();
-}
-
-void addPoints(DataModule &dm, const Decimal &points)
-{
-    Dataset *k = dm.members;
-    if (Posting::shared(dm.connection)) {
-        // Other counters change the same points meanwhile: the change is relative, and the
-        // member's row shows the result.
-        const qint64 id = k->currentRowid();
-        Statement up(dm.connection, u"UPDATE kh SET zjf=zjf+? WHERE id=?"_s);
-        up.bind(1, points).bind(2, id).run();
-        Statement now(dm.connection, u"SELECT zjf FROM kh WHERE id=?"_s);
-        now.bind(1, id);
-        if (now.next()) {
-            const QVariant v = now.value(0);
-            now.reset();
-            k->edit();
-            k->setField(u"zjf"_s, v);
-            k->post();
-        }
-        return;
-    }
-    k->edit();
-    k->setField(u"zjf"_s, dec(k->dec(u"zjf"_s) + points));
-    k->post();
-}
-
-// Moves the gift's stock by a signed quantity; a key without a gift row gets one holding
-// just that quantity, at price 0.
-void moveGift(DataModule &dm, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantity,
+// Moves the gift's stock by a signed quantity, its value following at its unit price; a
+// key without a gift row gets one holding just that quantity, at price 0.
+void moveGift(Connection &c, const QString &txm, const QString &ppgg, const QString &dw, const Decimal &quantity,
               const Decimal &jfjs)
 {
-    Dataset *zp = dm.gifts;
-    if (findGift(dm, txm, ppgg, dw)) {
-        zp->edit();
-        const Decimal sl = zp->dec(u"sl"_s) + quantity;
-        zp->setField(u"sl"_s, dec(sl));
-        zp->setField(u"je"_s, dec((sl * zp->dec(u"jg"_s)).round2()));
-    } else {
-        zp->append();
-        zp->setField(u"txm"_s, txm);
-        zp->setField(u"ppgg"_s, ppgg);
-        zp->setField(u"dw"_s, dw);
-        zp->setField(u"sl"_s, dec(quantity));
-        zp->setField(u"jg"_s, dec(Decimal()));
-        zp->setField(u"je"_s, dec(Decimal()));
-        zp->setField(u"jfjs"_s, dec(jfjs));
+    // Locked to the posting: the new stock and value derive from the ones read here.
+    Statement find(c, u"SELECT id, sl, jg FROM zp WHERE txm=? AND ppgg=? AND dw=? ORDER BY id LIMIT 1"_s
+                          + Posting::forUpdate(c));
+    find.bind(1, txm).bind(2, ppgg).bind(3, dw);
+    if (find.next()) {
+        const qint64 id = find.integer(0);
+        const Decimal sl = find.dec(1) + quantity;
+        const Decimal je = (sl * find.dec(2)).round2();
+        find.reset();
+        Statement up(c, u"UPDATE zp SET sl=?, je=? WHERE id=?"_s);
+        up.bind(1, sl).bind(2, je).bind(3, id).run();
+        return;
     }
-    zp->post();
+    Statement in(c, u"INSERT INTO zp (txm, ppgg, dw, sl, jg, je, jfjs) VALUES (?,?,?,?,?,?,?)"_s);
+    in.bind(1, txm).bind(2, ppgg).bind(3, dw).bind(4, quantity).bind(5, Decimal()).bind(6, Decimal()).bind(7, jfjs).run();
 }
 
-// A failed step leaves no half-made edit in the shared datasets; the rollback reloads
-// what they show.
-template <class F>
-void inTransaction(DataModule &dm, F &&work)
+void bindLine(Statement &st, const Line &l)
 {
-    try {
-        Transaction tx(dm.connection);
-        work();
-        tx.commit();
-    } catch (...) {
-        for (Dataset *ds : {dm.pointsExchanges, dm.members, dm.gifts})
-            if (ds->state() == Dataset::Edit || ds->state() == Dataset::Insert)
-                ds->cancel();
-        throw;
-    }
+    st.bind(1, Audited).bind(2, l.rq.toString(u"yyyy-MM-dd"_s)).bind(3, l.hybm).bind(4, l.hymc).bind(5, l.jsr);
+    st.bind(6, l.txm).bind(7, l.ppgg).bind(8, l.dw).bind(9, l.jfjs).bind(10, l.sl).bind(11, l.bcjf).bind(12, l.bz);
 }
 } // namespace
 
 Decimal pointsFor(const Decimal &jfjs, const Decimal &sl) { return (jfjs * sl).round2(); }
 
-void save(DataModule &dm, const Line &line, Mode mode)
+qint64 save(DataModule &dm, const Line &line, Mode mode, qint64 rowid)
 {
-    Dataset *d = dm.pointsExchanges;
-    inTransaction(dm, [&] {
-        if (mode == Mode::Add)
-            d->append();
-        else
-            d->edit();
-        d->setField(u"shbj"_s, Audited);
-        d->setField(u"rq"_s, line.rq.toString(u"yyyy-MM-dd"_s));
-        d->setField(u"hybm"_s, line.hybm);
-        d->setField(u"hymc"_s, line.hymc);
-        d->setField(u"jsr"_s, line.jsr);
-        d->setField(u"txm"_s, line.txm);
-        d->setField(u"ppgg"_s, line.ppgg);
-        d->setField(u"dw"_s, line.dw);
-        d->setField(u"jfjs"_s, dec(line.jfjs));
-        d->setField(u"sl"_s, dec(line.sl));
-        d->setField(u"bcjf"_s, dec(line.bcjf));
-        d->setField(u"bz"_s, line.bz);
-        d->post();
-
-        if (findMember(dm, line.hybm))
-            addPoints(dm, -line.bcjf);
-        moveGift(dm, line.txm, line.ppgg, line.dw, -line.sl, line.jfjs);
+    Connection &c = dm.connection;
+    qint64 saved = rowid;
+    Posting::run(c, [&](int) {
+        if (mode == Mode::Add) {
+            Statement in(c, u"INSERT INTO duihuan (shbj, rq, hybm, hymc, jsr, txm, ppgg, dw, jfjs, sl, bcjf, bz) "
+                            u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+            bindLine(in, line);
+            in.run();
+            saved = c.lastInsertRowid();
+        } else {
+            Statement up(c, u"UPDATE duihuan SET shbj=?, rq=?, hybm=?, hymc=?, jsr=?, txm=?, ppgg=?, dw=?, jfjs=?, sl=?, "
+                            u"bcjf=?, bz=? WHERE rowid=?"_s);
+            bindLine(up, line);
+            if (up.bind(13, rowid).run() == 0)
+                throw DbError(u"兑换记录不存在！"_s);
+        }
+        addPoints(c, line.hybm, -line.bcjf);
+        moveGift(c, line.txm, line.ppgg, line.dw, -line.sl, line.jfjs);
     });
+    return saved;
 }
 
-Outcome unaudit(DataModule &dm)
+Outcome unaudit(DataModule &dm, qint64 rowid)
 {
-    Dataset *d = dm.pointsExchanges;
-    if (d->text(u"shbj"_s) == NotAudited)
-        return Outcome::AlreadyUnaudited;
-    if (!findMember(dm, d->text(u"hybm"_s)))
-        return Outcome::NoMember;
-    inTransaction(dm, [&] {
-        addPoints(dm, d->dec(u"bcjf"_s));
-        moveGift(dm, d->text(u"txm"_s), d->text(u"ppgg"_s), d->text(u"dw"_s), d->dec(u"sl"_s), d->dec(u"jfjs"_s));
-        d->edit();
-        d->setField(u"shbj"_s, NotAudited);
-        d->post();
+    Connection &c = dm.connection;
+    Outcome outcome = Outcome::Done;
+    Posting::run(c, [&](int) {
+        Statement row(c, u"SELECT shbj, hybm, bcjf, txm, ppgg, dw, sl, jfjs FROM duihuan WHERE rowid=?"_s
+                             + Posting::forUpdate(c));
+        row.bind(1, rowid);
+        if (!row.next())
+            throw DbError(u"兑换记录不存在！"_s);
+        const QString shbj = row.text(0), card = row.text(1), txm = row.text(3), ppgg = row.text(4), dw = row.text(5);
+        const Decimal bcjf = row.dec(2), sl = row.dec(6), jfjs = row.dec(7);
+        row.reset();
+        if (shbj == NotAudited) {
+            outcome = Outcome::AlreadyUnaudited;
+            return;
+        }
+        // A member gone since: nothing is written.
+        if (!addPoints(c, card, bcjf)) {
+            outcome = Outcome::NoMember;
+            return;
+        }
+        outcome = Outcome::Done;
+        moveGift(c, txm, ppgg, dw, sl, jfjs);
+        Statement flag(c, u"UPDATE duihuan SET shbj=? WHERE rowid=?"_s);
+        flag.bind(1, NotAudited).bind(2, rowid).run();
     });
-    return Outcome::Done;
+    return outcome;
 }
 
 } // namespace PointsExchange

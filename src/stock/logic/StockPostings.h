@@ -1,6 +1,7 @@
 #pragma once
 #include "StockRules.h"
 #include <QDate>
+#include <QList>
 #include <functional>
 
 class Dataset;
@@ -8,9 +9,10 @@ class DataModule;
 
 // The documents that move stock outside a sale: purchases (cgfx, at average cost), other
 // stock-in (rkfx) and stock-out (ckfx) (at cost), and the stock view's restock, unit
-// conversion and zeroing. Each call is one transaction: the document row and the goods
-// row are written together or not at all, and the shared datasets show what is stored.
-// After a posting by goods key the stock dataset stockView holds just the posted goods row.
+// conversion and zeroing. Each call is one unit of work (Posting::run): the document row
+// and the goods row are written together or not at all, by statements of its own; the
+// lists over those tables follow when it is committed. A window that must show a
+// particular row afterwards (the posted document, the converted goods) asks for it.
 namespace StockPostings {
 
 enum class Kind { Purchase, StockIn, StockOut };
@@ -36,27 +38,30 @@ struct Line {
 // stock-in or stock-out at cost; reversed for an un-audit.
 StockRules::Movement movementOf(Kind k, const Line &l, bool reverse = false);
 
-// A new audited row in the list's dataset (the table directly when the list is not open)
-// with its posting.
-StockRules::Posted add(DataModule &dm, Kind k, const Line &l);
-// The list's current row rewritten from the line, audited again, and posted. Refused
+// A posting that wrote a document row: the goods row's result and the document's rowid.
+struct Saved : StockRules::Posted {
+    qint64 document = 0;
+};
+
+// A new audited document row with its posting.
+Saved add(DataModule &dm, Kind k, const Line &l);
+// The document row `rowid` rewritten from the line, audited again, and posted. Refused
 // (DbError) when the stored row is audited: its posting is still in stock.
-StockRules::Posted modify(DataModule &dm, Kind k, const Line &l);
+StockRules::Posted modify(DataModule &dm, Kind k, qint64 rowid, const Line &l);
 
 enum class Unaudit { Done, AlreadyUnaudited };
-// The list's current row: its stored values posted back and its flag "未审核".
-Unaudit unaudit(DataModule &dm, Kind k);
+// The document row `rowid`: its stored values posted back and its flag "未审核".
+Unaudit unaudit(DataModule &dm, Kind k, qint64 rowid);
 
 // Restock of a goods row: an audited purchase "补货" dated rq and the row's stock by
-// average cost, both from the row as stored now. The purchase row goes into purchases
-// when it is open; the stock view's row shows the new stock when it is current there.
+// average cost, both from the row as stored now.
 struct Restock {
     QDate rq;
     QString ghs;
     QString jsr;
     Decimal jg, sl;
 };
-StockRules::Posted restock(DataModule &dm, qint64 goodsRowid, const Restock &r);
+Saved restock(DataModule &dm, qint64 goodsRowid, const Restock &r);
 
 // Conversion of `quantity` of the source row into `targetQuantity` of the target goods
 // (created in "未知" at cost 0 when missing), each side at its own unit cost.
@@ -68,8 +73,8 @@ struct Conversion {
 };
 StockRules::Posted convert(DataModule &dm, const Conversion &c);
 
-// Quantity and value 0 for every row of the open goods dataset (unit costs stay), then
-// the dataset reread. progress(done, total) is told as rows go. Returns the rows zeroed.
-int zero(DataModule &dm, Dataset *goods, const std::function<void(int, int)> &progress = {});
+// Quantity and value 0 for the goods rows given (unit costs stay), all or none.
+// progress(done, total) is told as rows go. Returns the rows zeroed.
+int zero(DataModule &dm, const QList<qint64> &rowids, const std::function<void(int, int)> &progress = {});
 
 } // namespace StockPostings

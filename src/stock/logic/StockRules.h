@@ -9,12 +9,12 @@ class DataModule;
 // kcje value). Every posting of the program goes through here: the checkout and its
 // un-audit, purchases, restock, stock-in and stock-out, conversion.
 //
-// How a posting uses it (inside its own transaction, with the document row it writes):
-//     Transaction tx(dm.connection);
-//     …append the purchase row…
-//     StockRules::Movement m{StockRules::Rule::AverageCost, sl, je, jg};
-//     StockRules::postByKey(dm, {txm, ppgg, dw}, m, {sl, jg, je});
-//     tx.commit();
+// How a posting uses it (inside its unit of work, with the document row it writes):
+//     Posting::run(dm.connection, [&](int) {
+//         …insert the purchase row…
+//         StockRules::Movement m{StockRules::Rule::AverageCost, sl, je, jg};
+//         StockRules::postByKey(dm, {txm, ppgg, dw}, m, {sl, jg, je});
+//     });
 //
 // Restock and conversion stand on a known goods row and post on it by its rowid:
 //     StockRules::postOnRow(dm, rowid, {StockRules::Rule::AtCost, -quantity});
@@ -68,7 +68,8 @@ Stock apply(const Stock &s, const Movement &m);
 
 // ---- the rules on the goods table ----
 // The postings run inside the caller's transaction (DbError without one), so that the
-// document row and its stock are written together or not at all.
+// document row and its stock are written together or not at all. The goods row is read
+// locked to that transaction (Posting::forUpdate): its new cost and value derive from it.
 
 // The goods row of a key: the first by id. No value when there is none.
 std::optional<qint64> findGoods(DataModule &dm, const GoodsKey &key);
