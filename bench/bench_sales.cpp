@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
 #include "sales/CounterWindow.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/Msg.h"
@@ -146,21 +147,30 @@ int main(int argc, char **argv)
         tx.commit();
         return SalesBill::readLines(dm, SalesBill::Mode::New, dh);
     };
-    std::vector<double> viaRules, viaRulesCpu;
-    for (int run = 0; run < Runs; ++run) {
-        const QString dh = SalesBill::numberFor(today, ++billNo);
-        SalesBill::Header h = header(dh);
-        const SalesBill::Totals t = SalesBill::totals(prepareBill(dh));
-        h.bcjf = t.points;
-        h.hjsl = t.quantity;
-        h.hjje = t.amount;
-        QElapsedTimer timer;
-        timer.start();
-        const double cpu0 = Bench::threadCpuMs();
-        SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), Decimal(0), today);
-        viaRules.push_back(timer.nsecsElapsed() / 1e6);
-        viaRulesCpu.push_back(Bench::threadCpuMs() - cpu0);
-    }
+    std::vector<double> viaRules, viaRulesCpu, noTrail, noTrailCpu;
+    auto postings = [&](std::vector<double> &times, std::vector<double> &cpu) {
+        for (int run = 0; run < Runs; ++run) {
+            const QString dh = SalesBill::numberFor(today, ++billNo);
+            SalesBill::Header h = header(dh);
+            const SalesBill::Totals t = SalesBill::totals(prepareBill(dh));
+            h.bcjf = t.points;
+            h.hjsl = t.quantity;
+            h.hjje = t.amount;
+            QElapsedTimer timer;
+            timer.start();
+            const double cpu0 = Bench::threadCpuMs();
+            SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), Decimal(0), today);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            cpu.push_back(Bench::threadCpuMs() - cpu0);
+        }
+    };
+    postings(viaRules, viaRulesCpu);
+    // The same postings without the audit trail's triggers, then the triggers back.
+    for (const QString &t : Schema::auditedTables())
+        for (const char *op : {"i", "u", "d"})
+            dm.connection.exec(u"DROP TRIGGER IF EXISTS czrz_%1_%2"_s.arg(t, QLatin1StringView(op)));
+    postings(noTrail, noTrailCpu);
+    Schema::ensureAudit(dm.connection);
 
     // The same statements straight through the engine, prepared once, in one transaction.
     Connection &c = dm.connection;
@@ -247,6 +257,9 @@ int main(int argc, char **argv)
     Bench::reportRuns("checkout posting of a 50-line bill", viaRules);
     std::printf("  ratio posting/raw: median %.2f, worst %.2f (target <= 1.3)\n", median(viaRules) / median(raw),
                 Bench::worst(viaRules) / Bench::worst(raw));
+    Bench::reportRuns("checkout posting without the audit trail", noTrail);
+    std::printf("  the audit trail's cost: median %+.1f %%, worst %+.1f %% (goal < 20 %%)\n",
+                100 * (median(viaRules) / median(noTrail) - 1), 100 * (Bench::worst(viaRules) / Bench::worst(noTrail) - 1));
     Bench::reportRuns("  CPU time: raw", rawCpu);
     Bench::reportRuns("  CPU time: posting", viaRulesCpu);
     std::printf("  CPU ratio posting/raw: median %.2f\n", median(viaRulesCpu) / median(rawCpu));

@@ -15,6 +15,7 @@
 #include "data/Dataset.h"
 #include "data/PgEngine.h"
 #include "data/Schema.h"
+#include "data/ServerRoles.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
 #include "masterdata/CounterGoodsPicker.h"
@@ -396,6 +397,30 @@ int main(int argc, char **argv)
     {
         DataModule dm(u"server:"_s + conninfo);
         measure("server", dm, pick(dm));
+    }
+    // The audit trail's cost: the same without its triggers (the file's, the server's).
+    {
+        DataModule dm(path);
+        for (const QString &t : Schema::auditedTables())
+            for (const char *op : {"i", "u", "d"})
+                dm.connection.exec(u"DROP TRIGGER IF EXISTS czrz_%1_%2"_s.arg(t, QLatin1StringView(op)));
+        measure("file without the audit trail", dm, pick(dm));
+    }
+    {
+        DataModule dm(u"server:"_s + conninfo);
+        for (const QString &t : Schema::auditedTables())
+            dm.connection.exec(u"DROP TRIGGER IF EXISTS czrz_%1 ON %1"_s.arg(t));
+        measure("server without the audit trail", dm, pick(dm));
+    }
+    // And with it again: the order of the runs is not what tells them apart.
+    {
+        DataModule dm(path);
+        measure("file with the audit trail again", dm, pick(dm));
+    }
+    {
+        DataModule dm(u"server:"_s + conninfo);
+        ServerRoles::setUpAudit(dm.connection);
+        measure("server with the audit trail again", dm, pick(dm));
     }
     Bench::reportRuns("bare libpq: the checkout's statements", bareServerPosting(conninfo, 40), "");
 

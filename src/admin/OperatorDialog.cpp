@@ -132,7 +132,7 @@ void OperatorDialog::changePassword(const QString &doneText)
     const std::optional<Operators::Operator> op = Operators::find(DM1->connection, Edit1->text());
     if (!op)
         return;
-    if (!Password::verify(op->password, Edit2->text())) {
+    if (Operators::check(DM1->connection, op->name, Edit2->text()) != Operators::Check::Fits) {
         Msg::info(u"原密码录入错误！"_s);
         return;
     }

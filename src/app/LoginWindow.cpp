@@ -1,15 +1,23 @@
 #include "LoginWindow.h"
 #include "admin/logic/Operators.h"
+#include "admin/logic/Session.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "data/ServerRoles.h"
+#include "data/Statement.h"
 #include "ui/Glyphs.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
+#include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "util/DatabaseChoice.h"
+#include "util/Password.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +105,14 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
         const Engine *e = DM1->connection.engine();
         LabelDb->setText(u"数据库："_s + DatabaseChoice::describe(DM1->connection.path(), e->location()));
     }
+    // On a server the operator's name and password are the database login itself: the
+    // name is typed (nothing is read before it), the database opens with both.
+    m_server = !DM1 && DatabaseChoice::usesServer();
+    if (m_server) {
+        ComboBox1->setEditable(true);
+        Label1->setText(u"提示：用户名称和密码即数据库服务器的登录"_s);
+        LabelDb->setText(u"数据库：数据库服务器"_s);
+    }
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addLayout(buttons);
@@ -120,6 +136,8 @@ void LoginWindow::FormShow()
 {
     Edit1->clear();
     ComboBox1->setFocus();
+    if (m_server)
+        return;
     try {
         const QStringList names = Operators::names(DM1->connection);
         ComboBox1->clear();
@@ -141,20 +159,91 @@ void LoginWindow::SpeedButton1Click()
         ComboBox1->setFocus();
         return;
     }
-    switch (Operators::check(DM1->connection, name, Edit1->text())) {
-    case Operators::Check::Unknown:
-        Msg::info(u"该用户不存在！"_s);
-        return;
-    case Operators::Check::WrongPassword:
-        Msg::info(u"用户密码不正确！"_s);
-        return;
-    case Operators::Check::Fits:
-        break;
+    if (m_server) {
+        // The server has checked the password: the database opened as his role.
+        if (!openAs(name, Edit1->text()))
+            return;
+        if (!Operators::find(DM1->connection, name)) {
+            delete DM1;
+            DatabaseChoice::setLogin({}, {});
+            Msg::info(u"该用户不存在！"_s);
+            return;
+        }
+    } else {
+        switch (Operators::check(DM1->connection, name, Edit1->text())) {
+        case Operators::Check::Unknown:
+            Msg::info(u"该用户不存在！"_s);
+            return;
+        case Operators::Check::WrongPassword:
+            Msg::info(u"用户密码不正确！"_s);
+            return;
+        case Operators::Check::Fits:
+            break;
+        }
+        // A password kept as typed (a file from before hashing) is kept hashed from now on.
+        if (const auto op = Operators::find(DM1->connection, name); op && !Password::isHashed(op->password))
+            Operators::setPassword(*DM1, name, Edit1->text());
     }
     // The main window starts the session of this operator.
     Session::current().set(name, {});
     m_closing = true;
     accept();
+}
+
+bool LoginWindow::openAs(const QString &name, const QString &password)
+{
+    delete DM1;
+    DatabaseChoice::setLogin(name, password);
+    try {
+        new DataModule;
+    } catch (const DbError &e) {
+        DatabaseChoice::setLogin({}, {});
+        Msg::info(u"无法登录：用户名称或密码不正确，或连接不上数据库服务器。\n%1"_s.arg(e.message()));
+        return false;
+    }
+    LabelDb->setText(u"数据库："_s + DatabaseChoice::describe(DM1->connection.path(), DM1->connection.engine()->location()));
+    // The delivered password may not stay on a server: the first login sets a new one.
+    if (name == Session::administratorName() && password == QString::fromUtf16(Schema::AdminDefaultPassword)) {
+        Msg::info(u"系统管理员的初始密码不能在数据库服务器上使用，请设置新密码。"_s);
+        const QString next = newPassword(this);
+        if (next.isEmpty()) {
+            delete DM1;
+            DatabaseChoice::setLogin({}, {});
+            return false;
+        }
+        ServerRoles::setOwnPassword(DM1->connection, next);
+        // Every session of the program from now on logs in with the new one.
+        delete DM1;
+        DatabaseChoice::setLogin(name, next);
+        new DataModule;
+    }
+    return true;
+}
+
+QString LoginWindow::newPassword(QWidget *parent)
+{
+    auto ask = [parent](const QString &label, QString *typed) {
+        QInputDialog d(parent);
+        d.setObjectName(u"newPassword"_s);
+        d.setWindowTitle(u"设置新密码"_s);
+        d.setLabelText(label);
+        d.setTextEchoMode(QLineEdit::Password);
+        if (Modal::run(&d) != QDialog::Accepted)
+            return false;
+        *typed = d.textValue();
+        return true;
+    };
+    for (;;) {
+        QString a, b;
+        if (!ask(u"新密码："_s, &a) || !ask(u"再输入一次："_s, &b))
+            return {};
+        if (a != b)
+            Msg::info(u"两次输入的密码不同！"_s);
+        else if (a.isEmpty() || a == QString::fromUtf16(Schema::AdminDefaultPassword))
+            Msg::info(u"新密码不能为空，也不能是初始密码！"_s);
+        else
+            return a;
+    }
 }
 
 void LoginWindow::SpeedButton2Click()

@@ -36,6 +36,10 @@ private:
     void FormShow();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // The server's login: opens the data module as the operator's role.
+    bool openAs(const QString &name, const QString &password);
+    static QString newPassword(QWidget *parent);
+    bool m_server = false;
     bool m_end = false;
     bool m_closing = false;
 };

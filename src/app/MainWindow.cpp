@@ -102,6 +102,7 @@ const ItemDef Items[] = {
     {&MainWindow::N106, u"N106", u"恢复数据库", &MainWindow::N1, {}},
     {&MainWindow::N107, u"N107", u"压缩数据库", &MainWindow::N1, {}},
     {&MainWindow::N112, u"N112", u"迁移到数据库服务器", &MainWindow::N1, R::SystemSettings},
+    {&MainWindow::N113, u"N113", u"操作日志", &MainWindow::N1, R::SystemSettings},
     {&MainWindow::N108, u"N108", nullptr, &MainWindow::N1, {}},
     {&MainWindow::N109, u"N109", u"暂时离开系统", &MainWindow::N1, {}},
     {&MainWindow::N110, u"N110", u"更改我的密码", &MainWindow::N1, {}},

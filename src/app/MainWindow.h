@@ -35,6 +35,7 @@ public:
     QAction *N110 = nullptr;
     QAction *N111 = nullptr;
     QAction *N112 = nullptr;   // the shop's file moved to a database server (administrator)
+    QAction *N113 = nullptr;   // 操作日志, the audit trail (administrator)
     QMenu *N2 = nullptr;
     QAction *N201 = nullptr;
     QAction *N202 = nullptr;

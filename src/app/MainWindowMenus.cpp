@@ -7,6 +7,7 @@
 #include "masterdata/BirthdayReminderWindow.h"
 #include "masterdata/EmployeeListWindow.h"
 #include "masterdata/GiftListWindow.h"
+#include "admin/AuditLogWindow.h"
 #include "admin/BackupDialog.h"
 #include "admin/ShopInfoDialog.h"
 #include "admin/RestoreDialog.h"
@@ -73,6 +74,7 @@ void MainWindow::bindWindows()
     bindItem(N106, [this] { RestoreDialog d(this); Modal::run(&d); });
     bindItem(N107, [this] { CompactionDialog d(this); Modal::run(&d); });
     bindItem(N112, [this] { moveToServer(); });
+    bindItem(N113, [] { AuditLogWindow::openWindow(); });
     bindItem(N109, [this] {
         LockScreen d(this);
         d.Edit1->setText(Session::current().operatorName());
@@ -124,14 +126,21 @@ void MainWindow::moveToServer()
     bool ok = false;
     const QString conninfo = QInputDialog::getText(
         this, u"迁移到数据库服务器"_s,
-        u"数据库服务器的连接串（如 host=shop-server dbname=shop user=counter1）；\n"
-        u"目标数据库必须是空的，本机数据文件保持不变："_s,
+        u"数据库服务器的连接串（如 host=shop-server dbname=shop user=shopadmin sslmode=verify-full "
+        u"sslrootcert=shop-ca.crt）；\n登录须能创建角色（CREATEROLE）。目标数据库必须是空的，本机数据文件保持不变："_s,
         QLineEdit::Normal, {}, &ok);
     if (!ok || conninfo.trimmed().isEmpty())
         return;
+    const QString password = QInputDialog::getText(this, u"迁移到数据库服务器"_s, u"该登录的密码："_s,
+                                                   QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return;
     // The file is read as it stands: what this program has written is in it.
     DM1->connection.checkpoint();
-    const MoveToServer::Result r = MoveToServer::run(DM1->connection.path(), conninfo.trimmed());
+    const MoveToServer::Result r = MoveToServer::run(
+        DM1->connection.path(),
+        password.isEmpty() ? conninfo.trimmed() : conninfo.trimmed() + u" password='"_s
+            + QString(password).replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s) + u'\'');
     // A line for every table: more than a message box can show on the screen, so the
     // report is read in a box of its own that scrolls.
     QDialog d(this);
@@ -139,7 +148,8 @@ void MainWindow::moveToServer()
     d.setWindowTitle(r.ok ? u"迁移到数据库服务器"_s : u"迁移到数据库服务器：错误"_s);
     auto *text = new QPlainTextEdit(&d);
     text->setReadOnly(true);
-    text->setPlainText(r.ok ? r.report() + u"\n\n在 ordavin.ini 的 [database] 节写入 server=连接串 后，重新启动本软件即使用服务器。"_s
+    text->setPlainText(r.ok ? r.report() + u"\n\n在每台收银电脑的 ordavin.ini 的 [database] 节写入 host=、dbname=、sslmode=verify-full 和 "
+                                         u"sslrootcert= 后，重新启动本软件；各操作员用原来的密码登录。"_s
                             : r.report());
     text->moveCursor(QTextCursor::End);   // the verdict, last, in view
     auto *close = new QPushButton(u"确定"_s, &d);

@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include "ui/Msg.h"
 #include "util/AppPaths.h"
+#include "util/DatabaseChoice.h"
 #include <cstdio>
 #include <cstring>
 
@@ -81,7 +83,24 @@ int main(int argc, char **argv)
     // The task-bar title. (Not the display name: that would be appended to every caption.)
     QApplication::setApplicationName(u"Ordavin软件家纺床品版"_s);
 
-    DataModule *dm = Startup::openDataModule();
+    // On a server the login comes first: the operator's own role opens the database.
+    const bool server = DatabaseChoice::usesServer();
+    if (server) {
+        if (const QString why = DatabaseChoice::settingsProblem(); !why.isEmpty()) {
+            delete splash;
+            Msg::error(why, u"错误"_s);
+            return 1;
+        }
+        Startup::waitUntil(shown, 1000);
+        splash->hide();
+        LoginWindow login;
+        if (login.exec() != QDialog::Accepted || login.endProgram()) {
+            delete splash;
+            delete DM1;
+            return 0;
+        }
+    }
+    DataModule *dm = server ? DM1 : Startup::openDataModule();
     if (!dm) {
         delete splash;
         return 1;
@@ -101,8 +120,8 @@ int main(int argc, char **argv)
     splash->hide();
     delete splash;
 
-    bool loggedIn = false;
-    {
+    bool loggedIn = server;
+    if (!server) {
         LoginWindow login;
         loggedIn = login.exec() == QDialog::Accepted && !login.endProgram();
     }

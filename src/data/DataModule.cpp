@@ -59,6 +59,7 @@ DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(p
     }
     Schema::ensureColumns(connection);
     Schema::ensureIndexes(connection);
+    Schema::ensureAudit(connection);
     shopInfo->open();
     DM1 = this;
 }

@@ -806,6 +806,8 @@ private:
 
 std::unique_ptr<PgEngine> PgEngine::connect(const QString &conninfo)
 {
+    if (const QString why = tlsProblem(conninfo); !why.isEmpty())
+        throw DbError(why, {}, "08004");
     std::unique_ptr<PgEngine> e(new PgEngine);
     e->m_s = std::make_shared<Session>();
     e->m_s->conninfo = conninfo;
@@ -846,7 +848,100 @@ QString PgEngine::hostOf(const QString &conninfo)
     return db.isEmpty() ? host : host + u'/' + db;
 }
 
-QString PgEngine::location() const { return hostOf(m_s->conninfo); }
+namespace {
+// keyword -> value of a connection string; empty when it does not parse.
+QHash<QByteArray, QString> optionsOf(const QString &conninfo, QHash<QByteArray, QByteArray> *envvars = nullptr)
+{
+    QHash<QByteArray, QString> out;
+    const QByteArray info = conninfo.toUtf8();
+    char *err = nullptr;
+    PQconninfoOption *opts = PQconninfoParse(info.constData(), &err);
+    if (!opts) {
+        if (err)
+            PQfreemem(err);
+        return out;
+    }
+    for (PQconninfoOption *o = opts; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        out.insert(QByteArray(o->keyword), QString::fromUtf8(o->val));
+        if (envvars && o->envvar)
+            envvars->insert(QByteArray(o->keyword), QByteArray(o->envvar));
+    }
+    PQconninfoFree(opts);
+    return out;
+}
+
+bool onThisMachine(const QString &host, const QString &hostaddr)
+{
+    // No host: libpq's default, the local socket.
+    if (host.isEmpty() && hostaddr.isEmpty())
+        return true;
+    const QStringList hosts = host.split(u',');
+    const QStringList addrs = hostaddr.split(u',');
+    for (qsizetype i = 0; i < std::max(hosts.size(), addrs.size()); ++i) {
+        const QString h = hosts.value(i).trimmed();
+        const QString a = addrs.value(i).trimmed();
+        // A socket folder, or localhost without an address that leads elsewhere.
+        if (h.startsWith(u'/') || h.startsWith(u'@'))
+            continue;
+        if (h == u"localhost"_s && (a.isEmpty() || a == u"127.0.0.1"_s || a == u"::1"_s))
+            continue;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+QString PgEngine::tlsProblem(const QString &conninfo)
+{
+    const QHash<QByteArray, QString> o = optionsOf(conninfo);
+    if (o.isEmpty())
+        return {};   // libpq says what is wrong with it when it connects
+    if (onThisMachine(o.value("host"), o.value("hostaddr")))
+        return {};
+    const QString mode = o.value("sslmode", qEnvironmentVariable("PGSSLMODE"));
+    if (mode == u"verify-full"_s || mode == u"verify-ca"_s)
+        return {};
+    return u"不能连接数据库服务器 %1：连接没有核对服务器证书的加密（TLS）。请在 ordavin.ini 的 [database] 中加上 "
+           u"sslmode=verify-full，并用 sslrootcert= 指明签发服务器证书的根证书文件。"_s
+        .arg(hostOf(conninfo));
+}
+
+QString PgEngine::tlsNote(const QString &conninfo)
+{
+    const QHash<QByteArray, QString> o = optionsOf(conninfo);
+    if (o.value("sslmode", qEnvironmentVariable("PGSSLMODE")) == u"verify-ca"_s
+        && !onThisMachine(o.value("host"), o.value("hostaddr")))
+        return u"（sslmode=verify-ca 只核对证书的签发机构，不核对主机名；建议改用 verify-full）"_s;
+    return {};
+}
+
+QList<QPair<QString, QString>> PgEngine::environmentOf(const QString &conninfo)
+{
+    QHash<QByteArray, QByteArray> vars;
+    const QHash<QByteArray, QString> o = optionsOf(conninfo, &vars);
+    QList<QPair<QString, QString>> out;
+    for (auto it = o.cbegin(); it != o.cend(); ++it)
+        if (vars.contains(it.key()))
+            out << qMakePair(QString::fromLatin1(vars.value(it.key())), it.value());
+    return out;
+}
+
+QByteArray PgEngine::scramVerifier(Engine *session, const QString &role, const QString &password)
+{
+    PGconn *c = nativeHandle(session);
+    if (!c)
+        return {};
+    char *v = PQencryptPasswordConn(c, password.toUtf8().constData(), role.toUtf8().constData(), "scram-sha-256");
+    if (!v)
+        throw DbError(QString::fromUtf8(PQerrorMessage(c)).trimmed());
+    QByteArray out(v);
+    PQfreemem(v);
+    return out;
+}
+
+QString PgEngine::location() const { return hostOf(m_s->conninfo) + tlsNote(m_s->conninfo); }
 
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QByteArray &utf8, qsizetype *used)
 {

@@ -26,6 +26,18 @@ public:
     static pg_conn *nativeHandle(Engine *session);
     // The host (or socket folder) a connection string names, for messages.
     static QString hostOf(const QString &conninfo);
+    // Why a connection string may not be used: a server off this machine reached without
+    // TLS that checks its certificate. Empty when it may (a Unix socket, localhost,
+    // sslmode=verify-full or verify-ca). connect() refuses with this message.
+    static QString tlsProblem(const QString &conninfo);
+    // What a message adds for sslmode=verify-ca (the host name is not checked); else empty.
+    static QString tlsNote(const QString &conninfo);
+    // The connection string as libpq's environment variables (PGHOST=…), for the server's
+    // client tools: nothing of it appears on their command line.
+    static QList<QPair<QString, QString>> environmentOf(const QString &conninfo);
+    // A scram-sha-256 verifier of password for role, made here (the password never
+    // crosses the network), as ALTER ROLE … PASSWORD takes it.
+    static QByteArray scramVerifier(Engine *session, const QString &role, const QString &password);
 
     std::unique_ptr<EngineStatement> prepare(const QByteArray &utf8, qsizetype *used = nullptr) override;
     qint64 lastInsertId() const override;

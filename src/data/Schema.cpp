@@ -1,6 +1,7 @@
 #include "Schema.h"
 #include "Connection.h"
 #include "Statement.h"
+#include "ServerRoles.h"
 #include "util/Password.h"
 #include <QDate>
 #include <QFileInfo>
@@ -504,6 +505,64 @@ void ensureColumns(Connection &c)
     tx.commit();
 }
 
+QStringList auditedTables()
+{
+    return {u"sp"_s, u"kh"_s, u"xsglz"_s, u"xsglc"_s, u"xsfx"_s, u"cgfx"_s, u"rkfx"_s, u"ckfx"_s, u"duihuan"_s,
+            u"zp"_s, u"ysfx"_s, u"skfx"_s, u"yffx"_s, u"fkfx"_s, u"szfx"_s, u"yhsz"_s, u"quanxian"_s};
+}
+
+void ensureAudit(Connection &c)
+{
+    // On a server the trail is the server's own (ServerRoles), out of the operators' reach.
+    if (c.engine() && c.engine()->isServer())
+        return;
+    Transaction tx(c);
+    c.exec(u"CREATE TABLE IF NOT EXISTS czrz (id INTEGER PRIMARY KEY AUTOINCREMENT, sj TEXT, czy TEXT, gt TEXT, "
+           u"bm TEXT, jz TEXT, dh TEXT, cz TEXT, nr TEXT)"_s);
+    c.exec(u"CREATE INDEX IF NOT EXISTS ix_czrz_sj ON czrz (sj)"_s);
+    const QStringList audited = auditedTables();
+    for (const auto &t : tables) {
+        const QString table = QString::fromUtf16(t.name);
+        if (!audited.contains(table))
+            continue;
+        QStringList cols;
+        bool hasDh = false;
+        for (const Column &col : t.columns) {
+            const QString name = QString::fromUtf16(col.name);
+            hasDh = hasDh || name == u"dh"_s;
+            if (name != u"id"_s)
+                cols << name;
+        }
+        // The same order and words as the server's trail.
+        cols.sort();
+        auto value = [](const QString &row, const QString &col) {
+            return col == u"yhmm"_s ? u"(CASE WHEN ifnull(%1.yhmm,'')='' THEN '' ELSE '******' END)"_s.arg(row)
+                                    : u"ifnull(%1.%2,'')"_s.arg(row, col);
+        };
+        QStringList listed, changed, differs;
+        for (const QString &col : cols) {
+            listed << u"'%1=' || %2"_s.arg(col, value(u"%1"_s, col));
+            changed << u"CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '%1: ' || %2 || ' → ' || %3 || '; ' ELSE '' END"_s.arg(
+                col, value(u"OLD"_s, col), value(u"NEW"_s, col));
+            differs << u"OLD.%1 IS NOT NEW.%1"_s.arg(col);
+        }
+        auto insert = [&](const QString &row, const QString &what, const QString &nr) {
+            return u"INSERT INTO czrz (sj,czy,gt,bm,jz,dh,cz,nr) VALUES (strftime('%Y-%m-%d %H:%M:%S','now','localtime'), "
+                   u"odv_operator(), odv_counter(), '%1', %2.rowid, %3, '%4', %5)"_s
+                .arg(table, row, hasDh ? row + u".dh"_s : u"NULL"_s, what, nr);
+        };
+        const QString joined = listed.join(u" || '; ' || "_s);
+        c.exec(u"CREATE TRIGGER IF NOT EXISTS czrz_%1_i AFTER INSERT ON %1 BEGIN %2; END"_s.arg(
+            table, insert(u"NEW"_s, u"新增"_s, QString(joined).replace(u"%1"_s, u"NEW"_s))));
+        c.exec(u"CREATE TRIGGER IF NOT EXISTS czrz_%1_d AFTER DELETE ON %1 BEGIN %2; END"_s.arg(
+            table, insert(u"OLD"_s, u"删除"_s, QString(joined).replace(u"%1"_s, u"OLD"_s))));
+        c.exec(u"CREATE TRIGGER IF NOT EXISTS czrz_%1_u AFTER UPDATE ON %1 WHEN %2 BEGIN %3; END"_s.arg(
+            table, differs.join(u" OR "_s),
+            insert(u"NEW"_s, u"修改"_s, u"rtrim(%1, '; ')"_s.arg(changed.join(u" || "_s)))));
+    }
+    tx.commit();
+}
+
 void ensureIndexes(Connection &c)
 {
     const bool server = c.engine() && c.engine()->isServer();
@@ -555,8 +614,12 @@ void createServerDatabase(const QString &conninfo)
     c.open(u"server:"_s + conninfo, {});
     if (holdsShop(c))
         throw DbError(u"数据库已经存放着一个店铺的数据：%1"_s.arg(c.engine()->location()));
+    Transaction tx(c);
+    ServerRoles::takeOwnership(c);
     createTables(c);
     insertDeliveredRows(c);
+    ServerRoles::setUp(c);
+    tx.commit();
     c.close();
 }
 
@@ -584,6 +647,8 @@ void createDatabaseFile(const QString &path)
     c.open(path, databaseKey(), true);
     createTables(c);
     insertDeliveredRows(c);
+    // The trail starts with the shop's first change, not with the delivered rows.
+    ensureAudit(c);
     c.checkpoint();   // the whole file without its journal
     c.close();
 }

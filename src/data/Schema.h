@@ -24,6 +24,12 @@ void createTables(Connection &c);
 void ensureColumns(Connection &c);
 // Creates the indexes a file made by an earlier version lacks (rows untouched).
 void ensureIndexes(Connection &c);
+// The audit trail czrz: every insert, update and delete of the audited tables recorded
+// (when, operator, counter, table, key, bill number, the columns' values). On the file its
+// triggers take the operator from the program (Engine::setActor); on a server the server
+// keeps it (ServerRoles) and this does nothing.
+void ensureAudit(Connection &c);
+QStringList auditedTables();
 // The delivered rows: shop information, the administrator with its permissions, the
 // walk-in level and member.
 void insertDeliveredRows(Connection &c);

@@ -66,6 +66,21 @@ bool setKey(sqlite3 *db, const QByteArray &key, int pageSize)
            && sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+struct Actor {
+    QByteArray name, counter;
+};
+Actor &actor()
+{
+    static Actor a;
+    return a;
+}
+
+void actorFunction(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray &v = sqlite3_user_data(ctx) ? actor().counter : actor().name;
+    sqlite3_result_text(ctx, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+}
+
 sqlite3 *connect(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
@@ -78,6 +93,10 @@ sqlite3 *connect(const QString &path, int flags)
     }
     // Before the first statement: a file another connection is busy with is waited for.
     sqlite3_busy_timeout(db, 3000);
+    // The audit triggers' "who" and "where" (not deterministic: they change with the login).
+    sqlite3_create_function_v2(db, "odv_operator", 0, SQLITE_UTF8, nullptr, actorFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "odv_counter", 0, SQLITE_UTF8, reinterpret_cast<void *>(1), actorFunction, nullptr,
+                               nullptr, nullptr);
     return db;
 }
 
@@ -722,3 +741,8 @@ void SqlCipherEngine::setProgressTick(int steps, int (*tick)(void *), void *cont
 }
 
 void SqlCipherEngine::interrupt() { sqlite3_interrupt(m_db); }
+
+void SqlCipherEngine::setActor(const QString &operatorName, const QString &counter)
+{
+    actor() = {operatorName.toUtf8(), counter.toUtf8()};
+}

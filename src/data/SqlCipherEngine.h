@@ -17,6 +17,10 @@ struct sqlite3;
 // is left unfinished.
 class SqlCipherEngine final : public Engine {
 public:
+    // Who works with the program in this run and at which counter: the file's audit
+    // triggers record them (odv_operator(), odv_counter()). A server knows its session's
+    // role and address itself.
+    static void setActor(const QString &operatorName, const QString &counter);
     // Opens the file (see Engine::open). Throws DbError.
     static std::unique_ptr<SqlCipherEngine> openFile(const QString &path, const QByteArray &key, bool create);
     ~SqlCipherEngine() override;

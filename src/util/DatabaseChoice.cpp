@@ -1,6 +1,7 @@
 #include "DatabaseChoice.h"
 #include "AppPaths.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -46,8 +47,54 @@ QString quotedValue(const QString &v)
 } // namespace
 
 QString settingsPath() { return AppPaths::file(u"ordavin.ini"_s); }
-QString serverConninfo() { return setting(u"database"_s, u"server"_s); }
-bool usesServer() { return !serverConninfo().isEmpty(); }
+
+QString serverConninfo()
+{
+    QStringList parts;
+    for (const QString &key : serverKeys()) {
+        QString v = setting(u"database"_s, key);
+        // The CA's certificate travels with the program.
+        if (key == u"sslrootcert"_s && !v.isEmpty() && QFileInfo(v).isRelative())
+            v = AppPaths::file(v);
+        if (!v.isEmpty())
+            parts << key + u'=' + quotedValue(v);
+    }
+    return parts.join(u' ');
+}
+
+QStringList serverKeys() { return {u"host"_s, u"port"_s, u"dbname"_s, u"sslmode"_s, u"sslrootcert"_s}; }
+
+bool usesServer()
+{
+    return !setting(u"database"_s, u"host"_s).isEmpty() || !setting(u"database"_s, u"dbname"_s).isEmpty()
+        || !setting(u"database"_s, u"server"_s).isEmpty();
+}
+
+QString settingsProblem()
+{
+    if (!setting(u"database"_s, u"server"_s).isEmpty())
+        return u"ordavin.ini 中的 server= 已不再使用：[database] 只写服务器的 host=、port=、dbname=、sslmode= 和 "
+               u"sslrootcert=；用户名称和密码在登录窗口输入。"_s;
+    return {};
+}
+
+namespace {
+QString &loginPart()
+{
+    static QString s;
+    return s;
+}
+} // namespace
+
+QString loginConninfo(const QString &name, const QString &password)
+{
+    return u"user="_s + quotedValue(name) + u" password="_s + quotedValue(password);
+}
+
+void setLogin(const QString &name, const QString &password)
+{
+    loginPart() = name.isEmpty() ? QString() : loginConninfo(name, password);
+}
 
 QString counterId()
 {
@@ -73,8 +120,12 @@ QString serverLocation(const QString &conninfo)
 
 QString location()
 {
-    const QString server = serverConninfo();
-    return server.isEmpty() ? AppPaths::databasePath() : serverLocation(server);
+    if (!usesServer())
+        return AppPaths::databasePath();
+    QString server = serverConninfo();
+    if (!loginPart().isEmpty())
+        server += u' ' + loginPart();
+    return serverLocation(server);
 }
 
 QString describe(const QString &location, const QString &where)

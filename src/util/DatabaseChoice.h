@@ -1,20 +1,34 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Which database the program opens: the encrypted file beside the program, unless the
 // settings file beside it (ordavin.ini) names a database server:
 //
 //     [database]
-//     server=host=shop-server dbname=shop user=counter1
+//     host=shop-server
+//     port=5432                (optional)
+//     dbname=shop
+//     sslmode=verify-full
+//     sslrootcert=shop-ca.crt  (the CA that signed the server's certificate)
 //     counter=前台1            (optional; the computer's name when not given)
 //
-// The server's password comes by libpq's own means (~/.pgpass or PGPASSFILE), never from
-// this file.
+// Nothing here opens any data: the operator's name and password typed at the login are
+// the database login (setLogin).
 namespace DatabaseChoice {
 // The settings file's path.
 QString settingsPath();
-// The server's connection string; empty when the file database is used.
+// The server's address and TLS settings as a connection string; empty for the file.
 QString serverConninfo();
+// The keys of [database] that go into it.
+QStringList serverKeys();
+// Why the settings cannot be used (an older server= line); empty when they can.
+QString settingsProblem();
+// The login a server connection carries from now on (the operator's role and password);
+// an empty name forgets it.
+void setLogin(const QString &name, const QString &password);
+// name and password as connection-string keywords.
+QString loginConninfo(const QString &name, const QString &password);
 // The name of this copy of the program among the counters on one server: from the
 // settings, else the computer's name.
 QString counterId();

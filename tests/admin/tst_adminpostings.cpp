@@ -48,9 +48,10 @@ void seed(TestDb &db)
     c.exec(u"INSERT INTO szfx (xm) VALUES ('房租')"_s);
 }
 
-QString storedPassword(TestDb &db, const QString &name)
+// Whether the operator's password is this one, wherever it is kept (on a server, the role's).
+bool fits(TestDb &db, const QString &name, const QString &password)
 {
-    return db.dm()->connection.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc=?"_s, {name}).toString();
+    return Operators::check(db.dm()->connection, name, password) == Operators::Check::Fits;
 }
 } // namespace
 
@@ -87,7 +88,7 @@ private slots:
             d.BitBtn1->click();
         }
         step(u"operator added"_s);
-        QVERIFY(Password::verify(storedPassword(db, u"店员丙"_s), u"c3"_s));
+        QVERIFY(fits(db, u"店员丙"_s, u"c3"_s));
         {
             dm.operators->reopen(u"SELECT * FROM yhsz"_s);
             QVERIFY(dm.operators->locate(u"yhmc"_s, u"店员'甲"_s));
@@ -98,7 +99,7 @@ private slots:
             d.BitBtn1->click();
         }
         step(u"password modified"_s);
-        QVERIFY(Password::verify(storedPassword(db, u"店员'甲"_s), u"a9"_s));
+        QVERIFY(fits(db, u"店员'甲"_s, u"a9"_s));
         {
             OperatorDialog d;
             d.prepare(OperatorDialog::Mode::MyPassword, u"店员乙"_s);
@@ -107,7 +108,7 @@ private slots:
             d.BitBtn1->click();
         }
         step(u"own password"_s);
-        QVERIFY(Password::verify(storedPassword(db, u"店员乙"_s), u"b8"_s));
+        QVERIFY(fits(db, u"店员乙"_s, u"b8"_s));
 
         dm.operators->reopen(u"SELECT * FROM yhsz"_s);
         QVERIFY(dm.operators->locate(u"yhmc"_s, u"店员'甲"_s));

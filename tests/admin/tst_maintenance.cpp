@@ -233,6 +233,7 @@ private slots:
         TestDb db;
         addGoods(db, 0, 2000);
         db.exec(u"DELETE FROM sp WHERE id>2"_s);
+        db.exec(u"DELETE FROM czrz"_s);   // the trail of the set-up is kept by design, and is not the point here
         Maintenance::backup(*db.dm(), db.dir() + u"/checkpoint.bak"_s);   // all in the file
         const qint64 before = QFileInfo(db.path()).size();
         QFile stale(db.path() + u".tmp"_s);   // left by an earlier attempt

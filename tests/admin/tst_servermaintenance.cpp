@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "PgServer.h"
 #include "TestMain.h"
+#include "data/ServerRoles.h"
 #include "admin/logic/Maintenance.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -24,6 +25,8 @@ private slots:
         const QString file = Maintenance::defaultBackupFile();
         QVERIFY2(Maintenance::backup(dm, file), qPrintable(Maintenance::lastServerError()));
         QVERIFY(QFileInfo(file).size() > 0);
+        // Members and the audit trail are in it: its owner's alone.
+        QCOMPARE(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.read(5), QByteArray("PGDMP"));   // pg_dump's custom format
@@ -32,13 +35,17 @@ private slots:
         db.exec(u"DELETE FROM sp"_s);
         db.exec(u"INSERT INTO lb (lb) VALUES ('后来的')"_s);
         {
-            // Another counter connected: refused, and it is named.
+            // Another counter connected: refused, and it is named by its role and address
+            // as well as the name it gives itself.
+            if (qEnvironmentVariable("ORDAVIN_TEST_PG_TLS").isEmpty())
+                QSKIP("the test server has no TLS listener");
             Connection other;
-            const QString conninfo = dm.connection.path().mid(7);
-            other.open(u"server:"_s + conninfo + u" application_name="_s + DatabaseChoice::serverName(u"前台2"_s), {});
-            QCOMPARE(Maintenance::otherCounters(dm), QStringList{u"前台2"_s});
+            other.open(u"server:"_s + PgServer::adminConninfo() + u" dbname="_s + ServerRoles::databaseName(dm.connection)
+                           + u" application_name="_s + DatabaseChoice::serverName(u"前台2"_s),
+                       {});
+            QCOMPARE(Maintenance::otherCounters(dm), QStringList{u"前台2（postgres）"_s});
             QVERIFY(!Maintenance::restore(dm, file));
-            QVERIFY2(Maintenance::lastServerError().contains(u"前台2"_s), qPrintable(Maintenance::lastServerError()));
+            QVERIFY2(Maintenance::lastServerError().contains(u"（postgres）"_s), qPrintable(Maintenance::lastServerError()));
             QCOMPARE(db.scalar(u"SELECT count(*) FROM lb"_s).toLongLong(), 1);
         }
         // The other counter's session ends on the server a moment after it closed.
@@ -59,6 +66,13 @@ private slots:
         j.close();
         QVERIFY(!Maintenance::restore(dm, junk));
         QCOMPARE(db.scalar(u"SELECT count(*) FROM sp"_s).toLongLong(), 2);
+        // So is an archive whose tables are not the shop's as it stands, before anything
+        // is dropped.
+        db.exec(u"CREATE TABLE later_one (x int)"_s);
+        QVERIFY(!Maintenance::restore(dm, file));
+        QVERIFY2(Maintenance::lastServerError().contains(u"表"_s), qPrintable(Maintenance::lastServerError()));
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM sp"_s).toLongLong(), 2);
+        db.exec(u"DROP TABLE later_one"_s);
 
         QVERIFY(Maintenance::compact(dm));
         QCOMPARE(db.scalar(u"SELECT count(*) FROM sp"_s).toLongLong(), 2);

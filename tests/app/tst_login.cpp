@@ -80,6 +80,24 @@ private slots:
         }
     }
 
+    // A file from before hashing: its plain password is hashed at the first login with it.
+    void aPlainPasswordIsHashedAtTheNextLogin()
+    {
+        TestDb db;
+        db.exec(u"INSERT INTO yhsz (yhmc, yhmm) VALUES ('店员乙', 'pw-1')"_s);
+        MsgSpy msgs;
+        for (const QString &typed : {u"wrong"_s, u"pw-1"_s}) {
+            LoginWindow w;
+            w.show();
+            choose(w, u"店员乙"_s);
+            w.Edit1->setText(typed);
+            w.SpeedButton1->click();
+            const QString stored = db.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc='店员乙'"_s).toString();
+            QCOMPARE(Password::isHashed(stored), typed == u"pw-1"_s);
+            QVERIFY(Password::verify(stored, u"pw-1"_s));
+        }
+    }
+
     void refusalsAndKeys()
     {
         TestDb db;

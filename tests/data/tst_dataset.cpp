@@ -22,7 +22,7 @@ private slots:
         QStringList tables;
         for (const auto &r : c.rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"_s))
             tables << r[0].toString();
-        QCOMPARE(tables.size(), 29);
+        QCOMPARE(tables.size(), 30);   // the shop's 29 and the audit trail
         // Every counter column only grows: the id of a deleted last row is never given again.
         int withCounter = 0;
         for (const QString &t : tables) {

@@ -74,6 +74,9 @@ private slots:
                 s.insert(s.size() - 1, u", qiezhi INTEGER DEFAULT 0, qianxiang INTEGER DEFAULT 0, "
                                        u"bqkd REAL DEFAULT 40, bqgd REAL DEFAULT 30, bqjj REAL DEFAULT 2, "
                                        u"bqls INTEGER DEFAULT 4, bqhs INTEGER DEFAULT 8, bqzz INTEGER DEFAULT 0"_s);
+        // The audit trail after the shop's tables.
+        want << u"CREATE TABLE czrz (id INTEGER PRIMARY KEY AUTOINCREMENT, sj TEXT, czy TEXT, gt TEXT, bm TEXT, jz TEXT, "
+                u"dh TEXT, cz TEXT, nr TEXT)"_s;
         QCOMPARE(stored, want);
     }
 };

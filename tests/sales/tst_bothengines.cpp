@@ -203,12 +203,14 @@ private slots:
             QVERIFY2(names[1] == names[0], qPrintable(table + u": "_s + names[1].join(u',')));
         }
         DataModule &dm = *server.dm();
-        dm.operators->reopen(u"SELECT * FROM yhsz"_s);
-        QCOMPARE(dm.operators->recordCount(), 1);
-        dm.operators->edit();
-        dm.operators->setField(u"yhmm"_s, u"999"_s);
-        dm.operators->post();
-        QCOMPARE(row(server, u"SELECT yhmm FROM yhsz"_s), u"999"_s);
+        // A table the file makes without an id, edited through its list (not yhsz: on the
+        // server its names are the roles and its passwords the roles').
+        dm.permissions->reopen(u"SELECT * FROM quanxian WHERE qx='显示库存价格'"_s);
+        QCOMPARE(dm.permissions->recordCount(), 1);
+        dm.permissions->edit();
+        dm.permissions->setField(u"qx"_s, u"库存归零"_s);
+        dm.permissions->post();
+        QCOMPARE(row(server, u"SELECT count(*) FROM quanxian WHERE qx='库存归零'"_s), u"2"_s);
         // A counter's line appended through the list keeps the counter's name.
         SalesFx::seed(server);
         const SalesFx::Keyed k = billWith(dm, {u"6901"_s});

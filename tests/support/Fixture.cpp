@@ -40,14 +40,24 @@ TestDb::TestDb(Engine engine) : m_engine(engine)
     if (engine == Server) {
         m_server = std::make_unique<PgServer::TempDb>();
         Schema::createServerDatabase(m_server->conninfo());
-        m_dm = std::make_unique<DataModule>(m_server->location());
-        // The checks' group_concat, as the file has it (in scan order; NULLs left out).
-        exec(u"CREATE FUNCTION odv_concat(acc text, v anyelement, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS "
-             "$$ SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS NULL THEN CAST(v AS text) ELSE acc || sep || CAST(v AS text) END $$"_s);
-        exec(u"CREATE AGGREGATE group_concat(anyelement, text) (SFUNC = odv_concat, STYPE = text)"_s);
-        exec(u"CREATE FUNCTION odv_concat1(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
-             "$$ SELECT odv_concat(acc, v, ',') $$"_s);
-        exec(u"CREATE AGGREGATE group_concat(anyelement) (SFUNC = odv_concat1, STYPE = text)"_s);
+        {
+            // The checks' group_concat, as the file has it (in scan order; NULLs left
+            // out), the shop's own like everything else in it (a restore replaces it).
+            Connection setup;
+            setup.open(m_server->location(), {});
+            setup.exec(u"SET ROLE %1_owner"_s.arg(m_server->name()));
+            setup.exec(u"CREATE FUNCTION odv_concat(acc text, v anyelement, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "$$ SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS NULL THEN CAST(v AS text) ELSE acc || sep || CAST(v AS text) END $$"_s);
+            setup.exec(u"CREATE AGGREGATE group_concat(anyelement, text) (SFUNC = odv_concat, STYPE = text)"_s);
+            setup.exec(u"CREATE FUNCTION odv_concat1(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "$$ SELECT odv_concat(acc, v, ',') $$"_s);
+            setup.exec(u"CREATE AGGREGATE group_concat(anyelement) (SFUNC = odv_concat1, STYPE = text)"_s);
+            // The administrator's verifier as the server makes one (4096 rounds, not the
+            // file's 120000): the same password, logins that cost the tests less.
+            setup.exec(u"RESET ROLE"_s);
+            setup.exec(u"SELECT odv_role_change('ALTER ROLE 系统管理员 PASSWORD ''888''')"_s);
+        }
+        m_dm = std::make_unique<DataModule>(location());
     } else {
         QFile::copy(templateFile(), path());
         QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -73,7 +83,17 @@ TestDb::~TestDb()
 }
 
 QString TestDb::path() const { return m_dir.filePath(u"ODVData1.mdb"_s); }
-QString TestDb::location() const { return m_server ? m_server->location() : path(); }
+QString TestDb::location() const
+{
+    if (!m_server)
+        return path();
+    // The program works as an operator does: the administrator's own login, over TLS
+    // where the test server has it (postgres over the socket where it has not).
+    const QString tls = qEnvironmentVariable("ORDAVIN_TEST_PG_TLS");
+    if (tls.isEmpty())
+        return m_server->location();
+    return u"server:"_s + tls + u" dbname="_s + m_server->name() + u" user=系统管理员 password=888"_s;
+}
 void TestDb::exec(const QString &sql) { m_dm->connection.exec(sql); }
 
 QVariant TestDb::scalar(const QString &sql)

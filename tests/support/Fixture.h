@@ -34,7 +34,8 @@ public:
     DataModule *dm() const { return m_dm.get(); }
     QString dir() const { return m_dir.path(); }
     QString path() const;
-    // What a DataModule opens to reach the same database (a second counter on a server).
+    // What a DataModule opens to reach the same database (a second counter on a server;
+    // there the administrator's login over TLS, as a counter logs in).
     QString location() const;
     // Runs a statement on the connection (test set-up).
     void exec(const QString &sql);

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Posting.h"
+#include "data/ServerRoles.h"
 #include "data/StatementTicks.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/GoodsNames.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -163,8 +165,6 @@ QString &serverError()
     return e;
 }
 
-// The connection string of the server's database (the location without its "server:").
-QString conninfoOf(const DataModule &dm) { return dm.connection.path().mid(7); }
 
 // The server's client tools: on the path, else where Debian puts those of version 15.
 QString tool(const QString &name)
@@ -173,10 +173,17 @@ QString tool(const QString &name)
     return onPath.isEmpty() ? u"/usr/lib/postgresql/15/bin/"_s + name : onPath;
 }
 
-bool runTool(const QString &name, const QStringList &args, const Maintenance::Progress &progress)
+using Environment = QList<QPair<QString, QString>>;
+
+bool runTool(const Environment &connection, const QString &name, const QStringList &args,
+             const Maintenance::Progress &progress)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[key, value] : connection)
+        env.insert(key, value);
+    p.setProcessEnvironment(env);
     p.start(tool(name), args);
     if (!p.waitForStarted()) {
         serverError() = u"无法运行 %1"_s.arg(name);
@@ -200,41 +207,72 @@ bool runTool(const QString &name, const QStringList &args, const Maintenance::Pr
 bool serverBackup(DataModule &dm, const QString &target, const Maintenance::Progress &progress)
 {
     // Written beside the target first: a failed dump leaves an older backup as it was.
+    if (!ServerRoles::isOwner(dm.connection)) {
+        serverError() = u"只有系统管理员可以备份数据库服务器上的数据"_s;
+        return false;
+    }
     const QString partial = target + u".part"_s;
     QFile::remove(partial);
-    if (!runTool(u"pg_dump"_s, {u"-Fc"_s, u"-f"_s, partial, u"-d"_s, conninfoOf(dm)}, progress)) {
+    // The dump holds members and the audit trail: readable by its owner only, from the
+    // first byte on (pg_dump writes into the file made here).
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    {
+        QFile f(partial);
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(ownerOnly)) {
+            serverError() = u"无法写入 %1"_s.arg(partial);
+            return false;
+        }
+    }
+    if (!runTool(ServerRoles::toolEnvironment(dm.connection), u"pg_dump"_s, {u"-Fc"_s, u"-f"_s, partial}, progress)) {
         QFile::remove(partial);
         return false;
     }
     QFile::remove(target);
-    return QFile::rename(partial, target);
+    return QFile::rename(partial, target) && QFile::setPermissions(target, ownerOnly);
 }
 
 void openConnection(DataModule &dm, const QString &db);
 
 bool serverRestore(DataModule &dm, const QString &source, const Maintenance::Progress &progress)
 {
+    if (!ServerRoles::isOwner(dm.connection)) {
+        serverError() = u"只有系统管理员可以恢复数据库服务器上的数据"_s;
+        return false;
+    }
     const QStringList others = Maintenance::otherCounters(dm);
     if (!others.isEmpty()) {
         serverError() = u"其他收银台正连接着数据库：%1。请先关闭它们再恢复。"_s.arg(others.join(u"、"_s));
         return false;
     }
-    // A file of pg_dump's that holds the shop.
+    // A file of pg_dump's that holds this shop's tables, no more and no fewer: checked
+    // before anything is dropped.
     QProcess list;
     list.start(tool(u"pg_restore"_s), {u"-l"_s, source});
-    if (!list.waitForFinished(60000) || list.exitCode() != 0
-        || !QString::fromUtf8(list.readAllStandardOutput()).contains(u"TABLE public danwei"_s)) {
-        serverError() = u"不是本软件的服务器备份文件：%1"_s.arg(source);
+    QStringList archived;
+    const bool listed = list.waitForFinished(60000) && list.exitCode() == 0;
+    static const QRegularExpression tableEntry(u"^\\d+; \\d+ \\d+ TABLE public (\\S+) "_s);
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch m = tableEntry.match(line);
+        if (m.hasMatch())
+            archived << m.captured(1);
+    }
+    archived.sort();
+    const QStringList shop = ServerRoles::tables(dm.connection);
+    if (!listed || archived != shop) {
+        serverError() = u"不是本店铺的服务器备份文件（其中的表与数据库中的不同）：%1"_s.arg(source);
         return false;
     }
+    const QString owner = ServerRoles::ownerRole(dm.connection);
+    const QString dbName = ServerRoles::databaseName(dm.connection);
+    const Environment env = ServerRoles::toolEnvironment(dm.connection);
     const QString db = dm.connection.path();
     for (Dataset *d : dm.datasets())
         d->close();
     dm.connection.close();
-    // All or nothing: one transaction replaces every table.
-    const bool ok = runTool(u"pg_restore"_s,
-                            {u"--clean"_s, u"--if-exists"_s, u"--single-transaction"_s, u"--no-owner"_s, u"-d"_s,
-                             db.mid(7), source},
+    // All or nothing: one transaction replaces every table, as the owner role.
+    const bool ok = runTool(env, u"pg_restore"_s,
+                            {u"--clean"_s, u"--if-exists"_s, u"--single-transaction"_s, u"--no-owner"_s,
+                             u"--role="_s + owner, u"-d"_s, dbName, source},
                             progress);
     openConnection(dm, db);
     return ok;
@@ -283,14 +321,7 @@ QStringList otherCounters(DataModule &dm)
     QStringList out;
     if (!onServer(dm))
         return out;
-    // This program's own sessions (its lists' snapshots) carry its name too.
-    for (const QVariantList &r : dm.connection.rows(
-             u"SELECT DISTINCT application_name FROM pg_stat_activity WHERE datname = current_database() "
-             u"AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
-             u"AND application_name <> current_setting('application_name') ORDER BY 1"_s))
-        out << (r.value(0).toString().isEmpty() ? u"（未命名）"_s
-                                                : DatabaseChoice::counterFromServerName(r.value(0).toString()));
-    return out;
+    return ServerRoles::otherSessions(dm.connection);
 }
 
 bool backup(DataModule &dm, const QString &target, const Progress &progress)

@@ -1,6 +1,7 @@
 #include "MoveToServer.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/ServerRoles.h"
 #include "data/Statement.h"
 #include "util/Decimal.h"
 
@@ -101,6 +102,8 @@ Result run(const QString &filePath, const QString &conninfo)
         // The file as it stands at one moment, read while nothing writes it.
         file.begin();
         Transaction tx(server);
+        // Everything made here belongs to the shop's owner role, not to the login.
+        ServerRoles::takeOwnership(server);
         Schema::createTables(server);
         for (const QString &table : Schema::tableNames()) {
             const QList<Column> cols = columnsOf(file, table);
@@ -177,6 +180,9 @@ Result run(const QString &filePath, const QString &conninfo)
                 return r;   // the transaction goes back
             }
         }
+        // The operators become login roles with the passwords they had, their rights
+        // group roles; the operator table keeps no password from here on.
+        ServerRoles::setUp(server);
         tx.commit();
         r.ok = true;
     } catch (const DbError &e) {

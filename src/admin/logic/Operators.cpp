@@ -1,4 +1,5 @@
 #include "Operators.h"
+#include "data/Logins.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Posting.h"
@@ -33,7 +34,8 @@ Check check(Connection &c, const QString &name, const QString &typed)
     const std::optional<Operator> op = find(c, name);
     if (!op)
         return Check::Unknown;
-    return Password::verify(op->password, typed) ? Check::Fits : Check::WrongPassword;
+    // On a server the password is the role's, not the row's.
+    return Logins::check(c, op->name, typed) ? Check::Fits : Check::WrongPassword;
 }
 
 void add(DataModule &dm, const QString &name, const QString &plain)
@@ -65,11 +67,8 @@ bool holds(DataModule &dm, const QString &op, Session::Right right)
 
 void setPassword(DataModule &dm, const QString &name, const QString &plain)
 {
-    const QString stored = Password::hash(plain);
-    Posting::run(dm.connection, [&](int) {
-        Statement up(dm.connection, u"UPDATE yhsz SET yhmm=? WHERE yhmc=?"_s);
-        up.bind(1, stored).bind(2, name).run();
-    });
+    // On a server an operator sets his own through his role (he may not write yhsz).
+    Posting::run(dm.connection, [&](int) { Logins::setPassword(dm.connection, name, plain); });
 }
 
 bool removeCurrent(DataModule &dm)

@@ -1,7 +1,9 @@
 #include "Session.h"
 #include "data/DataModule.h"
+#include "data/Logins.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "util/DatabaseChoice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,4 +45,5 @@ void Session::set(const QString &operatorName, const QList<Right> &rights)
 {
     m_name = operatorName;
     m_rights = rights;
+    Logins::setActor(operatorName, DatabaseChoice::counterId());
 }
