@@ -30,7 +30,13 @@ QString FaultProxy::withHost(const QString &conninfo, const QString &host, int p
     for (const auto &[k, v] : pairsOf(conninfo))
         if (k != u"host"_s && k != u"hostaddr"_s && k != u"port"_s)
             kept << k + u'=' + v;
-    kept << u"host="_s + host << u"port="_s + QString::number(port);
+    // The proxy is on this machine: named localhost (TLS is not asked for there; the
+    // proxy passes the bytes to the server's socket, where there is none).
+    if (host == u"127.0.0.1"_s)
+        kept << u"host=localhost hostaddr=127.0.0.1"_s;
+    else
+        kept << u"host="_s + host;
+    kept << u"port="_s + QString::number(port);
     return kept.join(u' ');
 }
 
