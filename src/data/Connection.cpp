@@ -156,8 +156,14 @@ void Connection::releaseSnapshot(Snapshot *s)
 {
     if (!s || s->users <= 0)
         return;
-    if (--s->users == 0)
-        s->session->endSnapshot();
+    if (--s->users == 0) {
+        // Given back from destructors too: a session the server ended has no snapshot left
+        // to end, and saying so must not end the program.
+        try {
+            s->session->endSnapshot();
+        } catch (const DbError &) {
+        }
+    }
 }
 
 Engine *Connection::sessionOf(Snapshot *s) const { return s ? s->session.get() : m_engine.get(); }

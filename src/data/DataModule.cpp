@@ -66,7 +66,11 @@ DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(p
 
 DataModule::~DataModule()
 {
-    closeAll();
+    try {
+        closeAll();
+    } catch (const DbError &) {
+        // A connection the server already ended closes as it can.
+    }
     if (DM1 == this)
         DM1 = nullptr;
 }
