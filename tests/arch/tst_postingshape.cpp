@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "SourceScan.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -6,33 +7,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Comments blanked out (line breaks kept); string literals kept.
-QString withoutComments(const QString &src)
-{
-    QString out = src;
-    const qsizetype n = src.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = src[i];
-        if (c == u'"' || (c == u'\'' && (i == 0 || !src[i - 1].isDigit()))) {
-            for (++i; i < n && src[i] != c && src[i] != u'\n'; ++i)
-                if (src[i] == u'\\')
-                    ++i;
-            ++i;
-        } else if (c == u'/' && i + 1 < n && src[i + 1] == u'/') {
-            for (; i < n && src[i] != u'\n'; ++i)
-                out[i] = u' ';
-        } else if (c == u'/' && i + 1 < n && src[i + 1] == u'*') {
-            const qsizetype end = src.indexOf(u"*/", i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            for (; i < stop; ++i)
-                if (src[i] != u'\n')
-                    out[i] = u' ';
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
+using SourceScan::withoutComments;
 
 QString lineOf(const QString &code, qsizetype at) { return QString::number(code.left(at).count(u'\n') + 1); }
 
