@@ -4,6 +4,7 @@
 // shop's network), each bill applied by the counter's checkout posting.
 //
 //   sh scripts/pgtest.sh build/bin/bench_offline [bills] [delay-ms]
+#include "BenchProxy.h"
 #include "BenchUtil.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
@@ -240,32 +241,10 @@ int main(int argc, char **argv)
                    {QString::number(6901 + g), u"纯棉提花四件套 "_s + QString::number(6901 + g)});
         c.exec(u"INSERT INTO kh (bm,mc,xb,dj,zk,zjf,zxf,ztbj) VALUES ('8001','张三','男','金卡',0.9,0,0,'可用')"_s);
     }
-    QString target;
-    QString host = u"localhost"_s, port = u"5432"_s;
-    for (const QString &part : admin.split(u' ', Qt::SkipEmptyParts)) {
-        if (part.startsWith(u"host="_s))
-            host = part.mid(5);
-        else if (part.startsWith(u"port="_s))
-            port = part.mid(5);
-    }
-    target = host.startsWith(u'/') ? host + u"/.s.PGSQL."_s + port : host + u':' + port;
-    QProcess proxy;
-    proxy.start(QCoreApplication::applicationDirPath() + u"/faultproxy"_s, {u"--target"_s, target, u"--listen"_s, u"0"_s});
-    proxy.waitForReadyRead(5000);
-    const QStringList ports = QString::fromLatin1(proxy.readLine()).split(u' ', Qt::SkipEmptyParts);
-    const int listen = ports.value(1).toInt(), control = ports.value(3).trimmed().toInt();
-    {
-        QProcess ctl;   // the proxy's control port, by a one-line client of the shell's own
-        ctl.start(u"/bin/bash"_s, {u"-c"_s, u"exec 3<>/dev/tcp/127.0.0.1/%1; echo 'delay %2 %2' >&3; head -1 <&3"_s.arg(control).arg(delay)});
-        ctl.waitForFinished(5000);
-        std::printf("-- sending %d bills through the proxy, %d ms each way (%s)\n", bills, delay,
-                    ctl.readAll().trimmed().constData());
-    }
-    QString through;
-    for (const QString &part : conninfo.split(u' ', Qt::SkipEmptyParts))
-        if (!part.startsWith(u"host="_s) && !part.startsWith(u"port="_s))
-            through += part + u' ';
-    through += u"host=127.0.0.1 port="_s + QString::number(listen);
+    BenchProxy proxy(conninfo);
+    std::printf("-- sending %d bills through the proxy, %d ms each way (%s)\n", bills, delay,
+                qPrintable(proxy.command(u"delay %1 %1"_s.arg(delay))));
+    const QString through = proxy.through();
     std::vector<double> perBill;
     {
         DataModule dm(u"server:"_s + through);
@@ -318,8 +297,6 @@ int main(int argc, char **argv)
     Bench::reportRuns("sending, per bill, the apply step doing nothing", ownShare, "");
     std::printf("-- memory of the whole process: before %.1f MB, now %.1f MB, peak %.1f MB\n", before, Bench::rssMb(),
                 Bench::peakRssMb());
-    proxy.kill();
-    proxy.waitForFinished(2000);
     {
         Connection c;
         c.open(u"server:"_s + admin, {});

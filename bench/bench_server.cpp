@@ -2,13 +2,16 @@
 // scanning a code and adding its line, the goods search at 200,000 goods as the picker
 // makes it, the opening of the goods and member lists (the real windows, offscreen); and the throughput of 1, 2 and 4 counters selling at once
 // (bills per second). The server's side is taken against libpq itself doing the
-// posting's statements (prepared before the clock).
+// posting's statements (prepared before the clock). Then the same on a shop's network,
+// through the fault proxy adding 1 ms each way: the posting and its round trips, a bill
+// saved offline, the throughput (--network: that part only).
 //
-//   sh scripts/pgtest.sh build/bin/bench_server [goods] [members] [bills per counter] [rounds]
+//   sh scripts/pgtest.sh build/bin/bench_server [--network] [goods] [members] [bills per counter] [rounds]
 //   (PGTEST_DURABLE=1 before it: the server with PostgreSQL's defaults, writing through)
 //
 // (or ORDAVIN_TEST_PG set to a server's connection string; a fresh database is made on it
 // and dropped at the end).
+#include "BenchProxy.h"
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "admin/logic/MoveToServer.h"
@@ -17,6 +20,7 @@
 #include "data/Schema.h"
 #include "data/ServerRoles.h"
 #include "data/Sql.h"
+#include "data/offline/Journal.h"
 #include "data/DataModule.h"
 #include "masterdata/CounterGoodsPicker.h"
 #include "masterdata/GoodsListWindow.h"
@@ -60,7 +64,7 @@ Shop pick(DataModule &dm)
 // checkout; the next number then follows the one used, as in the counter's window.
 // Times: the scans (each), the checkout.
 void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vector<double> *scans, std::vector<double> *posts,
-             QString &dh)
+             QString &dh, const std::function<void()> &aroundPosting = {})
 {
     const QDate today = QDate::currentDate();
     if (dh.isEmpty())
@@ -85,11 +89,15 @@ void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vecto
             scans->push_back(t.nsecsElapsed() / 1e6);
     }
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, tt);
+    if (aroundPosting)
+        aroundPosting();
     QElapsedTimer t;
     t.start();
     const QString used = SalesBill::checkout(dm, SalesBill::Mode::New, h, tt.amount, tt.amount, today);
     if (posts)
         posts->push_back(t.nsecsElapsed() / 1e6);
+    if (aroundPosting)
+        aroundPosting();
     dh = *SalesBill::nextNumber(dm, used, today);
 }
 
@@ -343,6 +351,102 @@ double throughput(const QString &location, int counters, int bills, const QStrin
     sampler.reset();
     return counters * bills / (ms / 1000.0);
 }
+// A bill of three lines as the counter saves it offline, from goods and a member read on
+// the server (as the local copy has them).
+OfflineBill offlineBill(DataModule &dm, const Shop &shop, QRandomGenerator &rng, const QDate &today)
+{
+    const SalesBill::Member m = SalesBill::lookupMember(dm, shop.cards.value(int(rng.bounded(quint32(shop.cards.size())))));
+    OfflineBill b;
+    b.kdrq = b.rq = today;
+    b.zhidan = u"系统管理员"_s;
+    b.jsr = u"王五"_s;
+    b.hybm = m.bm;
+    b.hymc = m.mc;
+    for (int l = 0; l < 3; ++l) {
+        const SalesBill::Goods g = SalesBill::lookupGoods(dm, shop.codes.value(int(rng.bounded(quint32(shop.codes.size())))));
+        OfflineLine line{g.txm, g.ppgg, g.dw, g.zkbj};
+        line.sl = Decimal(1);
+        line.yjg = g.yjg;
+        line.zk = m.zk;
+        line.jg = SalesBill::unitPrice(g.yjg, m.zk, g.zkbj);
+        line.je = SalesBill::lineAmount(line.sl, line.jg);
+        line.jfjs = g.jfjs;
+        line.bcjf = SalesBill::linePoints(line.je, g.jfjs, m.dj);
+        line.cbjg = g.cbjg;
+        line.cbje = (g.cbjg * line.sl).round2();
+        line.maoli = line.je - line.cbje;
+        b.bcjf += line.bcjf;
+        b.hjsl += line.sl;
+        b.hjje += line.je;
+        b.lines.push_back(line);
+    }
+    b.due = b.paid = b.hjje;
+    return b;
+}
+
+// The counter on a shop's network: the server reached through the fault proxy holding
+// what passes 1 ms each way. The checkout posting online and its round trips (counted by
+// the proxy), a bill saved offline in the journal, and the throughput of 1, 2 and 4
+// counters each on its own connection through the proxy.
+void network(const QString &conninfo, int bills, int rounds, const QString &journalPath)
+{
+    BenchProxy proxy(conninfo);
+    if (!proxy.running()) {
+        std::printf("no fault proxy beside the program (build the target faultproxy)\n");
+        return;
+    }
+    std::printf("-- through the fault proxy (%s)\n", qPrintable(proxy.command(u"delay 1 1"_s)));
+    std::vector<double> posts, postTrips, billTrips;
+    std::vector<double> offline;
+    {
+        DataModule dm(u"server:"_s + proxy.through());
+        const Shop shop = pick(dm);
+        QRandomGenerator rng(11);
+        QString dh;
+        for (int i = 0; i < 40; ++i) {
+            qint64 marks[3] = {proxy.exchanges(), 0, 0};
+            int at = 0;
+            sellOne(dm, shop, rng, nullptr, &posts, dh, [&] { marks[++at] = proxy.exchanges(); });
+            // The proxy's own count of what passed between the marks (its stats command
+            // goes over its control port, not the server's connection).
+            postTrips.push_back(double(marks[2] - marks[1]));
+            billTrips.push_back(double(marks[2] - marks[0]));
+        }
+        Bench::reportRuns("online checkout posting, 3 lines", posts, "goal < 40 ms");
+        std::printf("round trips of the checkout posting: cold %.0f, warm median %.0f, worst %.0f (goal <= 10)\n",
+                    postTrips.front(), Bench::median({postTrips.begin() + 1, postTrips.end()}), Bench::worst(postTrips));
+        std::printf("round trips per bill (member, 3 scans with their lines and the grid, the posting): "
+                    "cold %.0f, warm median %.0f, worst %.0f\n",
+                    billTrips.front(), Bench::median({billTrips.begin() + 1, billTrips.end()}), Bench::worst(billTrips));
+        // Offline: the bill written whole to the journal, through to the disk (the numbers
+        // claimed online first, through the proxy as the counter claims them).
+        Journal journal(journalPath);
+        journal.claimNumbers(dm.connection, u"bench"_s, QDate::currentDate(), 100);
+        std::vector<OfflineBill> made;
+        for (int i = 0; i < 40; ++i)
+            made.push_back(offlineBill(dm, shop, rng, QDate::currentDate()));
+        for (const OfflineBill &b : made) {
+            QElapsedTimer t;
+            t.start();
+            journal.record(b);
+            offline.push_back(t.nsecsElapsed() / 1e6);
+        }
+        Bench::reportRuns("offline checkout, 3 lines (the journal's transaction)", offline, "goal < 20 ms");
+    }
+    std::printf("process memory: %.1f MB (peak %.1f MB)\n", Bench::rssMb(), Bench::peakRssMb());
+    std::printf("-- throughput through the proxy, %d bills per counter, %d rounds\n", bills, rounds);
+    std::map<int, std::vector<double>> rates;
+    for (int round = 0; round < rounds; ++round)
+        for (int n : {1, 2, 4})
+            rates[n].push_back(throughput(u"server:"_s + proxy.through(), n, bills, conninfo));
+    const double one = Bench::median(rates[1]);
+    for (auto &[n, r] : rates) {
+        std::sort(r.begin(), r.end());
+        std::printf("%d counter(s), 1 ms each way: median %8.1f bills/s (%.2f x one; goal for 4: >= 3.5 x), lowest %.1f, "
+                    "highest %.1f\n",
+                    n, Bench::median(r), Bench::median(r) / one, r.front(), r.back());
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -354,17 +458,21 @@ int main(int argc, char **argv)
         std::printf("unexpected message: %s\n", qPrintable(s.text));
         return QMessageBox::Ok;
     });
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
     if (args.value(1) == u"--counter"_s)
         return counterProcess(args.value(2), args.value(3).toInt(), args.value(4).toUInt(), args.value(5).toLongLong());
+    // --network: the shop's network only (through the fault proxy), not the runs beside
+    // the file and without the audit trail.
+    const bool networkOnly = args.removeAll(u"--network"_s) > 0;
     const QString admin = qEnvironmentVariable("ORDAVIN_TEST_PG");
     if (admin.isEmpty()) {
         std::printf("no server: run as  sh scripts/pgtest.sh build/bin/bench_server\n");
         return 1;
     }
-    const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
-    const int members = argc > 2 ? std::atoi(argv[2]) : 20000;
-    const int bills = argc > 3 ? std::atoi(argv[3]) : 300;
+    const int goods = args.size() > 1 ? args[1].toInt() : 200000;
+    const int members = args.size() > 2 ? args[2].toInt() : 20000;
+    const int bills = args.size() > 3 ? args[3].toInt() : 300;
+    const int rounds = args.size() > 4 ? args[4].toInt() : 3;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"ODVData1.mdb"_s);
     SampleData::Sizes sizes;
@@ -389,6 +497,13 @@ int main(int argc, char **argv)
         Connection c;
         c.open(u"server:"_s + conninfo, {});
         c.exec(u"VACUUM (ANALYZE)"_s);
+    }
+    if (networkOnly) {
+        network(conninfo, bills, rounds, dir.filePath(u"bench.journal"_s));
+        Connection c;
+        c.open(u"server:"_s + admin, {});
+        c.exec(u"DROP DATABASE %1 WITH (FORCE)"_s.arg(dbName));
+        return 0;
     }
     {
         DataModule dm(path);
@@ -426,7 +541,6 @@ int main(int argc, char **argv)
 
     // Rounds of 1, 2 and 4 counters in turn, so that a slow spell of the machine does not
     // fall on one count only; the medians are compared.
-    const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
     std::printf("-- throughput, %d bills per counter, %d rounds\n", bills, rounds);
     std::map<int, std::vector<double>> rates;
     for (int round = 0; round < rounds; ++round)
@@ -439,6 +553,7 @@ int main(int argc, char **argv)
                     Bench::median(r), Bench::median(r) / one, r.front(), r.back());
     }
     std::printf("1 counter on the file:      %8.1f bills/s\n", throughput(path, 1, bills));
+    network(conninfo, bills, rounds, dir.filePath(u"bench.journal"_s));
     {
         Connection c;
         c.open(u"server:"_s + admin, {});

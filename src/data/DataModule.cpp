@@ -2,6 +2,7 @@
 #include "Dataset.h"
 #include "DatasetModel.h"
 #include "Schema.h"
+#include "ServerRoles.h"
 #include "StatementTicks.h"
 #include "TableCopy.h"
 #include "util/AppPaths.h"
@@ -60,6 +61,7 @@ DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(p
     Schema::ensureColumns(connection);
     Schema::ensureIndexes(connection);
     Schema::ensureAudit(connection);
+    ServerRoles::keepUp(connection);
     shopInfo->open();
     DM1 = this;
 }

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "PgEngine.h"
 #include "Schema.h"
+#include "offline/OfflineServer.h"
 #include "util/DatabaseChoice.h"
 #include <libpq-fe.h>
 
@@ -468,8 +469,26 @@ void setUp(Connection &c)
     // The administrator owns the shop.
     run(c, u"DO $d$ BEGIN IF EXISTS (SELECT 1 FROM yhsz WHERE yhmc = %1) THEN IF NOT pg_has_role(%1, %2, 'MEMBER') THEN "
            u"EXECUTE format('GRANT %I TO %I', %2, %1); END IF; END IF; END $d$"_s.arg(literal(QString::fromUtf16(Schema::AdminName)), literal(owner)));
+    // The counters may sell while the server is away, from the set-up on.
+    OfflineServer::prepare(c);
     // The trail starts with the shop's first change after the set-up.
     run(c, u"DELETE FROM czrz WHERE tx = pg_current_xact_id()::text::bigint"_s);
+    run(c, u"RESET ROLE"_s);
+}
+
+void keepUp(Connection &c)
+{
+    if (!c.engine() || !c.engine()->isServer() || !isOwner(c))
+        return;
+    // A shop set up by an earlier version gains what this one needs, the first time its
+    // owner starts the program (a cashier may not make it).
+    run(c, u"SET ROLE %1"_s.arg(ident(ownerRole(c))));
+    try {
+        OfflineServer::prepare(c);
+    } catch (...) {
+        run(c, u"RESET ROLE"_s);
+        throw;
+    }
     run(c, u"RESET ROLE"_s);
 }
 

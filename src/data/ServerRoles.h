@@ -36,6 +36,10 @@ void takeOwnership(Connection &c);
 // step, the guards of postings privileges cannot guard, and the audit trail. The session
 // goes back to its own role. Idempotent; run inside the caller's transaction.
 void setUp(Connection &c);
+// At the program's start on a server, when the operator owns the shop: what the server
+// must hold for this version of the program and a set-up by an earlier one lacks is made
+// (once; a later start finds it). Nothing for anyone else, nor on the file.
+void keepUp(Connection &c);
 // The audit trail: the table czrz and the triggers that fill it (part of setUp).
 void setUpAudit(Connection &c);
 // Whether the connected operator is the shop's owner (the administrator, or a

@@ -4,6 +4,7 @@
 #include "data/offline/Journal.h"
 #include "data/offline/JournalSender.h"
 #include <QRandomGenerator>
+#include <optional>
 
 class DataModule;
 
@@ -19,6 +20,10 @@ OfflineBill randomBill(QRandomGenerator &rng, const QDate &today);
 // then the checkout) on the data module's connection, inside the sending's transaction.
 // A member card gone or blocked meanwhile, or the bill's number taken, refuses the bill.
 JournalSender::Apply checkoutApply(DataModule &dm);
+// The same bill sold online at a counter: its lines pending under the number the counter
+// shows (the bill's, or SalesBill::firstNumber when it has none), then the checkout. Answers the bill under the number it
+// was saved with. Throws DbError, leaving no pending line.
+OfflineBill sellOnline(DataModule &dm, OfflineBill bill);
 
 // A shop database of its own on the test server, ready for offline selling and seeded.
 struct Shop {
@@ -31,5 +36,6 @@ struct Shop {
 // What the server must hold after the journals were sent: every bill once under its
 // number, and stock, points and spending moved by exactly what the bills sold. Checks with
 // the test's macros (call it from a test function, then return on failure).
-void checkServer(Connection &server, const std::vector<OfflineBill> &sold);
+// `fromJournals`: how many of them were sent from journals (all when not given).
+void checkServer(Connection &server, const std::vector<OfflineBill> &sold, std::optional<size_t> fromJournals = {});
 } // namespace OfflineFixture

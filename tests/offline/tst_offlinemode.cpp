@@ -7,6 +7,7 @@
 #include "data/offline/OfflineServer.h"
 #include "data/offline/OfflineMode.h"
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -74,10 +75,19 @@ private slots:
         OfflineFixture::checkServer(shop.c, sold);
     }
 
-    // The server itself restarted while the link sends a day's journal: the sending stops
-    // at the lost connection and goes on once the server is back, every bill once.
-    void serverRestartedWhileSending()
+    // The server itself restarted, or stopped for a while, as the link sends a day's
+    // journal: the sending stops at the lost connection and goes on once the server is
+    // back, every bill once.
+    void serverGoneWhileSending_data()
     {
+        QTest::addColumn<int>("stoppedMs");   // 0: restarted at once
+        QTest::newRow("restarted") << 0;
+        QTest::newRow("stopped for 2 s") << 2000;
+    }
+
+    void serverGoneWhileSending()
+    {
+        QFETCH(int, stoppedMs);
         PgServer::PrivateServer server;
         QVERIFY(!server.conninfo().isEmpty());
         Schema::createServerDatabase(server.conninfo());
@@ -106,7 +116,15 @@ private slots:
         QVERIFY(mode->status().offline);
         auto onServer = [&] { return shop.scalar(u"SELECT count(*) FROM xsglz"_s).toInt(); };
         QTRY_VERIFY_WITH_TIMEOUT(onServer() >= 10, 30000);
-        QVERIFY(server.restart());
+        if (stoppedMs == 0) {
+            QVERIFY(server.restart());
+        } else {
+            QVERIFY(server.stop());
+            QTRY_VERIFY_WITH_TIMEOUT(mode->status().offline && !mode->status().why.isEmpty(), 10000);
+            QVERIFY(mode->status().waiting > 0);
+            QThread::msleep(stoppedMs);
+            QVERIFY(server.start());
+        }
         // The restart fell in the sending (the link had not sent all when it came back).
         shop.close();
         shop.open(u"server:"_s + server.conninfo(), {});

@@ -81,6 +81,8 @@ bool PrivateServer::pgctl(const QStringList &args)
 }
 
 bool PrivateServer::restart() { return pgctl({u"-m"_s, u"fast"_s, u"restart"_s}); }
+bool PrivateServer::stop() { return pgctl({u"-m"_s, u"fast"_s, u"stop"_s}); }
+bool PrivateServer::start() { return pgctl({u"start"_s}); }
 
 PrivateServer::~PrivateServer()
 {

@@ -40,6 +40,9 @@ public:
     ~PrivateServer();
     QString conninfo() const { return m_conninfo; }
     bool restart();
+    // Stopped (its sessions ended at once) and started again.
+    bool stop();
+    bool start();
 
 private:
     bool pgctl(const QStringList &args);

@@ -15,7 +15,9 @@
  *   blackhole on|off           take connections but pass nothing either way, nor connect
  *                              new ones onwards; off: everything held goes on
  *   clear                      no delay, no refusal, no blackhole
- *   stats                      "ok connections <open> accepted <n> up <bytes> down <bytes>"
+ *   stats                      "ok connections <open> accepted <n> up <bytes> down <bytes>
+ *                              exchanges <n>"; an exchange is what a client sends before
+ *                              the server's next answer on that connection (a round trip)
  *   quit                       the proxy ends
  * A write the other side does not take at once is kept: nothing passed is ever dropped,
  * only whole connections are.
@@ -59,6 +61,7 @@ struct conn {
     int used;
     int client, server;   /* server -1 while not yet connected onwards (blackhole) */
     int connecting;       /* non-blocking connect in progress */
+    int asking;           /* the client has sent since the server last answered */
     struct pipe_dir up, down;
 };
 
@@ -67,7 +70,7 @@ static int controls[MAX_CONTROL];
 static char control_buf[MAX_CONTROL][512];
 static size_t control_len[MAX_CONTROL];
 static int delay_up, delay_down, refusing, blackhole;
-static long long accepted, bytes_up, bytes_down;
+static long long accepted, bytes_up, bytes_down, exchanges;
 static char target_host[256], target_port[32], target_path[108];
 
 static long long now_us(void)
@@ -292,9 +295,9 @@ static int command(int fd, char *line)
             command(-1, off);
         }
     } else if (!strcmp(word, "stats")) {
-        char out[160];
-        snprintf(out, sizeof out, "ok connections %d accepted %lld up %lld down %lld\n", open_connections(),
-                 accepted, bytes_up, bytes_down);
+        char out[200];
+        snprintf(out, sizeof out, "ok connections %d accepted %lld up %lld down %lld exchanges %lld\n",
+                 open_connections(), accepted, bytes_up, bytes_down, exchanges);
         if (fd >= 0)
             reply(fd, out);
         return 1;
@@ -453,8 +456,14 @@ int main(int argc, char **argv)
                     continue;   /* cut by an earlier entry of this round */
                 int ok = 1;
                 if (who % 2 == 0) {
-                    if (fds[k].revents & POLLIN)
+                    if (fds[k].revents & POLLIN) {
+                        const long long before = bytes_up;
                         ok = pump_in(c->client, &c->up, delay_up, &bytes_up);
+                        if (bytes_up > before && !c->asking) {
+                            c->asking = 1;
+                            ++exchanges;
+                        }
+                    }
                     if (ok && (fds[k].revents & POLLOUT))
                         ok = pump_out(c->client, &c->down, t);
                     if (fds[k].revents & (POLLERR | POLLHUP | POLLNVAL) && !(fds[k].revents & POLLIN))
@@ -468,8 +477,12 @@ int main(int argc, char **argv)
                         if (err)
                             ok = 0;
                     } else {
-                        if (fds[k].revents & POLLIN)
+                        if (fds[k].revents & POLLIN) {
+                            const long long before = bytes_down;
                             ok = pump_in(c->server, &c->down, delay_down, &bytes_down);
+                            if (bytes_down > before)
+                                c->asking = 0;
+                        }
                         if (ok && (fds[k].revents & POLLOUT))
                             ok = pump_out(c->server, &c->up, t);
                         if (fds[k].revents & (POLLERR | POLLHUP | POLLNVAL) && !(fds[k].revents & POLLIN))

@@ -15,7 +15,7 @@ namespace {
 const char16_t *const tables[] = {
     u"CREATE TABLE IF NOT EXISTS jbill (seq INTEGER PRIMARY KEY AUTOINCREMENT, ikey TEXT UNIQUE, dh TEXT UNIQUE,"
     u" kdrq TEXT, rq TEXT, zhidan TEXT, jsr TEXT, hybm TEXT, hymc TEXT, bz TEXT, bcjf REAL, hjsl REAL, hjje REAL,"
-    u" due REAL, paid REAL, made TEXT, state INTEGER DEFAULT 0, reason TEXT, sent TEXT)",
+    u" due REAL, paid REAL, made TEXT, state INTEGER DEFAULT 0, reason TEXT, sent TEXT, note TEXT)",
     u"CREATE TABLE IF NOT EXISTS jline (seq INTEGER, n INTEGER, txm TEXT, ppgg TEXT, dw TEXT, zkbj TEXT, sl REAL,"
     u" yjg REAL, zk REAL, jg REAL, je REAL, jfjs REAL, bcjf REAL, cbjg REAL, cbje REAL, maoli REAL,"
     u" PRIMARY KEY (seq, n))",
@@ -37,6 +37,15 @@ Journal::Journal(const QString &path)
     Transaction tx(*m_c);
     for (const char16_t *sql : tables)
         m_c->exec(QString::fromUtf16(sql));
+    // A journal written by an earlier version has no place for the administrator's note.
+    bool noted = false;
+    {
+        Statement cols(*m_c, u"SELECT * FROM jbill WHERE 1=0"_s);
+        for (int i = 0; i < cols.columnCount(); ++i)
+            noted = noted || cols.columnName(i) == u"note"_s;
+    }
+    if (!noted)
+        m_c->exec(u"ALTER TABLE jbill ADD COLUMN note TEXT"_s);
     tx.commit();
 }
 
@@ -125,7 +134,7 @@ std::vector<OfflineBill> Journal::bills(OfflineBill::State state)
 {
     std::vector<OfflineBill> out;
     Connection &c = *m_c;
-    Statement head(c, u"SELECT seq, ikey, dh, kdrq, rq, zhidan, jsr, hybm, hymc, bz, bcjf, hjsl, hjje, due, paid, reason"
+    Statement head(c, u"SELECT seq, ikey, dh, kdrq, rq, zhidan, jsr, hybm, hymc, bz, bcjf, hjsl, hjje, due, paid, reason, note"
                       u" FROM jbill WHERE state=? ORDER BY seq"_s);
     head.bind(1, int(state));
     while (head.next()) {
@@ -146,6 +155,7 @@ std::vector<OfflineBill> Journal::bills(OfflineBill::State state)
         b.due = head.dec(13);
         b.paid = head.dec(14);
         b.reason = head.text(15);
+        b.note = head.text(16);
         b.state = state;
         out.push_back(std::move(b));
     }
@@ -176,4 +186,12 @@ void Journal::sendAgain(qint64 seq)
 {
     m_c->exec(u"UPDATE jbill SET state=?, reason=NULL WHERE seq=? AND state=?"_s,
               {int(OfflineBill::State::Waiting), seq, int(OfflineBill::State::Refused)});
+}
+
+void Journal::resolve(qint64 seq, const QString &note)
+{
+    Statement st(*m_c, u"UPDATE jbill SET state=?, note=? WHERE seq=? AND state=?"_s);
+    st.bind(1, int(OfflineBill::State::Resolved)).bind(2, note).bind(3, seq).bind(4, int(OfflineBill::State::Refused));
+    if (st.run() == 0)
+        throw DbError(u"离线单据 %1 不是被拒收的单据，不能标为已处理。"_s.arg(seq));
 }

@@ -17,7 +17,9 @@ struct OfflineLine {
 // A bill made offline: its header as checkout saves it, what was due and paid, its lines,
 // and where it stands.
 struct OfflineBill {
-    enum class State { Waiting, Sent, Refused };
+    // Resolved: a refused bill the administrator settled by other means (entered again by
+    // hand, say); kept with his note, never sent.
+    enum class State { Waiting, Sent, Refused, Resolved };
     qint64 seq = 0;    // the journal's order
     QString key;       // applied on the server once under this key
     QString dh;
@@ -27,6 +29,7 @@ struct OfflineBill {
     std::vector<OfflineLine> lines;
     State state = State::Waiting;
     QString reason;    // why the server refused it
+    QString note;      // how the administrator resolved it
 };
 
 // The counter's journal of bills made offline, in an encrypted file of its own (the local
@@ -63,6 +66,10 @@ public:
     void markRefused(qint64 seq, const QString &reason);
     // A refused bill the administrator resolved goes out again with the next sending.
     void sendAgain(qint64 seq);
+    // A refused bill the administrator settled otherwise: kept as resolved with his note
+    // (why, who, what was done), never sent. DbError when the bill is not a refused one
+    // (nothing is dropped here, and a bill sent stays sent).
+    void resolve(qint64 seq, const QString &note);
 
     Connection &connection() { return *m_c; }
 

@@ -4,8 +4,10 @@
 #include "data/Posting.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
+#include "data/offline/OfflineServer.h"
 #include "masterdata/logic/Lookup.h"
 #include "stock/logic/StockRules.h"
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -73,26 +75,23 @@ void commitMarks(Connection &c, Mode mode)
 }
 
 // The bill's number, free when the posting writes its header. On a server another counter
-// may have taken the number shown meanwhile: the next free one of the day is taken
-// instead and this counter's pending lines follow it. The unique index on the numbers
-// turns a race for the same one into a duplicate, and the posting runs again.
+// may have taken the number shown meanwhile, or claimed it for selling offline: the next
+// free one of the day is taken instead and this counter's pending lines follow it. The
+// unique index on the numbers (and the server's guard of the blocks, at the commit) turns
+// a race for the same one into a duplicate, and the posting runs again.
 QString takeNumber(Connection &c, Mode mode, const QString &dh, const QDate &today)
 {
-    if (mode != Mode::New || Posting::claimShownNumber(c, dh, u"xsglz"_s))
+    if (mode != Mode::New || OfflineServer::claimNumber(c, dh, true))
         return dh;
-    Statement last(c, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
-    last.bind(1, dayText(today));
-    const int e = last.next() ? sequenceOf(last.text(0)) : 0;
-    last.reset();
-    QString number = numberFor(today, std::max(e, sequenceOf(dh)) + 1);
+    const OfflineServer::DayNumbers day = OfflineServer::dayNumbers(c, today);
+    int n = day.free(std::max(day.highest, sequenceOf(dh)) + 1);
     // A number another counter's posting holds right now is passed over.
-    for (int tries = 0; !Posting::claimNumber(c, number, u"xsglz"_s); ++tries) {
-        if (sequenceOf(number) >= 9999 || tries > 200)
+    for (int tries = 0; n > 9999 || !OfflineServer::claimNumber(c, numberFor(today, n), false); ++tries) {
+        if (n >= 9999 || tries > 200)
             throw DbError(TooManyBills);
-        number = numberFor(today, sequenceOf(number) + 1);
+        n = day.free(n + 1);
     }
-    if (sequenceOf(number) > 9999)
-        throw DbError(TooManyBills);
+    const QString number = numberFor(today, n);
     if (number != dh) {
         Statement move(c, u"UPDATE xsglc SET dh=? WHERE dh=? AND bj='dz'"_s + Posting::ownLines(c));
         move.bind(1, number).bind(2, dh).run();
@@ -100,32 +99,99 @@ QString takeNumber(Connection &c, Mode mode, const QString &dh, const QDate &tod
     return number;
 }
 
-// The goods rows of the bill's lines locked at once where counters share them, in one
-// order for every counter (by id), so that two bills over the same goods never wait for
-// each other in a circle; the stock posting then finds them locked to it.
-void lockGoods(Connection &c, const QList<Line> &lines)
+// Statements over many rows take them in chunks, within the file engine's limit of bound
+// values per statement.
+constexpr int ChunkRows = 50;
+
+// The stock the bill's lines take out at the goods' unit cost, in two round trips whatever
+// their number: the goods rows read at once, locked where counters share them, in one
+// order for every counter (by id) so that two bills over the same goods never wait for
+// each other in a circle; then written at once. A line's goods is the first row (by id)
+// under its key; goods no longer under the key come back in "未知" with the line's cost and
+// a negative stock.
+void postStock(DataModule &dm, const QList<Line> &lines)
 {
-    std::set<std::tuple<QString, QString, QString>> keys;
+    using Key = std::tuple<QString, QString, QString>;
+    Connection &c = dm.connection;
+    std::set<Key> wanted;
     for (const Line &l : lines)
-        keys.emplace(l.txm, l.ppgg, l.dw);
-    if (keys.empty())
-        return;
-    QStringList any;
-    QVariantList values;
-    for (const auto &[txm, ppgg, dw] : keys) {
-        any << u"(txm=? AND ppgg=? AND dw=?)"_s;
-        values << txm << ppgg << dw;
+        wanted.emplace(l.txm, l.ppgg, l.dw);
+    struct Row {
+        qint64 rowid = 0;
+        StockRules::Stock stock;
+        bool changed = false;
+    };
+    std::map<Key, Row> rows;
+    std::vector<Key> keys(wanted.begin(), wanted.end());
+    for (size_t from = 0; from < keys.size(); from += ChunkRows) {
+        QStringList any;
+        for (size_t k = from; k < std::min(keys.size(), from + ChunkRows); ++k)
+            any << u"(txm=? AND ppgg=? AND dw=?)"_s;
+        Statement read(c, u"SELECT rowid, txm, ppgg, dw, kcsl, kcjg, kcje FROM sp WHERE "_s + any.join(u" OR "_s)
+                              + u" ORDER BY id"_s + Posting::forUpdate(c));
+        int at = 0;
+        for (size_t k = from; k < std::min(keys.size(), from + ChunkRows); ++k)
+            read.bind(++at, std::get<0>(keys[k])).bind(++at, std::get<1>(keys[k])).bind(++at, std::get<2>(keys[k]));
+        while (read.next())
+            rows.try_emplace(Key{read.text(1), read.text(2), read.text(3)},
+                             Row{read.integer(0), {read.dec(4), read.dec(5), read.dec(6)}, false});
     }
-    Posting::lockRows(c, u"SELECT id FROM sp WHERE "_s + any.join(u" OR "_s) + u" ORDER BY id"_s, values);
+    for (const Line &l : lines) {
+        const Key key{l.txm, l.ppgg, l.dw};
+        const Decimal kcsl = -l.sl;
+        if (auto it = rows.find(key); it != rows.end()) {
+            it->second.stock = StockRules::atCost(it->second.stock, kcsl);
+            it->second.changed = true;
+            continue;
+        }
+        const StockRules::Stock made{kcsl, l.cbjg, (l.cbjg * kcsl).round2()};
+        rows.emplace(key, Row{StockRules::createGoods(dm, {l.txm, l.ppgg, l.dw}, made), made, false});
+    }
+    std::vector<const Row *> changed;
+    for (const auto &[key, row] : rows)
+        if (row.changed)
+            changed.push_back(&row);
+    for (size_t from = 0; from < changed.size(); from += ChunkRows) {
+        const size_t to = std::min(changed.size(), from + ChunkRows);
+        QString kcsl, kcje;
+        QStringList ids;
+        for (size_t k = from; k < to; ++k) {
+            kcsl += u" WHEN ? THEN CAST(? AS REAL)"_s;
+            kcje += u" WHEN ? THEN CAST(? AS REAL)"_s;
+            ids << u"?"_s;
+        }
+        Statement up(c, u"UPDATE sp SET kcsl=CASE rowid"_s + kcsl + u" END, kcje=CASE rowid"_s + kcje
+                            + u" END WHERE rowid IN ("_s + ids.join(u',') + u')');
+        int at = 0;
+        for (size_t k = from; k < to; ++k)
+            up.bind(++at, changed[k]->rowid).bind(++at, changed[k]->stock.kcsl);
+        for (size_t k = from; k < to; ++k)
+            up.bind(++at, changed[k]->rowid).bind(++at, changed[k]->stock.kcje);
+        for (size_t k = from; k < to; ++k)
+            up.bind(++at, changed[k]->rowid);
+        up.run();
+    }
 }
 
-// A sale takes the quantity out at the goods' unit cost; goods no longer under the line's
-// key come back in "未知" with the line's cost and a negative stock.
-void postStock(DataModule &dm, const Line &l)
+// One sales detail row per line, many lines a statement.
+void postDetails(Connection &c, const QList<Line> &lines, const Header &h, const QString &rq)
 {
-    const Decimal kcsl = -l.sl;
-    StockRules::postByKey(dm, {l.txm, l.ppgg, l.dw}, {StockRules::Rule::AtCost, kcsl},
-                          {kcsl, l.cbjg, (l.cbjg * kcsl).round2()});
+    for (qsizetype from = 0; from < lines.size(); from += ChunkRows) {
+        const qsizetype to = std::min(lines.size(), from + ChunkRows);
+        QStringList rows;
+        for (qsizetype k = from; k < to; ++k)
+            rows << u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s;
+        Statement detail(c, u"INSERT INTO xsfx (dh, rq, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, hybm, hymc, jsr, bz) "
+                            u"VALUES "_s + rows.join(u','));
+        int at = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Line &l = lines[k];
+            detail.bind(++at, h.dh).bind(++at, rq).bind(++at, l.txm).bind(++at, l.ppgg).bind(++at, l.dw).bind(++at, l.sl);
+            detail.bind(++at, l.jg).bind(++at, l.je).bind(++at, l.cbjg).bind(++at, l.cbje).bind(++at, l.maoli);
+            detail.bind(++at, h.hybm).bind(++at, h.hymc).bind(++at, h.jsr).bind(++at, h.bz);
+        }
+        detail.run();
+    }
 }
 } // namespace
 
@@ -145,26 +211,21 @@ int sequenceOf(const QString &dh)
 
 std::optional<QString> firstNumber(DataModule &dm, const QDate &today)
 {
-    Statement last(dm.connection, u"SELECT max(dh) FROM xsglz WHERE kdrq=?"_s);
-    last.bind(1, dayText(today));
-    const QString highest = last.next() ? last.text(0) : QString();
-    last.reset();
-    if (highest.isEmpty())
-        return numberFor(today, 1);
-    const int e = sequenceOf(highest);
-    if (e >= 9999)
+    const OfflineServer::DayNumbers day = OfflineServer::dayNumbers(dm.connection, today);
+    const int n = day.free(day.highest + 1);
+    if (n > 9999)
         return std::nullopt;
-    return numberFor(today, e + 1);
+    return numberFor(today, n);
 }
 
 std::optional<QString> nextNumber(DataModule &dm, const QString &saved, const QDate &today)
 {
     if (saved.mid(2, 8) != today.toString(u"yyyyMMdd"_s))
         return firstNumber(dm, today);
-    const int e = sequenceOf(saved);
-    if (e >= 9999)
+    const int n = OfflineServer::pastBlocks(dm.connection, today, sequenceOf(saved) + 1);
+    if (n > 9999)
         return std::nullopt;
-    return numberFor(today, e + 1);
+    return numberFor(today, n);
 }
 
 // ---------------------------------------------------------------- pricing
@@ -394,18 +455,11 @@ QString checkout(DataModule &dm, Mode mode, const Header &given, const Decimal &
         h.dh = takeNumber(c, mode, given.dh, today);
         // The lines posted are the bill's own as stored.
         const QList<Line> lines = readLines(dm, mode, h.dh);
-        lockGoods(c, lines);
+        // Each table a statement (or a few for a long bill): on a server every statement
+        // is a round trip.
+        postStock(dm, lines);
         writeHeader(c, mode, h, today, Audited);
-
-        // One sales detail row and one stock movement per line.
-        Statement detail(c, u"INSERT INTO xsfx (dh, rq, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, hybm, hymc, jsr, bz) "
-                            u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
-        for (const Line &l : lines) {
-            detail.bind(1, h.dh).bind(2, rq).bind(3, l.txm).bind(4, l.ppgg).bind(5, l.dw).bind(6, l.sl);
-            detail.bind(7, l.jg).bind(8, l.je).bind(9, l.cbjg).bind(10, l.cbje).bind(11, l.maoli);
-            detail.bind(12, h.hybm).bind(13, h.hymc).bind(14, h.jsr).bind(15, h.bz).run();
-            postStock(dm, l);
-        }
+        postDetails(c, lines, h, rq);
 
         if (auto qk = receivable(due, paid)) {
             Statement debt(c, u"INSERT INTO ysfx (dh, rq, jsr, hybm, hymc, qk, bz, kdrq) VALUES (?,?,?,?,?,?,?,?)"_s);

@@ -31,10 +31,14 @@ QString numberFor(const QDate &day, int sequence);
 // Characters 11 to 14 of the number as an integer (0 when they are not digits).
 int sequenceOf(const QString &dh);
 // The first free number of the day: counts on from the highest of the bills created that
-// day (kdrq). No value when the day already has 9999.
+// day (kdrq), past the blocks counters hold for selling offline (on a server). The number
+// a counter shows: asked again when its window comes to the front and when the server
+// notifies OfflineServer::NumbersChannel (another counter saved a bill or claimed a
+// block). No value when the day already has 9999.
 std::optional<QString> firstNumber(DataModule &dm, const QDate &today);
-// The number after a saved bill. Counts on from the saved one while it belongs to today;
-// a window left open past midnight starts the new day at 0001 (by kdrq). No value at 9999.
+// The number after a saved bill. Counts on from the saved one while it belongs to today,
+// past the blocks counters hold for selling offline (on a server); a window left open
+// past midnight starts the new day at 0001 (by kdrq). No value at 9999.
 std::optional<QString> nextNumber(DataModule &dm, const QString &saved, const QDate &today);
 
 // ---- pricing and points ("0.00", half to even) ----
