@@ -15,7 +15,6 @@
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
-#include "ui/Selection.h"
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -66,7 +65,6 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
     dh->setObjectName(u"dh"_s);
     dh->hide();
 
-    Selection::setReceiver(view.entryTag, this);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
     onDoubleClick(Edit1, [this] { pickParty(); });
@@ -105,11 +103,11 @@ void DebtEntry::pickParty()
 {
     if (m_view.member) {
         MemberPicker picker(this);
-        picker.setTag(m_view.entryTag);
+        connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { Edit1->setText(member.card); });
         Modal::run(&picker);
     } else {
         SupplierPicker picker(this);
-        picker.setTag(m_view.entryTag);
+        connect(&picker, &SupplierPicker::picked, Edit1, &QLineEdit::setText);
         Modal::run(&picker);
     }
 }
@@ -117,7 +115,7 @@ void DebtEntry::pickParty()
 void DebtEntry::pickHandler()
 {
     EmployeePicker picker(this);
-    picker.setTag(m_view.entryTag);
+    connect(&picker, &EmployeePicker::picked, Edit3, &QLineEdit::setText);
     Modal::run(&picker);
 }
 

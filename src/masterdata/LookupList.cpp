@@ -43,10 +43,6 @@ LookupList::LookupList(QWidget *parent, const LookupKind &kind)
     DBGrid1->setTitleSort(kind.titleSort);
     v->addWidget(DBGrid1, 1);
 
-    xzbj = new QLabel(this);
-    xzbj->setObjectName(u"xzbj"_s);
-    xzbj->hide();
-
     if (kind.modify) {
         PopupMenu1 = new QMenu(this);
         PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -90,10 +86,11 @@ void LookupList::xuanClick()
         Msg::warning(m_kind.selectEmpty);
         return;
     }
-    if (m_kind.deliver)
-        m_kind.deliver(m_ds->text(m_kind.column), xzbj->text());
+    choose();
     accept();
 }
+
+void LookupList::choose() { emit picked(m_ds->text(m_kind.column)); }
 
 LookupEntry *LookupList::makeDialog() { return new LookupEntry(this, m_kind); }
 

@@ -2,7 +2,6 @@
 #include "StockOutKindList.h"
 #include "StockInKindList.h"
 #include "StockKindDialog.h"
-#include "ui/Selection.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +29,6 @@ LookupKind stockKind(bool in)
     k.label = k.title;
     k.emptyText = u"类型不可为空！"_s;
     k.duplicateText = u"类型不可重复！"_s;
-    const QString receiver = in ? u"tjrk"_s : u"tjck"_s;
-    k.deliver = [receiver](const QString &value, const QString &) { Selection::write(receiver, {{u"Edit1"_s, value}}); };
     return k;
 }
 } // namespace
