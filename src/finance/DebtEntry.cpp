@@ -9,13 +9,12 @@
 #include "masterdata/SupplierPicker.h"
 #include "masterdata/MemberPicker.h"
 #include "masterdata/EmployeePicker.h"
-#include "sales/logic/SalesBill.h"
+#include "masterdata/logic/Lookup.h"
 #include "ui/DatePair.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
-#include "ui/Selection.h"
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -66,7 +65,6 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
     dh->setObjectName(u"dh"_s);
     dh->hide();
 
-    Selection::setReceiver(view.entryTag, this);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
     onDoubleClick(Edit1, [this] { pickParty(); });
@@ -97,19 +95,19 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
 
 void DebtEntry::cardChanged()
 {
-    const SalesBill::Member m = SalesBill::lookupMember(*DM1, Edit1->text());
-    Edit4->setText(m.found ? m.mc : QString());
+    const auto m = Lookup::member(DM1->connection, Edit1->text());
+    Edit4->setText(m ? m->name : QString());
 }
 
 void DebtEntry::pickParty()
 {
     if (m_view.member) {
         MemberPicker picker(this);
-        picker.setTag(m_view.entryTag);
+        connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { Edit1->setText(member.card); });
         Modal::run(&picker);
     } else {
         SupplierPicker picker(this);
-        picker.setTag(m_view.entryTag);
+        connect(&picker, &SupplierPicker::picked, Edit1, &QLineEdit::setText);
         Modal::run(&picker);
     }
 }
@@ -117,7 +115,7 @@ void DebtEntry::pickParty()
 void DebtEntry::pickHandler()
 {
     EmployeePicker picker(this);
-    picker.setTag(m_view.entryTag);
+    connect(&picker, &EmployeePicker::picked, Edit3, &QLineEdit::setText);
     Modal::run(&picker);
 }
 

@@ -8,7 +8,6 @@
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,9 +95,10 @@ void DebtPicker::xuanClick()
         Msg::warning(u"没有帐单可选择！"_s);
         return;
     }
-    Selection::Fields f;
-    for (const auto &[edit, column] : m_view.chosen)
-        f << qMakePair(edit, ds->text(column));
-    Selection::write(m_view.repayTag, f);
+    PickedDebt debt;
+    for (const QString &column : m_view.side->party)
+        debt.party << ds->text(column);
+    debt.number = ds->text(u"dh"_s);
+    emit picked(debt);
     accept();
 }

@@ -1,13 +1,21 @@
 #pragma once
 #include "ui/Form.h"
+#include <QStringList>
 
 struct DebtView;
 class DbGrid;
 class QLineEdit;
 class QPushButton;
 
+// The debt a pick hands to the repayment dialog: its party (the values of the side's
+// party columns, in order) and its number.
+struct PickedDebt {
+    QStringList party;
+    QString number;
+};
+
 // Choosing the debt a repayment settles (TFxzys1 for members, TFxzyf1 for suppliers):
-// the debts found by party and number; the choice goes into the repayment dialog.
+// the debts found by party and number.
 class DebtPicker : public Form {
     Q_OBJECT
 public:
@@ -18,6 +26,9 @@ public:
     QPushButton *cha = nullptr;
     QPushButton *xuan = nullptr;
     QPushButton *guan = nullptr;
+
+signals:
+    void picked(const PickedDebt &debt);
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -42,7 +42,6 @@ DebtView makeReceivables()
     v.partyEmpty = u"会员卡号不可为空！"_s;
     v.amountCaption = u"应收金额"_s;
     v.amountZero = u"应收金额不可为零！"_s;
-    v.entryTag = u"tjysfx"_s;
 
     v.repayListName = u"TFskfx1"_s;
     v.repayCaption = u"顾客还款（销售收款）"_s;
@@ -64,7 +63,6 @@ DebtView makeReceivables()
     v.payNote = u"收款＜0：退款"_s;
     v.owedZero = u"应收款为零，无须支付！"_s;
     v.payZero = u"本次收款不可为零！"_s;
-    v.repayTag = u"tjskfx"_s;
 
     v.pickerName = u"TFxzys1"_s;
     v.pickerCaption = u"选择欠款帐单（跟顾客之间）"_s;
@@ -75,7 +73,6 @@ DebtView makeReceivables()
     v.searches = {{u"会员"_s, u"Edit1"_s, u"hybm"_s, u"会员卡号"_s},
                   {QString(), u"Edit2"_s, u"hymc"_s, u"会员姓名"_s},
                   {u"单号"_s, u"Edit3"_s, u"dh"_s, QString()}};
-    v.chosen = {{u"Edit1"_s, u"hybm"_s}, {u"Edit7"_s, u"hymc"_s}, {u"Edit2"_s, u"dh"_s}};
     return v;
 }
 
@@ -102,7 +99,6 @@ DebtView makePayables()
     v.partyEmpty = u"厂商不可为空！"_s;
     v.amountCaption = u"应付金额"_s;
     v.amountZero = u"应付金额不可为零！"_s;
-    v.entryTag = u"tjyffx"_s;
 
     v.repayListName = u"TFfkfx1"_s;
     v.repayCaption = u"本店还款（采购付款）"_s;
@@ -123,7 +119,6 @@ DebtView makePayables()
     v.payNote = u"付款＜0：退款"_s;
     v.owedZero = u"应付款为零，无须支付！"_s;
     v.payZero = u"本次付款不可为零！"_s;
-    v.repayTag = u"tjfkfx"_s;
 
     v.pickerName = u"TFxzyf1"_s;
     v.pickerCaption = u"选择欠款帐单（跟厂商之间）"_s;
@@ -131,7 +126,6 @@ DebtView makePayables()
                        col(u"ghs"_s, u"厂商"_s, 210),        col(u"qk"_s, u"欠款"_s, 90, Right),
                        col(u"jsr"_s, u"经办人"_s, 80),       col(u"bz"_s, u"备注"_s, 200)};
     v.searches = {{u"厂商"_s, u"Edit1"_s, u"ghs"_s, QString()}, {u"单号"_s, u"Edit2"_s, u"dh"_s, QString()}};
-    v.chosen = {{u"Edit1"_s, u"ghs"_s}, {u"Edit2"_s, u"dh"_s}};
     return v;
 }
 } // namespace

@@ -24,7 +24,6 @@ struct DebtView {
     QStringList notes;
     QString partyCaption, partyHint, partyEmpty;
     QString amountCaption, amountZero;
-    QString entryTag;      // the member / supplier and employee pickers' tag
 
     // The repayments list.
     QString repayListName, repayCaption, repayLegend;
@@ -36,18 +35,14 @@ struct DebtView {
     // The repayment entry dialog.
     QString repayEntryName, repayAdd, repayModify;
     QString payerCaption, owedCaption, payCaption, payNote, owedZero, payZero;
-    QString repayTag;
 
-    // The debt picker: its search edits (label, object name, column, hint) and what a
-    // choice writes into the repayment dialog (edit, column; the bill number last, since
-    // writing it reopens the picker's dataset).
+    // The debt picker: its search edits (label, object name, column, hint).
     struct Search {
         QString label, name, column, hint;
     };
     QString pickerName, pickerCaption;
     QList<DbGrid::Column> pickerColumns;
     QList<Search> searches;
-    QList<QPair<QString, QString>> chosen;
 
     DatasetModel *debtSource() const;
     DatasetModel *repaySource() const;

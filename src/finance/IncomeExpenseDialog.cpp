@@ -11,7 +11,6 @@
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
-#include "ui/Selection.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -46,7 +45,6 @@ IncomeExpenseDialog::IncomeExpenseDialog(QWidget *parent) : EntryDialog(parent, 
     NumberEdit::attach(Edit3, false, u"0.00"_s);
     Edit4 = addEdit(u"备注说明"_s, u"Edit4"_s, 5);
 
-    Selection::setReceiver(u"tjszfx"_s, this);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickItem(); }); });
     onDoubleClick(Edit1, [this] { pickHandler(); });
@@ -72,7 +70,7 @@ IncomeExpenseDialog::IncomeExpenseDialog(QWidget *parent) : EntryDialog(parent, 
 void IncomeExpenseDialog::pickHandler()
 {
     EmployeePicker picker(this);
-    picker.setTag(u"tjszfx"_s);
+    connect(&picker, &EmployeePicker::picked, Edit1, &QLineEdit::setText);
     Modal::run(&picker);
 }
 

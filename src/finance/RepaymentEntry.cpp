@@ -12,7 +12,6 @@
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
-#include "ui/Selection.h"
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -59,7 +58,6 @@ RepaymentEntry::RepaymentEntry(const DebtView &view, QWidget *parent)
     Edit6 = addEdit(u"备注说明"_s, u"Edit6"_s, row++);
     g->addWidget(Edit6, row - 1, 1, 1, 3);
 
-    Selection::setReceiver(view.repayTag, this);
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString &dh) {
         guarded([this, dh] { Edit3->setText(Debts::owedOn(*DM1, *m_view.side, dh).toString()); });
     });
@@ -95,13 +93,19 @@ RepaymentEntry::RepaymentEntry(const DebtView &view, QWidget *parent)
 void RepaymentEntry::pickDebt()
 {
     DebtPicker picker(m_view, this);
+    connect(&picker, &DebtPicker::picked, this, [this](const PickedDebt &debt) {
+        Edit1->setText(debt.party.value(0));
+        if (Edit7)
+            Edit7->setText(debt.party.value(1));
+        Edit2->setText(debt.number);   // last: it looks the debt up
+    });
     Modal::run(&picker);
 }
 
 void RepaymentEntry::pickHandler()
 {
     EmployeePicker picker(this);
-    picker.setTag(m_view.repayTag);
+    connect(&picker, &EmployeePicker::picked, Edit5, &QLineEdit::setText);
     Modal::run(&picker);
 }
 

@@ -1,6 +1,5 @@
 #include "CategoryList.h"
 #include "CategoryDialog.h"
-#include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +26,6 @@ const LookupKind &CategoryList::kind()
         k.label = u"类别"_s;
         k.emptyText = u"类别不可为空！"_s;
         k.duplicateText = u"类别不可重复！"_s;
-        k.deliver = [](const QString &value, const QString &) { Selection::write(u"tjsp"_s, {{u"Edit1"_s, value}}); };
         return k;
     }();
     return k;

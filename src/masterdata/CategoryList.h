@@ -1,8 +1,8 @@
 #pragma once
 #include "LookupList.h"
 
-// Goods categories ("商品类别设置"): opened by the goods entry dialog; select writes the
-// category into its Edit1.
+// Goods categories ("商品类别设置"): opened by the goods entry dialog, which takes the
+// category picked.
 class CategoryList : public LookupList {
     Q_OBJECT
 public:

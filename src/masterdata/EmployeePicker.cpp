@@ -4,7 +4,6 @@
 #include "data/Dataset.h"
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
-#include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,23 +16,6 @@ EmployeePicker::EmployeePicker(QWidget *parent)
     PartyColumns::employees(DBGrid1);
 }
 
-QString EmployeePicker::receivingEdit(const QString &tag)
-{
-    static const QHash<QString, QString> edits = {
-        {u"tjxs"_s, u"jsr"_s},      // sales bill entry
-        {u"tjcg"_s, u"Edit2"_s},    // purchase entry
-        {u"tjrk"_s, u"Edit2"_s},    // other stock-in entry
-        {u"tjck"_s, u"Edit2"_s},    // other stock-out entry
-        {u"tjdui"_s, u"Edit3"_s},   // points exchange entry
-        {u"tjysfx"_s, u"Edit3"_s},  // receivable entry
-        {u"tjskfx"_s, u"Edit5"_s},  // customer repayment entry
-        {u"tjyffx"_s, u"Edit3"_s},  // payable entry
-        {u"tjfkfx"_s, u"Edit5"_s},  // shop repayment entry
-        {u"tjszfx"_s, u"Edit1"_s},  // other income and expense entry
-    };
-    return edits.value(tag);
-}
-
 Query EmployeePicker::statement() const
 {
     Conditions c;
@@ -43,9 +25,7 @@ Query EmployeePicker::statement() const
 
 void EmployeePicker::select()
 {
-    const QString edit = receivingEdit(tag());
-    if (!edit.isEmpty())
-        Selection::write(tag(), {{edit, dataset()->text(u"xm"_s)}});
+    emit picked(dataset()->text(u"xm"_s));
     accept();
 }
 

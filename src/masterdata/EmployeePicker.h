@@ -1,9 +1,8 @@
 #pragma once
 #include "ui/SearchPicker.h"
 
-// "选择员工资料": picks the handler of a document for every entry window that names one
-// (the selection tags "tjxs", "tjcg", "tjrk", "tjck", "tjdui", "tjysfx", "tjskfx",
-// "tjyffx", "tjfkfx", "tjszfx"), narrowing by name and department as typed.
+// "选择员工资料": picks the handler of a document for every entry window that names one,
+// narrowing by name and department as typed; picked() gives the employee's name.
 class EmployeePicker : public SearchPicker {
     Q_OBJECT
 public:
@@ -11,7 +10,8 @@ public:
     QLineEdit *Edit1 = nullptr;   // name
     QLineEdit *Edit2 = nullptr;   // department
 
-    static QString receivingEdit(const QString &tag);
+signals:
+    void picked(const QString &name);
 
 protected:
     Query statement() const override;

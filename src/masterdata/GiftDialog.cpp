@@ -7,7 +7,6 @@
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include "util/Decimal.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -69,8 +68,6 @@ GiftDialog::GiftDialog(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
                 giftListWindow->showTotals();
         })
         .quietly();
-    // The unit list writes into this dialog while it is open.
-    Selection::setReceiver(u"tjzp"_s, this);
 }
 
 void GiftDialog::addGifts(QWidget *parent)
@@ -94,7 +91,7 @@ void GiftDialog::showEvent(QShowEvent *e)
 void GiftDialog::pickUnit()
 {
     UnitList list(this);
-    list.xzbj->setText(u"tjzp"_s);
+    connect(&list, &LookupList::picked, Edit3, &QLineEdit::setText);
     Modal::run(&list);
 }
 

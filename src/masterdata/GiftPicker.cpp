@@ -4,7 +4,6 @@
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
-#include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,18 +30,9 @@ Query GiftPicker::statement() const
 
 void GiftPicker::select()
 {
-    if (tag() == u"tjdui"_s) {
-        Dataset *zp = dataset();
-        Selection::write(tag(), {{u"Edit4"_s, zp->text(u"txm"_s)}, {u"Edit5"_s, zp->text(u"ppgg"_s)},
-                                 {u"Edit6"_s, zp->text(u"dw"_s)}, {u"Edit7"_s, zp->text(u"jfjs"_s)}});
-    }
+    const Dataset *zp = dataset();
+    emit picked({zp->text(u"txm"_s), zp->text(u"ppgg"_s), zp->text(u"dw"_s), zp->text(u"jfjs"_s)});
     accept();
 }
 
 void GiftPicker::add() { GiftDialog::addGifts(this); }
-
-void GiftPicker::closing()
-{
-    if (tag() == u"tjdui"_s)
-        Selection::write(tag(), {{u"SAO"_s, u"sao"_s}});
-}

@@ -1,8 +1,14 @@
 #pragma once
 #include "ui/SearchPicker.h"
 
-// "选择赠品资料": picks a gift for the points exchange ("tjdui"), narrowing the list by
-// code and name as they are typed. Closing it puts the exchange back in scan mode.
+// The gift a pick hands to its opener, as the grid shows it.
+struct PickedGift {
+    QString code, name, unit;
+    QString points;   // the points one unit costs (jfjs)
+};
+
+// "选择赠品资料": picks a gift for the points exchange, narrowing the list by code and name
+// as they are typed.
 class GiftPicker : public SearchPicker {
     Q_OBJECT
 public:
@@ -10,9 +16,11 @@ public:
     QLineEdit *Edit1 = nullptr;   // code
     QLineEdit *Edit2 = nullptr;   // name
 
+signals:
+    void picked(const PickedGift &gift);
+
 protected:
     Query statement() const override;
     void select() override;
     void add() override;
-    void closing() override;
 };

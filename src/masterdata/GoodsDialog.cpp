@@ -8,7 +8,6 @@
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include "util/Decimal.h"
 #include <QFileDialog>
 #include <QGridLayout>
@@ -102,8 +101,6 @@ GoodsDialog::GoodsDialog(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
             if (adding)
                 row.setField(u"ztbj"_s, u"打折"_s);
         });
-    // The category and unit lists write into this dialog while it is open.
-    Selection::setReceiver(u"tjsp"_s, this);
 }
 
 GoodsDialog *GoodsDialog::forAdd(QWidget *parent)
@@ -131,13 +128,14 @@ void GoodsDialog::showEvent(QShowEvent *e)
 void GoodsDialog::pickCategory()
 {
     CategoryList list(this);
+    connect(&list, &LookupList::picked, Edit1, &QLineEdit::setText);
     Modal::run(&list);
 }
 
 void GoodsDialog::pickUnit()
 {
     UnitList list(this);
-    list.xzbj->setText(u"tjsp"_s);
+    connect(&list, &LookupList::picked, Edit4, &QLineEdit::setText);
     Modal::run(&list);
 }
 

@@ -7,8 +7,8 @@ class QFileDialog;
 class QToolButton;
 
 // The goods entry dialog, for adding ("新增": stays open for the next goods) and for
-// modifying the current goods row of goods ("修改"). Answers the selection tag "tjsp"
-// (the category and unit lists write into Edit1 and Edit4).
+// modifying the current goods row of goods ("修改"). The category and unit picked in their
+// lists go into Edit1 and Edit4.
 class GoodsDialog : public EntryDialog {
     Q_OBJECT
 public:

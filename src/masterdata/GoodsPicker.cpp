@@ -7,7 +7,6 @@
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"
-#include "ui/Selection.h"
 #include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -57,17 +56,8 @@ void GoodsPicker::TreeView1Click(QTreeWidgetItem *node)
 
 void GoodsPicker::select()
 {
-    Dataset *sp = dataset();
-    const QString t = tag();
-    if (t == u"tjcg"_s)
-        Selection::write(t, {{u"Edit4"_s, sp->text(u"txm"_s)}, {u"Edit5"_s, sp->text(u"ppgg"_s)},
-                             {u"Edit6"_s, sp->text(u"dw"_s)}, {u"Edit7"_s, sp->text(u"jj"_s)}});
-    else if (t == u"tjrk"_s || t == u"tjck"_s)
-        Selection::write(t, {{u"Edit4"_s, sp->text(u"txm"_s)}, {u"Edit5"_s, sp->text(u"ppgg"_s)},
-                             {u"Edit6"_s, sp->text(u"dw"_s)}, {u"Edit7"_s, sp->text(u"kcjg"_s)}});
-    else if (t == u"xgkc2"_s)
-        Selection::write(t, {{u"Edit5"_s, sp->text(u"txm"_s)}, {u"Edit6"_s, sp->text(u"ppgg"_s)},
-                             {u"Edit7"_s, sp->text(u"dw"_s)}});
+    const Dataset *sp = dataset();
+    emit picked({sp->text(u"txm"_s), sp->text(u"ppgg"_s), sp->text(u"dw"_s), sp->text(u"jj"_s), sp->text(u"kcjg"_s)});
     accept();
 }
 
@@ -75,11 +65,4 @@ void GoodsPicker::add()
 {
     std::unique_ptr<GoodsDialog> dlg(GoodsDialog::forAdd(this));
     Modal::run(dlg.get());
-}
-
-void GoodsPicker::closing()
-{
-    const QString t = tag();
-    if (t == u"tjcg"_s || t == u"xgkc2"_s)
-        Selection::write(t, {{u"sao"_s, u"sao"_s}});
 }

@@ -4,11 +4,16 @@
 class CategoryTree;
 class QTreeWidgetItem;
 
+// The goods row a pick hands to its opener, as the grid shows it.
+struct PickedGoods {
+    QString code, name, unit;
+    QString price;   // the purchase price (jj)
+    QString cost;    // the stock unit cost (kcjg)
+};
+
 // "选择商品资料": the modal goods picker of the purchase, stock-in, stock-out and unit
-// conversion windows. The opener writes its selection tag into xzbj ("tjcg", "tjrk",
-// "tjck", "xgkc2") and may hide grid columns by position; select copies the goods' code,
-// name, unit and a price into the opener's edits. Closing it (however) puts the purchase
-// and conversion windows back into scan mode.
+// conversion windows. The opener may hide grid columns by position and takes the goods
+// from picked(), which comes before the picker closes.
 class GoodsPicker : public SearchPicker {
     Q_OBJECT
 public:
@@ -21,11 +26,13 @@ public:
     // Grid columns by position (0 编码 … 9 类别).
     void setColumnVisible(int position, bool visible);
 
+signals:
+    void picked(const PickedGoods &goods);
+
 protected:
     Query statement() const override;
     void select() override;
     void add() override;
-    void closing() override;
 
 private:
     void TreeView1Click(QTreeWidgetItem *node);

@@ -43,10 +43,6 @@ LookupList::LookupList(QWidget *parent, const LookupKind &kind)
     DBGrid1->setTitleSort(kind.titleSort);
     v->addWidget(DBGrid1, 1);
 
-    xzbj = new QLabel(this);
-    xzbj->setObjectName(u"xzbj"_s);
-    xzbj->hide();
-
     if (kind.modify) {
         PopupMenu1 = new QMenu(this);
         PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -90,10 +86,11 @@ void LookupList::xuanClick()
         Msg::warning(m_kind.selectEmpty);
         return;
     }
-    if (m_kind.deliver)
-        m_kind.deliver(m_ds->text(m_kind.column), xzbj->text());
+    choose();
     accept();
 }
+
+void LookupList::choose() { emit picked(m_ds->text(m_kind.column)); }
 
 LookupEntry *LookupList::makeDialog() { return new LookupEntry(this, m_kind); }
 
@@ -140,7 +137,6 @@ LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(
     Label1 = labelOf(Edit1);
     Label1->setObjectName(u"Label1"_s);
     onEnter(Edit1, [this] { BitBtn1->click(); });
-    // The kinds one dialog saves (target()) share this column.
     fieldMap().text(kind.column, Edit1);
 }
 
@@ -152,7 +148,7 @@ void LookupEntry::showEvent(QShowEvent *e)
 
 void LookupEntry::save()
 {
-    const LookupKind &k = target();
+    const LookupKind &k = m_kind;
     const QString text = Edit1->text().trimmed();
     if (text.isEmpty()) {
         Msg::info(k.emptyText);

@@ -2,7 +2,6 @@
 #include "ui/EntryDialog.h"
 #include "ui/Form.h"
 #include "data/DataModule.h"
-#include <functional>
 
 class Dataset;
 class DatasetModel;
@@ -16,7 +15,8 @@ class QPushButton;
 // The one-column lookup lists (categories, units, stock-in and stock-out kinds): a modal
 // window that is both the table's maintenance list and a picker. Each member of the
 // family is this class with its Kind (the table, the texts, whether it sorts on a title
-// click, whether it modifies, where its select writes).
+// click, whether it modifies). Select hands the chosen value to the opener through
+// picked(); opened from the menu, nobody takes it.
 //
 // How a new member is made: a Kind in its unit file and a one-line subclass, e.g.
 //     class CategoryList : public LookupList { public: explicit CategoryList(QWidget *p) : LookupList(p, kind()) {} … };
@@ -43,8 +43,6 @@ struct LookupKind {
     QString label;           // the add dialog's edit label "类别"
     QString emptyText;       // "类别不可为空！"
     QString duplicateText;   // "类别不可重复！"
-    // Where select writes the chosen value, given the list's selection tag.
-    std::function<void(const QString &value, const QString &tag)> deliver;
 };
 
 class LookupEntry;
@@ -62,15 +60,19 @@ public:
     QMenu *PopupMenu1 = nullptr;   // none on the lists that do not modify
     QAction *N1 = nullptr;
     QAction *N2 = nullptr;
-    QLabel *xzbj = nullptr;        // the selection tag (only the unit list reads it)
 
     const LookupKind &kind() const { return m_kind; }
     Dataset *dataset() const { return m_ds; }
+
+signals:
+    void picked(const QString &value);
 
 protected:
     void showEvent(QShowEvent *e) override;
     // The add/modify dialog of this list, made per use (the stock kinds share one).
     virtual LookupEntry *makeDialog();
+    // Hands the current row to the opener, just before the list closes.
+    virtual void choose();
 
 private:
     void FormShow();
@@ -94,8 +96,6 @@ public:
 protected:
     void save() override;
     void showEvent(QShowEvent *e) override;
-    // The kind that saves (the stock-kind dialog picks it by its mode label).
-    virtual const LookupKind &target() const { return m_kind; }
     virtual bool adding() const { return isAdd(); }
 
 private:

@@ -7,7 +7,6 @@
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
-#include "ui/Selection.h"
 #include "util/TransDate.h"
 #include <QComboBox>
 #include <QGridLayout>
@@ -150,9 +149,6 @@ MemberDialog::MemberDialog(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
         .require(dj, u"会员等级不可为空！"_s)
         .unique(u"kh"_s, {{u"bm"_s, bm}}, u"会员卡号不可重复！"_s, mc)
         .extra([this](Dataset &row, bool adding) { writeBirthday(row, adding); });
-
-    // The level list writes into dj and zk of the dialog that is open.
-    Selection::setReceiver(u"tjkh"_s, this);
 }
 
 void MemberDialog::addMembers(QWidget *parent)
@@ -178,6 +174,10 @@ void MemberDialog::showEvent(QShowEvent *e)
 void MemberDialog::pickLevel()
 {
     MemberLevelList list(this);
+    connect(&list, &MemberLevelList::levelPicked, this, [this](const PickedLevel &picked) {
+        dj->setText(picked.level);
+        zk->setText(picked.rate);
+    });
     Modal::run(&list);
 }
 

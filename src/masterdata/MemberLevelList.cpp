@@ -4,7 +4,6 @@
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"
-#include "ui/Selection.h"
 #include "util/Decimal.h"
 #include <QPushButton>
 #include <QGridLayout>
@@ -42,10 +41,6 @@ const LookupKind &MemberLevelList::kind()
         k.label = u"等级"_s;
         k.emptyText = u"等级不可为空！"_s;
         k.duplicateText = u"等级不可重复！"_s;
-        // The member entry dialog that opened the list takes the level and its rate.
-        k.deliver = [](const QString &value, const QString &) {
-            Selection::write(u"tjkh"_s, {{u"dj"_s, value}, {u"zk"_s, DM1->memberLevels->text(u"zk"_s)}});
-        };
         return k;
     }();
     return k;
@@ -57,6 +52,12 @@ MemberLevelList::MemberLevelList(QWidget *parent) : LookupList(parent, kind())
 }
 
 LookupEntry *MemberLevelList::makeDialog() { return new MemberLevelDialog(this); }
+
+void MemberLevelList::choose()
+{
+    LookupList::choose();
+    emit levelPicked({dataset()->text(u"dj"_s), dataset()->text(u"zk"_s)});
+}
 
 MemberLevelDialog::MemberLevelDialog(QWidget *parent) : LookupEntry(parent, MemberLevelList::kind())
 {

@@ -4,7 +4,6 @@
 #include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
-#include "ui/Selection.h"
 #include "ui/TypedSearch.h"
 
 using namespace Qt::StringLiterals;
@@ -19,16 +18,6 @@ MemberPicker::MemberPicker(QWidget *parent)
     PartyColumns::redUnusable(DBGrid1);
 }
 
-QString MemberPicker::receivingEdit(const QString &tag)
-{
-    static const QHash<QString, QString> edits = {
-        {u"tjxs"_s, u"hybm"_s},     // sales bill entry
-        {u"tjdui"_s, u"Edit1"_s},   // points exchange entry
-        {u"tjysfx"_s, u"Edit1"_s},  // receivable entry
-    };
-    return edits.value(tag);
-}
-
 Query MemberPicker::statement() const
 {
     Conditions c;
@@ -41,9 +30,7 @@ Query MemberPicker::statement() const
 
 void MemberPicker::select()
 {
-    const QString edit = receivingEdit(tag());
-    if (!edit.isEmpty())
-        Selection::write(tag(), {{edit, dataset()->text(u"bm"_s)}});
+    emit picked({dataset()->text(u"bm"_s), dataset()->text(u"mc"_s)});
     accept();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 #include "ui/SearchPicker.h"
 
-// "选择会员资料": picks a member for the sales bill ("tjxs"), the points exchange
-// ("tjdui") and the receivable entry ("tjysfx"), narrowing the list by card number and
-// name as they are typed.
+// The member a pick hands to its opener.
+struct PickedMember {
+    QString card, name;
+};
+
+// "选择会员资料": picks a member for the sales bill, the points exchange and the
+// receivable entry, narrowing the list by card number and name as they are typed.
 class MemberPicker : public SearchPicker {
     Q_OBJECT
 public:
@@ -11,8 +15,8 @@ public:
     QLineEdit *Edit1 = nullptr;   // card number
     QLineEdit *Edit2 = nullptr;   // name
 
-    // The receiving edit of each tag (its object name in the opener).
-    static QString receivingEdit(const QString &tag);
+signals:
+    void picked(const PickedMember &member);
 
 protected:
     Query statement() const override;

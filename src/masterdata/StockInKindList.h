@@ -1,7 +1,7 @@
 #pragma once
 #include "LookupList.h"
 
-// Kinds of other stock-in ("入库类型设置"): select writes into the stock-in entry's Edit1.
+// Kinds of other stock-in ("入库类型设置"): the stock-in entry takes the kind picked.
 // Adds go through the shared stock-kind dialog; there is no modify.
 class StockInKindList : public LookupList {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 #include "LookupList.h"
 
-// Kinds of other stock-out ("出库类型设置"): select writes into the stock-out entry's Edit1.
+// Kinds of other stock-out ("出库类型设置"): the stock-out entry takes the kind picked.
 // Adds go through the shared stock-kind dialog; there is no modify.
 class StockOutKindList : public LookupList {
     Q_OBJECT

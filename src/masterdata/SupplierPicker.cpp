@@ -4,7 +4,6 @@
 #include "data/Dataset.h"
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
-#include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,16 +16,6 @@ SupplierPicker::SupplierPicker(QWidget *parent)
     PartyColumns::suppliers(DBGrid1);
 }
 
-QString SupplierPicker::receivingEdit(const QString &tag)
-{
-    static const QHash<QString, QString> edits = {
-        {u"tjcg"_s, u"Edit1"_s},    // purchase entry
-        {u"tjyffx"_s, u"Edit1"_s},  // payable entry
-        {u"xgkc3"_s, u"ghs"_s},     // restock window
-    };
-    return edits.value(tag);
-}
-
 Query SupplierPicker::statement() const
 {
     Conditions c;
@@ -36,9 +25,7 @@ Query SupplierPicker::statement() const
 
 void SupplierPicker::select()
 {
-    const QString edit = receivingEdit(tag());
-    if (!edit.isEmpty())
-        Selection::write(tag(), {{edit, dataset()->text(u"mc"_s)}});
+    emit picked(dataset()->text(u"mc"_s));
     accept();
 }
 

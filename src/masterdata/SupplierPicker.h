@@ -1,8 +1,8 @@
 #pragma once
 #include "ui/SearchPicker.h"
 
-// "选择厂商资料": picks a supplier for the purchase entry ("tjcg"), the payable entry
-// ("tjyffx") and the restock window ("xgkc3"), narrowing by name and address as typed.
+// "选择厂商资料": picks a supplier for the purchase entry, the payable entry and the
+// restock window, narrowing by name and address as typed; picked() gives its name.
 class SupplierPicker : public SearchPicker {
     Q_OBJECT
 public:
@@ -10,7 +10,8 @@ public:
     QLineEdit *Edit1 = nullptr;   // name
     QLineEdit *Edit2 = nullptr;   // address
 
-    static QString receivingEdit(const QString &tag);
+signals:
+    void picked(const QString &name);
 
 protected:
     Query statement() const override;

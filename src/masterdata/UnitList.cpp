@@ -1,6 +1,5 @@
 #include "UnitList.h"
 #include "UnitDialog.h"
-#include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,12 +26,6 @@ const LookupKind &UnitList::kind()
         k.label = u"单位"_s;
         k.emptyText = u"单位不可为空！"_s;
         k.duplicateText = u"单位不可重复！"_s;
-        k.deliver = [](const QString &value, const QString &tag) {
-            if (tag == u"tjsp"_s)
-                Selection::write(tag, {{u"Edit4"_s, value}});
-            else if (tag == u"tjzp"_s)
-                Selection::write(tag, {{u"Edit3"_s, value}});
-        };
         return k;
     }();
     return k;

@@ -1,8 +1,8 @@
 #pragma once
 #include "LookupList.h"
 
-// Units of measure ("计量单位设置"): select writes the unit into the opener named by the
-// selection tag in xzbj: "tjsp" the goods entry's Edit4, "tjzp" the gift entry's Edit3.
+// Units of measure ("计量单位设置"): opened by the goods and gift entry dialogs, which take
+// the unit picked.
 class UnitList : public LookupList {
     Q_OBJECT
 public:

@@ -14,7 +14,6 @@
 #include "ui/Form.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include <QAction>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -55,8 +54,6 @@ CounterWindow::CounterWindow(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新
     connectHandlers();
     bindKeys();
     connect(&m_bill, &BillUnderEdit::changed, this, &CounterWindow::showBill);
-    // The employee and member pickers write into jsr and hybm of the window tagged "tjxs".
-    Selection::setReceiver(u"tjxs"_s, this);
 }
 
 CounterWindow::~CounterWindow()
@@ -253,14 +250,14 @@ bool CounterWindow::memberChecked() { return !refused(m_bill.memberRefusal()); }
 void CounterWindow::pickSalesperson()
 {
     EmployeePicker picker(this);
-    picker.setTag(u"tjxs"_s);
+    connect(&picker, &EmployeePicker::picked, jsr, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
 void CounterWindow::pickMember()
 {
     MemberPicker picker(this);
-    picker.setTag(u"tjxs"_s);
+    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { hybm->setText(member.card); });
     Modal::run(&picker);
 }
 

@@ -12,7 +12,6 @@
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include "util/Decimal.h"
 #include <QDateEdit>
 #include <QGridLayout>
@@ -140,9 +139,6 @@ PointsExchangeDialog::PointsExchangeDialog(QWidget *parent) : EntryDialog(parent
     onEnter(Edit6, [this] { Edit10->setFocus(); });
     onEnter(Edit9, [this] { Edit10->setFocus(); });
     onEnter(Edit10, [this] { BitBtn1->click(); });
-
-    // The member, employee and gift pickers write into this dialog while it is open.
-    Selection::setReceiver(u"tjdui"_s, this);
 }
 
 bool PointsExchangeDialog::eventFilter(QObject *o, QEvent *e)
@@ -196,8 +192,8 @@ void PointsExchangeDialog::showEvent(QShowEvent *e)
 void PointsExchangeDialog::Edit1Change()
 {
     if (const auto kh = Lookup::member(DM1->connection, Edit1->text())) {
-        Edit2->setText(kh->mc);
-        Edit11->setText(kh->zjf.toString());
+        Edit2->setText(kh->name);
+        Edit11->setText(kh->points.toString());
     } else {
         Edit2->clear();
         Edit11->setText(u"0"_s);
@@ -229,14 +225,14 @@ void PointsExchangeDialog::recompute()
 void PointsExchangeDialog::pickMember()
 {
     MemberPicker picker(this);
-    picker.setTag(u"tjdui"_s);
+    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { Edit1->setText(member.card); });
     Modal::run(&picker);
 }
 
 void PointsExchangeDialog::pickEmployee()
 {
     EmployeePicker picker(this);
-    picker.setTag(u"tjdui"_s);
+    connect(&picker, &EmployeePicker::picked, Edit3, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
@@ -244,8 +240,15 @@ void PointsExchangeDialog::pickGift()
 {
     SAO->setText(Pick);
     GiftPicker picker(this);
-    picker.setTag(u"tjdui"_s);
+    connect(&picker, &GiftPicker::picked, this, [this](const PickedGift &gift) {
+        Edit4->setText(gift.code);
+        Edit5->setText(gift.name);
+        Edit6->setText(gift.unit);
+        Edit7->setText(gift.points);
+    });
     Modal::run(&picker);
+    // Back to looking typed codes up however the picker closed.
+    SAO->setText(Scan);
 }
 
 void PointsExchangeDialog::save()

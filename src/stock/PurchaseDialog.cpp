@@ -2,13 +2,13 @@
 #include "PurchaseListWindow.h"
 #include "masterdata/SupplierPicker.h"
 #include "ui/Modal.h"
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 PurchaseDialog::PurchaseDialog(PurchaseListWindow *list)
     : StockEntry(list, {.kind = StockPostings::Kind::Purchase,
                         .name = u"TFtjcg1"_s,
-                        .tag = u"tjcg"_s,
                         .party = u"厂商"_s,
                         .partyHint = u"选择厂商"_s,
                         .partyEmpty = u"厂商不可为空！"_s,
@@ -20,6 +20,6 @@ PurchaseDialog::PurchaseDialog(PurchaseListWindow *list)
 void PurchaseDialog::pickParty()
 {
     SupplierPicker picker(this);
-    picker.setTag(u"tjcg"_s);
+    connect(&picker, &SupplierPicker::picked, Edit1, &QLineEdit::setText);
     Modal::run(&picker);
 }

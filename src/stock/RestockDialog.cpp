@@ -9,7 +9,6 @@
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -76,8 +75,6 @@ RestockDialog::RestockDialog(StockViewWindow *view) : EntryDialog(view, u"TFxgkc
     onEnter(cgsl, [this] { BitBtn1->click(); });
     connect(cgsl, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(cgjg, &QLineEdit::textChanged, this, [this] { recompute(); });
-
-    Selection::setReceiver(u"xgkc3"_s, this);
 }
 
 void RestockDialog::showEvent(QShowEvent *e)
@@ -90,7 +87,7 @@ void RestockDialog::showEvent(QShowEvent *e)
 void RestockDialog::pickSupplier()
 {
     SupplierPicker picker(this);
-    picker.setTag(u"xgkc3"_s);
+    connect(&picker, &SupplierPicker::picked, ghs, &QLineEdit::setText);
     Modal::run(&picker);
 }
 

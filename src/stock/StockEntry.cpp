@@ -9,7 +9,6 @@
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
@@ -126,8 +125,6 @@ StockEntry::StockEntry(DocumentList *list, const Setup &setup)
     connect(Edit4, &QLineEdit::textChanged, this, [this] { guarded([this] { lookUp(); }); });
     connect(Edit7, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(Edit8, &QLineEdit::textChanged, this, [this] { recompute(); });
-
-    Selection::setReceiver(setup.tag, this);
 }
 
 void StockEntry::startAdd()
@@ -170,7 +167,7 @@ void StockEntry::showEvent(QShowEvent *e)
 void StockEntry::pickEmployee()
 {
     EmployeePicker picker(this);
-    picker.setTag(m_setup.tag);
+    connect(&picker, &EmployeePicker::picked, Edit2, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
@@ -178,12 +175,20 @@ void StockEntry::pickGoods()
 {
     sao->setText(Chosen);
     GoodsPicker picker(this);
-    picker.setTag(m_setup.tag);
     // The purchase price for purchases, the stock unit cost for the others.
     const bool purchase = m_setup.kind == StockPostings::Kind::Purchase;
     picker.setColumnVisible(4, purchase);
     picker.setColumnVisible(5, !purchase);
+    connect(&picker, &GoodsPicker::picked, this, [this, purchase](const PickedGoods &goods) {
+        Edit4->setText(goods.code);
+        Edit5->setText(goods.name);
+        Edit6->setText(goods.unit);
+        Edit7->setText(purchase ? goods.price : goods.cost);
+    });
     Modal::run(&picker);
+    // A purchase goes back to looking typed codes up however the picker closed.
+    if (purchase)
+        sao->setText(Scan);
 }
 
 void StockEntry::lookUp()

@@ -19,7 +19,6 @@ public:
     struct Setup {
         StockPostings::Kind kind;
         QString name;          // "TFtjcg1"
-        QString tag;           // "tjcg": the pickers' selection tag
         QString party;         // "厂商" / "入库类型" / "出库类型"
         QString partyHint;     // "选择厂商" / "选择类型"
         QString partyEmpty;    // "厂商不可为空！"

@@ -1,13 +1,13 @@
 #include "StockInDialog.h"
 #include "masterdata/StockInKindList.h"
 #include "ui/Modal.h"
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 StockInDialog::StockInDialog(DocumentList *list)
     : StockEntry(list, {.kind = StockPostings::Kind::StockIn,
                         .name = u"TFtjrk1"_s,
-                        .tag = u"tjrk"_s,
                         .party = u"入库类型"_s,
                         .partyHint = u"选择类型"_s,
                         .partyEmpty = u"入库类型不可为空！"_s,
@@ -18,5 +18,6 @@ StockInDialog::StockInDialog(DocumentList *list)
 void StockInDialog::pickParty()
 {
     StockInKindList types(this);
+    connect(&types, &LookupList::picked, Edit1, &QLineEdit::setText);
     Modal::run(&types);
 }

@@ -1,13 +1,13 @@
 #include "StockOutDialog.h"
 #include "masterdata/StockOutKindList.h"
 #include "ui/Modal.h"
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 StockOutDialog::StockOutDialog(DocumentList *list)
     : StockEntry(list, {.kind = StockPostings::Kind::StockOut,
                         .name = u"TFtjck1"_s,
-                        .tag = u"tjck"_s,
                         .party = u"出库类型"_s,
                         .partyHint = u"选择类型"_s,
                         .partyEmpty = u"出库类型不可为空！"_s,
@@ -18,5 +18,6 @@ StockOutDialog::StockOutDialog(DocumentList *list)
 void StockOutDialog::pickParty()
 {
     StockOutKindList types(this);
+    connect(&types, &LookupList::picked, Edit1, &QLineEdit::setText);
     Modal::run(&types);
 }

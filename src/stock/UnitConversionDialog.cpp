@@ -9,7 +9,6 @@
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
-#include "ui/Selection.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,8 +84,6 @@ UnitConversionDialog::UnitConversionDialog(StockViewWindow *view) : EntryDialog(
     connect(Edit5, &QLineEdit::textChanged, this, [this] { guarded([this] { lookUp(); }); });
     connect(Edit8, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(Edit9, &QLineEdit::textChanged, this, [this] { recompute(); });
-
-    Selection::setReceiver(u"xgkc2"_s, this);
 }
 
 void UnitConversionDialog::showEvent(QShowEvent *e)
@@ -100,11 +97,17 @@ void UnitConversionDialog::pickGoods()
 {
     sao->setText(u"xuan"_s);
     GoodsPicker picker(this);
-    picker.setTag(u"xgkc2"_s);
     picker.setColumnVisible(5, false);
     picker.setColumnVisible(6, false);
     picker.setColumnVisible(7, true);
+    connect(&picker, &GoodsPicker::picked, this, [this](const PickedGoods &goods) {
+        Edit5->setText(goods.code);
+        Edit6->setText(goods.name);
+        Edit7->setText(goods.unit);
+    });
     Modal::run(&picker);
+    // Back to looking typed codes up however the picker closed.
+    sao->setText(u"sao"_s);
 }
 
 void UnitConversionDialog::lookUp()

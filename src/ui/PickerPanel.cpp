@@ -27,9 +27,6 @@ PickerPanel::PickerPanel(QWidget *host, DbGrid *grid, const Search &first, const
     };
     search1 = addSearch(first);
     search2 = addSearch(second);
-    xzbj = new QLabel(this);
-    xzbj->setObjectName(u"xzbj"_s);
-    xzbj->hide();
     auto button = [this, h](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);

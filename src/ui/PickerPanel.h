@@ -6,13 +6,11 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
-
 // The bottom panel every picker shares and its search-as-you-type: two captioned search
-// edits, the hidden selection tag label xzbj, the hidden button cha "查询" that reopens the
-// grid's dataset, and the buttons xuan "选择", xin "新增", guan "关闭". Every change of
-// either search edit runs cha; xuan refuses with the picker's text when the dataset is
-// empty and otherwise runs the picker's select action.
+// edits, the hidden button cha "查询" that reopens the grid's dataset, and the buttons
+// xuan "选择", xin "新增", guan "关闭". Every change of either search edit runs cha; xuan
+// refuses with the picker's text when the dataset is empty and otherwise runs the
+// picker's select action.
 //
 // Modal pickers get it through SearchPicker; a picker that is a child window (the sales
 // goods picker) builds one under its grid and binds its keys with bindKeys(keyMap).
@@ -27,7 +25,6 @@ public:
 
     QLineEdit *search1 = nullptr;
     QLineEdit *search2 = nullptr;
-    QLabel *xzbj = nullptr;
     QPushButton *cha = nullptr;
     QPushButton *xuan = nullptr;
     QPushButton *xin = nullptr;

@@ -26,7 +26,6 @@ SearchPicker::SearchPicker(QWidget *parent, const QString &name, const QString &
     v->addLayout(m_body, 1);
     panel = new PickerPanel(this, DBGrid1, first, second, emptyText);
     v->addWidget(panel);
-    xzbj = panel->xzbj;
     cha = panel->cha;
     xuan = panel->xuan;
     xin = panel->xin;
@@ -39,8 +38,6 @@ SearchPicker::SearchPicker(QWidget *parent, const QString &name, const QString &
     resize(900, 520);
 }
 
-QString SearchPicker::tag() const { return xzbj->text(); }
-void SearchPicker::setTag(const QString &tag) { xzbj->setText(tag); }
 Dataset *SearchPicker::dataset() const { return DBGrid1->dataset(); }
 
 void SearchPicker::FormShow()
@@ -55,13 +52,4 @@ void SearchPicker::showEvent(QShowEvent *e)
     Form::showEvent(e);
     if (!e->spontaneous())
         guarded([this] { FormShow(); });
-}
-
-void SearchPicker::done(int r)
-{
-    if (!m_closing) {
-        m_closing = true;
-        guarded([this] { closing(); });
-    }
-    Form::done(r);
 }

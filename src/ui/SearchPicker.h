@@ -8,7 +8,8 @@ class QHBoxLayout;
 
 // The modal picker (goods, members, suppliers, employees, gifts): the grid DBGrid1 on the
 // shared dataset over the PickerPanel. Showing empties the search edits and searches once;
-// every keystroke in them searches again. The opener writes the selection tag into xzbj.
+// every keystroke in them searches again. A picker hands what was picked to its opener as
+// a value, through a signal of its own, just before it closes.
 //
 // How a new picker uses it:
 //     SupplierPicker::SupplierPicker(QWidget *parent)
@@ -21,11 +22,14 @@ class QHBoxLayout;
 //     Query SupplierPicker::statement() const { … Conditions … }
 //     void SupplierPicker::select()
 //     {
-//         Selection::write(tag(), …receiving edit of the tag… );   // unknown tag: nothing
+//         emit picked(dataset()->text(u"mc"_s));
 //         accept();
 //     }
 //     void SupplierPicker::add() { … the entry dialog in add mode … }
-// closing() runs however the picker closes (the scan-mode resets of the openers).
+// and its opener:
+//     SupplierPicker picker(this);
+//     connect(&picker, &SupplierPicker::picked, supplierEdit, &QLineEdit::setText);
+//     Modal::run(&picker);
 class SearchPicker : public Form {
     Q_OBJECT
 public:
@@ -35,23 +39,17 @@ public:
 
     DbGrid *DBGrid1 = nullptr;
     PickerPanel *panel = nullptr;
-    QLabel *xzbj = nullptr;
     QPushButton *cha = nullptr;
     QPushButton *xuan = nullptr;
     QPushButton *xin = nullptr;
     QPushButton *guan = nullptr;
 
-    QString tag() const;
-    void setTag(const QString &tag);
     Dataset *dataset() const;
-
-    void done(int r) override;
 
 protected:
     virtual Query statement() const = 0;
     virtual void select() = 0;
     virtual void add() {}
-    virtual void closing() {}
     // What showing does: empty the search edits and search once.
     virtual void FormShow();
     void showEvent(QShowEvent *e) override;
@@ -60,5 +58,4 @@ protected:
 
 private:
     QHBoxLayout *m_body = nullptr;
-    bool m_closing = false;
 };

@@ -152,7 +152,6 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *p) {
             auto *picker = qobject_cast<GiftPicker *>(p);
             QVERIFY(picker);
-            QCOMPARE(picker->tag(), u"tjdui"_s);
             QCOMPARE(dlg.SAO->text(), u"xuan"_s);
             picker->Edit2->setText(u"大"_s);
             picker->xuan->click();

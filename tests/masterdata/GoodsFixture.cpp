@@ -1,5 +1,4 @@
 #include "GoodsFixture.h"
-#include "ui/Selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,22 +26,4 @@ QStringList GoodsFx::shown(Dataset *ds, const QString &col)
     for (int r = 0; r < ds->recordCount(); ++r)
         out << Dataset::toText(ds->valueAt(r, c));
     return out;
-}
-
-Receiver::Receiver(const QString &tag, const QStringList &edits, const QStringList &labels)
-{
-    for (const QString &name : edits)
-        (new QLineEdit(&w))->setObjectName(name);
-    for (const QString &name : labels)
-        (new QLabel(&w))->setObjectName(name);
-    Selection::setReceiver(tag, &w);
-}
-
-QString Receiver::text(const QString &name) const
-{
-    if (auto *e = w.findChild<QLineEdit *>(name))
-        return e->text();
-    if (auto *l = w.findChild<QLabel *>(name))
-        return l->text();
-    return u"<none>"_s;
 }

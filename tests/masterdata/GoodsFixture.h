@@ -27,13 +27,6 @@ struct GoodsFx {
     static QStringList shown(Dataset *ds, const QString &col);
 };
 
-// A stand-in for a window answering a selection tag: edits (and labels) of those names.
-struct Receiver {
-    QWidget w;
-    Receiver(const QString &tag, const QStringList &edits, const QStringList &labels = {});
-    QString text(const QString &name) const;
-};
-
 // A window shown for a test and closed (and freed) before the database goes.
 template <class T>
 struct Shown {

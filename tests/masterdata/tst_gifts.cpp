@@ -1,4 +1,5 @@
 #include "GoodsFixture.h"
+#include "Picks.h"
 #include "TestMain.h"
 #include "masterdata/GiftQueryDialog.h"
 #include "masterdata/GiftDialog.h"
@@ -188,38 +189,30 @@ private slots:
         QCOMPARE(w->panelText(2), sl);
     }
 
-    void pickerFillsTheExchangeAndResetsItsScanMode()
+    void pickerHandsTheGiftOver()
     {
         GiftFx fx;
-        Receiver exchange(u"tjdui"_s, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"SAO"_s});
         {
             GiftPicker picker;
-            picker.setTag(u"tjdui"_s);
+            Picks<PickedGift> picks(&picker, &GiftPicker::picked);
             picker.show();
             QCOMPARE(picker.windowTitle(), u"选择赠品资料"_s);
             picker.Edit2->setText(u"毯"_s);
             QCOMPARE(fx.dm()->gifts->recordCount(), 1);
             picker.xuan->click();
+            QCOMPARE(picks.values.size(), 1);
+            const PickedGift &g = picks.values[0];
+            QCOMPARE((QStringList{g.code, g.name, g.unit, g.points}), (QStringList{u"C3"_s, u"毛毯"_s, u"条"_s, u"500"_s}));
         }
-        QCOMPARE(exchange.text(u"Edit4"_s), u"C3"_s);
-        QCOMPARE(exchange.text(u"Edit5"_s), u"毛毯"_s);
-        QCOMPARE(exchange.text(u"Edit6"_s), u"条"_s);
-        QCOMPARE(exchange.text(u"Edit7"_s), u"500"_s);
-        QCOMPARE(exchange.text(u"SAO"_s), u"sao"_s);
-
-        // Closed without choosing: back to scan mode all the same; no gift: the warning.
-        exchange.w.findChild<QLabel *>(u"SAO"_s)->setText(u"xuan"_s);
-        {
-            GiftPicker picker;
-            picker.setTag(u"tjdui"_s);
-            picker.show();
-            QTest::keyClicks(picker.Edit1, u"nothing"_s);
-            picker.xuan->click();
-            QCOMPARE(fx.msgs.last(), u"没有增品可选择！"_s);
-            QTest::keyClick(&picker, Qt::Key_Escape);
-        }
-        QCOMPARE(exchange.text(u"SAO"_s), u"sao"_s);
-        QCOMPARE(exchange.text(u"Edit4"_s), u"C3"_s);
+        // No gift: the warning, and nothing handed over.
+        GiftPicker picker;
+        Picks<PickedGift> picks(&picker, &GiftPicker::picked);
+        picker.show();
+        QTest::keyClicks(picker.Edit1, u"nothing"_s);
+        picker.xuan->click();
+        QCOMPARE(fx.msgs.last(), u"没有增品可选择！"_s);
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        QVERIFY(picks.values.isEmpty());
     }
 
     void printUsesTheGiftTitles()

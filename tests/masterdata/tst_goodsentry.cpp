@@ -252,15 +252,9 @@ private slots:
         // Enter in a filled category moves on.
         QTest::keyClick(fx.dlg->Edit1, Qt::Key_Return);
         QCOMPARE(fx.dlg->focusWidget(), fx.dlg->Edit2);
-        // The unit button opens the unit list with the tag "tjsp".
-        QString tag;
-        fx.modal.drivers.push_back([&tag](QDialog *d) {
-            auto *list = qobject_cast<UnitList *>(d);
-            tag = list->xzbj->text();
-            list->xuan->click();
-        });
+        // The unit button opens the unit list; its select fills Edit4.
+        fx.modal.drivers.push_back([](QDialog *d) { qobject_cast<UnitList *>(d)->xuan->click(); });
         fx.dlg->SpeedButton2->click();
-        QCOMPARE(tag, u"tjsp"_s);
         QCOMPARE(fx.dlg->Edit4->text(), u"条"_s);
         QCOMPARE(fx.modal.opened, (QStringList{u"TFlb1"_s, u"TFdw1"_s}));
     }

@@ -1,4 +1,5 @@
 #include "GoodsFixture.h"
+#include "Picks.h"
 #include "TestMain.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsSearch.h"
@@ -126,80 +127,30 @@ private slots:
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"id"_s), want);
     }
 
-    void selectWritesWhatTheTagSays_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<QStringList>("edits");
-        QTest::addColumn<QStringList>("values");
-        QTest::addColumn<QString>("sao");
-        const QStringList four{u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s};
-        QTest::newRow("purchase") << u"tjcg"_s << four << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"5"_s} << u"sao"_s;
-        QTest::newRow("stock-in") << u"tjrk"_s << four << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"4.5"_s} << QString();
-        QTest::newRow("stock-out") << u"tjck"_s << four << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"4.5"_s} << QString();
-        QTest::newRow("conversion") << u"xgkc2"_s << QStringList{u"Edit5"_s, u"Edit6"_s, u"Edit7"_s, u"Edit4"_s}
-                                    << QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, QString()} << u"sao"_s;
-    }
-    void selectWritesWhatTheTagSays()
-    {
-        QFETCH(QString, tag);
-        QFETCH(QStringList, edits);
-        QFETCH(QStringList, values);
-        QFETCH(QString, sao);
-        PickerFx fx;
-        Receiver opener(tag, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"sao"_s});
-        GoodsPicker picker;
-        picker.setTag(tag);
-        picker.show();
-        fx.dm()->goods->setCurrentIndex(1);
-        picker.DBGrid1->setFocus();
-        QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
-        QVERIFY(!picker.isVisible());
-        QCOMPARE(picker.result(), int(QDialog::Accepted));
-        for (int i = 0; i < edits.size(); ++i)
-            QCOMPARE(opener.text(edits[i]), values[i]);
-        QCOMPARE(opener.text(u"sao"_s), sao);
-    }
-
-    void closingPutsScanningOpenersBackInScanMode_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<QString>("sao");
-        QTest::newRow("purchase") << u"tjcg"_s << u"sao"_s;
-        QTest::newRow("conversion") << u"xgkc2"_s << u"sao"_s;
-        QTest::newRow("stock-out") << u"tjck"_s << QString();
-    }
-    void closingPutsScanningOpenersBackInScanMode()
-    {
-        QFETCH(QString, tag);
-        QFETCH(QString, sao);
-        PickerFx fx;
-        Receiver opener(tag, {u"Edit4"_s}, {u"sao"_s});
-        GoodsPicker picker;
-        picker.setTag(tag);
-        picker.show();
-        QTest::keyClick(picker.Edit2, Qt::Key_Escape);
-        QVERIFY(!picker.isVisible());
-        QCOMPARE(opener.text(u"sao"_s), sao);
-        QCOMPARE(opener.text(u"Edit4"_s), QString());
-        // The goods list's dataset stays open.
-        QVERIFY(fx.dm()->goods->isOpen());
-    }
-
-    void emptySelectionAndUnknownTag()
+    // Select hands the goods row over once, with both prices; an empty list refuses.
+    void selectHandsTheGoodsOver()
     {
         PickerFx fx;
-        Receiver opener(u"tjcg"_s, {u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}, {u"sao"_s});
         GoodsPicker picker;
-        picker.setTag(u"nobody"_s);
+        Picks<PickedGoods> picks(&picker, &GoodsPicker::picked);
         picker.show();
         picker.Edit3->setText(u"no such code"_s);
         picker.xuan->click();
         QCOMPARE(fx.msgs.texts(), QStringList{u"没有商品可选择！"_s});
         QVERIFY(picker.isVisible());
+        QVERIFY(picks.values.isEmpty());
         picker.Edit3->clear();
-        picker.xuan->click();
+        fx.dm()->goods->setCurrentIndex(1);
+        picker.DBGrid1->setFocus();
+        QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
         QVERIFY(!picker.isVisible());
-        QCOMPARE(opener.text(u"Edit4"_s), QString());
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picks.values.size(), 1);
+        const PickedGoods &g = picks.values[0];
+        QCOMPARE((QStringList{g.code, g.name, g.unit, g.price, g.cost}),
+                 (QStringList{u"6902"_s, u"O'Neil 被"_s, u"床"_s, u"5"_s, u"4.5"_s}));
+        // The goods list's dataset stays open.
+        QVERIFY(fx.dm()->goods->isOpen());
     }
 
     void columnsByPositionAndAddingGoods()

@@ -1,4 +1,5 @@
 #include "GoodsFixture.h"
+#include "Picks.h"
 #include "TestMain.h"
 #include "masterdata/StockOutKindList.h"
 #include "masterdata/UnitList.h"
@@ -38,20 +39,19 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("receiver");   // tag the select writes to (Edit1), empty: by xzbj
         QTest::addColumn<bool>("sorts");
         QTest::addColumn<bool>("modifies");
         QTest::addColumn<QStringList>("texts");   // select/delete empty, question, empty, duplicate, dialog
-        QTest::newRow("categories") << 0 << u"lb"_s << u"lb"_s << u"tjsp"_s << true << true
+        QTest::newRow("categories") << 0 << u"lb"_s << u"lb"_s << true << true
             << QStringList{u"没有类别可选择！"_s, u"没有类别可删除！"_s, u"确定要删除此类别么？"_s,
                            u"类别不可为空！"_s, u"类别不可重复！"_s, u"TFtjlb1"_s, u"新增商品类别"_s};
-        QTest::newRow("units") << 1 << u"dw"_s << u"dw"_s << QString() << false << true
+        QTest::newRow("units") << 1 << u"dw"_s << u"dw"_s << false << true
             << QStringList{u"没有单位可选择！"_s, u"没有单位可删除！"_s, u"确定要删除此单位么？"_s,
                            u"单位不可为空！"_s, u"单位不可重复！"_s, u"TFtjdw1"_s, u"新增计量单位"_s};
-        QTest::newRow("stock-in kinds") << 2 << u"rklx"_s << u"lx"_s << u"tjrk"_s << true << false
+        QTest::newRow("stock-in kinds") << 2 << u"rklx"_s << u"lx"_s << true << false
             << QStringList{u"没有类型可选择！"_s, u"没有类型可删除！"_s, u"确定要删除此类型么？"_s,
                            u"类型不可为空！"_s, u"类型不可重复！"_s, u"TFtjcklx1"_s, u"新增入库类型"_s};
-        QTest::newRow("stock-out kinds") << 3 << u"cklx"_s << u"lx"_s << u"tjck"_s << true << false
+        QTest::newRow("stock-out kinds") << 3 << u"cklx"_s << u"lx"_s << true << false
             << QStringList{u"没有类型可选择！"_s, u"没有类型可删除！"_s, u"确定要删除此类型么？"_s,
                            u"类型不可为空！"_s, u"类型不可重复！"_s, u"TFtjcklx1"_s, u"新增出库类型"_s};
     }
@@ -61,13 +61,12 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, table);
         QFETCH(QString, column);
-        QFETCH(QString, receiver);
         QFETCH(bool, sorts);
         QFETCH(bool, modifies);
         QFETCH(QStringList, texts);
         GoodsFx fx;
-        Receiver target(receiver.isEmpty() ? u"none"_s : receiver, {u"Edit1"_s});
         Shown<LookupList> list(makeList(kind));
+        Picks<QString> picks(list.get(), &LookupList::picked);
 
         // Empty list: select and delete refuse, nothing closes.
         list->xuan->click();
@@ -114,13 +113,12 @@ private slots:
         QCOMPARE(fx.msgs.texts(), (QStringList{texts[2], texts[2]}));
         QCOMPARE(fx.msgs.shown[0].kind, Msg::Question);
 
-        // Select writes into the receiving edit and closes.
+        // Select hands the value to the opener and closes.
+        QVERIFY(picks.values.isEmpty());
         list->dataset()->first();
-        if (!receiver.isEmpty()) {
-            QTest::keyClick(list->DBGrid1, Qt::Key_Return);
-            QCOMPARE(target.text(u"Edit1"_s), u"O'Neil 床"_s);
-            QVERIFY(!list->isVisible());
-        }
+        QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+        QCOMPARE(picks.values, QStringList{u"O'Neil 床"_s});
+        QVERIFY(!list->isVisible());
     }
 
     void modifyRenamesWithoutCheckingDuplicates()
@@ -149,47 +147,23 @@ private slots:
         QCOMPARE(fx.msgs.last(), u"没有类别可修改！"_s);
     }
 
-    void unitListWritesWhereItsTagSays_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<QString>("goodsEdit4");
-        QTest::addColumn<QString>("giftEdit3");
-        QTest::newRow("goods entry") << u"tjsp"_s << u"套"_s << QString();
-        QTest::newRow("gift entry") << u"tjzp"_s << QString() << u"套"_s;
-        QTest::newRow("other tag") << u"tjcg"_s << QString() << QString();
-        QTest::newRow("no tag") << QString() << QString() << QString();
-    }
-    void unitListWritesWhereItsTagSays()
-    {
-        QFETCH(QString, tag);
-        QFETCH(QString, goodsEdit4);
-        QFETCH(QString, giftEdit3);
-        GoodsFx fx;
-        fx.db.exec(u"INSERT INTO dw (dw) VALUES ('套')"_s);
-        Receiver goods(u"tjsp"_s, {u"Edit1"_s, u"Edit3"_s, u"Edit4"_s});
-        Receiver gift(u"tjzp"_s, {u"Edit3"_s, u"Edit4"_s});
-        Shown<UnitList> list(new UnitList);
-        list->xzbj->setText(tag);
-        list->DBGrid1->doubleClicked(list->DBGrid1->model()->index(0, 0));
-        QCOMPARE(goods.text(u"Edit4"_s), goodsEdit4);
-        QCOMPARE(gift.text(u"Edit3"_s), giftEdit3);
-        QCOMPARE(goods.text(u"Edit3"_s) + goods.text(u"Edit1"_s) + gift.text(u"Edit4"_s), QString());
-        QVERIFY(!list->isVisible());
-    }
-
-    void stockKindDialogPicksItsTableByItsLabel()
+    // One dialog class adds to the table of the kind it was opened for, under that kind's
+    // title.
+    void stockKindDialogAddsToItsKind()
     {
         GoodsFx fx;
         fx.dm()->stockInKinds->reopen(u"SELECT * FROM rklx order by id"_s);
         fx.dm()->stockOutKinds->reopen(u"SELECT * FROM cklx order by id"_s);
-        StockKindDialog d;
-        d.ST1->setText(u"出库类型"_s);
-        d.show();
-        QVERIFY(d.ST1->isVisible());
-        enter(&d, u"报损"_s);
-        d.ST1->setText(u"入库类型"_s);
-        enter(&d, u"报损"_s);
-        enter(&d, u"报损"_s);
+        StockKindDialog out(StockOutKindList::kind());
+        out.show();
+        QVERIFY(out.ST1->isVisible());
+        QCOMPARE(out.ST1->text(), u"出库类型"_s);
+        enter(&out, u"报损"_s);
+        StockKindDialog in(StockInKindList::kind());
+        in.show();
+        QCOMPARE(in.ST1->text(), u"入库类型"_s);
+        enter(&in, u"报损"_s);
+        enter(&in, u"报损"_s);
         QCOMPARE(fx.column(u"cklx"_s, u"lx"_s), QStringList{u"报损"_s});
         QCOMPARE(fx.column(u"rklx"_s, u"lx"_s), QStringList{u"报损"_s});
         QCOMPARE(fx.msgs.texts(), QStringList{u"类型不可重复！"_s});

@@ -36,14 +36,6 @@ struct PartiesFx {
     }
 };
 
-// A stand-in for a window that receives a picker's value: registered for the tag, with
-// edits of the given names.
-struct Receiver {
-    QWidget w;
-    explicit Receiver(const QString &tag, const QStringList &edits);
-    QString text(const QString &edit) const { return w.findChild<QLineEdit *>(edit)->text(); }
-};
-
 // A list window opened for a test and closed (and freed) before the database goes.
 template <class T>
 struct OpenWindow {

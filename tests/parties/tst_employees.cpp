@@ -1,4 +1,5 @@
 #include "PartiesFixture.h"
+#include "Picks.h"
 #include "TestMain.h"
 #include "masterdata/EmployeeDialog.h"
 #include "masterdata/EmployeeListWindow.h"
@@ -95,40 +96,19 @@ private slots:
         QCOMPARE(f.column(u"yg"_s, u"xm"_s), QStringList{});
     }
 
-    // Every opener's tag writes the name into its own handler edit.
-    void picker_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<QString>("edit");
-        QTest::newRow("sales") << u"tjxs"_s << u"jsr"_s;
-        QTest::newRow("purchase") << u"tjcg"_s << u"Edit2"_s;
-        QTest::newRow("stock-in") << u"tjrk"_s << u"Edit2"_s;
-        QTest::newRow("stock-out") << u"tjck"_s << u"Edit2"_s;
-        QTest::newRow("points") << u"tjdui"_s << u"Edit3"_s;
-        QTest::newRow("receivable") << u"tjysfx"_s << u"Edit3"_s;
-        QTest::newRow("customer repayment") << u"tjskfx"_s << u"Edit5"_s;
-        QTest::newRow("payable") << u"tjyffx"_s << u"Edit3"_s;
-        QTest::newRow("shop repayment") << u"tjfkfx"_s << u"Edit5"_s;
-        QTest::newRow("income and expense") << u"tjszfx"_s << u"Edit1"_s;
-        QTest::newRow("other tag") << u"xgkc3"_s << QString();
-    }
+    // The list narrows by department; select hands the name to the opener once.
     void picker()
     {
-        QFETCH(QString, tag);
-        QFETCH(QString, edit);
         EmployeeFx f;
-        const QStringList edits = {u"jsr"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit5"_s};
-        Receiver r(tag, edits);
         EmployeePicker p;
-        p.setTag(tag);
+        Picks<QString> picks(&p, &EmployeePicker::picked);
         p.show();
         QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), (QStringList{u"王'五"_s, u"赵六"_s}));   // no department: listed
         p.Edit2->insert(u"销售"_s);
         QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), QStringList{u"王'五"_s});
         p.xuan->click();
         QCOMPARE(p.result(), int(QDialog::Accepted));
-        for (const QString &name : edits)
-            QCOMPARE(r.text(name), name == edit ? u"王'五"_s : QString());
+        QCOMPARE(picks.values, QStringList{u"王'五"_s});
         QVERIFY(f.msgs.shown.empty());
     }
 };

@@ -1,4 +1,5 @@
 #include "PartiesFixture.h"
+#include "Picks.h"
 #include "TestMain.h"
 #include "admin/logic/Session.h"
 #include "app/MainWindow.h"
@@ -535,27 +536,15 @@ private slots:
 class MemberPickerTest : public QObject {
     Q_OBJECT
 private slots:
-    // The list narrows with every character typed; select writes the card number into
-    // the edit of the window named by the tag.
-    void searchAndSelect_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<QString>("edit");   // empty: a tag nobody answers
-        QTest::newRow("sales bill") << u"tjxs"_s << u"hybm"_s;
-        QTest::newRow("points exchange") << u"tjdui"_s << u"Edit1"_s;
-        QTest::newRow("receivable") << u"tjysfx"_s << u"Edit1"_s;
-        QTest::newRow("other tag") << u"tjcg"_s << QString();
-    }
+    // The list narrows with every character typed; select hands the member chosen to the
+    // opener once.
     void searchAndSelect()
     {
-        QFETCH(QString, tag);
-        QFETCH(QString, edit);
         PartiesFx f;
         f.db.exec(u"INSERT INTO kh (bm,mc,ztbj) VALUES ('8001','张三','可用'),('8011','张''三丰','不可用'),"
                   u"('9011','李四','可用')"_s);
-        Receiver r(tag, {u"hybm"_s, u"Edit1"_s, u"Edit2"_s});
         MemberPicker picker;
-        picker.setTag(tag);
+        Picks<PickedMember> picks(&picker, &MemberPicker::picked);
         picker.show();
         Dataset *q = picker.dataset();
         QCOMPARE(q->recordCount(), 4);
@@ -571,8 +560,9 @@ private slots:
         picker.Edit2->setFocus();
         QTest::keyClick(picker.Edit2, Qt::Key_Return);   // an unusable card can still be chosen
         QCOMPARE(picker.result(), int(QDialog::Accepted));
-        for (const QString &name : {u"hybm"_s, u"Edit1"_s, u"Edit2"_s})
-            QCOMPARE(r.text(name), name == edit ? u"8011"_s : QString());
+        QCOMPARE(picks.values.size(), 1);
+        QCOMPARE(picks.values[0].card, u"8011"_s);
+        QCOMPARE(picks.values[0].name, u"张'三丰"_s);
         QVERIFY(f.msgs.shown.empty());
     }
 
@@ -616,15 +606,14 @@ private slots:
     void nothingToSelect()
     {
         PartiesFx f;
-        Receiver r(u"tjxs"_s, {u"hybm"_s});
         MemberPicker picker;
-        picker.setTag(u"tjxs"_s);
+        Picks<PickedMember> picks(&picker, &MemberPicker::picked);
         picker.show();
         picker.Edit2->insert(u"没有这个人"_s);
         picker.xuan->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"没有会员可选择！"_s});
         QVERIFY(picker.isVisible());
-        QCOMPARE(r.text(u"hybm"_s), QString());
+        QVERIFY(picks.values.isEmpty());
     }
 
     // Members added from the picker appear in its grid at once.

@@ -1,4 +1,5 @@
 #include "PartiesFixture.h"
+#include "Picks.h"
 #include "TestMain.h"
 #include "masterdata/SupplierQueryDialog.h"
 #include "masterdata/SupplierListWindow.h"
@@ -144,23 +145,11 @@ private slots:
         QCOMPARE(w->panelText(1), QString::number(found.size()));
     }
 
-    void picker_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<QString>("edit");
-        QTest::newRow("purchase") << u"tjcg"_s << u"Edit1"_s;
-        QTest::newRow("payable") << u"tjyffx"_s << u"Edit1"_s;
-        QTest::newRow("restock") << u"xgkc3"_s << u"ghs"_s;
-        QTest::newRow("other tag") << u"tjxs"_s << QString();
-    }
     void picker()
     {
-        QFETCH(QString, tag);
-        QFETCH(QString, edit);
         SupplierFx f;
-        Receiver r(tag, {u"Edit1"_s, u"ghs"_s});
         SupplierPicker p;
-        p.setTag(tag);
+        Picks<QString> picks(&p, &SupplierPicker::picked);
         p.show();
         QCOMPARE(p.dataset()->recordCount(), 2);
         p.Edit2->insert(u"苏州"_s);
@@ -170,8 +159,7 @@ private slots:
         QCOMPARE(PartiesFx::shown(p.dataset(), u"mc"_s), QStringList{u"华美'家纺"_s});
         emit p.DBGrid1->rowDoubleClicked();
         QCOMPARE(p.result(), int(QDialog::Accepted));
-        for (const QString &name : {u"Edit1"_s, u"ghs"_s})
-            QCOMPARE(r.text(name), name == edit ? u"华美'家纺"_s : QString());
+        QCOMPARE(picks.values, QStringList{u"华美'家纺"_s});
 
         SupplierPicker empty;
         empty.show();

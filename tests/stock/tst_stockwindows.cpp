@@ -328,6 +328,64 @@ private slots:
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
     }
 
+    // A goods pick fills the code, name, unit and the price the entry posts at (the
+    // purchase price for purchases, the unit cost otherwise). Purchases and conversions
+    // look a changed code up again at once; the other entries once the code is entered.
+    void goodsPickedIntoTheEntries_data()
+    {
+        QTest::addColumn<QString>("opener");   // the menu item or button opening the list
+        QTest::addColumn<QString>("add");      // the list's button opening the entry
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("edits");   // code, name, unit (, price)
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<bool>("scans");
+        const QStringList four{u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s};
+        QTest::newRow("purchase") << u"N301"_s << u"SB44"_s << u"TFtjcg1"_s << four
+                                  << QStringList{u"6903"_s, u"浴巾"_s, u"箱"_s, u"60"_s} << true;
+        QTest::newRow("stock-in") << u"N303"_s << u"SB44"_s << u"TFtjrk1"_s << four
+                                  << QStringList{u"6903"_s, u"浴巾"_s, u"箱"_s, u"48"_s} << false;
+        QTest::newRow("stock-out") << u"N304"_s << u"SB44"_s << u"TFtjck1"_s << four
+                                   << QStringList{u"6903"_s, u"浴巾"_s, u"箱"_s, u"48"_s} << false;
+        QTest::newRow("conversion") << u"SpeedButton6"_s << u"SB66"_s << u"TFxgkcfx2"_s
+                                    << QStringList{u"Edit5"_s, u"Edit6"_s, u"Edit7"_s}
+                                    << QStringList{u"6903"_s, u"浴巾"_s, u"箱"_s} << true;
+    }
+    void goodsPickedIntoTheEntries()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, add);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, edits);
+        QFETCH(QStringList, values);
+        QFETCH(bool, scans);
+        StockFx f;
+        if (auto *a = f.main->findChild<QAction *>(opener))
+            a->trigger();
+        else
+            f.main->findChild<QAbstractButton *>(opener)->click();
+        QStringList shown;
+        QString afterTyping;
+        f.modal.drivers.push_back([&](QDialog *d) {
+            QCOMPARE(d->objectName(), entry);
+            auto edit = [d](const QString &name) { return d->findChild<QLineEdit *>(name); };
+            f.modal.drivers.push_back([](QDialog *p) {
+                auto *picker = qobject_cast<SearchPicker *>(p);
+                QVERIFY(picker->dataset()->locate(u"txm"_s, u"6903"_s));
+                picker->xuan->click();
+            });
+            enter(edit(edits[0]));   // nothing keyed: the goods picker
+            for (const QString &name : edits)
+                shown << edit(name)->text();
+            edit(edits[0])->setText(u"6901"_s);   // without entering the edit
+            afterTyping = edit(edits[1])->text();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        f.main->findChild<QAbstractButton *>(add)->click();
+        QCOMPARE(f.modal.opened, (QStringList{entry, u"TFsp2"_s}));
+        QCOMPARE(shown, values);
+        QCOMPARE(afterTyping, scans ? u"枕套"_s : u"浴巾"_s);
+    }
+
     // The stock view: totals, a category, zeroing it, restock and conversion.
     void stockView()
     {
