@@ -10,7 +10,7 @@ public:
     using Run = std::function<void(const Query &conditions)>;
     DebtQueryDialog(QWidget *parent, const QString &target, Run run);
 
-    QLineEdit *Edit1 = nullptr;
+    QLineEdit *partyEdit = nullptr;
     Query conditions() const;
 
 protected:

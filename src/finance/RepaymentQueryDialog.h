@@ -11,8 +11,8 @@ class RepaymentQueryDialog : public DocumentListQuery {
 public:
     RepaymentQueryDialog(DocumentList *list, const QString &target);
 
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
+    QLineEdit *partyEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;
     QLabel *st1 = nullptr;   // the target
 
     Query conditions() const override;

@@ -21,7 +21,7 @@ GoodsQueryDialog::GoodsQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcx
     Edit3 = addEdit(u"商品类别"_s, u"Edit3"_s);
     ComboBox1 = StockChoice::make(this);
     addField(u"库存"_s, ComboBox1);
-    onEnter(ComboBox1, [this] { BitBtn1->click(); });
+    onEnter(ComboBox1, [this] { queryButton->click(); });
 }
 
 void GoodsQueryDialog::showEvent(QShowEvent *e)
@@ -44,7 +44,7 @@ Query GoodsQueryDialog::conditions() const
 void GoodsQueryDialog::query()
 {
     const Query where = conditions();
-    if (ST1->text() == u"kc"_s) {
+    if (modeLabel->text() == u"kc"_s) {
         Dataset *kc = DM1->stockView;
         ControlsOff off(kc);
         kc->reopen(Query(u"SELECT sum(kcsl),sum(kcje) FROM sp"_s) << where);

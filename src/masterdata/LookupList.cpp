@@ -139,7 +139,7 @@ LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(
     Edit1 = addEdit(kind.label, u"Edit1"_s);
     Label1 = labelOf(Edit1);
     Label1->setObjectName(u"Label1"_s);
-    onEnter(Edit1, [this] { BitBtn1->click(); });
+    onEnter(Edit1, [this] { saveButton->click(); });
     // The kinds one dialog saves (target()) share this column.
     fieldMap().text(kind.column, Edit1);
 }

@@ -14,7 +14,7 @@ SupplierPicker::SupplierPicker(QWidget *parent)
 {
     Edit1 = panel->search1;
     Edit2 = panel->search2;
-    PartyColumns::suppliers(DBGrid1);
+    PartyColumns::suppliers(grid);
 }
 
 QString SupplierPicker::receivingEdit(const QString &tag)

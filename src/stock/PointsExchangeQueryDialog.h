@@ -11,10 +11,10 @@ class PointsExchangeQueryDialog : public DocumentListQuery {
 public:
     explicit PointsExchangeQueryDialog(PointsExchangeListWindow *list);
 
-    QLineEdit *Edit4 = nullptr;   // member card
-    QLineEdit *Edit1 = nullptr;   // gift code
-    QLineEdit *Edit2 = nullptr;   // gift name
-    QLineEdit *Edit3 = nullptr;   // handler
+    QLineEdit *memberEdit = nullptr;   // member card
+    QLineEdit *giftCodeEdit = nullptr;   // gift code
+    QLineEdit *giftNameEdit = nullptr;   // gift name
+    QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;
 };

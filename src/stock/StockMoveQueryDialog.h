@@ -10,10 +10,10 @@ class StockMoveQueryDialog : public DocumentListQuery {
 public:
     explicit StockMoveQueryDialog(StockMoveList *list);
 
-    QLineEdit *Edit4 = nullptr;   // type
-    QLineEdit *Edit1 = nullptr;   // code
-    QLineEdit *Edit2 = nullptr;   // goods name
-    QLineEdit *Edit3 = nullptr;   // handler
+    QLineEdit *kindEdit = nullptr;   // type
+    QLineEdit *codeEdit = nullptr;   // code
+    QLineEdit *goodsNameEdit = nullptr;   // goods name
+    QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;
 };

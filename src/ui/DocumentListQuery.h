@@ -9,9 +9,9 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 
-// The query dialog of the document lists ("按条件查询"): the check box CheckBox1 "日期从"
-// with the pickers DateTimePicker1 and DateTimePicker2 ("至"), which stay in order; a
-// drop-down list ComboBox1 where the list has one; then the list's own edits. On show the
+// The query dialog of the document lists ("按条件查询"): the check box dateCheck "日期从"
+// with the pickers fromDate and toDate ("至"), which stay in order; a
+// drop-down list kindCombo where the list has one; then the list's own edits. On show the
 // edits are emptied, the box unticked, the drop-down on its first item and the dates from
 // a month ago to today. "查询" runs conditions() through the list's query and closes.
 //
@@ -35,10 +35,10 @@ public:
     DocumentListQuery(DocumentList *list, const QString &name, const QString &comboCaption = {},
                       const QStringList &comboItems = {}, const QString &caption = QStringLiteral("按条件查询"));
 
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
+    QCheckBox *dateCheck = nullptr;
+    QDateEdit *fromDate = nullptr;
+    QDateEdit *toDate = nullptr;
+    QComboBox *kindCombo = nullptr;
 
     DocumentList *list() const { return m_list; }
     // The condition lines of what is filled in, with their values.

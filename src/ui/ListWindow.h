@@ -18,8 +18,8 @@ class QStatusBar;
 class QToolButton;
 
 // The list window that goods, members, suppliers, employees, gifts and every document
-// list are built on: a toolbar panel of flat buttons (Panel1), the read-only grid DBGrid1
-// on the window's shared dataset, and the status bar StatusBar1 with its panels.
+// list are built on: a toolbar panel of flat buttons (toolPanel), the read-only grid grid
+// on the window's shared dataset, and the status bar statusBar with its panels.
 //
 // How a new list window uses it:
 //     SupplierListWindow::SupplierListWindow() : ListWindow(u"TFghs1"_s, u"供货商资料"_s, DM1->suppliers, DM1->suppliersModel)
@@ -27,7 +27,7 @@ class QToolButton;
 //         SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
 //         …
 //         SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-//         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);
+//         grid->addColumn(u"mc"_s, u"厂商名称"_s, 200);
 //         setStatusPanels({u"记录数："_s, u"0"_s, QString()});
 //         setCloseButton(SB100);    // Esc
 //         setModifyButton(SB55);    // double click on the grid
@@ -48,11 +48,11 @@ public:
                QWidget *parent = nullptr);
 
     Dataset *dataset() const { return m_ds; }
-    QWidget *Panel1 = nullptr;
-    DbGrid *DBGrid1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    QWidget *toolPanel = nullptr;
+    DbGrid *grid = nullptr;
+    QStatusBar *statusBar = nullptr;
     QList<QLabel *> StatusPanels;
-    QMenu *PopupMenu1 = nullptr;   // none until a window adds an item
+    QMenu *popupMenu = nullptr;   // none until a window adds an item
 
     QString panelText(int i) const;
     void setPanelText(int i, const QString &text);
@@ -84,7 +84,7 @@ protected:
     // Status panels: their texts, and widths (0 stretches).
     void setStatusPanels(const QStringList &texts, const QList<int> &widths = {});
 
-    // An item of the grid's popup menu PopupMenu1 (made with the first item); the handler
+    // An item of the grid's popup menu popupMenu (made with the first item); the handler
     // runs guarded.
     QAction *addPopupItem(const QString &name, const QString &caption, std::function<void()> handler);
 

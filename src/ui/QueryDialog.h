@@ -9,17 +9,17 @@ class QLineEdit;
 class QPushButton;
 
 // The query dialog of every list ("按条件查询"): fields in labelled rows, the hidden mode
-// label ST1 where an opener sets one, and the buttons BitBtn1 "查询" and BitBtn2 "关闭"
-// (Esc). Enter in an edit moves on; the last field is usually set to click BitBtn1.
+// label modeLabel where an opener sets one, and the buttons queryButton "查询" and closeButton "关闭"
+// (Esc). Enter in an edit moves on; the last field is usually set to click queryButton.
 //
 // How a new query dialog uses it:
 //     SupplierQueryDialog::SupplierQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
 //     {
 //         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
 //         Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
-//         onEnter(Edit2, [this] { BitBtn1->click(); });
+//         onEnter(Edit2, [this] { queryButton->click(); });
 //     }
-//     void SupplierQueryDialog::query()                                     // BitBtn1, guarded
+//     void SupplierQueryDialog::query()                                     // queryButton, guarded
 //     {
 //         Conditions c;
 //         c.like(u"mc"_s, Edit1->text()).like(u"lxr"_s, Edit2->text());
@@ -32,9 +32,9 @@ class QueryDialog : public Form {
 public:
     QueryDialog(QWidget *parent, const QString &name, const QString &caption = QStringLiteral("按条件查询"));
 
-    QLabel *ST1 = nullptr;          // the mode, set by the opener where there are several
-    QPushButton *BitBtn1 = nullptr; // 查询
-    QPushButton *BitBtn2 = nullptr; // 关闭
+    QLabel *modeLabel = nullptr;          // the mode, set by the opener where there are several
+    QPushButton *queryButton = nullptr; // 查询
+    QPushButton *closeButton = nullptr; // 关闭
 
 protected:
     virtual void query() = 0;
