@@ -37,12 +37,7 @@ GiftListWindow::GiftListWindow(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠�
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    Shape1 = new QFrame;
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFixedSize(14, 14);
-    Shape1->setStyleSheet(u"background: red; border: 1px solid black;"_s);
-    addToPanel(Shape1);
-    addToPanel(new QLabel(u"数量＜＝0：不正常库存"_s));
+    addLegend(Qt::red, u"Shape1"_s, u"数量＜＝0：不正常库存"_s, QString(), &Shape1);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;

@@ -31,17 +31,7 @@ const QString NoDiscount = u"不打折"_s;
 GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->goods, DM1->goodsModel, parent)
 {
     goodsListWindow = this;
-    // The legend of the red rows.
-    auto *legend = new QWidget;
-    auto *lh = new QHBoxLayout(legend);
-    lh->setContentsMargins(0, 0, 8, 0);
-    auto *shape = new QLabel(legend);
-    shape->setObjectName(u"Shape1"_s);
-    shape->setFixedSize(12, 12);
-    shape->setStyleSheet(u"background: red;"_s);
-    lh->addWidget(shape);
-    lh->addWidget(new QLabel(u"不打折商品"_s, legend));
-    addToPanel(legend);
+    addLegend(Qt::red, u"Shape1"_s, u"不打折商品"_s, QString());   // the red rows
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
     SB33 = addTool(u"SB33"_s, u"导入"_s,
@@ -83,20 +73,9 @@ GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商
     // Labels print for the rows selected (Ctrl, Shift) as well as for every row shown.
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    popupMenu = new QMenu(this);
-    popupMenu->setObjectName(u"PopupMenu1"_s);
-    N2 = popupMenu->addAction(u"删除"_s);
-    N2->setObjectName(u"N2"_s);
-    N3 = popupMenu->addAction(u"改标记：不打折"_s);
-    N3->setObjectName(u"N3"_s);
-    N4 = popupMenu->addAction(u"改标记：打折"_s);
-    N4->setObjectName(u"N4"_s);
-    connect(N2, &QAction::triggered, SB66, &QToolButton::click);
-    connect(N3, &QAction::triggered, this, [this] { Form::guarded([this] { N3Click(); }); });
-    connect(N4, &QAction::triggered, this, [this] { Form::guarded([this] { N4Click(); }); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { popupMenu->popup(grid->viewport()->mapToGlobal(p)); });
+    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    N3 = addPopupItem(u"N3"_s, u"改标记：不打折"_s, [this] { N3Click(); });
+    N4 = addPopupItem(u"N4"_s, u"改标记：打折"_s, [this] { N4Click(); });
 
     setStatusPanels({u"记录数："_s, u"0"_s, QString()}, {80, 80, 0});
     setCloseButton(SB100);

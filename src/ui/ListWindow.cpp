@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "Form.h"
 #include "Glyphs.h"
+#include "GridPopup.h"
 #include "Msg.h"
 #include "data/Dataset.h"
 #include "data/Connection.h"
@@ -95,17 +96,7 @@ QLabel *ListWindow::addLegend(const QColor &colour, const QString &shapeName, co
 
 QAction *ListWindow::addPopupItem(const QString &name, const QString &caption, std::function<void()> handler)
 {
-    if (!popupMenu) {
-        popupMenu = new QMenu(this);
-        popupMenu->setObjectName(u"PopupMenu1"_s);
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &p) { popupMenu->popup(grid->viewport()->mapToGlobal(p)); });
-    }
-    QAction *a = popupMenu->addAction(caption);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [h = std::move(handler)] { Form::guarded(h); });
-    return a;
+    return GridPopup::addItem(this, popupMenu, grid, name, caption, std::move(handler));
 }
 
 void ListWindow::setStatusPanels(const QStringList &texts, const QList<int> &widths)
