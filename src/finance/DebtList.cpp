@@ -51,7 +51,7 @@ void DebtList::modifyRow()
 
 void DebtList::openQuery()
 {
-    DebtQueryDialog dlg(this, m_view.debtTarget, [this](const Query &c) { query(c); });
+    DebtQueryDialog dlg(this, m_view.party(), [this](const Query &c) { query(c); });
     Modal::run(&dlg);
 }
 

@@ -7,10 +7,11 @@
 
 using namespace Qt::StringLiterals;
 
-DebtQueryDialog::DebtQueryDialog(QWidget *parent, const QString &target, Run run)
-    : QueryDialog(parent, u"TFcxyffx1"_s), m_run(std::move(run))
+DebtQueryDialog::DebtQueryDialog(QWidget *parent, DebtParty party, Run run)
+    : QueryDialog(parent, u"TFcxyffx1"_s), m_party(party), m_run(std::move(run))
 {
-    modeLabel->setText(target);
+    // The hidden label keeps the table name it always showed; nothing reads it back.
+    modeLabel->setText(party == DebtParty::Supplier ? u"yffx"_s : u"ysfx"_s);
     partyEdit = addEdit(u"往来单位"_s, u"Edit1"_s);
     onEnter(partyEdit, [this] { queryButton->click(); });
     setFixedSize(sizeHint().expandedTo(QSize(482, 133)));
@@ -28,7 +29,7 @@ void DebtQueryDialog::showEvent(QShowEvent *e)
 Query DebtQueryDialog::conditions() const
 {
     const QString like = Sql::contains(partyEdit->text());
-    if (modeLabel->text() == u"yffx"_s)
+    if (m_party == DebtParty::Supplier)
         return Query({u"where "_s + Sql::like(u"ghs"_s)}, {like});
     return Query({u"where "_s + Sql::like(u"hybm"_s), u"or "_s + Sql::like(u"hymc"_s)}, {like, like});
 }

@@ -50,7 +50,7 @@ void RepaymentList::unauditRow()
 
 void RepaymentList::openQuery()
 {
-    RepaymentQueryDialog dlg(this, m_view.repayTarget);
+    RepaymentQueryDialog dlg(this, m_view.party());
     Modal::run(&dlg);
 }
 

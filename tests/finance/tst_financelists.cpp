@@ -98,7 +98,7 @@ private slots:
         modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<DebtQueryDialog *>(d);
             QCOMPARE(q->objectName(), u"TFcxyffx1"_s);
-            QCOMPARE(q->modeLabel->text(), u"ysfx"_s);
+            QCOMPARE(q->party(), DebtParty::Member);
             q->partyEdit->setText(u"O'N"_s);
             QTest::keyClick(q->partyEdit, Qt::Key_Return);
         });
@@ -202,7 +202,7 @@ private slots:
 
         modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<RepaymentQueryDialog *>(d);
-            QCOMPARE(q->st1->text(), u"skfx"_s);
+            QCOMPARE(q->party(), DebtParty::Member);
             q->kindCombo->setCurrentText(u"已审核"_s);
             q->queryButton->click();
         });
@@ -261,7 +261,7 @@ private slots:
         for (const auto &[typed, rows] : QList<QPair<QString, int>>{{u"乙"_s, 1}, {QString(), 2}, {u"'"_s, 0}}) {
             modal.drivers.push_back([typed](QDialog *d) {
                 auto *q = static_cast<DebtQueryDialog *>(d);
-                QCOMPARE(q->modeLabel->text(), u"yffx"_s);
+                QCOMPARE(q->party(), DebtParty::Supplier);
                 q->partyEdit->setText(typed);
                 q->queryButton->click();
             });
