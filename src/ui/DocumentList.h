@@ -21,16 +21,17 @@ struct DocumentTraits {
     bool today = true;
     QString dateColumn = QStringLiteral("rq");
     QString order = QStringLiteral("order by id");
-    // Rows carry the audit flag shbj: the button unauditButton "反审" and the popup item unauditItem
-    // "反审核", un-audited rows light green, audited rows refused by "修改".
+    // Rows carry the audit flag shbj: the button "反审" (unauditButton) and the popup item
+    // "反审核" (unauditItem), un-audited rows light green, audited rows refused by "修改".
     bool audited = true;
 };
 
 // The document lists (purchases, stock-in and stock-out, points exchange, debts,
 // repayments, income and expense) on one pattern. The toolbar, left to right:
-// unauditButton "反审" (audited lists), addButton "新增", modifyButton "修改", deleteButton "删除", queryButton "查询",
-// printButton "打印", exportButton "导出", closeButton "关闭"; Esc closes, a double click modifies, the popup
-// menu holds deleteItem "删除" and unauditItem "反审核". Opening shows today's rows (or all) with their
+// "反审" (unauditButton, audited lists), "新增" (addButton), "修改" (modifyButton), "删除"
+// (deleteButton), "查询" (queryButton), "打印" (printButton), "导出" (exportButton) and "关闭"
+// (closeButton); Esc closes, a double click modifies, the popup menu holds "删除" (deleteItem)
+// and "反审核" (unauditItem). Opening shows today's rows (or all) with their
 // totals from a sum query; a delete totals the loaded rows again.
 //
 // How a list uses it:

@@ -9,9 +9,9 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 
-// The query dialog of the document lists ("按条件查询"): the check box dateCheck "日期从"
-// with the pickers fromDate and toDate ("至"), which stay in order; a
-// drop-down list kindCombo where the list has one; then the list's own edits. On show the
+// The query dialog of the document lists ("按条件查询"): the check box "日期从"
+// (dateCheck) with the date pickers fromDate and toDate ("至"), which stay in order; a
+// drop-down list (kindCombo) where the list has one; then the list's own edits. On show the
 // edits are emptied, the box unticked, the drop-down on its first item and the dates from
 // a month ago to today. "查询" runs conditions() through the list's query and closes.
 //

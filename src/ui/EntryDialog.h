@@ -10,19 +10,19 @@ class QLineEdit;
 class QPushButton;
 
 // The add-or-modify dialog of every list: its mode ("新增" or "修改", set by the opener),
-// labelled edits in rows, and the buttons saveButton "保存" and closeButton "关闭" at the bottom
-// (Esc clicks closeButton). Enter in an edit moves on.
+// labelled edits in rows, and the buttons "保存" (saveButton) and "关闭" (closeButton) at the
+// bottom (Esc clicks closeButton). Enter in an edit moves on.
 //
 // How a new entry dialog uses it:
 //     SupplierDialog::SupplierDialog(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
 //     {
-//         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
-//         Edit9 = addNumber(u"期初欠款"_s, u"Edit9"_s);          // number edit
-//         onEnter(Edit9, [this] { saveButton->click(); });          // last field saves
-//         fieldMap().text(u"mc"_s, Edit1).number(u"qcqk"_s, Edit9);   // see FieldMap.h
-//         saving().into(DM1->suppliers)                              // see EntrySave.h
-//             .require(Edit1, u"名称不可为空！"_s)
-//             .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
+//         nameEdit = addEdit(u"厂商名称"_s, u"Edit1"_s);       // member by role, objectName as designed
+//         openingDebtEdit = addNumber(u"期初欠款"_s, u"Edit9"_s);              // number edit
+//         onEnter(openingDebtEdit, [this] { saveButton->click(); });          // last field saves
+//         fieldMap().text(u"mc"_s, nameEdit).number(u"qcqk"_s, openingDebtEdit);   // see FieldMap.h
+//         saving().into(DM1->suppliers)                                        // see EntrySave.h
+//             .require(nameEdit, u"名称不可为空！"_s)
+//             .unique(u"ghs"_s, {{u"mc"_s, nameEdit}}, u"厂商不可重复！"_s);
 //     }
 //     void SupplierDialog::clearForNext() { … }                         // after an add
 // saveButton then saves: the number edits checked and rounded, the row saved as stated, and
@@ -39,8 +39,8 @@ public:
 
     EntryDialog(QWidget *parent, const QString &name);
 
-    QPushButton *saveButton = nullptr; // 保存
-    QPushButton *closeButton = nullptr; // 关闭
+    QPushButton *saveButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
     void setMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }

@@ -53,7 +53,7 @@ Query drillConditions(const LineSource &src, const LineFilter &f, Grouping g, co
 
 // The query dialog over detail rows: the date range, the type, the party, code, goods name
 // and employee filters ("按条件查询" of the sales details, and the statistics dialogs).
-// Enter moves on; in the type box it goes to comboNext; in employeeEdit it clicks BitBtn1.
+// Enter moves on; in the type box it goes to comboNext; in employeeEdit it clicks queryButton.
 class LineQueryDialog : public QueryDialog {
     Q_OBJECT
 public:

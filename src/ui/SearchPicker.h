@@ -6,8 +6,8 @@ class Dataset;
 class DatasetModel;
 class QHBoxLayout;
 
-// The modal picker (goods, members, suppliers, employees, gifts): the grid grid on the
-// shared dataset over the PickerPanel. Showing empties the search edits and searches once;
+// The modal picker (goods, members, suppliers, employees, gifts): the grid on the shared
+// dataset over the PickerPanel. Showing empties the search edits and searches once;
 // every keystroke in them searches again. The opener writes the selection tag into xzbj.
 //
 // How a new picker uses it:

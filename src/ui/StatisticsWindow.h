@@ -73,7 +73,7 @@ private:
 };
 
 // The statistics dialog ("按条件统计"): the filters of the detail query and the grouping
-// radio buttons ungroupedRadio (none), byPartyRadio (by party), byHandlerRadio (by handler); BitBtn1 "统计".
+// radio buttons ungroupedRadio, byPartyRadio and byHandlerRadio; queryButton "统计".
 class StatisticsDialog : public LineQueryDialog {
     Q_OBJECT
 public:
