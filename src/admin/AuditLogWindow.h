@@ -19,10 +19,10 @@ public:
     ~AuditLogWindow() override;
     static void openWindow();
 
-    QToolButton *queryButton = nullptr;   // 查询
-    QToolButton *printButton = nullptr;   // 打印
-    QToolButton *exportButton = nullptr;   // 导出
-    QToolButton *closeButton = nullptr;  // 关闭
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
 
 protected:
     void FormShow() override;
@@ -40,9 +40,9 @@ class AuditLogQueryDialog : public QueryDialog {
 public:
     explicit AuditLogQueryDialog(AuditLogWindow *list);
     DatePair::Range dates;
-    QLineEdit *operatorEdit = nullptr;     // 操作员
-    QComboBox *tableCombo = nullptr; // 数据表
-    QLineEdit *billNumberEdit = nullptr;     // 单号
+    QLineEdit *operatorEdit = nullptr;
+    QComboBox *tableCombo = nullptr;
+    QLineEdit *billNumberEdit = nullptr;
 
     // The statement of what is filled in.
     Query statement() const;

@@ -25,12 +25,12 @@ public:
 
     QLabel *templateStepLabel = nullptr;
     QLabel *sourceStepLabel = nullptr;
-    QLineEdit *templateEdit = nullptr;           // the template
-    QToolButton *openTemplateButton = nullptr;  // 打开模版
+    QLineEdit *templateEdit = nullptr;
+    QToolButton *openTemplateButton = nullptr;
     QLineEdit *sourceEdit = nullptr;           // the source file
-    QToolButton *chooseFileButton = nullptr;  // 选择文件
-    QPushButton *importButton = nullptr;       // 导入
-    QPushButton *cancelButton = nullptr;       // 取消
+    QToolButton *chooseFileButton = nullptr;
+    QPushButton *importButton = nullptr;
+    QPushButton *cancelButton = nullptr;
     QLabel *ST = nullptr;                 // the target table
     QFileDialog *openDialog = nullptr;
 

@@ -17,7 +17,7 @@ public:
     explicit ShopInfoDialog(QWidget *parent = nullptr);
 
     QLineEdit *shopNameEdit, *printTitleEdit, *contactEdit, *phoneEdit, *faxEdit, *addressEdit, *note1Edit, *note2Edit, *billFooter1Edit, *billFooter2Edit, *receiptFooter1Edit, *receiptFooter2Edit;
-    QGroupBox *printerBox;   // 打印机设置
+    QGroupBox *printerBox;
     QRadioButton *parallelReceiptRadio, *billRadio, *noPrintRadio, *usbReceipt1Radio, *usbReceipt2Radio;
     QLabel *serialPrinterNote;         // the note on serial receipt printers
     QCheckBox *cutPaperCheck;   // 打印后切纸: the plain-text receipt ends with a paper cut

@@ -19,7 +19,7 @@ public:
     static QString buildText();
 
     QLabel *nameLabel = nullptr;   // the program's name
-    QLabel *editionLabel = nullptr;   // the edition
+    QLabel *editionLabel = nullptr;
     QLabel *versionLabel = nullptr;   // the version and build
     QLabel *dataFolderLabel = nullptr;   // the folder the data lives in
     QPushButton *okButton = nullptr;

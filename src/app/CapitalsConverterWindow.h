@@ -11,7 +11,7 @@ class CapitalsConverterWindow : public ChildWindow {
 public:
     explicit CapitalsConverterWindow(QWidget *parent = nullptr);
 
-    QLineEdit *amountEdit = nullptr;   // 金额小写
+    QLineEdit *amountEdit = nullptr;
     QLineEdit *capitalsEdit = nullptr;   // 金额大写, read-only
     QPushButton *convertButton = nullptr;
     QPushButton *cancelButton = nullptr;

@@ -62,7 +62,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     showClock();
 
     bindWindows();
-    // FormCreate: the caption from the shop information.
+    // The caption names the shop as stored.
     refreshCaption();
 }
 

@@ -17,9 +17,9 @@ public:
     QDateEdit *dateEdit = nullptr;
     QLineEdit *partyEdit = nullptr;   // card number, or the supplier
     QLineEdit *memberNameEdit = nullptr;   // member name (receivables only)
-    QLineEdit *amount = nullptr;  // Edit2
-    QLineEdit *handlerEdit = nullptr;   // handler
-    QLineEdit *remark = nullptr;  // Edit5 (receivables), memberNameEdit (payables)
+    QLineEdit *amount = nullptr;  // object name Edit2
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *remark = nullptr;  // object name Edit5 (receivables) or Edit4 (payables)
     QLineEdit *dh = nullptr;      // the number, hidden
     QToolButton *pickPartyButton = nullptr;
     QToolButton *pickHandlerButton = nullptr;

@@ -14,11 +14,11 @@ public:
     explicit IncomeExpenseDialog(QWidget *parent = nullptr);
 
     QDateEdit *dateEdit = nullptr;
-    QLineEdit *handlerEdit = nullptr;   // handler
+    QLineEdit *handlerEdit = nullptr;
     QComboBox *kindCombo = nullptr;
-    QLineEdit *itemEdit = nullptr;   // item
-    QLineEdit *amountEdit = nullptr;   // amount
-    QLineEdit *remarkEdit = nullptr;   // remark
+    QLineEdit *itemEdit = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLineEdit *remarkEdit = nullptr;
     QToolButton *pickHandlerButton = nullptr;
     QToolButton *pickItemButton = nullptr;
 

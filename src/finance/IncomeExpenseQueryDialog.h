@@ -9,8 +9,8 @@ class IncomeExpenseQueryDialog : public DocumentListQuery {
 public:
     explicit IncomeExpenseQueryDialog(DocumentList *list);
 
-    QLineEdit *itemEdit = nullptr;   // item
-    QLineEdit *employeeEdit = nullptr;   // employee
+    QLineEdit *itemEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;
 
     Query conditions() const override;
 };

@@ -16,11 +16,11 @@ public:
     QDateEdit *dateEdit = nullptr;
     QLineEdit *payerEdit = nullptr;   // card number, or the supplier
     QLineEdit *memberNameEdit = nullptr;   // member name (customer repayments only)
-    QLineEdit *debtNumberEdit = nullptr;   // the debt's number
+    QLineEdit *debtNumberEdit = nullptr;
     QLineEdit *owedEdit = nullptr;   // still owed
     QLineEdit *paymentEdit = nullptr;   // this payment
-    QLineEdit *handlerEdit = nullptr;   // handler
-    QLineEdit *remarkEdit = nullptr;   // remark
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *remarkEdit = nullptr;
     QToolButton *pickDebtButton = nullptr;
     QToolButton *pickHandlerButton = nullptr;
 

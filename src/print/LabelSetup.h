@@ -44,11 +44,11 @@ public:
     QSpinBox *rowsSpin = nullptr;         // rows on A4
     QRadioButton *a4Radio = nullptr;       // A4
     QRadioButton *labelPrinterRadio = nullptr;       // one label per page
-    QRadioButton *shownRowsRadio = nullptr;       // the rows shown
-    QRadioButton *selectedRowsRadio = nullptr;       // the selected rows
+    QRadioButton *shownRowsRadio = nullptr;
+    QRadioButton *selectedRowsRadio = nullptr;
     QLabel *labelCountLabel = nullptr;          // "共 n 张标签"
-    QPushButton *previewButton = nullptr;    // 预览
-    QPushButton *closeButton = nullptr;    // 关闭
+    QPushButton *previewButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -28,16 +28,16 @@ public:
 
     QDateEdit *dateEdit = nullptr;
     QLineEdit *cardEdit = nullptr;    // member card number
-    QLineEdit *memberNameEdit = nullptr;    // member name
-    QLineEdit *handlerEdit = nullptr;    // handler
-    QLineEdit *giftCodeEdit = nullptr;    // gift code
-    QLineEdit *giftNameEdit = nullptr;    // gift name
-    QLineEdit *unitEdit = nullptr;    // unit
-    QLineEdit *pointsPerUnitEdit = nullptr;    // points per unit
-    QLineEdit *quantityEdit = nullptr;    // quantity
+    QLineEdit *memberNameEdit = nullptr;
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *giftCodeEdit = nullptr;
+    QLineEdit *giftNameEdit = nullptr;
+    QLineEdit *unitEdit = nullptr;
+    QLineEdit *pointsPerUnitEdit = nullptr;
+    QLineEdit *quantityEdit = nullptr;
     QLineEdit *pointsEdit = nullptr;    // points charged
-    QLineEdit *remarkEdit = nullptr;   // remark
-    QLineEdit *memberPointsEdit = nullptr;   // the member's points
+    QLineEdit *remarkEdit = nullptr;
+    QLineEdit *memberPointsEdit = nullptr;
     QToolButton *pickMemberButton = nullptr;
     QToolButton *pickHandlerButton = nullptr;
     QToolButton *pickGiftButton = nullptr;

@@ -12,8 +12,8 @@ public:
     explicit PointsExchangeQueryDialog(PointsExchangeListWindow *list);
 
     QLineEdit *memberEdit = nullptr;   // member card
-    QLineEdit *giftCodeEdit = nullptr;   // gift code
-    QLineEdit *giftNameEdit = nullptr;   // gift name
+    QLineEdit *giftCodeEdit = nullptr;
+    QLineEdit *giftNameEdit = nullptr;
     QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;

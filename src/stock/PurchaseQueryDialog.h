@@ -10,9 +10,9 @@ class PurchaseQueryDialog : public DocumentListQuery {
 public:
     explicit PurchaseQueryDialog(PurchaseListWindow *list);
 
-    QLineEdit *supplierEdit = nullptr;   // supplier
-    QLineEdit *codeEdit = nullptr;   // code
-    QLineEdit *goodsNameEdit = nullptr;   // goods name
+    QLineEdit *supplierEdit = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
     QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;

@@ -31,14 +31,14 @@ public:
 
     QDateEdit *dateEdit = nullptr;
     QLineEdit *partyEdit = nullptr;    // supplier or type
-    QLineEdit *handlerEdit = nullptr;    // handler
-    QLineEdit *codeEdit = nullptr;    // code
-    QLineEdit *goodsNameEdit = nullptr;    // goods name
-    QLineEdit *unitEdit = nullptr;    // unit
-    QLineEdit *priceEdit = nullptr;    // price
-    QLineEdit *quantityEdit = nullptr;    // quantity
-    QLineEdit *amountEdit = nullptr;    // amount
-    QLineEdit *remarkEdit = nullptr;   // remark
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *unitEdit = nullptr;
+    QLineEdit *priceEdit = nullptr;
+    QLineEdit *quantityEdit = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLineEdit *remarkEdit = nullptr;
     QToolButton *pickPartyButton = nullptr;
     QToolButton *pickHandlerButton = nullptr;
     QToolButton *pickGoodsButton = nullptr;

@@ -3,7 +3,7 @@
 
 class StockMoveList;
 
-// "按条件查询" shared by other stock-in and stock-out (ST1 names the table): dates, audit
+// "按条件查询" shared by other stock-in and stock-out (modeLabel names the table): dates, audit
 // state, type, code, goods name, handler.
 class StockMoveQueryDialog : public DocumentListQuery {
     Q_OBJECT
@@ -11,8 +11,8 @@ public:
     explicit StockMoveQueryDialog(StockMoveList *list);
 
     QLineEdit *kindEdit = nullptr;   // type
-    QLineEdit *codeEdit = nullptr;   // code
-    QLineEdit *goodsNameEdit = nullptr;   // goods name
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
     QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;

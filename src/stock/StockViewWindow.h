@@ -31,11 +31,11 @@ public:
     QToolButton *closeButton = nullptr;
     QFrame *legendShape = nullptr;
     QLabel *legendText = nullptr;
-    QAction *convertItem = nullptr;   // 单位换算
-    QAction *restockItem = nullptr;   // 补货
+    QAction *convertItem = nullptr;
+    QAction *restockItem = nullptr;
     QMenu *printMenu = nullptr;
-    QAction *printWithoutCostItem = nullptr;  // 1、不带库存价打印
-    QAction *printWithCostItem = nullptr;  // 2、带库存价打印
+    QAction *printWithoutCostItem = nullptr;
+    QAction *printWithCostItem = nullptr;
 
     // The totals into panels 2 and 4; the value stays empty for an operator who may not
     // see stock prices.

@@ -14,13 +14,13 @@ public:
     explicit UnitConversionDialog(StockViewWindow *view);
 
     QLineEdit *codeEdit = nullptr;    // current goods: code
-    QLineEdit *goodsNameEdit = nullptr;    // name
-    QLineEdit *unitEdit = nullptr;    // unit
-    QLineEdit *stockEdit = nullptr;    // stock
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *unitEdit = nullptr;
+    QLineEdit *stockEdit = nullptr;
     QLineEdit *targetCodeEdit = nullptr;    // target: code
     QToolButton *pickTargetButton = nullptr;
-    QLineEdit *targetNameEdit = nullptr;    // name
-    QLineEdit *targetUnitEdit = nullptr;    // unit
+    QLineEdit *targetNameEdit = nullptr;
+    QLineEdit *targetUnitEdit = nullptr;
     QLineEdit *baseEdit = nullptr;    // base: target units per source unit
     QLineEdit *quantityEdit = nullptr;    // source quantity
     QLineEdit *resultEdit = nullptr;   // resulting target quantity

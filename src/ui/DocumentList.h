@@ -39,7 +39,7 @@ struct DocumentTraits {
 //                                       {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}})
 //     {
 //         addLegend(Qt::red, u"Shape2"_s, u"数量＜0：采购退货"_s, u"StaticText1"_s);
-//         DBGrid1->addColumn(…);   DBGrid1->tintColumns({u"sl"_s, u"je"_s});
+//         grid->addColumn(…);   grid->tintColumns({u"sl"_s, u"je"_s});
 //         redWhen(u"sl"_s, [](const Decimal &v) { return !(v > Decimal()); });
 //         setTotalsBar({u"总计"_s, {}, u"0"_s, {}, u"0"_s, {}, u"默认显示当天数据"_s}, {63, 474, 71, 71, 91, 50, 0});
 //     }

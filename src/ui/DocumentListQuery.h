@@ -18,13 +18,14 @@ class QDateEdit;
 //     PurchaseQueryDialog::PurchaseQueryDialog(PurchaseListWindow *list) : DocumentListQuery(list, u"TFcxcg1"_s, u"类型"_s,
 //                                                         {u"全部"_s, u"进货"_s, u"退货"_s})
 //     {
-//         Edit4 = addEdit(u"厂商"_s, u"Edit4"_s);  …  Edit3 = addEdit(u"员工"_s, u"Edit3"_s);
-//         finish(Edit4, Edit1, Edit3);   // combo Enter → Edit4, first focus Edit1, Edit3 queries
+//         supplierEdit = addEdit(u"厂商"_s, u"Edit4"_s);  …  employeeEdit = addEdit(u"员工"_s, u"Edit3"_s);
+//         finish(supplierEdit, codeEdit, employeeEdit);   // combo Enter → supplier, first focus
+//                                                         // the code, Enter in employeeEdit queries
 //     }
 //     Query conditions() const override
 //     {
 //         Conditions c;
-//         c.like(u"ghs"_s, Edit4->text()) … ;
+//         c.like(u"ghs"_s, supplierEdit->text()) … ;
 //         dateLine(c);
 //         return c.query({});
 //     }

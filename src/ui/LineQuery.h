@@ -64,10 +64,10 @@ public:
     QDateEdit *fromDate = nullptr;
     QDateEdit *toDate = nullptr;
     QComboBox *kindCombo = nullptr;
-    QLineEdit *partyEdit = nullptr;   // the party
-    QLineEdit *codeEdit = nullptr;   // code
-    QLineEdit *goodsNameEdit = nullptr;   // goods name
-    QLineEdit *employeeEdit = nullptr;   // employee
+    QLineEdit *partyEdit = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;
 
     LineFilter filter() const;
     const LineSource &source() const { return m_src; }

@@ -22,11 +22,11 @@ public:
     StatisticsWindow(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
                      const LineSource &src, const QString &legend, QWidget *parent = nullptr);
 
-    QToolButton *statisticsButton = nullptr;   // 统计
-    QToolButton *detailButton = nullptr;   // 明细
-    QToolButton *printButton = nullptr;   // 打印
-    QToolButton *exportButton = nullptr;   // 导出
-    QToolButton *closeButton = nullptr;  // 关闭
+    QToolButton *statisticsButton = nullptr;
+    QToolButton *detailButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
     QToolButton *chartButton = nullptr; // 图表, set by the window that draws one
     QFrame *legendShape = nullptr;
     QLabel *legendText = nullptr;
