@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-class Ntoc1Test : public QObject {
+class CapitalsConverterTest : public QObject {
     Q_OBJECT
 
     // A shown, active window (focus moves only in an active window).
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-ODV_TEST(Ntoc1Test)
-#include "tst_ntoc1.moc"
+ODV_TEST(CapitalsConverterTest)
+#include "tst_capitalsconverter.moc"

@@ -51,7 +51,7 @@ const char *Gated = "N101 N102 N104 N201 N202 N204 N203 N206 N306 N301 N406 N302
                     "N303 N304 N701 N702 N704 N705 N707";
 } // namespace
 
-class Main1Test : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { MainWindow::openBirthdayReminder = nullptr; }
@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-ODV_TEST(Main1Test)
-#include "tst_main1.moc"
+ODV_TEST(MainWindowTest)
+#include "tst_mainwindow.moc"

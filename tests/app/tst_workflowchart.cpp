@@ -45,7 +45,7 @@ struct ChartFixture {
 };
 } // namespace
 
-class ChartTest : public QObject {
+class WorkflowChartTest : public QObject {
     Q_OBJECT
 private slots:
     void hotSpotsPerformTheirMenuCommands_data()
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-ODV_TEST(ChartTest)
-#include "tst_daohang.moc"
+ODV_TEST(WorkflowChartTest)
+#include "tst_workflowchart.moc"
