@@ -186,7 +186,7 @@ int main(int argc, char **argv)
             salesStatisticsWindow->compute(*f, Grouping(g));
             app.processEvents();
             std::vector<double> runs, cpu;
-            StatisticsChart *chart = timeChart(salesStatisticsWindow->SBchart, app, runs, cpu);
+            StatisticsChart *chart = timeChart(salesStatisticsWindow->chartButton, app, runs, cpu);
             if (!chart) {
                 std::printf("no chart window\n");
                 return 1;

@@ -151,10 +151,10 @@ int session(const QString &path)
 
         // The sort of the list by a title with an index behind it, and by one without.
         before = rssMb();
-        outTime("sort", phase, timed("sort", [] { clickTitle(goodsListWindow->DBGrid1, u"ppgg"_s); }));
+        outTime("sort", phase, timed("sort", [] { clickTitle(goodsListWindow->grid, u"ppgg"_s); }));
         out("sortMem", phase, rssMb() - before);
         before = rssMb();
-        outTime("sortNoIndex", phase, timed("sortNoIndex", [] { clickTitle(goodsListWindow->DBGrid1, u"kcsl"_s); }));
+        outTime("sortNoIndex", phase, timed("sortNoIndex", [] { clickTitle(goodsListWindow->grid, u"kcsl"_s); }));
         out("sortNoIndexMem", phase, rssMb() - before);
 
         // The goods picker beside the counter: all goods, the first row picked.

@@ -117,7 +117,7 @@ double openOnce(QApplication &app, QPointer<W> &ref, int *rows = nullptr)
     t.start();
     W::openWindow();
     app.processEvents();
-    ref->DBGrid1->repaint();
+    ref->grid->repaint();
     const double ms = t.nsecsElapsed() / 1e6;
     if (rows)
         *rows = ref->dataset()->fetchedCount();
@@ -180,14 +180,14 @@ int main(int argc, char **argv)
             auto *p = new DebtPicker(DebtView::receivables());
             p->show();   // empties the boxes and searches once
             app.processEvents();
-            p->DBGrid1->repaint();
+            p->grid->repaint();
             open.push_back(t.nsecsElapsed() / 1e6);
             p->searches[0]->setText(cards[i % cards.size()]);
             p->searches[2]->setText(i % 2 ? u"YS"_s : QString());
             t.restart();
             p->cha->click();
             app.processEvents();
-            p->DBGrid1->repaint();
+            p->grid->repaint();
             search.push_back(t.nsecsElapsed() / 1e6);
             p->close();
             delete p;

@@ -152,7 +152,7 @@ int main(int argc, char **argv)
         pickClick = worse(pickClick, timed(&picker, [&] { clickNode(picker.TreeView1, c); }));
     report("goods picker: category click, worst of 3", pickClick);
     report("goods picker: scroll to the bottom of the rows read",
-           timed(&picker, [&] { picker.DBGrid1->scrollToBottom(); }));
+           timed(&picker, [&] { picker.grid->scrollToBottom(); }));
     std::printf("process memory before reading all rows: %.1f MB resident (target < 100 MB)\n", Bench::rssMb());
     report("goods picker: reading all 200,000 rows (recordCount)", timed(&picker, [&] { dm.goods->recordCount(); }));
     std::printf("process memory: %.1f MB resident, peak %.1f MB\n", Bench::rssMb(), Bench::peakRssMb());

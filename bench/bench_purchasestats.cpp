@@ -182,7 +182,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < n; ++i) {
             dm.purchaseStatistics->setCurrentIndex(i * (total / n));
             s.ms.push_back(timed([&] {
-                purchaseStatisticsWindow->SB77->click();
+                purchaseStatisticsWindow->detailButton->click();
                 app.processEvents();
             }));
         }

@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     int pages = 0;
     const double ms = Bench::bestOf(3, [&] {
         QFile::remove(pdf);
-        if (goodsListLayout->Report1->printToPdf(pdf))
-            pages = goodsListLayout->Report1->pagesRendered();
+        if (goodsListLayout->report->printToPdf(pdf))
+            pages = goodsListLayout->report->pagesRendered();
     });
     std::printf("%d rows, %d pages, PDF %.1f MB\n", dm.goods->recordCount(), pages, QFileInfo(pdf).size() / 1048576.0);
     Bench::report("list report -> PDF", ms);

@@ -184,7 +184,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < n; ++i) {
             dm.salesStatistics->setCurrentIndex(i * (dm.salesStatistics->recordCount() / n));
             s.ms.push_back(timed([&] {
-                salesStatisticsWindow->SB77->click();
+                salesStatisticsWindow->detailButton->click();
                 app.processEvents();
             }));
         }

@@ -117,20 +117,20 @@ int main(int argc, char **argv)
 
         // Category clicks: "全部类别" and each category in turn.
         StockViewWindow *v = stockViewWindow;
-        QTreeWidgetItem *root = v->TreeView1->topLevelItem(0);
+        QTreeWidgetItem *root = v->categoryTree->topLevelItem(0);
         std::vector<double> all, one, allCpu, oneCpu;
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
             double cpu0 = Bench::threadCpuMs();
-            emit v->TreeView1->nodeClicked(root);
+            emit v->categoryTree->nodeClicked(root);
             settle(v);
             all.push_back(ms(t));
             allCpu.push_back(Bench::threadCpuMs() - cpu0);
             QTreeWidgetItem *node = root->child(i % root->childCount());
             t.restart();
             cpu0 = Bench::threadCpuMs();
-            emit v->TreeView1->nodeClicked(node);
+            emit v->categoryTree->nodeClicked(node);
             settle(v);
             one.push_back(ms(t));
             oneCpu.push_back(Bench::threadCpuMs() - cpu0);
@@ -176,29 +176,29 @@ int main(int argc, char **argv)
         settle(&dlg);
         std::vector<double> perKey;
         for (int i = 0; i < 100; ++i) {
-            dlg.Edit4->setFocus();
-            dlg.Edit4->clear();
+            dlg.codeEdit->setFocus();
+            dlg.codeEdit->clear();
             for (QChar ch : codes[i % codes.size()]) {
                 QElapsedTimer t;
                 t.start();
-                dlg.Edit4->insert(QString(ch));
+                dlg.codeEdit->insert(QString(ch));
                 perKey.push_back(ms(t));
             }
         }
         Bench::reportRuns("code lookup per keystroke (purchase entry)", perKey, "(target < 5 ms)");
-        std::printf("  last lookup: %s %s at %s\n", qPrintable(dlg.Edit5->text()), qPrintable(dlg.Edit6->text()),
-                    qPrintable(dlg.Edit7->text()));
+        std::printf("  last lookup: %s %s at %s\n", qPrintable(dlg.goodsNameEdit->text()), qPrintable(dlg.unitEdit->text()),
+                    qPrintable(dlg.priceEdit->text()));
 
         // Saving through the dialog: the checks, the row, its posting, the list's totals.
         std::vector<double> viaDialog;
-        dlg.Edit1->setText(u"甲厂"_s);
-        dlg.Edit2->setText(u"王五"_s);
+        dlg.partyEdit->setText(u"甲厂"_s);
+        dlg.handlerEdit->setText(u"王五"_s);
         for (int i = 0; i < 30; ++i) {
-            dlg.Edit4->setText(codes[(i * 31) % codes.size()]);
-            dlg.Edit8->setText(QString::number(1 + i % 7));
+            dlg.codeEdit->setText(codes[(i * 31) % codes.size()]);
+            dlg.quantityEdit->setText(QString::number(1 + i % 7));
             QElapsedTimer t;
             t.start();
-            dlg.BitBtn1->click();
+            dlg.saveButton->click();
             settle(purchaseListWindow);
             viaDialog.push_back(ms(t));
         }
@@ -334,12 +334,12 @@ int main(int argc, char **argv)
         StockViewWindow *v = stockViewWindow;
         std::vector<double> zero, zeroCpu;
         for (int i = 0; i < 3; ++i) {
-            emit v->TreeView1->nodeClicked(v->TreeView1->topLevelItem(0));
+            emit v->categoryTree->nodeClicked(v->categoryTree->topLevelItem(0));
             settle(v);
             QElapsedTimer t;
             t.start();
             const double cpu0 = Bench::threadCpuMs();
-            v->SB55->click();
+            v->zeroButton->click();
             settle(v);
             zero.push_back(ms(t));
             zeroCpu.push_back(Bench::threadCpuMs() - cpu0);

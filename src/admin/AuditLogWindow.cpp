@@ -69,24 +69,24 @@ AuditLogWindow::AuditLogWindow(QWidget *parent) : AuditLogWindow(trail(), parent
 AuditLogWindow::AuditLogWindow(Dataset *ds, QWidget *parent)
     : ListWindow(u"TFczrz1"_s, u"操作日志"_s, ds, new DatasetModel(ds, ds), parent), m_trail(ds)
 {
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] {
         AuditLogQueryDialog d(this);
         Modal::run(&d);
     });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(printLayout(), {.dataset = dataset()}); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printList(printLayout(), {.dataset = dataset()}); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
     const auto centre = Qt::AlignCenter;
-    DBGrid1->addColumn(u"sj"_s, u"时间"_s, 140, centre);
-    DBGrid1->addColumn(u"czy"_s, u"操作员"_s, 90);
-    DBGrid1->addColumn(u"gt"_s, u"收银台"_s, 110);
-    DBGrid1->addColumn(u"bm"_s, u"数据表"_s, 60, centre);
-    DBGrid1->addColumn(u"cz"_s, u"操作"_s, 45, centre);
-    DBGrid1->addColumn(u"jz"_s, u"行号"_s, 50, centre);
-    DBGrid1->addColumn(u"dh"_s, u"单号"_s, 120, centre);
-    DBGrid1->addColumn(u"nr"_s, u"内容（原值 → 新值）"_s, 420);
+    grid->addColumn(u"sj"_s, u"时间"_s, 140, centre);
+    grid->addColumn(u"czy"_s, u"操作员"_s, 90);
+    grid->addColumn(u"gt"_s, u"收银台"_s, 110);
+    grid->addColumn(u"bm"_s, u"数据表"_s, 60, centre);
+    grid->addColumn(u"cz"_s, u"操作"_s, 45, centre);
+    grid->addColumn(u"jz"_s, u"行号"_s, 50, centre);
+    grid->addColumn(u"dh"_s, u"单号"_s, 120, centre);
+    grid->addColumn(u"nr"_s, u"内容（原值 → 新值）"_s, 420);
     setStatusPanels({u"记录数："_s, u"0"_s, u"默认显示当天的记录"_s}, {63, 80, 0});
-    setCloseButton(SB100);
+    setCloseButton(closeButton);
     resize(1000, 520);
 }
 
@@ -111,15 +111,15 @@ void AuditLogWindow::FormShow()
 AuditLogQueryDialog::AuditLogQueryDialog(AuditLogWindow *list) : QueryDialog(list, u"TFcxczrz1"_s), m_list(list)
 {
     dates = DatePair::rangeRow(this, fields());
-    Edit1 = addEdit(u"操作员"_s, u"Edit1"_s);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems(tableCaptions());
-    addField(u"数据表"_s, ComboBox1);
-    Edit2 = addEdit(u"单号"_s, u"Edit2"_s);
-    onEnter(Edit1, [this] { ComboBox1->setFocus(); });
-    onEnter(ComboBox1, [this] { Edit2->setFocus(); });
-    onEnter(Edit2, [this] { BitBtn1->click(); });
+    operatorEdit = addEdit(u"操作员"_s, u"Edit1"_s);
+    tableCombo = new QComboBox(this);
+    tableCombo->setObjectName(u"ComboBox1"_s);
+    tableCombo->addItems(tableCaptions());
+    addField(u"数据表"_s, tableCombo);
+    billNumberEdit = addEdit(u"单号"_s, u"Edit2"_s);
+    onEnter(operatorEdit, [this] { tableCombo->setFocus(); });
+    onEnter(tableCombo, [this] { billNumberEdit->setFocus(); });
+    onEnter(billNumberEdit, [this] { queryButton->click(); });
 }
 
 QStringList AuditLogQueryDialog::tableCaptions()
@@ -135,10 +135,10 @@ void AuditLogQueryDialog::showEvent(QShowEvent *e)
     QueryDialog::showEvent(e);
     dates.box->setChecked(false);
     DatePair::lastMonth(dates.from, dates.to);
-    Edit1->clear();
-    Edit2->clear();
-    ComboBox1->setCurrentIndex(0);
-    Edit1->setFocus();
+    operatorEdit->clear();
+    billNumberEdit->clear();
+    tableCombo->setCurrentIndex(0);
+    operatorEdit->setFocus();
 }
 
 Query AuditLogQueryDialog::statement() const
@@ -149,10 +149,10 @@ Query AuditLogQueryDialog::statement() const
         c.dateFrom(u"sj"_s, dates.from->date());
         c.raw(u"sj<?"_s, {Conditions::date(dates.to->date().addDays(1))});
     }
-    c.equalsIfAny(u"czy"_s, Edit1->text().trimmed());
-    if (ComboBox1->currentIndex() > 0)
-        c.equals(u"bm"_s, tableNames().value(ComboBox1->currentIndex() - 1).first);
-    c.likeIfAny(u"dh"_s, Edit2->text());
+    c.equalsIfAny(u"czy"_s, operatorEdit->text().trimmed());
+    if (tableCombo->currentIndex() > 0)
+        c.equals(u"bm"_s, tableNames().value(tableCombo->currentIndex() - 1).first);
+    c.likeIfAny(u"dh"_s, billNumberEdit->text());
     return c.query({u"SELECT * FROM czrz"_s}, {u"order by id"_s});
 }
 

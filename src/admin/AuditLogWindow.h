@@ -19,10 +19,10 @@ public:
     ~AuditLogWindow() override;
     static void openWindow();
 
-    QToolButton *SB77 = nullptr;   // 查询
-    QToolButton *SB88 = nullptr;   // 打印
-    QToolButton *SB99 = nullptr;   // 导出
-    QToolButton *SB100 = nullptr;  // 关闭
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
 
 protected:
     void FormShow() override;
@@ -40,9 +40,9 @@ class AuditLogQueryDialog : public QueryDialog {
 public:
     explicit AuditLogQueryDialog(AuditLogWindow *list);
     DatePair::Range dates;
-    QLineEdit *Edit1 = nullptr;     // 操作员
-    QComboBox *ComboBox1 = nullptr; // 数据表
-    QLineEdit *Edit2 = nullptr;     // 单号
+    QLineEdit *operatorEdit = nullptr;
+    QComboBox *tableCombo = nullptr;
+    QLineEdit *billNumberEdit = nullptr;
 
     // The statement of what is filled in.
     Query statement() const;

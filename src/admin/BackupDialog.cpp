@@ -12,30 +12,30 @@ BackupDialog::BackupDialog(QWidget *parent)
     : BackupFileForm(parent, u"Fbeifen1"_s, u"数据备份（请先关闭其他窗口）"_s, u"保存数据备份文件"_s, u"备份"_s,
                      u"SaveDialog1"_s, true)
 {
-    SaveDialog1 = fileDialog;
-    Edit1->setText(Maintenance::defaultBackupFile());
+    saveDialog = fileDialog;
+    fileEdit->setText(Maintenance::defaultBackupFile());
 }
 
 void BackupDialog::showEvent(QShowEvent *e)
 {
     BackupFileForm::showEvent(e);
-    Edit1->setFocus();
+    fileEdit->setFocus();
 }
 
-void BackupDialog::SpeedButton1Click()
+void BackupDialog::chooseFile()
 {
     const QString chosen = browse(u"ODV"_s + QDate::currentDate().toString(u"yyyyMMdd"_s));
     if (!chosen.isEmpty())
-        Edit1->setText(Maintenance::withBakSuffix(chosen));
+        fileEdit->setText(Maintenance::withBakSuffix(chosen));
 }
 
-void BackupDialog::BitBtn1Click()
+void BackupDialog::runAction()
 {
     if (!requirePath())
         return;
     bool ok = false;
     const bool done = LongWork::run(this, u"正在备份数据……"_s, LongWork::Cancellable, [&](LongWork &w) {
-        ok = Maintenance::backup(*DM1, Edit1->text(), [&w](qint64 at, qint64 total) { return w.going(at, total); });
+        ok = Maintenance::backup(*DM1, fileEdit->text(), [&w](qint64 at, qint64 total) { return w.going(at, total); });
     });
     if (!done) {
         Msg::info(u"备份已取消，没有写入备份文件。"_s);

@@ -7,10 +7,10 @@ class BackupDialog : public BackupFileForm {
     Q_OBJECT
 public:
     explicit BackupDialog(QWidget *parent = nullptr);
-    QFileDialog *SaveDialog1;
+    QFileDialog *saveDialog;
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void SpeedButton1Click() override;
-    void BitBtn1Click() override;
+    void chooseFile() override;
+    void runAction() override;
 };

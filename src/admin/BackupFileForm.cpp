@@ -18,15 +18,15 @@ BackupFileForm::BackupFileForm(QWidget *parent, const QString &name, const QStri
     : Form(parent, name)
 {
     setWindowTitle(caption);
-    Label1 = Build::label(this, u"Label1"_s, label);
-    Edit1 = Build::edit(this, u"Edit1"_s, 320);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setIcon(Glyphs::forCaption(u"选择文件"_s));
-    SpeedButton1->setToolTip(u"选择文件"_s);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, action);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
+    fileLabel = Build::label(this, u"Label1"_s, label);
+    fileEdit = Build::edit(this, u"Edit1"_s, 320);
+    browseButton = new QToolButton(this);
+    browseButton->setObjectName(u"SpeedButton1"_s);
+    browseButton->setIcon(Glyphs::forCaption(u"选择文件"_s));
+    browseButton->setToolTip(u"选择文件"_s);
+    browseButton->setFocusPolicy(Qt::NoFocus);
+    actionButton = AdminUi::button(this, u"BitBtn1"_s, action);
+    cancelButton = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
 
     fileDialog = new QFileDialog(this);
     fileDialog->setObjectName(fileDialogName);
@@ -42,25 +42,25 @@ BackupFileForm::BackupFileForm(QWidget *parent, const QString &name, const QStri
     }
 
     auto *v = new QVBoxLayout(this);
-    v->addWidget(Label1);
+    v->addWidget(fileLabel);
     auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(Edit1, 1);
-    pathRow->addWidget(SpeedButton1);
+    pathRow->addWidget(fileEdit, 1);
+    pathRow->addWidget(browseButton);
     v->addLayout(pathRow);
     v->addStretch(1);
-    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
+    auto *buttons = AdminUi::buttonRow({actionButton, cancelButton});
     v->addLayout(buttons);
     resize(442, 163);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn2);
-    onEnter(Edit1, [this] {
-        if (Edit1->text().trimmed().isEmpty())
-            SpeedButton1->click();
+    connect(browseButton, &QToolButton::clicked, this, [this] { guarded([this] { chooseFile(); }); });
+    connect(actionButton, &QPushButton::clicked, this, [this] { guarded([this] { runAction(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(cancelButton);
+    onEnter(fileEdit, [this] {
+        if (fileEdit->text().trimmed().isEmpty())
+            browseButton->click();
         else
-            BitBtn1->click();
+            actionButton->click();
     });
 }
 
@@ -76,9 +76,9 @@ QString BackupFileForm::browse(const QString &proposedName)
 
 bool BackupFileForm::requirePath()
 {
-    if (!Edit1->text().trimmed().isEmpty())
+    if (!fileEdit->text().trimmed().isEmpty())
         return true;
     Msg::info(u"数据库备份文件不可为空！"_s);
-    SpeedButton1Click();
+    chooseFile();
     return false;
 }

@@ -13,19 +13,19 @@ class QToolButton;
 class BackupFileForm : public Form {
     Q_OBJECT
 public:
-    QLabel *Label1;
-    QLineEdit *Edit1;
-    QToolButton *SpeedButton1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QLabel *fileLabel;
+    QLineEdit *fileEdit;
+    QToolButton *browseButton;
+    QPushButton *actionButton;
+    QPushButton *cancelButton;
 
 protected:
     BackupFileForm(QWidget *parent, const QString &name, const QString &caption, const QString &label,
                    const QString &action, const QString &fileDialogName, bool saving);
 
     QFileDialog *fileDialog;
-    virtual void SpeedButton1Click() = 0;
-    virtual void BitBtn1Click() = 0;
+    virtual void chooseFile() = 0;
+    virtual void runAction() = 0;
     // Shows the file dialog in the backup folder; the chosen file, or empty when cancelled.
     QString browse(const QString &proposedName = QString());
     // False (after the message and the browse) when the path box is empty.

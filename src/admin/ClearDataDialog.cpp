@@ -14,40 +14,40 @@ using namespace Qt::StringLiterals;
 ClearDataDialog::ClearDataDialog(QWidget *parent) : Form(parent, u"Fqingkong1"_s)
 {
     setWindowTitle(u"数据清空（请先关闭其他窗口）"_s);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    auto *boxes = new QVBoxLayout(GroupBox1);
+    groupsBox = new QGroupBox(this);
+    groupsBox->setObjectName(u"GroupBox1"_s);
+    auto *boxes = new QVBoxLayout(groupsBox);
     auto box = [this, boxes](const QString &name, const QString &caption) {
-        auto *cb = new QCheckBox(caption, GroupBox1);
+        auto *cb = new QCheckBox(caption, groupsBox);
         cb->setObjectName(name);
         boxes->addWidget(cb);
         return cb;
     };
-    CB1 = box(u"CB1"_s, u"清除所有基本数据（厂商、商品、员工）"_s);
-    CB0 = box(u"CB0"_s, u"清除所有会员数据（会员、赠品、兑换）"_s);
-    CB2 = box(u"CB2"_s, u"清除所有采购数据（采购、退货、统计）"_s);
-    CB3 = box(u"CB3"_s, u"清除所有销售数据（销售、退货、统计）"_s);
-    CB4 = box(u"CB4"_s, u"清除所有库存数据（入库、出库、查询）"_s);
-    CB5 = box(u"CB5"_s, u"清除所有财务数据（欠款、还款、收支）"_s);
+    basicDataCheck = box(u"CB1"_s, u"清除所有基本数据（厂商、商品、员工）"_s);
+    membersCheck = box(u"CB0"_s, u"清除所有会员数据（会员、赠品、兑换）"_s);
+    purchasesCheck = box(u"CB2"_s, u"清除所有采购数据（采购、退货、统计）"_s);
+    salesCheck = box(u"CB3"_s, u"清除所有销售数据（销售、退货、统计）"_s);
+    stockCheck = box(u"CB4"_s, u"清除所有库存数据（入库、出库、查询）"_s);
+    financeCheck = box(u"CB5"_s, u"清除所有财务数据（欠款、还款、收支）"_s);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"清除"_s);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
+    clearButton = AdminUi::button(this, u"BitBtn1"_s, u"清除"_s);
+    cancelButton = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     auto *v = new QVBoxLayout(this);
-    v->addWidget(GroupBox1, 1);
-    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
+    v->addWidget(groupsBox, 1);
+    auto *buttons = AdminUi::buttonRow({clearButton, cancelButton});
     v->addLayout(buttons);
     resize(442, 223);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn2);
+    connect(clearButton, &QPushButton::clicked, this, [this] { guarded([this] { clearChosen(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(cancelButton);
 }
 
-void ClearDataDialog::BitBtn1Click()
+void ClearDataDialog::clearChosen()
 {
     const QList<QPair<QCheckBox *, Maintenance::Group>> groups = {
-        {CB1, Maintenance::BasicData}, {CB0, Maintenance::Members}, {CB2, Maintenance::Purchases},
-        {CB3, Maintenance::Sales},     {CB4, Maintenance::Stock},   {CB5, Maintenance::Finance}};
+        {basicDataCheck, Maintenance::BasicData}, {membersCheck, Maintenance::Members}, {purchasesCheck, Maintenance::Purchases},
+        {salesCheck, Maintenance::Sales},     {stockCheck, Maintenance::Stock},   {financeCheck, Maintenance::Finance}};
     // Each group goes whole or not at all; once begun, the run is not stopped between them.
     LongWork::run(this, u"正在清除数据……"_s, LongWork::Busy, [&](LongWork &) {
         for (const auto &[cb, group] : groups)

@@ -12,16 +12,16 @@ class ClearDataDialog : public Form {
 public:
     explicit ClearDataDialog(QWidget *parent = nullptr);
 
-    QGroupBox *GroupBox1;
-    QCheckBox *CB1;
-    QCheckBox *CB0;
-    QCheckBox *CB2;
-    QCheckBox *CB3;
-    QCheckBox *CB4;
-    QCheckBox *CB5;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QGroupBox *groupsBox;
+    QCheckBox *basicDataCheck;
+    QCheckBox *membersCheck;
+    QCheckBox *purchasesCheck;
+    QCheckBox *salesCheck;
+    QCheckBox *stockCheck;
+    QCheckBox *financeCheck;
+    QPushButton *clearButton;
+    QPushButton *cancelButton;
 
 private:
-    void BitBtn1Click();
+    void clearChosen();
 };

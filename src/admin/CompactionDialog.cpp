@@ -13,24 +13,24 @@ using namespace Qt::StringLiterals;
 CompactionDialog::CompactionDialog(QWidget *parent) : Form(parent, u"Fyasuo1"_s)
 {
     setWindowTitle(u"压缩数据（请先关闭其他窗口）"_s);
-    Label1 = Build::label(this, u"Label1"_s, u"1、压缩数据能有效减少数据文件大小，提高软件运行速度"_s);
-    Label2 = Build::label(this, u"Label2"_s, u"2、软件使用一段时间后，数据会越来越多，文件越来越大"_s);
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"压缩"_s);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
+    sizeNote = Build::label(this, u"Label1"_s, u"1、压缩数据能有效减少数据文件大小，提高软件运行速度"_s);
+    growthNote = Build::label(this, u"Label2"_s, u"2、软件使用一段时间后，数据会越来越多，文件越来越大"_s);
+    compactButton = AdminUi::button(this, u"BitBtn1"_s, u"压缩"_s);
+    cancelButton = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     auto *v = new QVBoxLayout(this);
-    v->addWidget(Label1);
-    v->addWidget(Label2);
+    v->addWidget(sizeNote);
+    v->addWidget(growthNote);
     v->addStretch(1);
-    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
+    auto *buttons = AdminUi::buttonRow({compactButton, cancelButton});
     v->addLayout(buttons);
     resize(442, 153);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn2);
+    connect(compactButton, &QPushButton::clicked, this, [this] { guarded([this] { compact(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(cancelButton);
 }
 
-void CompactionDialog::BitBtn1Click()
+void CompactionDialog::compact()
 {
     if (Msg::confirm(u"确定要压缩当前数据库吗？"_s)) {
         const int pageSize = DM1->connection.pageSize();

@@ -10,11 +10,11 @@ class CompactionDialog : public Form {
 public:
     explicit CompactionDialog(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QLabel *sizeNote;
+    QLabel *growthNote;
+    QPushButton *compactButton;
+    QPushButton *cancelButton;
 
 private:
-    void BitBtn1Click();
+    void compact();
 };

@@ -23,60 +23,60 @@ using namespace Qt::StringLiterals;
 
 ImportDialog::ImportDialog(QWidget *parent) : Form(parent, u"TFdr1"_s)
 {
-    Label1 = Build::label(this, u"Label1"_s, u"步骤一、参考此文件模版制作导入源文件"_s);
-    Edit1 = Build::edit(this, u"Edit1"_s, 360);
-    Edit1->setReadOnly(true);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setIcon(Glyphs::forCaption(u"打开模版"_s));
-    SpeedButton1->setToolTip(u"打开模版"_s);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Label2 = Build::label(this, u"Label2"_s, u"步骤二、选择正确的源文件进行导入操作"_s);
-    Edit2 = Build::edit(this, u"Edit2"_s, 360);
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(u"SpeedButton2"_s);
-    SpeedButton2->setIcon(Glyphs::forCaption(u"选择文件"_s));
-    SpeedButton2->setToolTip(u"选择文件"_s);
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"导入"_s);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
+    templateStepLabel = Build::label(this, u"Label1"_s, u"步骤一、参考此文件模版制作导入源文件"_s);
+    templateEdit = Build::edit(this, u"Edit1"_s, 360);
+    templateEdit->setReadOnly(true);
+    openTemplateButton = new QToolButton(this);
+    openTemplateButton->setObjectName(u"SpeedButton1"_s);
+    openTemplateButton->setIcon(Glyphs::forCaption(u"打开模版"_s));
+    openTemplateButton->setToolTip(u"打开模版"_s);
+    openTemplateButton->setFocusPolicy(Qt::NoFocus);
+    sourceStepLabel = Build::label(this, u"Label2"_s, u"步骤二、选择正确的源文件进行导入操作"_s);
+    sourceEdit = Build::edit(this, u"Edit2"_s, 360);
+    chooseFileButton = new QToolButton(this);
+    chooseFileButton->setObjectName(u"SpeedButton2"_s);
+    chooseFileButton->setIcon(Glyphs::forCaption(u"选择文件"_s));
+    chooseFileButton->setToolTip(u"选择文件"_s);
+    chooseFileButton->setFocusPolicy(Qt::NoFocus);
+    importButton = AdminUi::button(this, u"BitBtn1"_s, u"导入"_s);
+    cancelButton = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
     ST = new QLabel(this);
     ST->setObjectName(u"ST"_s);
     ST->hide();
 
-    OpenDialog1 = new QFileDialog(this, u"选择正确的源文件"_s);
-    OpenDialog1->setObjectName(u"OpenDialog1"_s);
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    openDialog = new QFileDialog(this, u"选择正确的源文件"_s);
+    openDialog->setObjectName(u"OpenDialog1"_s);
+    openDialog->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog->setFileMode(QFileDialog::ExistingFile);
     // The program's own export writes .xlsx, so an exported list can come back in.
-    OpenDialog1->setNameFilters({u"Excel文件(*.xls *.xlsx)"_s, u"Excel 97-2003文件(*.xls)"_s});
+    openDialog->setNameFilters({u"Excel文件(*.xls *.xlsx)"_s, u"Excel 97-2003文件(*.xls)"_s});
 
     auto *v = new QVBoxLayout(this);
-    v->addWidget(Label1);
+    v->addWidget(templateStepLabel);
     auto *row1 = new QHBoxLayout;
-    row1->addWidget(Edit1, 1);
-    row1->addWidget(SpeedButton1);
+    row1->addWidget(templateEdit, 1);
+    row1->addWidget(openTemplateButton);
     v->addLayout(row1);
-    v->addWidget(Label2);
+    v->addWidget(sourceStepLabel);
     auto *row2 = new QHBoxLayout;
-    row2->addWidget(Edit2, 1);
-    row2->addWidget(SpeedButton2);
+    row2->addWidget(sourceEdit, 1);
+    row2->addWidget(chooseFileButton);
     v->addLayout(row2);
     v->addStretch(1);
-    v->addLayout(AdminUi::buttonRow({BitBtn1, BitBtn2}));
+    v->addLayout(AdminUi::buttonRow({importButton, cancelButton}));
     resize(442, 203);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn2);
-    onEnter(Edit2, [this] {
-        if (Edit2->text().isEmpty())
-            SpeedButton2->click();
+    connect(openTemplateButton, &QToolButton::clicked, this, [this] { guarded([this] { openTemplate(); }); });
+    connect(chooseFileButton, &QToolButton::clicked, this, [this] { guarded([this] { chooseFile(); }); });
+    connect(importButton, &QPushButton::clicked, this, [this] { guarded([this] { importFile(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(cancelButton);
+    onEnter(sourceEdit, [this] {
+        if (sourceEdit->text().isEmpty())
+            chooseFileButton->click();
         else
-            BitBtn1->click();
+            importButton->click();
     });
 }
 
@@ -88,7 +88,7 @@ void ImportDialog::openFor(ListWindow *list, const QString &caption, const QStri
     ImportDialog dlg(list);
     dlg.setWindowTitle(caption);
     dlg.ST->setText(table);
-    dlg.Edit1->setText(QDir::toNativeSeparators(AppPaths::file(u"数据导入模版/"_s + templateName)));
+    dlg.templateEdit->setText(QDir::toNativeSeparators(AppPaths::file(u"数据导入模版/"_s + templateName)));
     dlg.afterImport = refresh ? std::move(refresh) : std::function<void()>([list] { list->showCount(1); });
     Modal::run(&dlg);
 }
@@ -98,31 +98,31 @@ void ImportDialog::showEvent(QShowEvent *e)
     Form::showEvent(e);
     if (e->spontaneous())
         return;
-    Edit2->clear();
-    Edit2->setFocus();
+    sourceEdit->clear();
+    sourceEdit->setFocus();
 }
 
-void ImportDialog::SpeedButton1Click()
+void ImportDialog::openTemplate()
 {
-    if (!Edit1->text().isEmpty())
-        Shell::open(Shell::Document, QDir::fromNativeSeparators(Edit1->text()));
+    if (!templateEdit->text().isEmpty())
+        Shell::open(Shell::Document, QDir::fromNativeSeparators(templateEdit->text()));
 }
 
-void ImportDialog::SpeedButton2Click()
+void ImportDialog::chooseFile()
 {
-    if (Modal::run(OpenDialog1) != QDialog::Accepted)
+    if (Modal::run(openDialog) != QDialog::Accepted)
         return;
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    const QStringList chosen = openDialog->selectedFiles();
     if (!chosen.isEmpty())
-        Edit2->setText(QDir::toNativeSeparators(chosen.first()));
+        sourceEdit->setText(QDir::toNativeSeparators(chosen.first()));
 }
 
-void ImportDialog::BitBtn1Click()
+void ImportDialog::importFile()
 {
-    const QString source = Edit2->text().trimmed();
+    const QString source = sourceEdit->text().trimmed();
     if (source.isEmpty()) {
         Msg::info(u"导入源文件不可为空！"_s);
-        Edit2->setFocus();
+        sourceEdit->setFocus();
         return;
     }
     const QString table = ST->text();

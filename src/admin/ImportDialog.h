@@ -23,16 +23,16 @@ public:
     static void openFor(ListWindow *list, const QString &caption, const QString &table,
                         const QString &templateName, std::function<void()> refresh = {});
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit1 = nullptr;           // the template
-    QToolButton *SpeedButton1 = nullptr;  // 打开模版
-    QLineEdit *Edit2 = nullptr;           // the source file
-    QToolButton *SpeedButton2 = nullptr;  // 选择文件
-    QPushButton *BitBtn1 = nullptr;       // 导入
-    QPushButton *BitBtn2 = nullptr;       // 取消
+    QLabel *templateStepLabel = nullptr;
+    QLabel *sourceStepLabel = nullptr;
+    QLineEdit *templateEdit = nullptr;
+    QToolButton *openTemplateButton = nullptr;
+    QLineEdit *sourceEdit = nullptr;           // the source file
+    QToolButton *chooseFileButton = nullptr;
+    QPushButton *importButton = nullptr;
+    QPushButton *cancelButton = nullptr;
     QLabel *ST = nullptr;                 // the target table
-    QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *openDialog = nullptr;
 
     // Runs after every import attempt, once the table's dataset is open again.
     std::function<void()> afterImport;
@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void BitBtn1Click();
+    void openTemplate();
+    void chooseFile();
+    void importFile();
 };

@@ -29,41 +29,41 @@ LockScreen::LockScreen(QWidget *parent) : Form(parent, u"Flikai1"_s)
     setWindowTitle(u"本系统已被锁定，请输入用户密码，解除锁定"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *grid = new QGridLayout;
-    Label1 = Build::label(this, u"Label1"_s, u"当前用户"_s);
-    Label2 = Build::label(this, u"Label2"_s, u"用户密码"_s);
-    Edit1 = Build::edit(this, u"Edit1"_s, 240);
-    Edit1->setReadOnly(true);
-    Edit1->setFocusPolicy(Qt::NoFocus);
-    Edit2 = Build::edit(this, u"Edit2"_s, 240);
-    Edit2->setEchoMode(QLineEdit::Password);
-    grid->addWidget(Label1, 0, 0, Qt::AlignRight);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(Label2, 1, 0, Qt::AlignRight);
-    grid->addWidget(Edit2, 1, 1);
+    operatorLabel = Build::label(this, u"Label1"_s, u"当前用户"_s);
+    passwordLabel = Build::label(this, u"Label2"_s, u"用户密码"_s);
+    operatorEdit = Build::edit(this, u"Edit1"_s, 240);
+    operatorEdit->setReadOnly(true);
+    operatorEdit->setFocusPolicy(Qt::NoFocus);
+    passwordEdit = Build::edit(this, u"Edit2"_s, 240);
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    grid->addWidget(operatorLabel, 0, 0, Qt::AlignRight);
+    grid->addWidget(operatorEdit, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0, Qt::AlignRight);
+    grid->addWidget(passwordEdit, 1, 1);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
-    auto *buttons = AdminUi::buttonRow({BitBtn1, BitBtn2});
+    unlockButton = AdminUi::button(this, u"BitBtn1"_s, u"解锁"_s);
+    cancelButton = AdminUi::button(this, u"BitBtn2"_s, u"取消"_s);
+    auto *buttons = AdminUi::buttonRow({unlockButton, cancelButton});
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addStretch(1);
     v->addLayout(buttons);
     resize(442, 163);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    onEnter(Edit2, [this] { BitBtn1->click(); });
+    connect(unlockButton, &QPushButton::clicked, this, [this] { guarded([this] { unlock(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    onEnter(passwordEdit, [this] { unlockButton->click(); });
 }
 
 void LockScreen::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    Edit2->setFocus();
+    passwordEdit->setFocus();
 }
 
-void LockScreen::BitBtn1Click()
+void LockScreen::unlock()
 {
-    const Operators::Check c = Operators::check(DM1->connection, Edit1->text(), Edit2->text());
+    const Operators::Check c = Operators::check(DM1->connection, operatorEdit->text(), passwordEdit->text());
     if (c == Operators::Check::Unknown)
         return;
     if (c == Operators::Check::WrongPassword) {
@@ -74,7 +74,7 @@ void LockScreen::BitBtn1Click()
     accept();
 }
 
-void LockScreen::BitBtn2Click()
+void LockScreen::cancel()
 {
     m_closing = true;
     reject();

@@ -17,12 +17,12 @@ public:
     // program ends without the exit questions. Tests put their own in (empty: the default).
     static void setEndProgram(std::function<void()> f);
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLineEdit *Edit1;
-    QLineEdit *Edit2;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QLabel *operatorLabel;
+    QLabel *passwordLabel;
+    QLineEdit *operatorEdit;
+    QLineEdit *passwordEdit;
+    QPushButton *unlockButton;
+    QPushButton *cancelButton;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -30,7 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void unlock();
+    void cancel();
     bool m_closing = false;
 };

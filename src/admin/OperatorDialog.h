@@ -7,7 +7,7 @@ class QPushButton;
 
 // The operator dialog in its three modes: add an operator, change an operator's
 // password (from the operator list), change my own password (from the main menu).
-// The mode's caption is shown in the hidden ST1 and as the window title.
+// The mode's caption is shown in the hidden modeLabel and as the window title.
 class OperatorDialog : public Form {
     Q_OBJECT
 public:
@@ -17,27 +17,27 @@ public:
     static inline const QString MyPasswordMode = QStringLiteral("更改我的密码");
 
     explicit OperatorDialog(QWidget *parent = nullptr);
-    // What the opener does before showing: caption and ST1, the two password labels,
+    // What the opener does before showing: caption and modeLabel, the two password labels,
     // the name box (editable and empty when adding, otherwise holding name, read-only)
     // and both password boxes emptied.
     void prepare(Mode mode, const QString &name = QString());
     Mode mode() const { return m_mode; }
 
-    QLabel *ST1;
-    QLabel *ST2;
-    QLabel *ST3;
-    QLabel *ST4;
-    QLineEdit *Edit1;
-    QLineEdit *Edit2;
-    QLineEdit *Edit3;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QLabel *modeLabel;
+    QLabel *nameLabel;
+    QLabel *passwordLabel;
+    QLabel *confirmLabel;
+    QLineEdit *nameEdit;
+    QLineEdit *passwordEdit;
+    QLineEdit *confirmEdit;
+    QPushButton *saveButton;
+    QPushButton *closeButton;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void BitBtn1Click();
+    void save();
     void saveNew();
     void saveModified();
     void saveMine();

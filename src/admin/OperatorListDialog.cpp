@@ -16,34 +16,34 @@ using namespace Qt::StringLiterals;
 OperatorListDialog::OperatorListDialog(QWidget *parent) : Form(parent, u"Fyhsz1"_s)
 {
     setWindowTitle(u"操作员设置"_s);
-    DBGrid1 = new DbGrid(this, u"DBGrid1"_s);
-    DBGrid1->addColumn(u"yhmc"_s, u"用户名称"_s, 150);
-    DBGrid1->addColumn(u"yhmm"_s, u"用户密码"_s, 108);
-    DBGrid1->setColumnMasked(u"yhmm"_s, true);
-    DBGrid1->setDataSource(DM1->operatorsModel);
+    operatorsGrid = new DbGrid(this, u"DBGrid1"_s);
+    operatorsGrid->addColumn(u"yhmc"_s, u"用户名称"_s, 150);
+    operatorsGrid->addColumn(u"yhmm"_s, u"用户密码"_s, 108);
+    operatorsGrid->setColumnMasked(u"yhmm"_s, true);
+    operatorsGrid->setDataSource(DM1->operatorsModel);
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"新增"_s);
-    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"删除"_s);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"修改"_s);
-    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"权限"_s);
-    BitBtn5 = AdminUi::button(this, u"BitBtn5"_s, u"关闭"_s);
+    addButton = AdminUi::button(this, u"BitBtn1"_s, u"新增"_s);
+    deleteButton = AdminUi::button(this, u"BitBtn3"_s, u"删除"_s);
+    modifyButton = AdminUi::button(this, u"BitBtn2"_s, u"修改"_s);
+    rightsButton = AdminUi::button(this, u"BitBtn4"_s, u"权限"_s);
+    closeButton = AdminUi::button(this, u"BitBtn5"_s, u"关闭"_s);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn2, BitBtn4, BitBtn5}) {
+    for (QPushButton *b : {addButton, deleteButton, modifyButton, rightsButton, closeButton}) {
         b->setMinimumWidth(50);
         buttons->addWidget(b);
     }
     auto *v = new QVBoxLayout(this);
-    v->addWidget(DBGrid1, 1);
+    v->addWidget(operatorsGrid, 1);
     v->addLayout(buttons);
     resize(292, 453);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn2Click(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn3Click(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn4Click(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, BitBtn2, &QPushButton::click);
-    setEscapeButton(BitBtn5);
+    connect(addButton, &QPushButton::clicked, this, [this] { guarded([this] { addOperator(); }); });
+    connect(modifyButton, &QPushButton::clicked, this, [this] { guarded([this] { changePassword(); }); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { guarded([this] { deleteOperator(); }); });
+    connect(rightsButton, &QPushButton::clicked, this, [this] { guarded([this] { editRights(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(operatorsGrid, &DbGrid::rowDoubleClicked, modifyButton, &QPushButton::click);
+    setEscapeButton(closeButton);
 }
 
 void OperatorListDialog::showEvent(QShowEvent *e)
@@ -54,14 +54,14 @@ void OperatorListDialog::showEvent(QShowEvent *e)
 
 void OperatorListDialog::FormShow() { DM1->operators->reopen(u"SELECT * FROM yhsz"_s); }
 
-void OperatorListDialog::BitBtn1Click()
+void OperatorListDialog::addOperator()
 {
     OperatorDialog dlg(this);
     dlg.prepare(OperatorDialog::Mode::Add);
     Modal::run(&dlg);
 }
 
-void OperatorListDialog::BitBtn2Click()
+void OperatorListDialog::changePassword()
 {
     Dataset *q = DM1->operators;
     if (!q->isOpen() || q->recordCount() < 1) {
@@ -73,7 +73,7 @@ void OperatorListDialog::BitBtn2Click()
     Modal::run(&dlg);
 }
 
-void OperatorListDialog::BitBtn3Click()
+void OperatorListDialog::deleteOperator()
 {
     Dataset *q = DM1->operators;
     if (!q->isOpen() || q->recordCount() < 1) {
@@ -90,7 +90,7 @@ void OperatorListDialog::BitBtn3Click()
     Operators::removeCurrent(*DM1);
 }
 
-void OperatorListDialog::BitBtn4Click()
+void OperatorListDialog::editRights()
 {
     PermissionDialog dlg(this);
     Modal::run(&dlg);

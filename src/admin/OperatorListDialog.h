@@ -11,20 +11,20 @@ class OperatorListDialog : public Form {
 public:
     explicit OperatorListDialog(QWidget *parent = nullptr);
 
-    DbGrid *DBGrid1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn3;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn4;
-    QPushButton *BitBtn5;
+    DbGrid *operatorsGrid;
+    QPushButton *addButton;
+    QPushButton *deleteButton;
+    QPushButton *modifyButton;
+    QPushButton *rightsButton;
+    QPushButton *closeButton;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     void FormShow();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
+    void addOperator();
+    void changePassword();
+    void deleteOperator();
+    void editRights();
 };

@@ -17,21 +17,21 @@ using namespace Qt::StringLiterals;
 PermissionDialog::PermissionDialog(QWidget *parent) : Form(parent, u"Fquanxian1"_s)
 {
     setWindowTitle(u"权限设置"_s);
-    Label1 = Build::label(this, u"Label1"_s, u"选择操作员"_s);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->setEditable(false);
-    ComboBox1->setMinimumWidth(200);
+    operatorLabel = Build::label(this, u"Label1"_s, u"选择操作员"_s);
+    operatorCombo = new QComboBox(this);
+    operatorCombo->setObjectName(u"ComboBox1"_s);
+    operatorCombo->setEditable(false);
+    operatorCombo->setMinimumWidth(200);
     auto *top = new QHBoxLayout;
-    top->addWidget(Label1);
-    top->addWidget(ComboBox1, 1);
+    top->addWidget(operatorLabel);
+    top->addWidget(operatorCombo, 1);
 
-    GroupBox1 = new QGroupBox(u"选择权限"_s, this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    auto *grid = new QGridLayout(GroupBox1);
+    rightsBox = new QGroupBox(u"选择权限"_s, this);
+    rightsBox->setObjectName(u"GroupBox1"_s);
+    auto *grid = new QGridLayout(rightsBox);
     const QList<Session::Right> rights = Session::allRights();
     for (int i = 0; i < rights.size(); ++i) {
-        auto *cb = new QCheckBox(Session::rightName(rights[i]), GroupBox1);
+        auto *cb = new QCheckBox(Session::rightName(rights[i]), rightsBox);
         cb->setObjectName(u"CB%1"_s.arg(i + 1));
         if (i >= 7)   // the two rights of the stock window
             cb->setStyleSheet(u"color: red"_s);
@@ -39,25 +39,25 @@ PermissionDialog::PermissionDialog(QWidget *parent) : Form(parent, u"Fquanxian1"
         CB << cb;
     }
 
-    BitBtn1 = AdminUi::button(this, u"BitBtn1"_s, u"授权"_s);
-    BitBtn2 = AdminUi::button(this, u"BitBtn2"_s, u"全选"_s);
-    BitBtn3 = AdminUi::button(this, u"BitBtn3"_s, u"全否"_s);
-    BitBtn4 = AdminUi::button(this, u"BitBtn4"_s, u"关闭"_s);
+    grantButton = AdminUi::button(this, u"BitBtn1"_s, u"授权"_s);
+    selectAllButton = AdminUi::button(this, u"BitBtn2"_s, u"全选"_s);
+    selectNoneButton = AdminUi::button(this, u"BitBtn3"_s, u"全否"_s);
+    closeButton = AdminUi::button(this, u"BitBtn4"_s, u"关闭"_s);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+    for (QPushButton *b : {grantButton, selectAllButton, selectNoneButton, closeButton})
         buttons->addWidget(b);
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addWidget(GroupBox1, 1);
+    v->addWidget(rightsBox, 1);
     v->addLayout(buttons);
     resize(442, 273);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { ComboBox1Change(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { tickAll(true); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { tickAll(false); });
-    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn4);
+    connect(operatorCombo, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { ComboBox1Change(); }); });
+    connect(grantButton, &QPushButton::clicked, this, [this] { guarded([this] { grant(); }); });
+    connect(selectAllButton, &QPushButton::clicked, this, [this] { tickAll(true); });
+    connect(selectNoneButton, &QPushButton::clicked, this, [this] { tickAll(false); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(closeButton);
 }
 
 void PermissionDialog::showEvent(QShowEvent *e)
@@ -69,20 +69,20 @@ void PermissionDialog::showEvent(QShowEvent *e)
 void PermissionDialog::FormShow()
 {
     const QStringList names = Operators::names(DM1->connection);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(-1);
+    const QSignalBlocker block(operatorCombo);
+    operatorCombo->clear();
+    operatorCombo->addItems(names);
+    operatorCombo->setCurrentIndex(-1);
     tickAll(false);
 }
 
 void PermissionDialog::ComboBox1Change()
 {
-    if (ComboBox1->currentIndex() < 0) {
+    if (operatorCombo->currentIndex() < 0) {
         tickAll(false);
         return;
     }
-    const QString op = ComboBox1->currentText();
+    const QString op = operatorCombo->currentText();
     const QList<Session::Right> rights = Session::allRights();
     for (int i = 0; i < CB.size(); ++i)
         CB[i]->setChecked(Operators::holds(*DM1, op, rights[i]));
@@ -94,18 +94,18 @@ void PermissionDialog::tickAll(bool on)
         cb->setChecked(on);
 }
 
-void PermissionDialog::BitBtn1Click()
+void PermissionDialog::grant()
 {
     // The name exactly as listed: the main window looks rights up by the stored name.
-    const QString op = ComboBox1->currentText();
+    const QString op = operatorCombo->currentText();
     if (op.trimmed().isEmpty()) {
         Msg::info(u"操作员不可为空！"_s);
-        ComboBox1->setFocus();
+        operatorCombo->setFocus();
         return;
     }
     if (op.trimmed() == Session::administratorName()) {
         Msg::warning(u"不可更改系统管理员权限！"_s);
-        ComboBox1->setFocus();
+        operatorCombo->setFocus();
         return;
     }
     QList<Session::Right> ticked;

@@ -14,14 +14,14 @@ class PermissionDialog : public Form {
 public:
     explicit PermissionDialog(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QComboBox *ComboBox1;
-    QGroupBox *GroupBox1;
+    QLabel *operatorLabel;
+    QComboBox *operatorCombo;
+    QGroupBox *rightsBox;
     QList<QCheckBox *> CB;   // CB1 … CB9, in the order the rights are written
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn3;
-    QPushButton *BitBtn4;
+    QPushButton *grantButton;
+    QPushButton *selectAllButton;
+    QPushButton *selectNoneButton;
+    QPushButton *closeButton;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -29,6 +29,6 @@ protected:
 private:
     void FormShow();
     void ComboBox1Change();
-    void BitBtn1Click();
+    void grant();
     void tickAll(bool on);
 };

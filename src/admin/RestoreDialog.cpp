@@ -11,24 +11,24 @@ RestoreDialog::RestoreDialog(QWidget *parent)
     : BackupFileForm(parent, u"Fhuifu1"_s, u"数据恢复（请先关闭其他窗口）"_s, u"打开数据备份文件"_s, u"恢复"_s,
                      u"OpenDialog1"_s, false)
 {
-    OpenDialog1 = fileDialog;
+    openDialog = fileDialog;
 }
 
 void RestoreDialog::showEvent(QShowEvent *e)
 {
     BackupFileForm::showEvent(e);
-    Edit1->clear();
-    Edit1->setFocus();
+    fileEdit->clear();
+    fileEdit->setFocus();
 }
 
-void RestoreDialog::SpeedButton1Click()
+void RestoreDialog::chooseFile()
 {
     const QString chosen = browse();
     if (!chosen.isEmpty())
-        Edit1->setText(chosen);
+        fileEdit->setText(chosen);
 }
 
-void RestoreDialog::BitBtn1Click()
+void RestoreDialog::runAction()
 {
     if (!requirePath())
         return;
@@ -36,7 +36,7 @@ void RestoreDialog::BitBtn1Click()
         return;
     bool ok = false;
     const bool done = LongWork::run(this, u"正在恢复数据……"_s, LongWork::Cancellable, [&](LongWork &w) {
-        ok = Maintenance::restore(*DM1, Edit1->text(), [&w](qint64 at, qint64 total) { return w.going(at, total); });
+        ok = Maintenance::restore(*DM1, fileEdit->text(), [&w](qint64 at, qint64 total) { return w.going(at, total); });
     });
     if (!done) {
         Msg::info(u"恢复已取消，数据库没有改动。"_s);

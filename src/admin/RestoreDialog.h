@@ -7,10 +7,10 @@ class RestoreDialog : public BackupFileForm {
     Q_OBJECT
 public:
     explicit RestoreDialog(QWidget *parent = nullptr);
-    QFileDialog *OpenDialog1;
+    QFileDialog *openDialog;
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void SpeedButton1Click() override;
-    void BitBtn1Click() override;
+    void chooseFile() override;
+    void runAction() override;
 };

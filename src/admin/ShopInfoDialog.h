@@ -16,14 +16,14 @@ class ShopInfoDialog : public Form {
 public:
     explicit ShopInfoDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12;
-    QGroupBox *GroupBox1;   // 打印机设置
-    QRadioButton *RB1, *RB2, *RB3, *RB4, *RB5;
-    QLabel *Label1;         // the note on serial receipt printers
-    QCheckBox *CheckBox1;   // 打印后切纸: the plain-text receipt ends with a paper cut
-    QCheckBox *CheckBox2;   // 现金收款后开钱箱: a cash checkout opens the drawer
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QLineEdit *shopNameEdit, *printTitleEdit, *contactEdit, *phoneEdit, *faxEdit, *addressEdit, *note1Edit, *note2Edit, *billFooter1Edit, *billFooter2Edit, *receiptFooter1Edit, *receiptFooter2Edit;
+    QGroupBox *printerBox;
+    QRadioButton *parallelReceiptRadio, *billRadio, *noPrintRadio, *usbReceipt1Radio, *usbReceipt2Radio;
+    QLabel *serialPrinterNote;         // the note on serial receipt printers
+    QCheckBox *cutPaperCheck;   // 打印后切纸: the plain-text receipt ends with a paper cut
+    QCheckBox *openDrawerCheck;   // 现金收款后开钱箱: a cash checkout opens the drawer
+    QPushButton *saveButton;
+    QPushButton *closeButton;
 
     // Closing, saved or not, signals closed(): the main window rebuilds its caption from
     // the stored shop name.
@@ -37,7 +37,7 @@ protected:
 
 private:
     void FormShow();
-    void BitBtn1Click();
+    void save();
     QList<QPair<QRadioButton *, QString>> modes() const; // each button and its value of dy
     FieldMap m_map;   // the boxes as typed, and the print mode dy
 };

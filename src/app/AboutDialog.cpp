@@ -40,31 +40,31 @@ AboutDialog::AboutDialog(QWidget *parent) : Form(parent, u"Fgy1"_s)
         l->setFont(f);
         return l;
     };
-    Label1 = label(u"Label1"_s, u"Ordavin软件"_s, 16, true);
-    Label2 = label(u"Label2"_s, u"家纺床品版 V2014"_s, 11, false);
-    Label3 = label(u"Label3"_s, buildText(), 9, false);
-    Label4 = label(u"Label4"_s, u"数据文件夹：%1"_s.arg(QDir::toNativeSeparators(AppPaths::baseDir())), 9, false);
-    Label4->setWordWrap(true);
-    Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    BitBtn1 = new QPushButton(Glyphs::forCaption(u"确定"_s), u"确定"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setDefault(true);
+    nameLabel = label(u"Label1"_s, u"Ordavin软件"_s, 16, true);
+    editionLabel = label(u"Label2"_s, u"家纺床品版 V2014"_s, 11, false);
+    versionLabel = label(u"Label3"_s, buildText(), 9, false);
+    dataFolderLabel = label(u"Label4"_s, u"数据文件夹：%1"_s.arg(QDir::toNativeSeparators(AppPaths::baseDir())), 9, false);
+    dataFolderLabel->setWordWrap(true);
+    dataFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    okButton = new QPushButton(Glyphs::forCaption(u"确定"_s), u"确定"_s, this);
+    okButton->setObjectName(u"BitBtn1"_s);
+    okButton->setDefault(true);
 
     auto *v = new QVBoxLayout(this);
     v->addSpacing(12);
-    v->addWidget(Label1);
-    v->addWidget(Label2);
+    v->addWidget(nameLabel);
+    v->addWidget(editionLabel);
     v->addSpacing(8);
-    v->addWidget(Label3);
-    v->addWidget(Label4);
+    v->addWidget(versionLabel);
+    v->addWidget(dataFolderLabel);
     v->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(BitBtn1);
+    row->addWidget(okButton);
     row->addStretch(1);
     v->addLayout(row);
     resize(420, 220);
 
-    setEscapeButton(BitBtn1);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    setEscapeButton(okButton);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

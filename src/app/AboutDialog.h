@@ -18,9 +18,9 @@ public:
     // "版本 1.0 (a5a32f0)，构建于 2026-12-13": the version and the day this build was made.
     static QString buildText();
 
-    QLabel *Label1 = nullptr;   // the program's name
-    QLabel *Label2 = nullptr;   // the edition
-    QLabel *Label3 = nullptr;   // the version and build
-    QLabel *Label4 = nullptr;   // the folder the data lives in
-    QPushButton *BitBtn1 = nullptr;
+    QLabel *nameLabel = nullptr;   // the program's name
+    QLabel *editionLabel = nullptr;
+    QLabel *versionLabel = nullptr;   // the version and build
+    QLabel *dataFolderLabel = nullptr;   // the folder the data lives in
+    QPushButton *okButton = nullptr;
 };

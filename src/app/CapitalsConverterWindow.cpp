@@ -21,43 +21,43 @@ CapitalsConverterWindow::CapitalsConverterWindow(QWidget *parent) : ChildWindow(
     resize(442, 163);
     auto *v = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    Edit1 = Build::labelledEdit(grid, 0, 0, u"金额小写"_s, u"Edit1"_s);
-    Edit2 = Build::labelledEdit(grid, 1, 0, u"金额大写"_s, u"Edit2"_s);
-    Edit2->setReadOnly(true);
+    amountEdit = Build::labelledEdit(grid, 0, 0, u"金额小写"_s, u"Edit1"_s);
+    capitalsEdit = Build::labelledEdit(grid, 1, 0, u"金额大写"_s, u"Edit2"_s);
+    capitalsEdit->setReadOnly(true);
     v->addLayout(grid);
     auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(u"转换"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(u"取消"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
+    convertButton = new QPushButton(u"转换"_s, this);
+    convertButton->setObjectName(u"BitBtn1"_s);
+    cancelButton = new QPushButton(u"取消"_s, this);
+    cancelButton->setObjectName(u"BitBtn2"_s);
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(convertButton);
+    buttons->addWidget(cancelButton);
     v->addLayout(buttons);
 
     // Digits, one decimal point and backspace; a negative amount can only be pasted. The
     // box may be emptied (the conversion says it is empty); leaving it puts "0.00" back.
-    NumberEdit::attach(Edit1, false, QString());
-    Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { Form::guarded([this] { BitBtn1Click(); }); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Form::guarded([this] { BitBtn1Click(true); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Form::guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    NumberEdit::attach(amountEdit, false, QString());
+    amountEdit->installEventFilter(this);
+    connect(amountEdit, &QLineEdit::returnPressed, this, [this] { Form::guarded([this] { convert(); }); });
+    connect(amountEdit, &QLineEdit::textChanged, this, [this] { Form::guarded([this] { convert(true); }); });
+    connect(convertButton, &QPushButton::clicked, this, [this] { Form::guarded([this] { convert(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 
 void CapitalsConverterWindow::FormShow()
 {
-    Edit1->setText(u"0.00"_s);
-    Edit2->setText(u"零"_s);
-    Edit1->setFocus();
-    Edit1->selectAll();   // the first key typed replaces the zero
+    amountEdit->setText(u"0.00"_s);
+    capitalsEdit->setText(u"零"_s);
+    amountEdit->setFocus();
+    amountEdit->selectAll();   // the first key typed replaces the zero
 }
 
 void CapitalsConverterWindow::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        BitBtn2->click();
+        cancelButton->click();
         return;
     }
     ChildWindow::keyPressEvent(e);
@@ -66,7 +66,7 @@ void CapitalsConverterWindow::keyPressEvent(QKeyEvent *e)
 bool CapitalsConverterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the box for another control of this window (not for a message box).
-    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+    if (watched == amountEdit && event->type() == QEvent::FocusOut) {
         auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Form::guarded([this] { Edit1Exit(); });
@@ -76,30 +76,30 @@ bool CapitalsConverterWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CapitalsConverterWindow::Edit1Exit()
 {
-    if (Edit1->text().trimmed().isEmpty())
-        Edit1->setText(u"0.00"_s);
+    if (amountEdit->text().trimmed().isEmpty())
+        amountEdit->setText(u"0.00"_s);
     bool ok = false;
-    Decimal v = Decimal::parse(Edit1->text(), &ok);
+    Decimal v = Decimal::parse(amountEdit->text(), &ok);
     if (ok)
-        Edit1->setText(v.format2());
+        amountEdit->setText(v.format2());
 }
 
-void CapitalsConverterWindow::BitBtn1Click(bool typing)
+void CapitalsConverterWindow::convert(bool typing)
 {
-    const QString text = Edit1->text().trimmed();
+    const QString text = amountEdit->text().trimmed();
     if (text.isEmpty()) {
         Msg::info(u"小写金额不可为空！"_s);
-        Edit1->setFocus();
+        amountEdit->setFocus();
         return;
     }
     bool ok = false;
     Decimal v = Decimal::parse(text, &ok);
     if (!ok) {
-        Edit2->clear();
+        capitalsEdit->clear();
         if (!typing)
             Decimal::fromString(text);   // says what is wrong with it
         return;
     }
     // Negative amounts are written with "负" before the capitals of their absolute value.
-    Edit2->setText(Capitals::amount(v));
+    capitalsEdit->setText(Capitals::amount(v));
 }

@@ -11,10 +11,10 @@ class CapitalsConverterWindow : public ChildWindow {
 public:
     explicit CapitalsConverterWindow(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;   // 金额小写
-    QLineEdit *Edit2 = nullptr;   // 金额大写, read-only
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLineEdit *capitalsEdit = nullptr;   // 金额大写, read-only
+    QPushButton *convertButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -24,7 +24,7 @@ private:
     void FormShow() override;
     // The convert button; typing runs it too, and then text that is not (yet) a number
     // just leaves the capitals empty instead of raising a message at every key.
-    void BitBtn1Click(bool typing = false);
+    void convert(bool typing = false);
     void Edit1Exit();
 };
 

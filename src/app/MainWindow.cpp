@@ -54,15 +54,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     STkcjg->setObjectName(u"STkcjg"_s);
     STkcjg->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    Timer1->start();
-    Timer1Timer();
+    clockTimer = new QTimer(this);
+    clockTimer->setObjectName(u"Timer1"_s);
+    clockTimer->setInterval(1000);
+    connect(clockTimer, &QTimer::timeout, this, &MainWindow::showClock);
+    clockTimer->start();
+    showClock();
 
     bindWindows();
-    // FormCreate: the caption from the shop information.
+    // The caption names the shop as stored.
     refreshCaption();
 }
 
@@ -88,60 +88,60 @@ struct ItemDef {
 };
 
 const MenuDef Menus[] = {
-    {&MainWindow::N1, u"N1", u"系统"},       {&MainWindow::N2, u"N2", u"资料"},
-    {&MainWindow::N3, u"N3", u"业务"},       {&MainWindow::N4, u"N4", u"查询统计"},
-    {&MainWindow::N7, u"N7", u"财务"},       {&MainWindow::N8, u"N8", u"帮助"},
+    {&MainWindow::systemMenu, u"N1", u"系统"},       {&MainWindow::dataMenu, u"N2", u"资料"},
+    {&MainWindow::businessMenu, u"N3", u"业务"},       {&MainWindow::queriesMenu, u"N4", u"查询统计"},
+    {&MainWindow::financeMenu, u"N7", u"财务"},       {&MainWindow::helpMenu, u"N8", u"帮助"},
 };
 
 const ItemDef Items[] = {
-    {&MainWindow::N101, u"N101", u"店铺信息", &MainWindow::N1, R::SystemSettings},
-    {&MainWindow::N102, u"N102", u"操作员与权限", &MainWindow::N1, R::SystemSettings},
-    {&MainWindow::N103, u"N103", nullptr, &MainWindow::N1, {}},
-    {&MainWindow::N104, u"N104", u"清空数据库", &MainWindow::N1, R::SystemSettings},
-    {&MainWindow::N105, u"N105", u"备份数据库", &MainWindow::N1, {}},
-    {&MainWindow::N106, u"N106", u"恢复数据库", &MainWindow::N1, {}},
-    {&MainWindow::N107, u"N107", u"压缩数据库", &MainWindow::N1, {}},
-    {&MainWindow::N112, u"N112", u"迁移到数据库服务器", &MainWindow::N1, R::SystemSettings},
-    {&MainWindow::N113, u"N113", u"操作日志", &MainWindow::N1, R::SystemSettings},
-    {&MainWindow::N108, u"N108", nullptr, &MainWindow::N1, {}},
-    {&MainWindow::N109, u"N109", u"暂时离开系统", &MainWindow::N1, {}},
-    {&MainWindow::N110, u"N110", u"更改我的密码", &MainWindow::N1, {}},
-    {&MainWindow::N111, u"N111", u"退出", &MainWindow::N1, {}},
-    {&MainWindow::N201, u"N201", u"商品资料", &MainWindow::N2, R::BasicData},
-    {&MainWindow::N202, u"N202", u"厂商资料", &MainWindow::N2, R::BasicData},
-    {&MainWindow::N203, u"N203", u"会员资料", &MainWindow::N2, R::Members},
-    {&MainWindow::N204, u"N204", u"员工资料", &MainWindow::N2, R::BasicData},
-    {&MainWindow::N205, u"N205", nullptr, &MainWindow::N2, {}},
-    {&MainWindow::N206, u"N206", u"赠品资料", &MainWindow::N2, R::Members},
-    {&MainWindow::N301, u"N301", u"采购", &MainWindow::N3, R::Purchases},
-    {&MainWindow::N302, u"N302", u"销售", &MainWindow::N3, R::Sales},
-    {&MainWindow::N303, u"N303", u"其他入库", &MainWindow::N3, R::OtherStock},
-    {&MainWindow::N304, u"N304", u"其他出库", &MainWindow::N3, R::OtherStock},
-    {&MainWindow::N305, u"N305", nullptr, &MainWindow::N3, {}},
-    {&MainWindow::N306, u"N306", u"积分兑换赠品", &MainWindow::N3, R::Members},
-    {&MainWindow::N401, u"N401", u"销售单据", &MainWindow::N4, R::Sales},
-    {&MainWindow::N402, u"N402", u"销售明细", &MainWindow::N4, R::Sales},
-    {&MainWindow::N403, u"N403", u"销售统计", &MainWindow::N4, R::Sales},
-    {&MainWindow::N404, u"N404", u"员工提成", &MainWindow::N4, R::Sales},
-    {&MainWindow::N405, u"N405", nullptr, &MainWindow::N4, {}},
-    {&MainWindow::N406, u"N406", u"采购统计", &MainWindow::N4, R::Purchases},
-    {&MainWindow::N407, u"N407", u"商品当前库存", &MainWindow::N4, {}},
-    {&MainWindow::N701, u"N701", u"本店欠款（采购应付）", &MainWindow::N7, R::Finance},
-    {&MainWindow::N702, u"N702", u"顾客欠款（销售应收）", &MainWindow::N7, R::Finance},
-    {&MainWindow::N704, u"N704", u"本店还款（采购付款）", &MainWindow::N7, R::Finance},
-    {&MainWindow::N705, u"N705", u"顾客还款（销售收款）", &MainWindow::N7, R::Finance},
-    {&MainWindow::N706, u"N706", nullptr, &MainWindow::N7, {}},
-    {&MainWindow::N707, u"N707", u"其他费用（收入支出）", &MainWindow::N7, R::Finance},
-    {&MainWindow::N801, u"N801", u"计算器", &MainWindow::N8, {}},
-    {&MainWindow::N802, u"N802", u"金额大小写转换", &MainWindow::N8, {}},
-    {&MainWindow::N803, u"N803", nullptr, &MainWindow::N8, {}},
-    {&MainWindow::N804, u"N804", u"操作说明", &MainWindow::N8, {}},
-    {&MainWindow::N805, u"N805", u"常见问题", &MainWindow::N8, {}},
-    {&MainWindow::N806, u"N806", u"显示业务导航图", &MainWindow::N8, {}},
-    {&MainWindow::N807, u"N807", nullptr, &MainWindow::N8, {}},
-    {&MainWindow::N809, u"N809", u"访问Ordavin官方站", &MainWindow::N8, {}},
-    {&MainWindow::N810, u"N810", u"关于本软件", &MainWindow::N8, {}},
-    {&MainWindow::N10, u"N10", u"退出本软件", nullptr, {}},
+    {&MainWindow::shopInfoAction, u"N101", u"店铺信息", &MainWindow::systemMenu, R::SystemSettings},
+    {&MainWindow::operatorsAction, u"N102", u"操作员与权限", &MainWindow::systemMenu, R::SystemSettings},
+    {&MainWindow::systemSeparator1, u"N103", nullptr, &MainWindow::systemMenu, {}},
+    {&MainWindow::clearDataAction, u"N104", u"清空数据库", &MainWindow::systemMenu, R::SystemSettings},
+    {&MainWindow::backupAction, u"N105", u"备份数据库", &MainWindow::systemMenu, {}},
+    {&MainWindow::restoreAction, u"N106", u"恢复数据库", &MainWindow::systemMenu, {}},
+    {&MainWindow::compactAction, u"N107", u"压缩数据库", &MainWindow::systemMenu, {}},
+    {&MainWindow::moveToServerAction, u"N112", u"迁移到数据库服务器", &MainWindow::systemMenu, R::SystemSettings},
+    {&MainWindow::auditLogAction, u"N113", u"操作日志", &MainWindow::systemMenu, R::SystemSettings},
+    {&MainWindow::systemSeparator2, u"N108", nullptr, &MainWindow::systemMenu, {}},
+    {&MainWindow::lockAction, u"N109", u"暂时离开系统", &MainWindow::systemMenu, {}},
+    {&MainWindow::changePasswordAction, u"N110", u"更改我的密码", &MainWindow::systemMenu, {}},
+    {&MainWindow::quitAction, u"N111", u"退出", &MainWindow::systemMenu, {}},
+    {&MainWindow::goodsAction, u"N201", u"商品资料", &MainWindow::dataMenu, R::BasicData},
+    {&MainWindow::suppliersAction, u"N202", u"厂商资料", &MainWindow::dataMenu, R::BasicData},
+    {&MainWindow::membersAction, u"N203", u"会员资料", &MainWindow::dataMenu, R::Members},
+    {&MainWindow::employeesAction, u"N204", u"员工资料", &MainWindow::dataMenu, R::BasicData},
+    {&MainWindow::dataSeparator, u"N205", nullptr, &MainWindow::dataMenu, {}},
+    {&MainWindow::giftsAction, u"N206", u"赠品资料", &MainWindow::dataMenu, R::Members},
+    {&MainWindow::purchasesAction, u"N301", u"采购", &MainWindow::businessMenu, R::Purchases},
+    {&MainWindow::salesCounterAction, u"N302", u"销售", &MainWindow::businessMenu, R::Sales},
+    {&MainWindow::stockInAction, u"N303", u"其他入库", &MainWindow::businessMenu, R::OtherStock},
+    {&MainWindow::stockOutAction, u"N304", u"其他出库", &MainWindow::businessMenu, R::OtherStock},
+    {&MainWindow::businessSeparator, u"N305", nullptr, &MainWindow::businessMenu, {}},
+    {&MainWindow::pointsExchangeAction, u"N306", u"积分兑换赠品", &MainWindow::businessMenu, R::Members},
+    {&MainWindow::salesBillsAction, u"N401", u"销售单据", &MainWindow::queriesMenu, R::Sales},
+    {&MainWindow::salesDetailAction, u"N402", u"销售明细", &MainWindow::queriesMenu, R::Sales},
+    {&MainWindow::salesStatisticsAction, u"N403", u"销售统计", &MainWindow::queriesMenu, R::Sales},
+    {&MainWindow::commissionAction, u"N404", u"员工提成", &MainWindow::queriesMenu, R::Sales},
+    {&MainWindow::queriesSeparator, u"N405", nullptr, &MainWindow::queriesMenu, {}},
+    {&MainWindow::purchaseStatisticsAction, u"N406", u"采购统计", &MainWindow::queriesMenu, R::Purchases},
+    {&MainWindow::stockViewAction, u"N407", u"商品当前库存", &MainWindow::queriesMenu, {}},
+    {&MainWindow::payablesAction, u"N701", u"本店欠款（采购应付）", &MainWindow::financeMenu, R::Finance},
+    {&MainWindow::receivablesAction, u"N702", u"顾客欠款（销售应收）", &MainWindow::financeMenu, R::Finance},
+    {&MainWindow::shopRepaymentsAction, u"N704", u"本店还款（采购付款）", &MainWindow::financeMenu, R::Finance},
+    {&MainWindow::customerRepaymentsAction, u"N705", u"顾客还款（销售收款）", &MainWindow::financeMenu, R::Finance},
+    {&MainWindow::financeSeparator, u"N706", nullptr, &MainWindow::financeMenu, {}},
+    {&MainWindow::incomeExpenseAction, u"N707", u"其他费用（收入支出）", &MainWindow::financeMenu, R::Finance},
+    {&MainWindow::calculatorAction, u"N801", u"计算器", &MainWindow::helpMenu, {}},
+    {&MainWindow::capitalsAction, u"N802", u"金额大小写转换", &MainWindow::helpMenu, {}},
+    {&MainWindow::helpSeparator1, u"N803", nullptr, &MainWindow::helpMenu, {}},
+    {&MainWindow::manualAction, u"N804", u"操作说明", &MainWindow::helpMenu, {}},
+    {&MainWindow::faqAction, u"N805", u"常见问题", &MainWindow::helpMenu, {}},
+    {&MainWindow::workflowChartAction, u"N806", u"显示业务导航图", &MainWindow::helpMenu, {}},
+    {&MainWindow::helpSeparator2, u"N807", nullptr, &MainWindow::helpMenu, {}},
+    {&MainWindow::websiteAction, u"N809", u"访问Ordavin官方站", &MainWindow::helpMenu, {}},
+    {&MainWindow::aboutAction, u"N810", u"关于本软件", &MainWindow::helpMenu, {}},
+    {&MainWindow::quitBarAction, u"N10", u"退出本软件", nullptr, {}},
 };
 } // namespace
 
@@ -164,10 +164,10 @@ void MainWindow::buildMenus()
         a->setObjectName(QString::fromUtf16(d.name));
         this->*d.item = a;
     }
-    N806->setCheckable(true);   // ticked while the navigation chart is open
-    N111->setIcon(Glyphs::forCaption(N111->text()));
-    connect(N111, &QAction::triggered, this, &QWidget::close);
-    connect(N10, &QAction::triggered, this, &QWidget::close);
+    workflowChartAction->setCheckable(true);   // ticked while the navigation chart is open
+    quitAction->setIcon(Glyphs::forCaption(quitAction->text()));
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+    connect(quitBarAction, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::buildToolbar()
@@ -176,24 +176,24 @@ void MainWindow::buildToolbar()
     bar->setObjectName(u"ToolBar1"_s);
     bar->setMovable(false);
     bar->setFloatable(false);
-    Panel1 = new QWidget(bar);
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setFixedHeight(50);
-    auto *v = new QVBoxLayout(Panel1);
+    toolPanel = new QWidget(bar);
+    toolPanel->setObjectName(u"Panel1"_s);
+    toolPanel->setFixedHeight(50);
+    auto *v = new QVBoxLayout(toolPanel);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(1);
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setObjectName(u"Bevel1"_s);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    v->addWidget(Bevel1);
+    toolBevel = new QFrame(toolPanel);
+    toolBevel->setObjectName(u"Bevel1"_s);
+    toolBevel->setFrameShape(QFrame::HLine);
+    toolBevel->setFrameShadow(QFrame::Sunken);
+    v->addWidget(toolBevel);
     auto *h = new QHBoxLayout;
     h->setContentsMargins(2, 0, 2, 0);
     h->setSpacing(0);
     v->addLayout(h);
     auto make = [this, h](QToolButton *&b, const QString &name, const QString &caption, const QString &hint,
                           QAction *item) {
-        b = new QToolButton(Panel1);
+        b = new QToolButton(toolPanel);
         b->setObjectName(name);
         b->setText(caption);
         b->setToolTip(hint);
@@ -207,14 +207,14 @@ void MainWindow::buildToolbar()
         connect(b, &QToolButton::clicked, item, [item] { if (item->isEnabled()) item->trigger(); });
         h->addWidget(b);
     };
-    make(SpeedButton1, u"SpeedButton1"_s, u"厂商"_s, u"厂商资料"_s, N202);
-    make(SpeedButton2, u"SpeedButton2"_s, u"会员"_s, u"会员资料"_s, N203);
-    make(SpeedButton3, u"SpeedButton3"_s, u"商品"_s, u"商品资料"_s, N201);
-    make(SpeedButton4, u"SpeedButton4"_s, u"采购"_s, u"采购管理"_s, N301);
-    make(SpeedButton5, u"SpeedButton5"_s, u"销售"_s, u"销售管理"_s, N302);
-    make(SpeedButton6, u"SpeedButton6"_s, u"库存"_s, u"商品库存"_s, N407);
+    make(suppliersButton, u"SpeedButton1"_s, u"厂商"_s, u"厂商资料"_s, suppliersAction);
+    make(membersButton, u"SpeedButton2"_s, u"会员"_s, u"会员资料"_s, membersAction);
+    make(goodsButton, u"SpeedButton3"_s, u"商品"_s, u"商品资料"_s, goodsAction);
+    make(purchasesButton, u"SpeedButton4"_s, u"采购"_s, u"采购管理"_s, purchasesAction);
+    make(salesButton, u"SpeedButton5"_s, u"销售"_s, u"销售管理"_s, salesCounterAction);
+    make(stockButton, u"SpeedButton6"_s, u"库存"_s, u"商品库存"_s, stockViewAction);
     h->addStretch(1);
-    bar->addWidget(Panel1);
+    bar->addWidget(toolPanel);
     addToolBar(Qt::TopToolBarArea, bar);
 }
 
@@ -266,7 +266,7 @@ QString MainWindow::clockText(const QDateTime &t)
          + t.toString(u" HH时mm分ss秒"_s);
 }
 
-void MainWindow::Timer1Timer() { StatusPanels[1]->setText(clockText(QDateTime::currentDateTime())); }
+void MainWindow::showClock() { StatusPanels[1]->setText(clockText(QDateTime::currentDateTime())); }
 
 void MainWindow::showEvent(QShowEvent *e)
 {
@@ -356,7 +356,7 @@ void MainWindow::closeEvent(QCloseEvent *e)
         Modal::run(&backup);
     }
     m_closing = true;
-    Timer1->stop();
+    clockTimer->stop();
     MdiArea->closeAllSubWindows();
     DM1->closeAll();
     QMainWindow::closeEvent(e);

@@ -22,76 +22,76 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    QMenu *N1 = nullptr;
-    QAction *N101 = nullptr;
-    QAction *N102 = nullptr;
-    QAction *N103 = nullptr;
-    QAction *N104 = nullptr;
-    QAction *N105 = nullptr;
-    QAction *N106 = nullptr;
-    QAction *N107 = nullptr;
-    QAction *N108 = nullptr;
-    QAction *N109 = nullptr;
-    QAction *N110 = nullptr;
-    QAction *N111 = nullptr;
-    QAction *N112 = nullptr;   // the shop's file moved to a database server (administrator)
-    QAction *N113 = nullptr;   // 操作日志, the audit trail (administrator)
-    QMenu *N2 = nullptr;
-    QAction *N201 = nullptr;
-    QAction *N202 = nullptr;
-    QAction *N203 = nullptr;
-    QAction *N204 = nullptr;
-    QAction *N205 = nullptr;
-    QAction *N206 = nullptr;
-    QMenu *N3 = nullptr;
-    QAction *N301 = nullptr;
-    QAction *N302 = nullptr;
-    QAction *N303 = nullptr;
-    QAction *N304 = nullptr;
-    QAction *N305 = nullptr;
-    QAction *N306 = nullptr;
-    QMenu *N4 = nullptr;
-    QAction *N401 = nullptr;
-    QAction *N402 = nullptr;
-    QAction *N403 = nullptr;
-    QAction *N404 = nullptr;
-    QAction *N405 = nullptr;
-    QAction *N406 = nullptr;
-    QAction *N407 = nullptr;
-    QMenu *N7 = nullptr;
-    QAction *N701 = nullptr;
-    QAction *N702 = nullptr;
-    QAction *N704 = nullptr;
-    QAction *N705 = nullptr;
-    QAction *N706 = nullptr;
-    QAction *N707 = nullptr;
-    QMenu *N8 = nullptr;
-    QAction *N801 = nullptr;
-    QAction *N802 = nullptr;
-    QAction *N803 = nullptr;
-    QAction *N804 = nullptr;
-    QAction *N805 = nullptr;
-    QAction *N806 = nullptr;
-    QAction *N807 = nullptr;
-    QAction *N809 = nullptr;
-    QAction *N810 = nullptr;
-    QAction *N10 = nullptr;
+    QMenu *systemMenu = nullptr;
+    QAction *shopInfoAction = nullptr;
+    QAction *operatorsAction = nullptr;
+    QAction *systemSeparator1 = nullptr;
+    QAction *clearDataAction = nullptr;
+    QAction *backupAction = nullptr;
+    QAction *restoreAction = nullptr;
+    QAction *compactAction = nullptr;
+    QAction *systemSeparator2 = nullptr;
+    QAction *lockAction = nullptr;
+    QAction *changePasswordAction = nullptr;
+    QAction *quitAction = nullptr;
+    QAction *moveToServerAction = nullptr;   // the shop's file moved to a database server (administrator)
+    QAction *auditLogAction = nullptr;   // 操作日志, the audit trail (administrator)
+    QMenu *dataMenu = nullptr;
+    QAction *goodsAction = nullptr;
+    QAction *suppliersAction = nullptr;
+    QAction *membersAction = nullptr;
+    QAction *employeesAction = nullptr;
+    QAction *dataSeparator = nullptr;
+    QAction *giftsAction = nullptr;
+    QMenu *businessMenu = nullptr;
+    QAction *purchasesAction = nullptr;
+    QAction *salesCounterAction = nullptr;
+    QAction *stockInAction = nullptr;
+    QAction *stockOutAction = nullptr;
+    QAction *businessSeparator = nullptr;
+    QAction *pointsExchangeAction = nullptr;
+    QMenu *queriesMenu = nullptr;
+    QAction *salesBillsAction = nullptr;
+    QAction *salesDetailAction = nullptr;
+    QAction *salesStatisticsAction = nullptr;
+    QAction *commissionAction = nullptr;
+    QAction *queriesSeparator = nullptr;
+    QAction *purchaseStatisticsAction = nullptr;
+    QAction *stockViewAction = nullptr;
+    QMenu *financeMenu = nullptr;
+    QAction *payablesAction = nullptr;
+    QAction *receivablesAction = nullptr;
+    QAction *shopRepaymentsAction = nullptr;
+    QAction *customerRepaymentsAction = nullptr;
+    QAction *financeSeparator = nullptr;
+    QAction *incomeExpenseAction = nullptr;
+    QMenu *helpMenu = nullptr;
+    QAction *calculatorAction = nullptr;
+    QAction *capitalsAction = nullptr;
+    QAction *helpSeparator1 = nullptr;
+    QAction *manualAction = nullptr;
+    QAction *faqAction = nullptr;
+    QAction *workflowChartAction = nullptr;
+    QAction *helpSeparator2 = nullptr;
+    QAction *websiteAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QAction *quitBarAction = nullptr;
 
-    QWidget *Panel1 = nullptr;
-    QFrame *Bevel1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QToolButton *SpeedButton4 = nullptr;
-    QToolButton *SpeedButton5 = nullptr;
-    QToolButton *SpeedButton6 = nullptr;
+    QWidget *toolPanel = nullptr;
+    QFrame *toolBevel = nullptr;
+    QToolButton *suppliersButton = nullptr;
+    QToolButton *membersButton = nullptr;
+    QToolButton *goodsButton = nullptr;
+    QToolButton *purchasesButton = nullptr;
+    QToolButton *salesButton = nullptr;
+    QToolButton *stockButton = nullptr;
     QMdiArea *MdiArea = nullptr;
     QList<QLabel *> StatusPanels;     // the four panels of StatusBar1
     // Hidden: what the session holds, for whoever looks at the frame (windows ask Session).
     QLabel *STyhm = nullptr;          // the operator's name
     QLabel *STkcsc = nullptr;         // "归零" / "不归零"
     QLabel *STkcjg = nullptr;         // "显示价格" / "不显价格"
-    QTimer *Timer1 = nullptr;
+    QTimer *clockTimer = nullptr;
 
     // The caption from the shop information (refreshed after the shop dialog closes).
     void refreshCaption();
@@ -124,7 +124,7 @@ private:
     void bindWindows();
     void moveToServer();
     void applyPermissions();
-    void Timer1Timer();
+    void showClock();
     bool m_shown = false;
     bool m_closing = false;
 };

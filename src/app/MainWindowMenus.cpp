@@ -57,7 +57,7 @@ using namespace Qt::StringLiterals;
 void MainWindow::bindWindows()
 {
     // The system menu's dialogs: modal, owned by the frame, freed when they close.
-    bindItem(N101, [this] {
+    bindItem(shopInfoAction, [this] {
         ShopInfoDialog d(this);
         connect(&d, &ShopInfoDialog::closed, this, [this] {
             try {
@@ -68,53 +68,53 @@ void MainWindow::bindWindows()
         });
         Modal::run(&d);
     });
-    bindItem(N102, [this] { OperatorListDialog d(this); Modal::run(&d); });
-    bindItem(N104, [this] { ClearDataDialog d(this); Modal::run(&d); });
-    bindItem(N105, [this] { BackupDialog d(this); Modal::run(&d); });
-    bindItem(N106, [this] { RestoreDialog d(this); Modal::run(&d); });
-    bindItem(N107, [this] { CompactionDialog d(this); Modal::run(&d); });
-    bindItem(N112, [this] { moveToServer(); });
-    bindItem(N113, [] { AuditLogWindow::openWindow(); });
-    bindItem(N109, [this] {
+    bindItem(operatorsAction, [this] { OperatorListDialog d(this); Modal::run(&d); });
+    bindItem(clearDataAction, [this] { ClearDataDialog d(this); Modal::run(&d); });
+    bindItem(backupAction, [this] { BackupDialog d(this); Modal::run(&d); });
+    bindItem(restoreAction, [this] { RestoreDialog d(this); Modal::run(&d); });
+    bindItem(compactAction, [this] { CompactionDialog d(this); Modal::run(&d); });
+    bindItem(moveToServerAction, [this] { moveToServer(); });
+    bindItem(auditLogAction, [] { AuditLogWindow::openWindow(); });
+    bindItem(lockAction, [this] {
         LockScreen d(this);
-        d.Edit1->setText(Session::current().operatorName());
-        d.Edit2->clear();
+        d.operatorEdit->setText(Session::current().operatorName());
+        d.passwordEdit->clear();
         Modal::run(&d);
     });
-    bindItem(N110, [this] {
+    bindItem(changePasswordAction, [this] {
         OperatorDialog d(this);
         d.prepare(OperatorDialog::Mode::MyPassword, Session::current().operatorName());
         Modal::run(&d);
     });
-    bindItem(N201, [] { GoodsListWindow::openWindow(); });
-    bindItem(N202, [] { SupplierListWindow::openWindow(); });
-    bindItem(N203, [] { MemberListWindow::openWindow(); });
-    bindItem(N204, [] { EmployeeListWindow::openWindow(); });
-    bindItem(N206, [] { GiftListWindow::openWindow(); });
-    bindItem(N302, [] { CounterWindow::openWindow(); });
-    bindItem(N306, [] { PointsExchangeListWindow::openWindow(); });
-    bindItem(N401, [] { SalesBillListWindow::openWindow(); });
-    bindItem(N402, [] { SalesDetailWindow::openWindow(); });
-    bindItem(N403, [] { SalesStatisticsWindow::openWindow(); });
-    bindItem(N404, [] { CommissionWindow::openWindow(); });
-    bindItem(N406, [] { PurchaseStatisticsWindow::openWindow(); });
-    bindItem(N301, [] { PurchaseListWindow::openWindow(); });
-    bindItem(N303, [] { StockInListWindow::openWindow(); });
-    bindItem(N304, [] { StockOutListWindow::openWindow(); });
-    bindItem(N407, [] { StockViewWindow::openWindow(); });
-    bindItem(N701, [] { PayablesWindow::openWindow(); });
-    bindItem(N702, [] { ReceivablesWindow::openWindow(); });
-    bindItem(N704, [] { ShopRepaymentsWindow::openWindow(); });
-    bindItem(N705, [] { CustomerRepaymentsWindow::openWindow(); });
-    bindItem(N707, [] { IncomeExpenseWindow::openWindow(); });
+    bindItem(goodsAction, [] { GoodsListWindow::openWindow(); });
+    bindItem(suppliersAction, [] { SupplierListWindow::openWindow(); });
+    bindItem(membersAction, [] { MemberListWindow::openWindow(); });
+    bindItem(employeesAction, [] { EmployeeListWindow::openWindow(); });
+    bindItem(giftsAction, [] { GiftListWindow::openWindow(); });
+    bindItem(salesCounterAction, [] { CounterWindow::openWindow(); });
+    bindItem(pointsExchangeAction, [] { PointsExchangeListWindow::openWindow(); });
+    bindItem(salesBillsAction, [] { SalesBillListWindow::openWindow(); });
+    bindItem(salesDetailAction, [] { SalesDetailWindow::openWindow(); });
+    bindItem(salesStatisticsAction, [] { SalesStatisticsWindow::openWindow(); });
+    bindItem(commissionAction, [] { CommissionWindow::openWindow(); });
+    bindItem(purchaseStatisticsAction, [] { PurchaseStatisticsWindow::openWindow(); });
+    bindItem(purchasesAction, [] { PurchaseListWindow::openWindow(); });
+    bindItem(stockInAction, [] { StockInListWindow::openWindow(); });
+    bindItem(stockOutAction, [] { StockOutListWindow::openWindow(); });
+    bindItem(stockViewAction, [] { StockViewWindow::openWindow(); });
+    bindItem(payablesAction, [] { PayablesWindow::openWindow(); });
+    bindItem(receivablesAction, [] { ReceivablesWindow::openWindow(); });
+    bindItem(shopRepaymentsAction, [] { ShopRepaymentsWindow::openWindow(); });
+    bindItem(customerRepaymentsAction, [] { CustomerRepaymentsWindow::openWindow(); });
+    bindItem(incomeExpenseAction, [] { IncomeExpenseWindow::openWindow(); });
     openBirthdayReminder = [] { BirthdayReminderWindow::openWindow(); };
-    bindItem(N801, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
-    bindItem(N802, [] { showSingle(capitalsConverterWindow); });
-    bindItem(N804, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin操作说明书.doc"_s)); });
-    bindItem(N806, [] { WorkflowChartWindow::openWindow(); });
-    bindItem(N805, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
-    bindItem(N809, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });
-    bindItem(N810, [this] { AboutDialog d(this); Modal::run(&d); });
+    bindItem(calculatorAction, [] { Shell::open(Shell::Program, u"gnome-calculator"_s); });
+    bindItem(capitalsAction, [] { showSingle(capitalsConverterWindow); });
+    bindItem(manualAction, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin操作说明书.doc"_s)); });
+    bindItem(workflowChartAction, [] { WorkflowChartWindow::openWindow(); });
+    bindItem(faqAction, [] { Shell::open(Shell::Document, AppPaths::file(u"Ordavin功能问答.txt"_s)); });
+    bindItem(websiteAction, [] { Shell::open(Shell::WebPage, u"https://www.example.com/ordavin"_s); });
+    bindItem(aboutAction, [this] { AboutDialog d(this); Modal::run(&d); });
 }
 
 void MainWindow::moveToServer()

@@ -32,20 +32,20 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen |
 {
     setObjectName(u"Fqd1"_s);
     setFixedSize(498, 356);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->setGeometry(rect());
-    Image1->setScaledContents(true);
-    Image1->setPixmap(startPicture(size()));
-    Label3 = new QLabel(u"正在启动程序，请稍候"_s, this);
-    Label3->setObjectName(u"Label3"_s);
-    Label3->setFont(Fonts::songti(15));
-    Label3->setGeometry(16, 320, 240, 24);
-    Label1 = new QLabel(u"Ordavin 开发组"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setGeometry(260, 320, 222, 24);
+    picture = new QLabel(this);
+    picture->setObjectName(u"Image1"_s);
+    picture->setGeometry(rect());
+    picture->setScaledContents(true);
+    picture->setPixmap(startPicture(size()));
+    startingLabel = new QLabel(u"正在启动程序，请稍候"_s, this);
+    startingLabel->setObjectName(u"Label3"_s);
+    startingLabel->setFont(Fonts::songti(15));
+    startingLabel->setGeometry(16, 320, 240, 24);
+    makerLabel = new QLabel(u"Ordavin 开发组"_s, this);
+    makerLabel->setObjectName(u"Label1"_s);
+    makerLabel->setAttribute(Qt::WA_TranslucentBackground);
+    makerLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    makerLabel->setGeometry(260, 320, 222, 24);
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
 }

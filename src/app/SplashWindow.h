@@ -8,7 +8,7 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
-    QLabel *Image1;
-    QLabel *Label3;
-    QLabel *Label1;
+    QLabel *picture;
+    QLabel *startingLabel;
+    QLabel *makerLabel;
 };

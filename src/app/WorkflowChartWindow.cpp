@@ -287,25 +287,25 @@ QPixmap WorkflowChartWindow::chart()
 WorkflowChartWindow::WorkflowChartWindow(QWidget *parent) : ChildWindow(u"TFdaohang1"_s, u"业务导航图"_s, parent)
 {
     setFixedSize(710, 468);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->setGeometry(0, 0, 710, 70);
-    Image1->setPixmap(banner());
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setToolTip(u"双点图片，打开官方网站"_s);
-    Image1->installEventFilter(this);
-    Image2 = new QLabel(this);
-    Image2->setObjectName(u"Image2"_s);
-    Image2->setGeometry(0, 70, 710, 398);
-    Image2->setPixmap(chart());
+    bannerPicture = new QLabel(this);
+    bannerPicture->setObjectName(u"Image1"_s);
+    bannerPicture->setGeometry(0, 0, 710, 70);
+    bannerPicture->setPixmap(banner());
+    bannerPicture->setCursor(Qt::PointingHandCursor);
+    bannerPicture->setToolTip(u"双点图片，打开官方网站"_s);
+    bannerPicture->installEventFilter(this);
+    chartPicture = new QLabel(this);
+    chartPicture->setObjectName(u"Image2"_s);
+    chartPicture->setGeometry(0, 70, 710, 398);
+    chartPicture->setPixmap(chart());
 
-    Label1 = new QLabel(u"Build 2014.01.11"_s, Image1);
-    Label1->setObjectName(u"Label1"_s);
-    QPalette white = Label1->palette();
+    buildLabel = new QLabel(u"Build 2014.01.11"_s, bannerPicture);
+    buildLabel->setObjectName(u"Label1"_s);
+    QPalette white = buildLabel->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(white);
-    Label1->adjustSize();
-    Label1->move(710 - Label1->width() - 8, 4);
+    buildLabel->setPalette(white);
+    buildLabel->adjustSize();
+    buildLabel->move(710 - buildLabel->width() - 8, 4);
 
     struct Link {
         ChartLink *WorkflowChartWindow::*member;
@@ -315,20 +315,20 @@ WorkflowChartWindow::WorkflowChartWindow(QWidget *parent) : ChildWindow(u"TFdaoh
         QAction *MainWindow::*item;
     };
     const Link links[] = {
-        {&WorkflowChartWindow::cg, u"cg", u"采购管理", 152, 70, &MainWindow::N301},
-        {&WorkflowChartWindow::xs, u"xs", u"销售管理", 464, 70, &MainWindow::N302},
-        {&WorkflowChartWindow::kc, u"kc", u"商品库存查询", 304, 158, &MainWindow::N407},
-        {&WorkflowChartWindow::hy, u"hy", u"会员管理", 152, 242, &MainWindow::N203},
-        {&WorkflowChartWindow::dui, u"dui", u"兑换积分", 464, 242, &MainWindow::N306},
-        {&WorkflowChartWindow::wz, u"wz", u"△网站", 72, 338, &MainWindow::N809},
-        {&WorkflowChartWindow::help, u"help", u"△帮助", 172, 338, &MainWindow::N804},
-        {&WorkflowChartWindow::wd, u"wd", u"△问答", 272, 338, &MainWindow::N805},
-        {&WorkflowChartWindow::ghs, u"ghs", u"△厂商", 390, 338, &MainWindow::N202},
-        {&WorkflowChartWindow::sp, u"sp", u"△商品", 490, 338, &MainWindow::N201},
-        {&WorkflowChartWindow::zp, u"zp", u"△赠品", 590, 338, &MainWindow::N206},
+        {&WorkflowChartWindow::cg, u"cg", u"采购管理", 152, 70, &MainWindow::purchasesAction},
+        {&WorkflowChartWindow::xs, u"xs", u"销售管理", 464, 70, &MainWindow::salesCounterAction},
+        {&WorkflowChartWindow::kc, u"kc", u"商品库存查询", 304, 158, &MainWindow::stockViewAction},
+        {&WorkflowChartWindow::hy, u"hy", u"会员管理", 152, 242, &MainWindow::membersAction},
+        {&WorkflowChartWindow::dui, u"dui", u"兑换积分", 464, 242, &MainWindow::pointsExchangeAction},
+        {&WorkflowChartWindow::wz, u"wz", u"△网站", 72, 338, &MainWindow::websiteAction},
+        {&WorkflowChartWindow::help, u"help", u"△帮助", 172, 338, &MainWindow::manualAction},
+        {&WorkflowChartWindow::wd, u"wd", u"△问答", 272, 338, &MainWindow::faqAction},
+        {&WorkflowChartWindow::ghs, u"ghs", u"△厂商", 390, 338, &MainWindow::suppliersAction},
+        {&WorkflowChartWindow::sp, u"sp", u"△商品", 490, 338, &MainWindow::goodsAction},
+        {&WorkflowChartWindow::zp, u"zp", u"△赠品", 590, 338, &MainWindow::giftsAction},
     };
     for (const Link &l : links) {
-        auto *w = new ChartLink(QString::fromUtf16(l.name), QString::fromUtf16(l.text), Image2);
+        auto *w = new ChartLink(QString::fromUtf16(l.name), QString::fromUtf16(l.text), chartPicture);
         w->move(l.x, l.y);
         connect(w, &ChartLink::clicked, this, [item = l.item] { perform(item); });
         this->*(l.member) = w;
@@ -340,27 +340,27 @@ WorkflowChartWindow::WorkflowChartWindow(QWidget *parent) : ChildWindow(u"TFdaoh
         QAction *MainWindow::*item;
     };
     const Area areas[] = {
-        {&WorkflowChartWindow::cg2, u"cg2", 65, 41, &MainWindow::N301},
-        {&WorkflowChartWindow::xs2, u"xs2", 378, 41, &MainWindow::N302},
-        {&WorkflowChartWindow::kc2, u"kc2", 223, 126, &MainWindow::N407},
-        {&WorkflowChartWindow::hy2, u"hy2", 65, 212, &MainWindow::N203},
-        {&WorkflowChartWindow::dui2, u"dui2", 378, 212, &MainWindow::N306},
+        {&WorkflowChartWindow::cg2, u"cg2", 65, 41, &MainWindow::purchasesAction},
+        {&WorkflowChartWindow::xs2, u"xs2", 378, 41, &MainWindow::salesCounterAction},
+        {&WorkflowChartWindow::kc2, u"kc2", 223, 126, &MainWindow::stockViewAction},
+        {&WorkflowChartWindow::hy2, u"hy2", 65, 212, &MainWindow::membersAction},
+        {&WorkflowChartWindow::dui2, u"dui2", 378, 212, &MainWindow::pointsExchangeAction},
     };
     for (const Area &a : areas) {
-        auto *w = new ChartArea(QString::fromUtf16(a.name), Image2);
+        auto *w = new ChartArea(QString::fromUtf16(a.name), chartPicture);
         w->move(a.x, a.y);
         connect(w, &ChartArea::clicked, this, [item = a.item] { perform(item); });
         this->*(a.member) = w;
     }
 
     if (Fmain1)
-        Fmain1->N806->setChecked(true);
+        Fmain1->workflowChartAction->setChecked(true);
 }
 
 WorkflowChartWindow::~WorkflowChartWindow()
 {
-    if (Fmain1 && Fmain1->N806)
-        Fmain1->N806->setChecked(false);
+    if (Fmain1 && Fmain1->workflowChartAction)
+        Fmain1->workflowChartAction->setChecked(false);
 }
 
 void WorkflowChartWindow::openWindow()
@@ -368,13 +368,13 @@ void WorkflowChartWindow::openWindow()
     showSingle(workflowChartWindow);
     // The item is ticked while the chart is open, whatever its own toggle did.
     if (Fmain1)
-        Fmain1->N806->setChecked(true);
+        Fmain1->workflowChartAction->setChecked(true);
 }
 
 bool WorkflowChartWindow::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
-        perform(&MainWindow::N809);
+    if (o == bannerPicture && e->type() == QEvent::MouseButtonDblClick) {
+        perform(&MainWindow::websiteAction);
         return true;
     }
     return ChildWindow::eventFilter(o, e);

@@ -41,8 +41,8 @@ public:
     // The menu item's action: the chart brought forward, or a new one.
     static void openWindow();
 
-    QLabel *Image1 = nullptr;   // the banner
-    QLabel *Image2 = nullptr;   // the chart
+    QLabel *bannerPicture = nullptr;
+    QLabel *chartPicture = nullptr;
     ChartLink *cg = nullptr;
     ChartLink *xs = nullptr;
     ChartLink *kc = nullptr;
@@ -59,7 +59,7 @@ public:
     ChartArea *kc2 = nullptr;
     ChartArea *hy2 = nullptr;
     ChartArea *dui2 = nullptr;
-    QLabel *Label1 = nullptr;   // the build
+    QLabel *buildLabel = nullptr;
 
     // The pictures as drawn (710 × 70 and 710 × 398).
     static QPixmap banner();

@@ -31,33 +31,33 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
     for (const QString &n : view.notes)
         g->addWidget(new QLabel(n, this), row++, 0, 1, 4);
 
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
+    dateEdit = DatePair::picker(this, u"DateTimePicker1"_s);
     g->addWidget(new QLabel(u"日期"_s, this), row, 0, Qt::AlignRight);
-    g->addWidget(DateTimePicker1, row++, 1);
+    g->addWidget(dateEdit, row++, 1);
 
-    Edit1 = addEdit(view.partyCaption, u"Edit1"_s, row);
-    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, view.partyHint);
+    partyEdit = addEdit(view.partyCaption, u"Edit1"_s, row);
+    pickPartyButton = CodeField::pickButton(this, u"SpeedButton1"_s, view.partyHint);
     if (view.member) {
-        Edit4 = new QLineEdit(this);
-        Edit4->setObjectName(u"Edit4"_s);
-        Edit4->setToolTip(u"会员姓名"_s);
-        makeReadOnly(Edit4);
-        g->addWidget(Edit4, row, 2);
-        connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { cardChanged(); }); });
+        memberNameEdit = new QLineEdit(this);
+        memberNameEdit->setObjectName(u"Edit4"_s);
+        memberNameEdit->setToolTip(u"会员姓名"_s);
+        makeReadOnly(memberNameEdit);
+        g->addWidget(memberNameEdit, row, 2);
+        connect(partyEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { cardChanged(); }); });
     } else {
-        makeReadOnly(Edit1);
+        makeReadOnly(partyEdit);
     }
-    g->addWidget(SpeedButton1, row++, 3);
+    g->addWidget(pickPartyButton, row++, 3);
 
     amount = addEdit(view.amountCaption, u"Edit2"_s, row++);
     amount->setText(u"0"_s);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NumberEdit::attach(amount, true, u"0.00"_s);
 
-    Edit3 = addEdit(u"经办人"_s, u"Edit3"_s, row);
-    makeReadOnly(Edit3);
-    SpeedButton2 = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
-    g->addWidget(SpeedButton2, row++, 3);
+    handlerEdit = addEdit(u"经办人"_s, u"Edit3"_s, row);
+    makeReadOnly(handlerEdit);
+    pickHandlerButton = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
+    g->addWidget(pickHandlerButton, row++, 3);
     remark = addEdit(u"备注说明"_s, view.member ? u"Edit5"_s : u"Edit4"_s, row++);
     g->addWidget(remark, row - 1, 1, 1, 3);
 
@@ -65,49 +65,49 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
     dh->setObjectName(u"dh"_s);
     dh->hide();
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
-    onDoubleClick(Edit1, [this] { pickParty(); });
-    onDoubleClick(Edit3, [this] { pickHandler(); });
+    connect(pickPartyButton, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
+    connect(pickHandlerButton, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
+    onDoubleClick(partyEdit, [this] { pickParty(); });
+    onDoubleClick(handlerEdit, [this] { pickHandler(); });
 
     auto partyEnter = [this] {
-        const QLineEdit *filled = Edit4 ? Edit4 : Edit1;
+        const QLineEdit *filled = memberNameEdit ? memberNameEdit : partyEdit;
         if (filled->text().trimmed().isEmpty())
             pickParty();
         else
             amount->setFocus();
     };
-    onEnter(Edit1, partyEnter);
-    if (Edit4)
-        onEnter(Edit4, partyEnter);
-    onEnter(Edit3, [this] {
-        if (Edit3->text().trimmed().isEmpty())
+    onEnter(partyEdit, partyEnter);
+    if (memberNameEdit)
+        onEnter(memberNameEdit, partyEnter);
+    onEnter(handlerEdit, [this] {
+        if (handlerEdit->text().trimmed().isEmpty())
             pickHandler();
         else
             remark->setFocus();
     });
-    onEnter(remark, [this] { BitBtn1->click(); });
-    onEnter(DateTimePicker1, [this] { focusNextChild(); });
+    onEnter(remark, [this] { saveButton->click(); });
+    onEnter(dateEdit, [this] { focusNextChild(); });
 
-    DateTimePicker1->setDate(QDate::currentDate());
+    dateEdit->setDate(QDate::currentDate());
     setFixedSize(sizeHint().expandedTo(QSize(392, 308)));
 }
 
 void DebtEntry::cardChanged()
 {
-    const auto m = Lookup::member(DM1->connection, Edit1->text());
-    Edit4->setText(m ? m->name : QString());
+    const auto m = Lookup::member(DM1->connection, partyEdit->text());
+    memberNameEdit->setText(m ? m->name : QString());
 }
 
 void DebtEntry::pickParty()
 {
     if (m_view.member) {
         MemberPicker picker(this);
-        connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { Edit1->setText(member.card); });
+        connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { partyEdit->setText(member.card); });
         Modal::run(&picker);
     } else {
         SupplierPicker picker(this);
-        connect(&picker, &SupplierPicker::picked, Edit1, &QLineEdit::setText);
+        connect(&picker, &SupplierPicker::picked, partyEdit, &QLineEdit::setText);
         Modal::run(&picker);
     }
 }
@@ -115,7 +115,7 @@ void DebtEntry::pickParty()
 void DebtEntry::pickHandler()
 {
     EmployeePicker picker(this);
-    connect(&picker, &EmployeePicker::picked, Edit3, &QLineEdit::setText);
+    connect(&picker, &EmployeePicker::picked, handlerEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
@@ -124,7 +124,7 @@ bool DebtEntry::prepareAdd(const QDate &today)
     m_today = today;
     setWindowTitle(m_view.entryAdd);
     setMode(EntryDialog::Mode::Add);
-    DateTimePicker1->setDate(today);
+    dateEdit->setDate(today);
     const auto n = Debts::firstNumber(*DM1, *m_view.side, today);
     // The list shows the debts entered today, in number order, where the new ones go.
     const Debts::Side &side = *m_view.side;
@@ -145,15 +145,15 @@ void DebtEntry::fillFromCurrent()
     Dataset *ds = m_view.side->debtSet(*DM1);
     m_row = ds->currentRowid();
     dh->setText(ds->text(u"dh"_s));
-    DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
+    dateEdit->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QStringList &party = m_view.side->party;
     const QString first = ds->text(party[0]), name = m_view.member ? ds->text(party[1]) : QString();
     const QString qk = ds->text(u"qk"_s), jsr = ds->text(u"jsr"_s), bz = ds->text(u"bz"_s);
-    Edit1->setText(first);   // the lookup may reopen kh, never the debts
-    if (Edit4)
-        Edit4->setText(name);   // the stored name is the one shown
+    partyEdit->setText(first);   // the lookup may reopen kh, never the debts
+    if (memberNameEdit)
+        memberNameEdit->setText(name);   // the stored name is the one shown
     amount->setText(qk);
-    Edit3->setText(jsr);
+    handlerEdit->setText(jsr);
     remark->setText(bz);
 }
 
@@ -163,7 +163,7 @@ void DebtEntry::showEvent(QShowEvent *e)
     if (m_view.member && !isAdd())
         amount->setFocus();
     else
-        Edit1->setFocus();
+        partyEdit->setFocus();
 }
 
 void DebtEntry::save()
@@ -179,23 +179,23 @@ void DebtEntry::save()
         Msg::info(text);
         focus->setFocus();
     };
-    if (Edit1->text().trimmed().isEmpty())
-        return refuse(m_view.partyEmpty, Edit1);
-    if (Edit4 && Edit4->text().trimmed().isEmpty())
-        return refuse(u"会员姓名不可为空！"_s, Edit4);
+    if (partyEdit->text().trimmed().isEmpty())
+        return refuse(m_view.partyEmpty, partyEdit);
+    if (memberNameEdit && memberNameEdit->text().trimmed().isEmpty())
+        return refuse(u"会员姓名不可为空！"_s, memberNameEdit);
     if (a.value.isZero())
         return refuse(m_view.amountZero, amount);
-    if (Edit3->text().trimmed().isEmpty())
-        return refuse(u"经办人不可为空！"_s, Edit3);
+    if (handlerEdit->text().trimmed().isEmpty())
+        return refuse(u"经办人不可为空！"_s, handlerEdit);
 
     Debts::Debt d;
     d.dh = dh->text();
-    d.rq = DateTimePicker1->date();
-    d.party = QStringList{Edit1->text()};
-    if (Edit4)
-        d.party << Edit4->text();
+    d.rq = dateEdit->date();
+    d.party = QStringList{partyEdit->text()};
+    if (memberNameEdit)
+        d.party << memberNameEdit->text();
     d.qk = a.value;
-    d.jsr = Edit3->text();
+    d.jsr = handlerEdit->text();
     d.bz = remark->text();
     d.row = m_row;
     const bool add = isAdd();
@@ -230,12 +230,12 @@ void DebtEntry::save()
         accept();
         return;
     }
-    Edit1->clear();
-    if (Edit4)
-        Edit4->clear();
+    partyEdit->clear();
+    if (memberNameEdit)
+        memberNameEdit->clear();
     remark->clear();
     amount->setText(u"0"_s);
-    Edit1->setFocus();
+    partyEdit->setFocus();
     const auto next = Debts::nextNumber(*m_view.side, d.dh, today);
     if (!next) {
         Msg::warning(Debts::TooManyBills);

@@ -14,15 +14,15 @@ class DebtEntry : public EntryDialog {
 public:
     DebtEntry(const DebtView &view, QWidget *parent = nullptr);
 
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLineEdit *Edit1 = nullptr;   // card number, or the supplier
-    QLineEdit *Edit4 = nullptr;   // member name (receivables only)
-    QLineEdit *amount = nullptr;  // Edit2
-    QLineEdit *Edit3 = nullptr;   // handler
-    QLineEdit *remark = nullptr;  // Edit5 (receivables), Edit4 (payables)
+    QDateEdit *dateEdit = nullptr;
+    QLineEdit *partyEdit = nullptr;   // card number, or the supplier
+    QLineEdit *memberNameEdit = nullptr;   // member name (receivables only)
+    QLineEdit *amount = nullptr;  // object name Edit2
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *remark = nullptr;  // object name Edit5 (receivables) or Edit4 (payables)
     QLineEdit *dh = nullptr;      // the number, hidden
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *pickPartyButton = nullptr;
+    QToolButton *pickHandlerButton = nullptr;
 
     // Add mode: numbers the day's next debt (reopening the debts dataset on today's); false
     // with the warning when the day is full.

@@ -19,8 +19,8 @@ DebtList::DebtList(const DebtView &view, QWidget *parent)
       m_view(view)
 {
     addLegend(Qt::red, u"Shape1"_s, view.legend, u"StaticText1"_s);
-    DBGrid1->setColumns(view.debtColumns);
-    DBGrid1->tintColumns({u"qk"_s});
+    grid->setColumns(view.debtColumns);
+    grid->tintColumns({u"qk"_s});
     redWhen(u"qk"_s, [](const Decimal &v) { return v.isNegative(); });
     setTotalsBar({u"总计"_s, QString(), u"0"_s, QString(), u"默认显示全部数据"_s}, {63, 300, 90, 60, 0});
     resize(792, 473);
@@ -51,7 +51,7 @@ void DebtList::modifyRow()
 
 void DebtList::openQuery()
 {
-    DebtQueryDialog dlg(this, m_view.debtTarget, [this](const Query &c) { query(c); });
+    DebtQueryDialog dlg(this, m_view.party(), [this](const Query &c) { query(c); });
     Modal::run(&dlg);
 }
 

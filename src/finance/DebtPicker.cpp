@@ -27,10 +27,10 @@ DebtPicker::DebtPicker(const DebtView &view, QWidget *parent) : Form(parent, vie
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(view.debtSource());
-    DBGrid1->setColumns(view.pickerColumns);
-    v->addWidget(DBGrid1, 1);
+    grid = new DbGrid(this);
+    grid->setDataSource(view.debtSource());
+    grid->setColumns(view.pickerColumns);
+    v->addWidget(grid, 1);
 
     auto *bottom = new QHBoxLayout;
     for (const DebtView::Search &s : view.searches) {
@@ -57,10 +57,10 @@ DebtPicker::DebtPicker(const DebtView &view, QWidget *parent) : Form(parent, vie
     connect(cha, &QPushButton::clicked, this, [this] { guarded([this] { chaClick(); }); });
     connect(xuan, &QPushButton::clicked, this, [this] { guarded([this] { xuanClick(); }); });
     connect(guan, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
+    connect(grid, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
     setEscapeButton(guan);
     onEnter(searches.last(), [this] { cha->click(); });
-    onEnter(DBGrid1, [this] { xuan->click(); });
+    onEnter(grid, [this] { xuan->click(); });
     resize(732, 473);
 }
 
@@ -85,7 +85,7 @@ void DebtPicker::chaClick()
         ControlsOff off(ds);
         ds->reopen(lines);
     }
-    DBGrid1->setFocus();
+    grid->setFocus();
 }
 
 void DebtPicker::xuanClick()

@@ -21,7 +21,7 @@ class DebtPicker : public Form {
 public:
     DebtPicker(const DebtView &view, QWidget *parent = nullptr);
 
-    DbGrid *DBGrid1 = nullptr;
+    DbGrid *grid = nullptr;
     QList<QLineEdit *> searches;   // Edit1, Edit2 (, Edit3)
     QPushButton *cha = nullptr;
     QPushButton *xuan = nullptr;

@@ -30,7 +30,6 @@ DebtView makeReceivables()
     // The amount is the layout's fifth column.
     v.debtPrintTitles = {{u"QRL3"_s, u"顾客"_s}, {u"QRL5"_s, u"应收款"_s}};
     v.printFields = {{u"QRD3"_s, u"hymc"_s}};
-    v.debtTarget = u"ysfx"_s;
 
     v.entryName = u"TFtjysfx1"_s;
     v.entryAdd = u"新增顾客欠款"_s;
@@ -52,7 +51,6 @@ DebtView makeReceivables()
                       col(u"jsr"_s, u"经办人"_s, 80),            col(u"bz"_s, u"备注"_s, 200)};
     v.repayPrintTitle = u"销售收款明细表"_s;
     v.repayPrintTitles = {{u"QRL3"_s, u"顾客"_s}, {u"QRL5"_s, u"收款"_s}};
-    v.repayTarget = u"skfx"_s;
 
     v.repayEntryName = u"TFtjskfx1"_s;
     v.repayAdd = u"新增顾客还款"_s;
@@ -87,7 +85,6 @@ DebtView makePayables()
                      col(u"ghs"_s, u"厂商"_s, 210),        col(u"qk"_s, u"应付金额"_s, 90, Right),
                      col(u"jsr"_s, u"经办人"_s, 80),       col(u"bz"_s, u"备注"_s, 185)};
     v.debtPrintTitle = u"采购应付明细表"_s;
-    v.debtTarget = u"yffx"_s;
 
     v.entryName = u"TFtjyffx1"_s;
     v.entryAdd = u"新增本店欠款"_s;
@@ -108,7 +105,6 @@ DebtView makePayables()
                       col(u"je"_s, u"付款金额"_s, 90, Right),   col(u"jsr"_s, u"经办人"_s, 80),
                       col(u"bz"_s, u"备注"_s, 200)};
     v.repayPrintTitle = u"采购付款明细表"_s;
-    v.repayTarget = u"fkfx"_s;
 
     v.repayEntryName = u"TFtjfkfx1"_s;
     v.repayAdd = u"新增本店还款"_s;

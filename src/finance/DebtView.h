@@ -6,18 +6,21 @@
 
 namespace Debts { struct Side; }
 
+// Whose debts a window shows: members' (card number and name) or suppliers'.
+enum class DebtParty { Member, Supplier };
+
 // What the receivables and payables windows call things: one set of texts, columns and
 // tags per side, so that the debt and repayment windows exist once.
 struct DebtView {
     const Debts::Side *side = nullptr;
     bool member = false;   // the party is a member (card number and name), not a supplier
+    DebtParty party() const { return member ? DebtParty::Member : DebtParty::Supplier; }
 
     // The debts list.
     QString listName, listCaption, legend;
     QList<DbGrid::Column> debtColumns;
     QString debtPrintTitle;
     QMap<QString, QString> debtPrintTitles, printFields;   // where the shared layout differs
-    QString debtTarget;    // the debt query dialog's target ("ysfx")
 
     // The debt entry dialog.
     QString entryName, entryAdd, entryModify;
@@ -30,7 +33,6 @@ struct DebtView {
     QList<DbGrid::Column> repayColumns;
     QString repayPrintTitle;
     QMap<QString, QString> repayPrintTitles;
-    QString repayTarget;   // "skfx"
 
     // The repayment entry dialog.
     QString repayEntryName, repayAdd, repayModify;

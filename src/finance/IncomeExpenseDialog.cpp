@@ -24,60 +24,60 @@ using namespace Qt::StringLiterals;
 IncomeExpenseDialog::IncomeExpenseDialog(QWidget *parent) : EntryDialog(parent, u"TFtjszfx1"_s)
 {
     QGridLayout *g = fields();
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
+    dateEdit = DatePair::picker(this, u"DateTimePicker1"_s);
     g->addWidget(new QLabel(u"日期"_s, this), 0, 0, Qt::AlignRight);
-    g->addWidget(DateTimePicker1, 0, 1);
-    Edit1 = addEdit(u"经办人"_s, u"Edit1"_s, 1);
-    makeReadOnly(Edit1);
-    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择员工"_s);
-    g->addWidget(SpeedButton1, 1, 2);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({IncomeExpense::Income, IncomeExpense::Expense});
+    g->addWidget(dateEdit, 0, 1);
+    handlerEdit = addEdit(u"经办人"_s, u"Edit1"_s, 1);
+    makeReadOnly(handlerEdit);
+    pickHandlerButton = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择员工"_s);
+    g->addWidget(pickHandlerButton, 1, 2);
+    kindCombo = new QComboBox(this);
+    kindCombo->setObjectName(u"ComboBox1"_s);
+    kindCombo->addItems({IncomeExpense::Income, IncomeExpense::Expense});
     g->addWidget(new QLabel(u"收支类别"_s, this), 2, 0, Qt::AlignRight);
-    g->addWidget(ComboBox1, 2, 1);
-    Edit2 = addEdit(u"收支项目"_s, u"Edit2"_s, 3);
-    SpeedButton2 = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择收支项目"_s);
-    g->addWidget(SpeedButton2, 3, 2);
-    Edit3 = addEdit(u"收支金额"_s, u"Edit3"_s, 4);
-    Edit3->setText(u"0"_s);
-    Edit3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NumberEdit::attach(Edit3, false, u"0.00"_s);
-    Edit4 = addEdit(u"备注说明"_s, u"Edit4"_s, 5);
+    g->addWidget(kindCombo, 2, 1);
+    itemEdit = addEdit(u"收支项目"_s, u"Edit2"_s, 3);
+    pickItemButton = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择收支项目"_s);
+    g->addWidget(pickItemButton, 3, 2);
+    amountEdit = addEdit(u"收支金额"_s, u"Edit3"_s, 4);
+    amountEdit->setText(u"0"_s);
+    amountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NumberEdit::attach(amountEdit, false, u"0.00"_s);
+    remarkEdit = addEdit(u"备注说明"_s, u"Edit4"_s, 5);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickItem(); }); });
-    onDoubleClick(Edit1, [this] { pickHandler(); });
-    onDoubleClick(Edit2, [this] { pickItem(); });
-    onEnter(Edit1, [this] {
-        if (Edit1->text().trimmed().isEmpty())
+    connect(pickHandlerButton, &QToolButton::clicked, this, [this] { guarded([this] { pickHandler(); }); });
+    connect(pickItemButton, &QToolButton::clicked, this, [this] { guarded([this] { pickItem(); }); });
+    onDoubleClick(handlerEdit, [this] { pickHandler(); });
+    onDoubleClick(itemEdit, [this] { pickItem(); });
+    onEnter(handlerEdit, [this] {
+        if (handlerEdit->text().trimmed().isEmpty())
             pickHandler();
         else
-            ComboBox1->setFocus();
+            kindCombo->setFocus();
     });
-    onEnter(Edit2, [this] {
-        if (Edit2->text().trimmed().isEmpty())
+    onEnter(itemEdit, [this] {
+        if (itemEdit->text().trimmed().isEmpty())
             pickItem();
         else
-            Edit3->setFocus();
+            amountEdit->setFocus();
     });
-    onEnter(Edit4, [this] { BitBtn1->click(); });
-    onEnter(DateTimePicker1, [this] { focusNextChild(); });
-    DateTimePicker1->setDate(QDate::currentDate());
+    onEnter(remarkEdit, [this] { saveButton->click(); });
+    onEnter(dateEdit, [this] { focusNextChild(); });
+    dateEdit->setDate(QDate::currentDate());
     setFixedSize(sizeHint().expandedTo(QSize(392, 283)));
 }
 
 void IncomeExpenseDialog::pickHandler()
 {
     EmployeePicker picker(this);
-    connect(&picker, &EmployeePicker::picked, Edit1, &QLineEdit::setText);
+    connect(&picker, &EmployeePicker::picked, handlerEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
 void IncomeExpenseDialog::pickItem()
 {
     IncomeExpenseItemsDialog items(this);
-    connect(&items, &IncomeExpenseItemsDialog::chosen, Edit2, &QLineEdit::setText);
+    connect(&items, &IncomeExpenseItemsDialog::chosen, itemEdit, &QLineEdit::setText);
     Modal::run(&items);
 }
 
@@ -85,8 +85,8 @@ void IncomeExpenseDialog::prepareAdd()
 {
     setWindowTitle(u"新增其他收支"_s);
     setMode(EntryDialog::Mode::Add);
-    DateTimePicker1->setDate(QDate::currentDate());
-    ComboBox1->setCurrentText(IncomeExpense::Expense);
+    dateEdit->setDate(QDate::currentDate());
+    kindCombo->setCurrentText(IncomeExpense::Expense);
 }
 
 void IncomeExpenseDialog::fillFromCurrent()
@@ -95,45 +95,45 @@ void IncomeExpenseDialog::fillFromCurrent()
     setMode(EntryDialog::Mode::Modify);
     const Dataset *ds = DM1->incomeExpenses;
     m_row = ds->currentRowid();
-    DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
+    dateEdit->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString lb = ds->text(u"lb"_s).trimmed();
-    ComboBox1->setCurrentText(lb);
-    Edit1->setText(ds->text(u"jsr"_s));
-    Edit2->setText(ds->text(u"xm"_s));
-    Edit3->setText(ds->text(lb == IncomeExpense::Income ? u"se"_s : u"ze"_s));
-    Edit4->setText(ds->text(u"bz"_s));
+    kindCombo->setCurrentText(lb);
+    handlerEdit->setText(ds->text(u"jsr"_s));
+    itemEdit->setText(ds->text(u"xm"_s));
+    amountEdit->setText(ds->text(lb == IncomeExpense::Income ? u"se"_s : u"ze"_s));
+    remarkEdit->setText(ds->text(u"bz"_s));
 }
 
 void IncomeExpenseDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
-    Edit1->setFocus();
+    handlerEdit->setFocus();
 }
 
 void IncomeExpenseDialog::save()
 {
-    const Amount a = Amount::normalise(Edit3->text(), u"收支金额"_s, false);
+    const Amount a = Amount::normalise(amountEdit->text(), u"收支金额"_s, false);
     if (!a.ok) {
         Msg::warning(a.message);
-        Edit3->setFocus();
+        amountEdit->setFocus();
         return;
     }
-    Edit3->setText(a.text);
+    amountEdit->setText(a.text);
     auto refuse = [](const QString &text, QWidget *focus) {
         Msg::info(text);
         focus->setFocus();
     };
-    if (Edit1->text().trimmed().isEmpty())
-        return refuse(u"经办人不可为空！"_s, Edit1);
-    if (ComboBox1->currentText().trimmed().isEmpty())
-        return refuse(u"类别不可为空！"_s, ComboBox1);
-    if (Edit2->text().trimmed().isEmpty())
-        return refuse(u"项目不可为空！"_s, Edit2);
+    if (handlerEdit->text().trimmed().isEmpty())
+        return refuse(u"经办人不可为空！"_s, handlerEdit);
+    if (kindCombo->currentText().trimmed().isEmpty())
+        return refuse(u"类别不可为空！"_s, kindCombo);
+    if (itemEdit->text().trimmed().isEmpty())
+        return refuse(u"项目不可为空！"_s, itemEdit);
     if (a.value.isZero())
-        return refuse(u"金额不可为零！"_s, Edit3);
+        return refuse(u"金额不可为零！"_s, amountEdit);
 
-    const IncomeExpense::Entry entry{DateTimePicker1->date(), ComboBox1->currentText().trimmed(), Edit2->text(),
-                                     Edit1->text(), Edit4->text(), a.value, m_row};
+    const IncomeExpense::Entry entry{dateEdit->date(), kindCombo->currentText().trimmed(), itemEdit->text(),
+                                     handlerEdit->text(), remarkEdit->text(), a.value, m_row};
     const bool add = isAdd();
     const qint64 row = IncomeExpense::save(*DM1, add ? IncomeExpense::Mode::New : IncomeExpense::Mode::Modify, entry);
     // The list follows the row saved (when its statement selects it).
@@ -147,8 +147,8 @@ void IncomeExpenseDialog::save()
         accept();
         return;
     }
-    Edit2->setFocus();
-    Edit2->clear();
-    Edit4->clear();
-    Edit3->setText(u"0"_s);
+    itemEdit->setFocus();
+    itemEdit->clear();
+    remarkEdit->clear();
+    amountEdit->setText(u"0"_s);
 }

@@ -13,14 +13,14 @@ class IncomeExpenseDialog : public EntryDialog {
 public:
     explicit IncomeExpenseDialog(QWidget *parent = nullptr);
 
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLineEdit *Edit1 = nullptr;   // handler
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit2 = nullptr;   // item
-    QLineEdit *Edit3 = nullptr;   // amount
-    QLineEdit *Edit4 = nullptr;   // remark
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
+    QDateEdit *dateEdit = nullptr;
+    QLineEdit *handlerEdit = nullptr;
+    QComboBox *kindCombo = nullptr;
+    QLineEdit *itemEdit = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLineEdit *remarkEdit = nullptr;
+    QToolButton *pickHandlerButton = nullptr;
+    QToolButton *pickItemButton = nullptr;
 
     void prepareAdd();
     // Modify mode: from incomeExpenses's current row.

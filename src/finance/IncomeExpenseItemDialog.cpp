@@ -17,29 +17,29 @@ IncomeExpenseItemDialog::IncomeExpenseItemDialog(QWidget *parent) : Form(parent,
 {
     setWindowTitle(u"新增收支项目"_s);
     auto *g = new QGridLayout(this);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({IncomeExpense::Income, IncomeExpense::Expense});
+    kindCombo = new QComboBox(this);
+    kindCombo->setObjectName(u"ComboBox1"_s);
+    kindCombo->addItems({IncomeExpense::Income, IncomeExpense::Expense});
     g->addWidget(new QLabel(u"类别"_s, this), 0, 0, Qt::AlignRight);
-    g->addWidget(ComboBox1, 0, 1);
-    Edit1 = Build::labelledEdit(g, 1, 0, u"项目"_s, u"Edit1"_s);
-    BitBtn1 = new QPushButton(u"保存"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(u"关闭"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    BitBtn2->setAutoDefault(false);
+    g->addWidget(kindCombo, 0, 1);
+    itemEdit = Build::labelledEdit(g, 1, 0, u"项目"_s, u"Edit1"_s);
+    saveButton = new QPushButton(u"保存"_s, this);
+    saveButton->setObjectName(u"BitBtn1"_s);
+    saveButton->setAutoDefault(false);
+    closeButton = new QPushButton(u"关闭"_s, this);
+    closeButton->setObjectName(u"BitBtn2"_s);
+    closeButton->setAutoDefault(false);
     auto *b = new QHBoxLayout;
     b->addStretch(1);
-    b->addWidget(BitBtn1);
-    b->addWidget(BitBtn2);
+    b->addWidget(saveButton);
+    b->addWidget(closeButton);
     b->addStretch(1);
     g->addLayout(b, 2, 0, 1, 2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn2);
-    onEnter(ComboBox1, [this] { Edit1->setFocus(); });
-    onEnter(Edit1, [this] { BitBtn1->click(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(closeButton);
+    onEnter(kindCombo, [this] { itemEdit->setFocus(); });
+    onEnter(itemEdit, [this] { saveButton->click(); });
     setFixedSize(sizeHint().expandedTo(QSize(342, 173)));
 }
 
@@ -48,22 +48,22 @@ void IncomeExpenseItemDialog::showEvent(QShowEvent *e)
     Form::showEvent(e);
     if (e->spontaneous())
         return;
-    ComboBox1->setCurrentIndex(0);
-    Edit1->clear();
-    Edit1->setFocus();
+    kindCombo->setCurrentIndex(0);
+    itemEdit->clear();
+    itemEdit->setFocus();
 }
 
 void IncomeExpenseItemDialog::save()
 {
-    const QString lb = ComboBox1->currentText().trimmed(), xm = Edit1->text().trimmed();
+    const QString lb = kindCombo->currentText().trimmed(), xm = itemEdit->text().trimmed();
     if (lb.isEmpty()) {
         Msg::info(u"类别不可为空！"_s);
-        ComboBox1->setFocus();
+        kindCombo->setFocus();
         return;
     }
     if (xm.isEmpty()) {
         Msg::info(u"项目不可为空！"_s);
-        Edit1->setFocus();
+        itemEdit->setFocus();
         return;
     }
     qint64 added = 0;
@@ -79,9 +79,9 @@ void IncomeExpenseItemDialog::save()
     }
     if (!added) {
         Msg::warning(u"项目不可重复！"_s);
-        Edit1->setFocus();
+        itemEdit->setFocus();
         return;
     }
-    Edit1->clear();
-    Edit1->setFocus();
+    itemEdit->clear();
+    itemEdit->setFocus();
 }

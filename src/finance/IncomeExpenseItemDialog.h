@@ -11,10 +11,10 @@ class IncomeExpenseItemDialog : public Form {
 public:
     explicit IncomeExpenseItemDialog(QWidget *parent = nullptr);
 
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QComboBox *kindCombo = nullptr;
+    QLineEdit *itemEdit = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -21,11 +21,11 @@ IncomeExpenseItemsDialog::IncomeExpenseItemsDialog(QWidget *parent) : Form(paren
     setPalette(pal);
     setAutoFillBackground(true);
     auto *v = new QVBoxLayout(this);
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(DM1->incomeExpenseItemsModel);
-    DBGrid1->addColumn(u"lb"_s, u"类别"_s, 59, Qt::AlignCenter);
-    DBGrid1->addColumn(u"xm"_s, u"收支项目"_s, 200);
-    v->addWidget(DBGrid1, 1);
+    grid = new DbGrid(this);
+    grid->setDataSource(DM1->incomeExpenseItemsModel);
+    grid->addColumn(u"lb"_s, u"类别"_s, 59, Qt::AlignCenter);
+    grid->addColumn(u"xm"_s, u"收支项目"_s, 200);
+    v->addWidget(grid, 1);
     auto *b = new QHBoxLayout;
     auto button = [&](const QString &name, const QString &text) {
         auto *p = new QPushButton(text, this);
@@ -44,8 +44,8 @@ IncomeExpenseItemsDialog::IncomeExpenseItemsDialog(QWidget *parent) : Form(paren
     connect(chu, &QPushButton::clicked, this, [this] { guarded([this] { chuClick(); }); });
     connect(xuan, &QPushButton::clicked, this, [this] { guarded([this] { xuanClick(); }); });
     connect(guan, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
-    onEnter(DBGrid1, [this] { xuan->click(); });
+    connect(grid, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
+    onEnter(grid, [this] { xuan->click(); });
     setEscapeButton(guan);
     resize(292, 453);
 }

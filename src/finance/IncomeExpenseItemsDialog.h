@@ -10,7 +10,7 @@ class IncomeExpenseItemsDialog : public Form {
 public:
     explicit IncomeExpenseItemsDialog(QWidget *parent = nullptr);
 
-    DbGrid *DBGrid1 = nullptr;
+    DbGrid *grid = nullptr;
     QPushButton *xin = nullptr;
     QPushButton *chu = nullptr;
     QPushButton *guan = nullptr;

@@ -9,8 +9,8 @@ class IncomeExpenseQueryDialog : public DocumentListQuery {
 public:
     explicit IncomeExpenseQueryDialog(DocumentList *list);
 
-    QLineEdit *Edit1 = nullptr;   // item
-    QLineEdit *Edit2 = nullptr;   // employee
+    QLineEdit *itemEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;
 
     Query conditions() const override;
 };

@@ -20,14 +20,14 @@ IncomeExpenseWindow::IncomeExpenseWindow(QWidget *parent)
     addLegend(Qt::red, u"Shape1"_s, u"其他支出费用"_s, u"StaticText1"_s);
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"rq"_s, u"日期"_s, 90, centre);
-    DBGrid1->addColumn(u"lb"_s, u"类别"_s, 60, centre);
-    DBGrid1->addColumn(u"xm"_s, u"项目"_s, 200);
-    DBGrid1->addColumn(u"se"_s, u"收入额"_s, 90, right);
-    DBGrid1->addColumn(u"ze"_s, u"支出额"_s, 90, right);
-    DBGrid1->addColumn(u"jsr"_s, u"经办人"_s, 80);
-    DBGrid1->addColumn(u"bz"_s, u"备注"_s, 143);
-    DBGrid1->tintColumns({u"se"_s, u"ze"_s});
+    grid->addColumn(u"rq"_s, u"日期"_s, 90, centre);
+    grid->addColumn(u"lb"_s, u"类别"_s, 60, centre);
+    grid->addColumn(u"xm"_s, u"项目"_s, 200);
+    grid->addColumn(u"se"_s, u"收入额"_s, 90, right);
+    grid->addColumn(u"ze"_s, u"支出额"_s, 90, right);
+    grid->addColumn(u"jsr"_s, u"经办人"_s, 80);
+    grid->addColumn(u"bz"_s, u"备注"_s, 143);
+    grid->tintColumns({u"se"_s, u"ze"_s});
     redWhen(u"ze"_s, [](const Decimal &v) { return v > Decimal(); });
     setTotalsBar({u"总计"_s, QString(), u"0"_s, u"0"_s, u"0"_s, QString(), u"默认显示当天数据"_s},
                  {63, 200, 90, 90, 90, 40, 0});

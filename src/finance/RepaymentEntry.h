@@ -13,16 +13,16 @@ class RepaymentEntry : public EntryDialog {
 public:
     RepaymentEntry(const DebtView &view, QWidget *parent = nullptr);
 
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLineEdit *Edit1 = nullptr;   // card number, or the supplier
-    QLineEdit *Edit7 = nullptr;   // member name (customer repayments only)
-    QLineEdit *Edit2 = nullptr;   // the debt's number
-    QLineEdit *Edit3 = nullptr;   // still owed
-    QLineEdit *Edit4 = nullptr;   // this payment
-    QLineEdit *Edit5 = nullptr;   // handler
-    QLineEdit *Edit6 = nullptr;   // remark
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
+    QDateEdit *dateEdit = nullptr;
+    QLineEdit *payerEdit = nullptr;   // card number, or the supplier
+    QLineEdit *memberNameEdit = nullptr;   // member name (customer repayments only)
+    QLineEdit *debtNumberEdit = nullptr;
+    QLineEdit *owedEdit = nullptr;   // still owed
+    QLineEdit *paymentEdit = nullptr;   // this payment
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *remarkEdit = nullptr;
+    QToolButton *pickDebtButton = nullptr;
+    QToolButton *pickHandlerButton = nullptr;
 
     void prepareAdd();
     // Modify mode: from the repayments dataset's current row.

@@ -17,8 +17,8 @@ RepaymentList::RepaymentList(const DebtView &view, QWidget *parent)
       m_view(view)
 {
     addLegend(Qt::red, u"Shape1"_s, view.repayLegend, u"StaticText1"_s);
-    DBGrid1->setColumns(view.repayColumns);
-    DBGrid1->tintColumns({u"je"_s});
+    grid->setColumns(view.repayColumns);
+    grid->tintColumns({u"je"_s});
     redWhen(u"je"_s, [](const Decimal &v) { return v.isNegative(); });
     setTotalsBar({u"总计"_s, QString(), u"0"_s, QString(), u"默认显示当天数据"_s}, {63, 300, 90, 60, 0});
     resize(792, 473);
@@ -50,7 +50,7 @@ void RepaymentList::unauditRow()
 
 void RepaymentList::openQuery()
 {
-    RepaymentQueryDialog dlg(this, m_view.repayTarget);
+    RepaymentQueryDialog dlg(this, m_view.party());
     Modal::run(&dlg);
 }
 

@@ -36,10 +36,10 @@ BirthdayReminderWindow::BirthdayReminderWindow(QWidget *parent)
     SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); });
     SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(DBGrid1); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::Reminder);
+    PartyColumns::members(grid, PartyColumns::MemberGrid::Reminder);
     setStatusPanels({u"记录数："_s, u"0"_s, QString(), u"默认显示后天生日的会员"_s});
     setCloseButton(SB100);
 }

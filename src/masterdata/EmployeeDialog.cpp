@@ -37,7 +37,7 @@ EmployeeDialog::EmployeeDialog(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"
     Edit8 = addEdit(u"备注说明"_s, u"Edit8"_s);
     setTabOrder(Edit1, ComboBox1);
     setTabOrder(ComboBox1, Edit2);
-    onEnter(Edit8, [this] { BitBtn1->click(); });
+    onEnter(Edit8, [this] { saveButton->click(); });
     fieldMap()
         .text(u"xm"_s, Edit1)
         .combo(u"xb"_s, ComboBox1)

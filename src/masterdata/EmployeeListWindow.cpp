@@ -23,10 +23,10 @@ EmployeeListWindow::EmployeeListWindow(QWidget *parent) : ListWindow(u"TFyg1"_s,
     SB66 = addTool(u"SB66"_s, u"新增"_s, [this] { EmployeeDialog::addEmployees(this); });
     SB77 = addTool(u"SB77"_s, u"修改"_s, [this] { SB77Click(); });
     SB88 = addTool(u"SB88"_s, u"删除"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    PartyColumns::employees(DBGrid1);
+    PartyColumns::employees(grid);
     N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB88->click(); });
     setStatusPanels({u"记录数："_s, u"0"_s, QString()});
     setCloseButton(SB100);

@@ -13,7 +13,7 @@ EmployeePicker::EmployeePicker(QWidget *parent)
 {
     Edit1 = panel->search1;
     Edit2 = panel->search2;
-    PartyColumns::employees(DBGrid1);
+    PartyColumns::employees(grid);
 }
 
 Query EmployeePicker::statement() const

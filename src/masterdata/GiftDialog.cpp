@@ -40,7 +40,7 @@ GiftDialog::GiftDialog(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
         else
             Edit4->setFocus();
     });
-    onEnter(Edit6, [this] { BitBtn1->click(); });
+    onEnter(Edit6, [this] { saveButton->click(); });
     fieldMap()
         .text(u"ppgg"_s, Edit1)
         .text(u"txm"_s, Edit2)

@@ -34,26 +34,21 @@ GiftListWindow::GiftListWindow(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠�
         Modal::run(&dlg);
     });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    Shape1 = new QFrame;
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFixedSize(14, 14);
-    Shape1->setStyleSheet(u"background: red; border: 1px solid black;"_s);
-    addToPanel(Shape1);
-    addToPanel(new QLabel(u"数量＜＝0：不正常库存"_s));
+    addLegend(Qt::red, u"Shape1"_s, u"数量＜＝0：不正常库存"_s, QString(), &Shape1);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, centre);
-    DBGrid1->addColumn(u"ppgg"_s, u"赠品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 52, centre);
-    DBGrid1->addColumn(u"sl"_s, u"库存数量"_s, 80, right);
-    DBGrid1->addColumn(u"jg"_s, u"库存单价"_s, 80, right);
-    DBGrid1->addColumn(u"je"_s, u"库存金额"_s, 100, right);
-    DBGrid1->addColumn(u"jfjs"_s, u"所需积分"_s, 100, right);
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    grid->addColumn(u"txm"_s, u"编码"_s, 110, centre);
+    grid->addColumn(u"ppgg"_s, u"赠品名称"_s, 230);
+    grid->addColumn(u"dw"_s, u"单位"_s, 52, centre);
+    grid->addColumn(u"sl"_s, u"库存数量"_s, 80, right);
+    grid->addColumn(u"jg"_s, u"库存单价"_s, 80, right);
+    grid->addColumn(u"je"_s, u"库存金额"_s, 100, right);
+    grid->addColumn(u"jfjs"_s, u"所需积分"_s, 100, right);
+    grid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))) <= Decimal();
     });
 

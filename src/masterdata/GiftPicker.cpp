@@ -14,11 +14,11 @@ GiftPicker::GiftPicker(QWidget *parent)
     Edit1 = panel->search1;
     Edit2 = panel->search2;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
-    DBGrid1->addColumn(u"ppgg"_s, u"赠品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 52, Qt::AlignCenter);
-    DBGrid1->addColumn(u"sl"_s, u"库存数量"_s, 80, right);
-    DBGrid1->addColumn(u"jfjs"_s, u"所需积分"_s, 80, right);
+    grid->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
+    grid->addColumn(u"ppgg"_s, u"赠品名称"_s, 230);
+    grid->addColumn(u"dw"_s, u"单位"_s, 52, Qt::AlignCenter);
+    grid->addColumn(u"sl"_s, u"库存数量"_s, 80, right);
+    grid->addColumn(u"jfjs"_s, u"所需积分"_s, 80, right);
 }
 
 Query GiftPicker::statement() const

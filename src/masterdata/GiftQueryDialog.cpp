@@ -16,7 +16,7 @@ GiftQueryDialog::GiftQueryDialog(GiftListWindow *list) : QueryDialog(list, u"TFc
     ComboBox1 = StockChoice::make(this);
     addField(u"库存数量"_s, ComboBox1);
     onEnter(Edit2, [this] { ComboBox1->setFocus(); });
-    onEnter(ComboBox1, [this] { BitBtn1->click(); });
+    onEnter(ComboBox1, [this] { queryButton->click(); });
 }
 
 void GiftQueryDialog::showEvent(QShowEvent *e)

@@ -70,7 +70,7 @@ GoodsDialog::GoodsDialog(QWidget *parent) : EntryDialog(parent, u"TFtjsp1"_s)
         else
             Edit5->setFocus();
     });
-    onEnter(Edit13, [this] { BitBtn1->click(); });
+    onEnter(Edit13, [this] { saveButton->click(); });
     CodeField::keepNone(Edit3);   // a goods without a code carries "无"
     connect(Edit13, &QLineEdit::textChanged, Image1, &GoodsPicture::load);
 

@@ -31,17 +31,7 @@ const QString NoDiscount = u"不打折"_s;
 GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商品资料"_s, DM1->goods, DM1->goodsModel, parent)
 {
     goodsListWindow = this;
-    // The legend of the red rows.
-    auto *legend = new QWidget;
-    auto *lh = new QHBoxLayout(legend);
-    lh->setContentsMargins(0, 0, 8, 0);
-    auto *shape = new QLabel(legend);
-    shape->setObjectName(u"Shape1"_s);
-    shape->setFixedSize(12, 12);
-    shape->setStyleSheet(u"background: red;"_s);
-    lh->addWidget(shape);
-    lh->addWidget(new QLabel(u"不打折商品"_s, legend));
-    addToPanel(legend);
+    addLegend(Qt::red, u"Shape1"_s, u"不打折商品"_s, QString());   // the red rows
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
     SB33 = addTool(u"SB33"_s, u"导入"_s,
@@ -50,7 +40,7 @@ GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商
     SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
-    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forGoods(this, DBGrid1); });
+    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forGoods(this, grid); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
     SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
@@ -62,41 +52,30 @@ GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, centre);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 62, centre);
-    DBGrid1->addColumn(u"jj"_s, u"采购单价"_s, 70, right);
-    DBGrid1->addColumn(u"xj"_s, u"销售单价"_s, 70, right);
-    DBGrid1->addColumn(u"kcsl"_s, u"库存数量"_s, 70, right);
-    DBGrid1->addColumn(u"kcjg"_s, u"库存单价"_s, 80, right);
-    DBGrid1->addColumn(u"kcje"_s, u"库存金额"_s, 80, right);
-    DBGrid1->addColumn(u"slt"_s, u"数量提成"_s, 70, right);
-    DBGrid1->addColumn(u"jet"_s, u"金额提成"_s, 70, right);
-    DBGrid1->addColumn(u"jfjs"_s, u"积分基数"_s, 70, right);
-    DBGrid1->addColumn(u"ms"_s, u"商品描述"_s, 200);
-    DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    DBGrid1->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
-    DBGrid1->addColumn(u"lb"_s, u"类别"_s, 130);
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    grid->addColumn(u"txm"_s, u"编码"_s, 110, centre);
+    grid->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
+    grid->addColumn(u"dw"_s, u"单位"_s, 62, centre);
+    grid->addColumn(u"jj"_s, u"采购单价"_s, 70, right);
+    grid->addColumn(u"xj"_s, u"销售单价"_s, 70, right);
+    grid->addColumn(u"kcsl"_s, u"库存数量"_s, 70, right);
+    grid->addColumn(u"kcjg"_s, u"库存单价"_s, 80, right);
+    grid->addColumn(u"kcje"_s, u"库存金额"_s, 80, right);
+    grid->addColumn(u"slt"_s, u"数量提成"_s, 70, right);
+    grid->addColumn(u"jet"_s, u"金额提成"_s, 70, right);
+    grid->addColumn(u"jfjs"_s, u"积分基数"_s, 70, right);
+    grid->addColumn(u"ms"_s, u"商品描述"_s, 200);
+    grid->addColumn(u"bz"_s, u"备注"_s, 200);
+    grid->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
+    grid->addColumn(u"lb"_s, u"类别"_s, 130);
+    grid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toText(ds->valueAt(row, ds->fieldIndex(u"ztbj"_s))) == NoDiscount;
     });
     // Labels print for the rows selected (Ctrl, Shift) as well as for every row shown.
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    N2 = PopupMenu1->addAction(u"删除"_s);
-    N2->setObjectName(u"N2"_s);
-    N3 = PopupMenu1->addAction(u"改标记：不打折"_s);
-    N3->setObjectName(u"N3"_s);
-    N4 = PopupMenu1->addAction(u"改标记：打折"_s);
-    N4->setObjectName(u"N4"_s);
-    connect(N2, &QAction::triggered, SB66, &QToolButton::click);
-    connect(N3, &QAction::triggered, this, [this] { Form::guarded([this] { N3Click(); }); });
-    connect(N4, &QAction::triggered, this, [this] { Form::guarded([this] { N4Click(); }); });
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    N3 = addPopupItem(u"N3"_s, u"改标记：不打折"_s, [this] { N3Click(); });
+    N4 = addPopupItem(u"N4"_s, u"改标记：打折"_s, [this] { N4Click(); });
 
     setStatusPanels({u"记录数："_s, u"0"_s, QString()}, {80, 80, 0});
     setCloseButton(SB100);
@@ -166,7 +145,7 @@ void GoodsListWindow::SB88Click()
     printList(goodsListLayout, {.dataset = dataset()});
 }
 
-void GoodsListWindow::SB99Click() { exportList(DBGrid1); }
+void GoodsListWindow::SB99Click() { exportList(grid); }
 
 void GoodsListWindow::N3Click()
 {

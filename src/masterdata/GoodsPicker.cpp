@@ -26,24 +26,24 @@ GoodsPicker::GoodsPicker(QWidget *parent)
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, centre);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 43, centre);
-    DBGrid1->addColumn(u"kcsl"_s, u"库存数量"_s, 70, right);
-    DBGrid1->addColumn(u"jj"_s, u"采购单价"_s, 70, right);
-    DBGrid1->addColumn(u"kcjg"_s, u"库存单价"_s, 70, right);
-    DBGrid1->addColumn(u"ms"_s, u"商品描述"_s, 200);
-    DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    DBGrid1->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
-    DBGrid1->addColumn(u"lb"_s, u"类别"_s, 130);
+    grid->addColumn(u"txm"_s, u"编码"_s, 110, centre);
+    grid->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
+    grid->addColumn(u"dw"_s, u"单位"_s, 43, centre);
+    grid->addColumn(u"kcsl"_s, u"库存数量"_s, 70, right);
+    grid->addColumn(u"jj"_s, u"采购单价"_s, 70, right);
+    grid->addColumn(u"kcjg"_s, u"库存单价"_s, 70, right);
+    grid->addColumn(u"ms"_s, u"商品描述"_s, 200);
+    grid->addColumn(u"bz"_s, u"备注"_s, 200);
+    grid->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
+    grid->addColumn(u"lb"_s, u"类别"_s, 130);
 
     TreeView1->Treerefresh();
 }
 
 void GoodsPicker::setColumnVisible(int position, bool visible)
 {
-    if (position >= 0 && position < DBGrid1->columns().size())
-        DBGrid1->setColumnVisible(DBGrid1->columns().at(position).field, visible);
+    if (position >= 0 && position < grid->columns().size())
+        grid->setColumnVisible(grid->columns().at(position).field, visible);
 }
 
 Query GoodsPicker::statement() const { return GoodsSearch::statement(Edit2->text(), Edit3->text()); }
@@ -51,7 +51,7 @@ Query GoodsPicker::statement() const { return GoodsSearch::statement(Edit2->text
 void GoodsPicker::TreeView1Click(QTreeWidgetItem *node)
 {
     GoodsSearch::categoryClick(panel, node);
-    DBGrid1->setFocus();
+    grid->setFocus();
 }
 
 void GoodsPicker::select()

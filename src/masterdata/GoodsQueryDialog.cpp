@@ -21,7 +21,7 @@ GoodsQueryDialog::GoodsQueryDialog(GoodsRows rows, QWidget *parent) : QueryDialo
     Edit3 = addEdit(u"商品类别"_s, u"Edit3"_s);
     ComboBox1 = StockChoice::make(this);
     addField(u"库存"_s, ComboBox1);
-    onEnter(ComboBox1, [this] { BitBtn1->click(); });
+    onEnter(ComboBox1, [this] { queryButton->click(); });
 }
 
 void GoodsQueryDialog::showEvent(QShowEvent *e)

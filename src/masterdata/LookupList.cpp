@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
+#include "ui/GridPopup.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"
 #include <QGridLayout>
@@ -44,17 +45,8 @@ LookupList::LookupList(QWidget *parent, const LookupKind &kind)
     v->addWidget(DBGrid1, 1);
 
     if (kind.modify) {
-        PopupMenu1 = new QMenu(this);
-        PopupMenu1->setObjectName(u"PopupMenu1"_s);
-        N1 = PopupMenu1->addAction(u"修改"_s);
-        N1->setObjectName(u"N1"_s);
-        N2 = PopupMenu1->addAction(u"删除"_s);
-        N2->setObjectName(u"N2"_s);
-        connect(N1, &QAction::triggered, this, [this] { guarded([this] { N1Click(); }); });
-        connect(N2, &QAction::triggered, chu, &QPushButton::click);
-        DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+        N1 = GridPopup::addItem(this, PopupMenu1, DBGrid1, u"N1"_s, u"修改"_s, [this] { N1Click(); });
+        N2 = GridPopup::addItem(this, PopupMenu1, DBGrid1, u"N2"_s, u"删除"_s, [this] { chu->click(); });
     }
 
     setEscapeButton(guan);
@@ -136,7 +128,7 @@ LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(
     Edit1 = addEdit(kind.label, u"Edit1"_s);
     Label1 = labelOf(Edit1);
     Label1->setObjectName(u"Label1"_s);
-    onEnter(Edit1, [this] { BitBtn1->click(); });
+    onEnter(Edit1, [this] { saveButton->click(); });
     fieldMap().text(kind.column, Edit1);
 }
 

@@ -66,7 +66,7 @@ MemberLevelDialog::MemberLevelDialog(QWidget *parent) : LookupEntry(parent, Memb
     NumberEdit::attach(Edit2, false, u"1"_s);
     fields()->addWidget(new QLabel(u"格式：八折写成0.8"_s, this), fields()->rowCount(), 1);
     onEnter(Edit1, [this] { Edit2->setFocus(); });
-    onEnter(Edit2, [this] { BitBtn1->click(); });
+    onEnter(Edit2, [this] { saveButton->click(); });
     fieldMap().number(u"zk"_s, Edit2);
 }
 

@@ -45,8 +45,8 @@ MemberListWindow::MemberListWindow(QWidget *parent) : ListWindow(u"TFkh1"_s, u"�
 
     addLegend(Qt::red, u"Shape1"_s, u"不可用会员"_s, u"StaticText1"_s, &Shape1);
 
-    PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::List);
-    PartyColumns::redUnusable(DBGrid1);
+    PartyColumns::members(grid, PartyColumns::MemberGrid::List);
+    PartyColumns::redUnusable(grid);
     N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
     N3 = addPopupItem(u"N3"_s, u"改标记：不可用"_s, [this] { setFlag(Unusable); });
     N4 = addPopupItem(u"N4"_s, u"改标记：可用"_s, [this] { setFlag(Usable); });
@@ -102,7 +102,7 @@ void MemberListWindow::SB77Click()
 
 void MemberListWindow::SB88Click() { printList(memberListLayout, {.dataset = dataset()}); }
 
-void MemberListWindow::SB99Click() { exportList(DBGrid1); }
+void MemberListWindow::SB99Click() { exportList(grid); }
 
 void MemberListWindow::setFlag(const QString &flag)
 {

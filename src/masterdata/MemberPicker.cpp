@@ -14,8 +14,8 @@ MemberPicker::MemberPicker(QWidget *parent)
 {
     Edit1 = panel->search1;
     Edit2 = panel->search2;
-    PartyColumns::members(DBGrid1, PartyColumns::MemberGrid::Picker);
-    PartyColumns::redUnusable(DBGrid1);
+    PartyColumns::members(grid, PartyColumns::MemberGrid::Picker);
+    PartyColumns::redUnusable(grid);
 }
 
 Query MemberPicker::statement() const

@@ -52,7 +52,7 @@ MemberQueryDialog::MemberQueryDialog(QWidget *parent) : QueryDialog(parent, u"TF
                        static_cast<QWidget *>(DateTimePicker1), static_cast<QWidget *>(DateTimePicker2),
                        static_cast<QWidget *>(DateTimePicker3), static_cast<QWidget *>(DateTimePicker4)})
         onEnter(w, [this] { focusNextChild(); });
-    onEnter(Edit4, [this] { BitBtn1->click(); });
+    onEnter(Edit4, [this] { queryButton->click(); });
 }
 
 void MemberQueryDialog::showEvent(QShowEvent *e)

@@ -28,7 +28,7 @@ SupplierDialog::SupplierDialog(QWidget *parent) : EntryDialog(parent, u"TFtjghs1
     Edit9 = addEdit(u"备注说明"_s, u"Edit9"_s);
     Edit9->setMinimumWidth(260);
     fields()->addWidget(new QLabel(u"带＊为必填项"_s, this), fields()->rowCount(), 1);
-    onEnter(Edit9, [this] { BitBtn1->click(); });
+    onEnter(Edit9, [this] { saveButton->click(); });
     fieldMap()
         .text(u"mc"_s, Edit1)
         .text(u"lxr"_s, Edit2)

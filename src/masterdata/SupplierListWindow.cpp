@@ -32,10 +32,10 @@ SupplierListWindow::SupplierListWindow(QWidget *parent) : ListWindow(u"TFghs1"_s
         Modal::run(&dlg);
     });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(supplierListLayout, {.dataset = dataset()}); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    PartyColumns::suppliers(DBGrid1);
+    PartyColumns::suppliers(grid);
     N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
     setStatusPanels({u"记录数："_s, u"0"_s, QString()});
     setCloseButton(SB100);

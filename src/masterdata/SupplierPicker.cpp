@@ -13,7 +13,7 @@ SupplierPicker::SupplierPicker(QWidget *parent)
 {
     Edit1 = panel->search1;
     Edit2 = panel->search2;
-    PartyColumns::suppliers(DBGrid1);
+    PartyColumns::suppliers(grid);
 }
 
 Query SupplierPicker::statement() const

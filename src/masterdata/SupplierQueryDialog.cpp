@@ -16,7 +16,7 @@ SupplierQueryDialog::SupplierQueryDialog(QWidget *parent) : QueryDialog(parent, 
     Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
     Edit3 = addEdit(u"联系方式"_s, u"Edit3"_s);
     Edit4 = addEdit(u"联系地址"_s, u"Edit4"_s);
-    onEnter(Edit4, [this] { BitBtn1->click(); });
+    onEnter(Edit4, [this] { queryButton->click(); });
 }
 
 void SupplierQueryDialog::showEvent(QShowEvent *e)

@@ -19,5 +19,5 @@ QString ExportGrid(DbGrid *grid);
 
 // The list windows' export button: "数据表未打开，请先查询！" (or the given text, e.g.
 // "数据表未打开，请先统计！") when the grid's dataset is closed, otherwise ExportGrid.
-//   exportList(DBGrid1);
+//   exportList(grid);
 QString exportList(DbGrid *grid, const QString &notOpenText = QStringLiteral("数据表未打开，请先查询！"));

@@ -82,68 +82,68 @@ LabelSetup::LabelSetup(QWidget *parent, Rows rows) : Form(parent, u"LabelSetup"_
 
     auto *size = new QGroupBox(u"标签"_s, this);
     auto *g = new QGridLayout(size);
-    Edit1 = millimetres(size, u"Edit1"_s, 10, 200);
-    Edit2 = millimetres(size, u"Edit2"_s, 10, 200);
-    Edit3 = millimetres(size, u"Edit3"_s, 0, 50);
+    widthSpin = millimetres(size, u"Edit1"_s, 10, 200);
+    heightSpin = millimetres(size, u"Edit2"_s, 10, 200);
+    gapSpin = millimetres(size, u"Edit3"_s, 0, 50);
     g->addWidget(new QLabel(u"宽度"_s, size), 0, 0, Qt::AlignRight);
-    g->addWidget(Edit1, 0, 1);
+    g->addWidget(widthSpin, 0, 1);
     g->addWidget(new QLabel(u"高度"_s, size), 0, 2, Qt::AlignRight);
-    g->addWidget(Edit2, 0, 3);
+    g->addWidget(heightSpin, 0, 3);
     g->addWidget(new QLabel(u"间距"_s, size), 1, 0, Qt::AlignRight);
-    g->addWidget(Edit3, 1, 1);
+    g->addWidget(gapSpin, 1, 1);
     v->addWidget(size);
 
     auto *sheet = new QGroupBox(u"纸张"_s, this);
     auto *sg = new QGridLayout(sheet);
-    RB1 = new QRadioButton(u"A4纸，每页"_s, sheet);
-    RB1->setObjectName(u"RB1"_s);
-    Edit5 = count(sheet, u"Edit5"_s, 40);
-    Edit4 = count(sheet, u"Edit4"_s, 20);
-    Edit5->setSuffix(u" 行"_s);
-    Edit4->setSuffix(u" 列"_s);
-    RB2 = new QRadioButton(u"标签打印机，每页一张"_s, sheet);
-    RB2->setObjectName(u"RB2"_s);
-    sg->addWidget(RB1, 0, 0);
-    sg->addWidget(Edit5, 0, 1);
-    sg->addWidget(Edit4, 0, 2);
-    sg->addWidget(RB2, 1, 0, 1, 3);
+    a4Radio = new QRadioButton(u"A4纸，每页"_s, sheet);
+    a4Radio->setObjectName(u"RB1"_s);
+    rowsSpin = count(sheet, u"Edit5"_s, 40);
+    columnsSpin = count(sheet, u"Edit4"_s, 20);
+    rowsSpin->setSuffix(u" 行"_s);
+    columnsSpin->setSuffix(u" 列"_s);
+    labelPrinterRadio = new QRadioButton(u"标签打印机，每页一张"_s, sheet);
+    labelPrinterRadio->setObjectName(u"RB2"_s);
+    sg->addWidget(a4Radio, 0, 0);
+    sg->addWidget(rowsSpin, 0, 1);
+    sg->addWidget(columnsSpin, 0, 2);
+    sg->addWidget(labelPrinterRadio, 1, 0, 1, 3);
     v->addWidget(sheet);
 
     auto *which = new QGroupBox(u"打印哪些行"_s, this);
     auto *wv = new QVBoxLayout(which);
-    RB3 = new QRadioButton(u"显示的全部 %1 行"_s.arg(m_rows.shown), which);
-    RB3->setObjectName(u"RB3"_s);
-    RB4 = new QRadioButton(u"选中的 %1 行"_s.arg(m_rows.selected), which);
-    RB4->setObjectName(u"RB4"_s);
-    RB4->setEnabled(m_rows.selected > 0);
-    (m_rows.selected > 1 ? RB4 : RB3)->setChecked(true);
-    wv->addWidget(RB3);
-    wv->addWidget(RB4);
-    Label1 = new QLabel(which);
-    Label1->setObjectName(u"Label1"_s);
-    wv->addWidget(Label1);
+    shownRowsRadio = new QRadioButton(u"显示的全部 %1 行"_s.arg(m_rows.shown), which);
+    shownRowsRadio->setObjectName(u"RB3"_s);
+    selectedRowsRadio = new QRadioButton(u"选中的 %1 行"_s.arg(m_rows.selected), which);
+    selectedRowsRadio->setObjectName(u"RB4"_s);
+    selectedRowsRadio->setEnabled(m_rows.selected > 0);
+    (m_rows.selected > 1 ? selectedRowsRadio : shownRowsRadio)->setChecked(true);
+    wv->addWidget(shownRowsRadio);
+    wv->addWidget(selectedRowsRadio);
+    labelCountLabel = new QLabel(which);
+    labelCountLabel->setObjectName(u"Label1"_s);
+    wv->addWidget(labelCountLabel);
     v->addWidget(which);
 
-    BitBtn1 = new QPushButton(Glyphs::forCaption(u"预览"_s), u"预览"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(Glyphs::forCaption(u"关闭"_s), u"关闭"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
+    previewButton = new QPushButton(Glyphs::forCaption(u"预览"_s), u"预览"_s, this);
+    previewButton->setObjectName(u"BitBtn1"_s);
+    closeButton = new QPushButton(Glyphs::forCaption(u"关闭"_s), u"关闭"_s, this);
+    closeButton->setObjectName(u"BitBtn2"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(previewButton);
+    buttons->addWidget(closeButton);
     v->addLayout(buttons);
 
-    connect(RB1, &QRadioButton::toggled, this, [this](bool a4) {
-        Edit4->setEnabled(a4);
-        Edit5->setEnabled(a4);
+    connect(a4Radio, &QRadioButton::toggled, this, [this](bool a4) {
+        columnsSpin->setEnabled(a4);
+        rowsSpin->setEnabled(a4);
     });
-    connect(RB3, &QRadioButton::toggled, this, [this] { refreshCount(); });
-    connect(RB4, &QRadioButton::toggled, this, [this] { refreshCount(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    setEscapeButton(BitBtn2);
-    for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Edit5, Edit4})
+    connect(shownRowsRadio, &QRadioButton::toggled, this, [this] { refreshCount(); });
+    connect(selectedRowsRadio, &QRadioButton::toggled, this, [this] { refreshCount(); });
+    connect(previewButton, &QPushButton::clicked, this, [this] { guarded([this] { preview(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(closeButton);
+    for (QWidget *w : std::initializer_list<QWidget *>{widthSpin, heightSpin, gapSpin, rowsSpin, columnsSpin})
         onEnter(w, [this] { focusNextChild(); });
 }
 
@@ -156,40 +156,40 @@ void LabelSetup::showEvent(QShowEvent *e)
         setSettings(LabelSheet::load(*DM1));
         refreshCount();
     });
-    Edit1->setFocus();
+    widthSpin->setFocus();
 }
 
 LabelSheet::Settings LabelSetup::settings() const
 {
     LabelSheet::Settings s;
-    s.width = Edit1->value();
-    s.height = Edit2->value();
-    s.gap = Edit3->value();
-    s.columns = Edit4->value();
-    s.rows = Edit5->value();
-    s.onePerPage = RB2->isChecked();
+    s.width = widthSpin->value();
+    s.height = heightSpin->value();
+    s.gap = gapSpin->value();
+    s.columns = columnsSpin->value();
+    s.rows = rowsSpin->value();
+    s.onePerPage = labelPrinterRadio->isChecked();
     return s;
 }
 
 void LabelSetup::setSettings(const LabelSheet::Settings &s)
 {
-    Edit1->setValue(s.width);
-    Edit2->setValue(s.height);
-    Edit3->setValue(s.gap);
-    Edit4->setValue(s.columns);
-    Edit5->setValue(s.rows);
-    (s.onePerPage ? RB2 : RB1)->setChecked(true);
-    Edit4->setEnabled(!s.onePerPage);
-    Edit5->setEnabled(!s.onePerPage);
+    widthSpin->setValue(s.width);
+    heightSpin->setValue(s.height);
+    gapSpin->setValue(s.gap);
+    columnsSpin->setValue(s.columns);
+    rowsSpin->setValue(s.rows);
+    (s.onePerPage ? labelPrinterRadio : a4Radio)->setChecked(true);
+    columnsSpin->setEnabled(!s.onePerPage);
+    rowsSpin->setEnabled(!s.onePerPage);
 }
 
 void LabelSetup::refreshCount()
 {
     if (m_rows.count)
-        Label1->setText(u"共 %1 张标签"_s.arg(m_rows.count(RB4->isChecked())));
+        labelCountLabel->setText(u"共 %1 张标签"_s.arg(m_rows.count(selectedRowsRadio->isChecked())));
 }
 
-void LabelSetup::BitBtn1Click()
+void LabelSetup::preview()
 {
     const LabelSheet::Settings s = settings();
     const QString misfit = s.misfit();
@@ -197,7 +197,7 @@ void LabelSetup::BitBtn1Click()
         Msg::warning(misfit);
         return;
     }
-    const bool selected = RB4->isChecked();
+    const bool selected = selectedRowsRadio->isChecked();
     const qint64 n = m_rows.count(selected);
     if (n == 0) {
         Msg::warning(u"没有可打印的标签（数量须大于0）！"_s);

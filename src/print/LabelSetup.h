@@ -37,24 +37,24 @@ public:
     LabelSheet::Settings settings() const;
     void setSettings(const LabelSheet::Settings &s);
 
-    QDoubleSpinBox *Edit1 = nullptr;   // width, mm
-    QDoubleSpinBox *Edit2 = nullptr;   // height, mm
-    QDoubleSpinBox *Edit3 = nullptr;   // gap, mm
-    QSpinBox *Edit4 = nullptr;         // columns on A4
-    QSpinBox *Edit5 = nullptr;         // rows on A4
-    QRadioButton *RB1 = nullptr;       // A4
-    QRadioButton *RB2 = nullptr;       // one label per page
-    QRadioButton *RB3 = nullptr;       // the rows shown
-    QRadioButton *RB4 = nullptr;       // the selected rows
-    QLabel *Label1 = nullptr;          // "共 n 张标签"
-    QPushButton *BitBtn1 = nullptr;    // 预览
-    QPushButton *BitBtn2 = nullptr;    // 关闭
+    QDoubleSpinBox *widthSpin = nullptr;   // width, mm
+    QDoubleSpinBox *heightSpin = nullptr;   // height, mm
+    QDoubleSpinBox *gapSpin = nullptr;   // gap, mm
+    QSpinBox *columnsSpin = nullptr;         // columns on A4
+    QSpinBox *rowsSpin = nullptr;         // rows on A4
+    QRadioButton *a4Radio = nullptr;       // A4
+    QRadioButton *labelPrinterRadio = nullptr;       // one label per page
+    QRadioButton *shownRowsRadio = nullptr;
+    QRadioButton *selectedRowsRadio = nullptr;
+    QLabel *labelCountLabel = nullptr;          // "共 n 张标签"
+    QPushButton *previewButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void BitBtn1Click();
+    void preview();
     void refreshCount();
     Rows m_rows;
 };

@@ -33,17 +33,17 @@ ListLayout::ListLayout(const QString &name, const Design &design, QObject *paren
     : QObject(parent), m_design(design)
 {
     setObjectName(name);
-    Report1 = new Report(this);
-    Report1->setObjectName(u"Report1"_s);
-    Report1->setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    report = new Report(this);
+    report->setObjectName(u"Report1"_s);
+    report->setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
 
-    ReportBand &head = Report1->band(ReportBand::PageHeader).setHeight(HeaderHeight);
+    ReportBand &head = report->band(ReportBand::PageHeader).setHeight(HeaderHeight);
     QRLdw = &head.label(u"QRLdw"_s, {0, 0, Width, HeaderHeight}, {}, Qt::AlignCenter);
     QRLdw->setFont(Report::songti(14, true));
 
-    ReportBand &cols = Report1->band(ReportBand::ColumnHeader).setHeight(ColumnsHeight);
+    ReportBand &cols = report->band(ReportBand::ColumnHeader).setHeight(ColumnsHeight);
     cols.setFont(Report::songti(10));
-    ReportBand &detail = Report1->band(ReportBand::Detail).setHeight(DetailHeight);
+    ReportBand &detail = report->band(ReportBand::Detail).setHeight(DetailHeight);
     detail.setFont(Report::songti(10));
     cols.frame({0, 0, Width, ColumnsHeight});
     detail.frame({0, 0, Width, DetailHeight}, ReportItem::Bottom | ReportItem::Left | ReportItem::Right);
@@ -61,12 +61,12 @@ ListLayout::ListLayout(const QString &name, const Design &design, QObject *paren
         x += c.width;
     }
 
-    ReportBand &foot = Report1->band(ReportBand::PageFooter).setHeight(FooterHeight);
+    ReportBand &foot = report->band(ReportBand::PageFooter).setHeight(FooterHeight);
     foot.setFont(Report::songti(9));
     foot.pageNumber(u"RpSysData1"_s, {Width - 40, 0, 40, FooterHeight}, u"（%1"_s);
 
     if (!design.totals.isEmpty()) {
-        ReportBand &sum = Report1->band(ReportBand::Summary).setHeight(SummaryHeight);
+        ReportBand &sum = report->band(ReportBand::Summary).setHeight(SummaryHeight);
         sum.setFont(Report::songti(10));
         const Column &first = design.columns.first();
         sum.label(u"QRLzj"_s, {Pad, 0, first.width - 2 * Pad, SummaryHeight}, design.summaryText, Qt::AlignCenter);
@@ -79,12 +79,12 @@ ListLayout::ListLayout(const QString &name, const Design &design, QObject *paren
         }
     }
     if (design.ownPreview)
-        Report1->setPreviewHook(&PrintPreviewWindow::showReport);
+        report->setPreviewHook(&PrintPreviewWindow::showReport);
 }
 
 ListLayout::~ListLayout() { registry().removeAll(this); }
 
-ReportItem *ListLayout::element(const QString &name) const { return Report1->item(name); }
+ReportItem *ListLayout::element(const QString &name) const { return report->item(name); }
 
 void ListLayout::restoreDesign()
 {
@@ -98,7 +98,7 @@ void ListLayout::restoreDesign()
         if (e)
             e->setText({});
     QRLdw->setText({});
-    Report1->setDataset(nullptr);
+    report->setDataset(nullptr);
 }
 
 void fillList(ListLayout *layout, const ListPrint &job)
@@ -111,7 +111,7 @@ void fillList(ListLayout *layout, const ListPrint &job)
         shop = DM1->shopInfo->text(u"mcdy"_s);
     }
     layout->QRLdw->setText(shop + (job.title.isEmpty() ? layout->design().title : job.title));
-    layout->Report1->setDataset(job.dataset);
+    layout->report->setDataset(job.dataset);
     for (auto it = job.fields.begin(); it != job.fields.end(); ++it)
         if (ReportItem *d = layout->element(it.key()))
             d->setField(it.value());
@@ -138,7 +138,7 @@ void fillList(ListLayout *layout, const ListPrint &job)
     for (int i = 0; i < 3 && i < job.totals.size(); ++i)
         if (totals[i])
             totals[i]->setText(job.totals[i]);
-    layout->Report1->setTitle(u"打印预览"_s);
+    layout->report->setTitle(u"打印预览"_s);
 }
 
 bool printList(ListLayout *layout, const ListPrint &job)
@@ -152,7 +152,7 @@ bool printList(ListLayout *layout, const ListPrint &job)
         return false;
     }
     fillList(layout, job);
-    layout->Report1->preview();
+    layout->report->preview();
     return true;
 }
 

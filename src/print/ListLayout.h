@@ -46,7 +46,7 @@ public:
     explicit ListLayout(const QString &name, const Design &design, QObject *parent = nullptr);
     ~ListLayout() override;
 
-    Report *Report1 = nullptr;
+    Report *report = nullptr;
     ReportItem *QRLdw = nullptr;
     ReportItem *e1 = nullptr;
     ReportItem *e2 = nullptr;

@@ -24,13 +24,13 @@ PrintPreviewWindow::PrintPreviewWindow(Report *report, QWidget *parent)
     setWindowState(Qt::WindowMaximized);
     setSizeGripEnabled(true);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(u"Panel1"_s);
-    auto *bar = new QHBoxLayout(Panel1);
+    toolPanel = new QWidget(this);
+    toolPanel->setObjectName(u"Panel1"_s);
+    auto *bar = new QHBoxLayout(toolPanel);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
     auto button = [this, bar](const QString &name, const QString &text) {
-        auto *b = new QToolButton(Panel1);
+        auto *b = new QToolButton(toolPanel);
         b->setObjectName(name);
         b->setText(text);
         b->setAutoRaise(true);
@@ -38,105 +38,105 @@ PrintPreviewWindow::PrintPreviewWindow(Report *report, QWidget *parent)
         bar->addWidget(b);
         return b;
     };
-    SB1 = button(u"SB1"_s, u"首页"_s);
-    SB2 = button(u"SB2"_s, u"上页"_s);
-    SB3 = button(u"SB3"_s, u"下页"_s);
-    SB4 = button(u"SB4"_s, u"尾页"_s);
-    SB5 = button(u"SB5"_s, u"缩放"_s);
-    SB6 = button(u"SB6"_s, u"设置"_s);
-    SB7 = button(u"SB7"_s, u"打印"_s);
-    SB8 = button(u"SB8"_s, u"关闭"_s);
+    firstPageButton = button(u"SB1"_s, u"首页"_s);
+    previousPageButton = button(u"SB2"_s, u"上页"_s);
+    nextPageButton = button(u"SB3"_s, u"下页"_s);
+    lastPageButton = button(u"SB4"_s, u"尾页"_s);
+    zoomButton = button(u"SB5"_s, u"缩放"_s);
+    setupButton = button(u"SB6"_s, u"设置"_s);
+    printButton = button(u"SB7"_s, u"打印"_s);
+    closeButton = button(u"SB8"_s, u"关闭"_s);
     bar->addStretch(1);
 
     m_printer->setDocName(report ? report->title() : QString());
-    QRPreview1 = new QPrintPreviewWidget(m_printer.get(), this);
-    QRPreview1->setObjectName(u"QRPreview1"_s);
-    QRPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
-    QRPreview1->setContextMenuPolicy(Qt::CustomContextMenu);
+    preview = new QPrintPreviewWidget(m_printer.get(), this);
+    preview->setObjectName(u"QRPreview1"_s);
+    preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
-    StatusBar1->setSizeGripEnabled(false);
-    ProgressBar1 = new QProgressBar(StatusBar1);
-    ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ProgressBar1->setFixedWidth(201);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    m_panel1 = new QLabel(StatusBar1);
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(u"StatusBar1"_s);
+    statusBar->setSizeGripEnabled(false);
+    progressBar = new QProgressBar(statusBar);
+    progressBar->setObjectName(u"ProgressBar1"_s);
+    progressBar->setFixedWidth(201);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    m_panel1 = new QLabel(statusBar);
     m_panel1->setMinimumWidth(200);
-    StatusBar1->addWidget(ProgressBar1);
-    StatusBar1->addWidget(m_panel1);
+    statusBar->addWidget(progressBar);
+    statusBar->addWidget(m_panel1);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(Panel1);
-    lay->addWidget(QRPreview1, 1);
-    lay->addWidget(StatusBar1);
+    lay->addWidget(toolPanel);
+    lay->addWidget(preview, 1);
+    lay->addWidget(statusBar);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    zoomMenu = new QMenu(this);
+    zoomMenu->setObjectName(u"PopupMenu1"_s);
     auto action = [](QMenu *menu, const QString &name, const QString &text) {
         QAction *a = menu->addAction(text);
         a->setObjectName(name);
         return a;
     };
-    N1 = action(PopupMenu1, u"N1"_s, u"缩放—全屏"_s);
-    N2 = action(PopupMenu1, u"N2"_s, u"缩放—页宽"_s);
-    N3 = action(PopupMenu1, u"N3"_s, u"缩放—100%（实际打印效果）"_s);
-    N4 = action(PopupMenu1, u"N4"_s, u"缩放—50%"_s);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
-    N21 = action(PopupMenu2, u"N21"_s, u"打印"_s);
-    N22 = action(PopupMenu2, u"N22"_s, u"设置"_s);
-    N23 = action(PopupMenu2, u"N23"_s, u"关闭"_s);
+    zoomWholePageItem = action(zoomMenu, u"N1"_s, u"缩放—全屏"_s);
+    zoomPageWidthItem = action(zoomMenu, u"N2"_s, u"缩放—页宽"_s);
+    zoomActualItem = action(zoomMenu, u"N3"_s, u"缩放—100%（实际打印效果）"_s);
+    zoomHalfItem = action(zoomMenu, u"N4"_s, u"缩放—50%"_s);
+    pageMenu = new QMenu(this);
+    pageMenu->setObjectName(u"PopupMenu2"_s);
+    printItem = action(pageMenu, u"N21"_s, u"打印"_s);
+    setupItem = action(pageMenu, u"N22"_s, u"设置"_s);
+    closeItem = action(pageMenu, u"N23"_s, u"关闭"_s);
 
-    connect(SB1, &QToolButton::clicked, this, [this] { guarded([this] { SB1Click(); }); });
-    connect(SB2, &QToolButton::clicked, this, [this] { guarded([this] { SB2Click(); }); });
-    connect(SB3, &QToolButton::clicked, this, [this] { guarded([this] { SB3Click(); }); });
-    connect(SB4, &QToolButton::clicked, this, [this] { guarded([this] { SB4Click(); }); });
-    connect(SB5, &QToolButton::released, this, [this] { SB5MouseUp(); });
-    connect(SB6, &QToolButton::clicked, this, [this] { guarded([this] { SB6Click(); }); });
-    connect(SB7, &QToolButton::clicked, this, [this] { guarded([this] { SB7Click(); }); });
-    connect(SB8, &QToolButton::clicked, this, [this] { SB8Click(); });
-    connect(N1, &QAction::triggered, this, [this] { QRPreview1->fitInView(); });
-    connect(N2, &QAction::triggered, this, [this] { QRPreview1->fitToWidth(); });
-    connect(N3, &QAction::triggered, this, [this] {
-        QRPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        QRPreview1->setZoomFactor(1.0);
+    connect(firstPageButton, &QToolButton::clicked, this, [this] { guarded([this] { firstPage(); }); });
+    connect(previousPageButton, &QToolButton::clicked, this, [this] { guarded([this] { previousPage(); }); });
+    connect(nextPageButton, &QToolButton::clicked, this, [this] { guarded([this] { nextPage(); }); });
+    connect(lastPageButton, &QToolButton::clicked, this, [this] { guarded([this] { lastPage(); }); });
+    connect(zoomButton, &QToolButton::released, this, [this] { SB5MouseUp(); });
+    connect(setupButton, &QToolButton::clicked, this, [this] { guarded([this] { setup(); }); });
+    connect(printButton, &QToolButton::clicked, this, [this] { guarded([this] { print(); }); });
+    connect(closeButton, &QToolButton::clicked, this, [this] { closePreview(); });
+    connect(zoomWholePageItem, &QAction::triggered, this, [this] { preview->fitInView(); });
+    connect(zoomPageWidthItem, &QAction::triggered, this, [this] { preview->fitToWidth(); });
+    connect(zoomActualItem, &QAction::triggered, this, [this] {
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(1.0);
     });
-    connect(N4, &QAction::triggered, this, [this] {
-        QRPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        QRPreview1->setZoomFactor(0.5);
+    connect(zoomHalfItem, &QAction::triggered, this, [this] {
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(0.5);
     });
-    connect(N21, &QAction::triggered, SB7, &QToolButton::click);
-    connect(N22, &QAction::triggered, SB6, &QToolButton::click);
-    connect(N23, &QAction::triggered, SB8, &QToolButton::click);
-    connect(QRPreview1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu2->popup(QRPreview1->mapToGlobal(pos)); });
-    setEscapeButton(SB8);
+    connect(printItem, &QAction::triggered, printButton, &QToolButton::click);
+    connect(setupItem, &QAction::triggered, setupButton, &QToolButton::click);
+    connect(closeItem, &QAction::triggered, closeButton, &QToolButton::click);
+    connect(preview, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pageMenu->popup(preview->mapToGlobal(pos)); });
+    setEscapeButton(closeButton);
 
     if (m_report) {
         connect(m_report, &Report::pageAvailable, this, &PrintPreviewWindow::QRPreview1PageAvailable);
         connect(m_report, &Report::progress, this, &PrintPreviewWindow::QRPreview1ProgressUpdate);
-        connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
+        connect(preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
             if (m_report)
                 m_report->render(p);
         });
     }
     // The surface reports the page the operator scrolled to.
-    connect(QRPreview1, &QPrintPreviewWidget::previewChanged, this, [this] {
-        if (m_navigating || QRPreview1->pageCount() == 0)
+    connect(preview, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (m_navigating || preview->pageCount() == 0)
             return;
-        int p = QRPreview1->currentPage();
+        int p = preview->currentPage();
         if (p >= 1 && p != m_page) {
             m_page = p;
             refreshPageText();
         }
     });
 
-    N3->trigger();
-    QRPreview1->updatePreview();
+    zoomActualItem->trigger();
+    preview->updatePreview();
     goToPage(1);
 }
 
@@ -157,7 +157,7 @@ void PrintPreviewWindow::goToPage(int page)
 {
     m_page = page;
     m_navigating = true;
-    QRPreview1->setCurrentPage(m_page);
+    preview->setCurrentPage(m_page);
     m_navigating = false;
     refreshPageText();
 }
@@ -168,22 +168,22 @@ void PrintPreviewWindow::QRPreview1PageAvailable(int page)
     refreshPageText();
 }
 
-void PrintPreviewWindow::QRPreview1ProgressUpdate(int percent) { ProgressBar1->setValue(percent); }
+void PrintPreviewWindow::QRPreview1ProgressUpdate(int percent) { progressBar->setValue(percent); }
 
-void PrintPreviewWindow::SB1Click() { goToPage(1); }
+void PrintPreviewWindow::firstPage() { goToPage(1); }
 
-void PrintPreviewWindow::SB2Click() { goToPage(std::max(1, m_page - 1)); }
+void PrintPreviewWindow::previousPage() { goToPage(std::max(1, m_page - 1)); }
 
-void PrintPreviewWindow::SB3Click() { goToPage(std::max(1, std::min(m_page + 1, m_pages))); }
+void PrintPreviewWindow::nextPage() { goToPage(std::max(1, std::min(m_page + 1, m_pages))); }
 
-void PrintPreviewWindow::SB4Click() { goToPage(std::max(1, m_pages)); }
+void PrintPreviewWindow::lastPage() { goToPage(std::max(1, m_pages)); }
 
 void PrintPreviewWindow::SB5MouseUp()
 {
-    PopupMenu1->popup(SB5->mapToGlobal(QPoint(0, SB5->height())));
+    zoomMenu->popup(zoomButton->mapToGlobal(QPoint(0, zoomButton->height())));
 }
 
-void PrintPreviewWindow::SB6Click()
+void PrintPreviewWindow::setup()
 {
     if (!Printers::available()) {
         Msg::warning(u"找不到打印机，请安装打印机！"_s);
@@ -192,17 +192,17 @@ void PrintPreviewWindow::SB6Click()
     QPrintDialog dialog(m_printer.get(), this);
     dialog.setObjectName(u"PrintDialog"_s);
     if (Modal::run(&dialog) == QDialog::Accepted)
-        QRPreview1->updatePreview();
+        preview->updatePreview();
 }
 
-void PrintPreviewWindow::SB7Click()
+void PrintPreviewWindow::print()
 {
     // Without a printer the job would vanish without a word.
     if (!Printers::available()) {
         Msg::warning(u"找不到打印机，请安装打印机！"_s);
         return;
     }
-    QRPreview1->print();
+    preview->print();
 }
 
-void PrintPreviewWindow::SB8Click() { reject(); }
+void PrintPreviewWindow::closePreview() { reject(); }

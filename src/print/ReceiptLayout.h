@@ -20,15 +20,15 @@ public:
 
     void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
 
-    Report *Report1 = nullptr;
+    Report *report = nullptr;
     ReportItem *QRLdw = nullptr;
-    ReportItem *QRLdh2 = nullptr;
-    ReportItem *QRLrq2 = nullptr;
-    ReportItem *QRLyf2 = nullptr;
-    ReportItem *QRLsf2 = nullptr;
-    ReportItem *QRLzl2 = nullptr;
-    ReportItem *QRLkh2 = nullptr;
-    ReportItem *QRLjf2 = nullptr;
+    ReportItem *billNumberItem = nullptr;
+    ReportItem *dateItem = nullptr;
+    ReportItem *dueItem = nullptr;
+    ReportItem *paidItem = nullptr;
+    ReportItem *changeItem = nullptr;
+    ReportItem *memberItem = nullptr;
+    ReportItem *pointsItem = nullptr;
     ReportItem *dybz3 = nullptr;
     ReportItem *dybz4 = nullptr;
 };

@@ -23,27 +23,27 @@ void columnRules(ReportBand &b, qreal y1, qreal y2)
 SalesBillLayout::SalesBillLayout(QObject *parent) : QObject(parent)
 {
     setObjectName(u"TFdyxsd1"_s);
-    Report1 = new Report(this);
-    Report1->setObjectName(u"Report1"_s);
-    Report1->setPage(QPageSize(QSizeF(241, 93), QPageSize::Millimeter, u"241mm"_s), QPageLayout::Portrait,
+    report = new Report(this);
+    report->setObjectName(u"Report1"_s);
+    report->setPage(QPageSize(QSizeF(241, 93), QPageSize::Millimeter, u"241mm"_s), QPageLayout::Portrait,
                        {40, 10, 0, 10});
-    Report1->setFont(Report::songti(10));
-    Report1->setPreviewHook([](Report &r) { PrintPreviewWindow::showReport(r); });
+    report->setFont(Report::songti(10));
+    report->setPreviewHook([](Report &r) { PrintPreviewWindow::showReport(r); });
 
-    ReportBand &title = Report1->band(ReportBand::Title).setHeight(15.9);
+    ReportBand &title = report->band(ReportBand::Title).setHeight(15.9);
     title.setFont(Report::heiti(14, true));
     QRLdw = &title.label(u"QRLdw"_s, {Name, 0, End - Name, 6.5}, {}, Qt::AlignHCenter);
     title.setFont(Report::songti(10));
     title.label(u"RpLabel1"_s, {0.5, 7.1, 10, 4.3}, u"顾客:"_s);
-    QRLkh2 = &title.label(u"QRLkh2"_s, {10.6, 7.1, 112, 4.3}, {});
+    memberItem = &title.label(u"QRLkh2"_s, {10.6, 7.1, 112, 4.3}, {});
     title.label(u"RpLabel2"_s, {124.4, 7.1, 10, 4.3}, u"单号:"_s);
-    QRLdh2 = &title.label(u"QRLdh2"_s, {134.4, 7.1, 40, 4.3}, {});
+    billNumberItem = &title.label(u"QRLdh2"_s, {134.4, 7.1, 40, 4.3}, {});
     title.label(u"RpLabel3"_s, {0.5, 11.6, 10, 4.3}, u"备注:"_s);
-    QRLbz2 = &title.label(u"QRLbz2"_s, {10.6, 11.6, 112, 4.3}, {});
+    noteItem = &title.label(u"QRLbz2"_s, {10.6, 11.6, 112, 4.3}, {});
     title.label(u"RpLabel4"_s, {124.4, 11.6, 10, 4.3}, u"日期:"_s);
-    QRLrq2 = &title.label(u"QRLrq2"_s, {134.4, 11.6, 40, 4.3}, {});
+    dateItem = &title.label(u"QRLrq2"_s, {134.4, 11.6, 40, 4.3}, {});
 
-    ReportBand &head = Report1->band(ReportBand::ColumnHeader).setHeight(7.9);
+    ReportBand &head = report->band(ReportBand::ColumnHeader).setHeight(7.9);
     head.frame({Name, 0, End - Name, 7.9}, ReportItem::Top | ReportItem::Bottom);
     columnRules(head, 0, 7.9);
     head.label(u"RpLabel5"_s, {Name, 0, Unit - Name, 7.9}, u"商品名称"_s, Qt::AlignCenter);
@@ -52,7 +52,7 @@ SalesBillLayout::SalesBillLayout(QObject *parent) : QObject(parent)
     head.label(u"RpLabel8"_s, {Price, 0, Amount - Price, 7.9}, u"单  价"_s, Qt::AlignCenter);
     head.label(u"RpLabel9"_s, {Amount, 0, End - Amount, 7.9}, u"金  额"_s, Qt::AlignCenter);
 
-    ReportBand &detail = Report1->band(ReportBand::Detail).setHeight(6.1);
+    ReportBand &detail = report->band(ReportBand::Detail).setHeight(6.1);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     detail.data(u"QRD3"_s, {2.6, 0, Unit - 2.6 - Pad, 6.1}, u"ppgg"_s, Qt::AlignLeft | Qt::AlignVCenter);
     detail.data(u"QRD4"_s, {Unit, 0, Qty - Unit, 6.1}, u"dw"_s, Qt::AlignCenter);
@@ -62,16 +62,16 @@ SalesBillLayout::SalesBillLayout(QObject *parent) : QObject(parent)
     columnRules(detail, 0, 6.1);
     detail.hline(6.1, Name, End);
 
-    ReportBand &sum = Report1->band(ReportBand::Summary).setHeight(23.8);
+    ReportBand &sum = report->band(ReportBand::Summary).setHeight(23.8);
     sum.label(u"RpLabel10"_s, {2.6, 0, 9, 6.1}, u"合计:"_s, Qt::AlignLeft | Qt::AlignVCenter);
     QRLdx = &sum.label(u"QRLdx"_s, {11.6, 0, Qty - 11.6 - Pad, 6.1}, {}, Qt::AlignLeft | Qt::AlignVCenter);
     e1 = &sum.label(u"e1"_s, {Qty, 0, Price - Qty - Pad, 6.1}, {}, right);
     e2 = &sum.label(u"e2"_s, {Amount, 0, End - Amount - Pad, 6.1}, {}, right);
     sum.hline(6.1, Name, End);
     sum.label(u"RpLabel11"_s, {92.6, 6.1, 9, 6.1}, u"业务:"_s, Qt::AlignLeft | Qt::AlignVCenter);
-    QRLjsr2 = &sum.label(u"QRLjsr2"_s, {101.6, 6.1, 22, 6.1}, {}, Qt::AlignLeft | Qt::AlignVCenter);
+    handlerItem = &sum.label(u"QRLjsr2"_s, {101.6, 6.1, 22, 6.1}, {}, Qt::AlignLeft | Qt::AlignVCenter);
     sum.label(u"RpLabel12"_s, {124.4, 6.1, 9, 6.1}, u"制单:"_s, Qt::AlignLeft | Qt::AlignVCenter);
-    QRLyhm2 = &sum.label(u"QRLyhm2"_s, {134.4, 6.1, End - 134.4, 6.1}, {}, Qt::AlignLeft | Qt::AlignVCenter);
+    operatorItem = &sum.label(u"QRLyhm2"_s, {134.4, 6.1, End - 134.4, 6.1}, {}, Qt::AlignLeft | Qt::AlignVCenter);
     sum.hline(12.2, Name, End);
     sum.vline(Name, 0, 12.2);
     sum.vline(End, 0, 12.2);
@@ -88,12 +88,12 @@ void SalesBillLayout::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill 
     QRLdw->setText(shop.mcdy + u"销售单"_s);
     dybz1->setText(shop.dybz1);
     dybz2->setText(shop.dybz2);
-    Report1->setDataset(lines);
-    QRLrq2->setText(b.rq.toString(u"yyyy-MM-dd"_s));
-    QRLdh2->setText(b.dh);
-    QRLkh2->setText(SalesPrint::customerText(b));
-    QRLjsr2->setText(b.jsr);
-    QRLbz2->setText(b.bz);
+    report->setDataset(lines);
+    dateItem->setText(b.rq.toString(u"yyyy-MM-dd"_s));
+    billNumberItem->setText(b.dh);
+    memberItem->setText(SalesPrint::customerText(b));
+    handlerItem->setText(b.jsr);
+    noteItem->setText(b.bz);
     e1->setText(b.e1);
     e2->setText(u"￥"_s + b.e2);
     bool ok = false;
@@ -102,5 +102,5 @@ void SalesBillLayout::fill(const SalesPrint::Shop &shop, const SalesPrint::Bill 
         QRLdx->setText(u"(大写)"_s + Capitals::amount(total));
     else
         QRLdx->setText(u"(大写)"_s + Capitals::amount(total.abs()) + u"(退)"_s);
-    QRLyhm2->setText(b.operatorName);
+    operatorItem->setText(b.operatorName);
 }

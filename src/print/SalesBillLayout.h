@@ -21,17 +21,17 @@ public:
     // Fills the labels and binds the lines for one print.
     void fill(const SalesPrint::Shop &shop, const SalesPrint::Bill &bill, Dataset *lines);
 
-    Report *Report1 = nullptr;
+    Report *report = nullptr;
     ReportItem *QRLdw = nullptr;
-    ReportItem *QRLkh2 = nullptr;
-    ReportItem *QRLdh2 = nullptr;
-    ReportItem *QRLbz2 = nullptr;
-    ReportItem *QRLrq2 = nullptr;
+    ReportItem *memberItem = nullptr;
+    ReportItem *billNumberItem = nullptr;
+    ReportItem *noteItem = nullptr;
+    ReportItem *dateItem = nullptr;
     ReportItem *QRLdx = nullptr;
     ReportItem *e1 = nullptr;
     ReportItem *e2 = nullptr;
-    ReportItem *QRLjsr2 = nullptr;
-    ReportItem *QRLyhm2 = nullptr;
+    ReportItem *handlerItem = nullptr;
+    ReportItem *operatorItem = nullptr;
     ReportItem *dybz1 = nullptr;
     ReportItem *dybz2 = nullptr;
 };

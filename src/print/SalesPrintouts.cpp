@@ -37,17 +37,17 @@ void printAtCheckout(const SalesPrint::Bill &bill, Dataset *lines)
     case SalesPrint::Printout::Bill241:
         create();
         salesBillLayout->fill(shop, bill, lines);
-        printOn(salesBillLayout->Report1);
+        printOn(salesBillLayout->report);
         break;
     case SalesPrint::Printout::Receipt1:
         create();
         receiptWithMarginsLayout->fill(shop, bill, lines);
-        printOn(receiptWithMarginsLayout->Report1);
+        printOn(receiptWithMarginsLayout->report);
         break;
     case SalesPrint::Printout::Receipt2:
         create();
         receiptNoMarginsLayout->fill(shop, bill, lines);
-        printOn(receiptNoMarginsLayout->Report1);
+        printOn(receiptNoMarginsLayout->report);
         break;
     case SalesPrint::Printout::PlainText:
         SalesPrint::writeReceipt(
@@ -73,7 +73,7 @@ void previewBill(const SalesPrint::Bill &bill, Dataset *lines)
 {
     create();
     salesBillLayout->fill(SalesPrint::shop(*DM1), bill, lines ? lines : DM1->billLines);
-    salesBillLayout->Report1->setTitle(u"打印预览"_s);
-    salesBillLayout->Report1->preview();
+    salesBillLayout->report->setTitle(u"打印预览"_s);
+    salesBillLayout->report->preview();
 }
 } // namespace SalesPrintouts

@@ -43,7 +43,7 @@ CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u
     addToPanel(Edit1);
     BB1 = addTool(u"BB1"_s, u"统计"_s, [this] { BB1Click(); });
     BB2 = addTool(u"BB2"_s, u"打印"_s, [this] { BB2Click(); });
-    BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(DBGrid1, NotComputed); });
+    BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(grid, NotComputed); });
     BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
     BBchart = StatisticsChart::attach(
         this, BB2, u"员工提成图表"_s, u"提成额"_s,
@@ -54,12 +54,12 @@ CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u
         });
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"yuangong"_s, u"员工"_s, 305);
-    DBGrid1->addColumn(u"sltc"_s, u"销售提成额"_s, 150, right);
-    DBGrid1->addColumn(u"jetc"_s, u"金额提成额"_s, 150, right);
-    DBGrid1->addColumn(u"ztc"_s, u"总提成额"_s, 150, right);
-    DBGrid1->tintColumns({u"sltc"_s, u"jetc"_s, u"ztc"_s});
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    grid->addColumn(u"yuangong"_s, u"员工"_s, 305);
+    grid->addColumn(u"sltc"_s, u"销售提成额"_s, 150, right);
+    grid->addColumn(u"jetc"_s, u"金额提成额"_s, 150, right);
+    grid->addColumn(u"ztc"_s, u"总提成额"_s, 150, right);
+    grid->tintColumns({u"sltc"_s, u"jetc"_s, u"ztc"_s});
+    grid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"ztc"_s))).isNegative();
     });
     setStatusPanels({u"总计"_s, QString(), u"0.00"_s, u"0.00"_s, u"0.00"_s, QString()}, {63, 255, 151, 151, 151, 50});

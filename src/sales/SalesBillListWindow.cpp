@@ -36,26 +36,26 @@ SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1
     SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
     SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
     SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
     StaticText5 = addLegend(Fonts::unaudited(), u"Shape2"_s, u"未审核单据"_s, u"StaticText5"_s, &Shape2);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"shbj"_s, u"审核"_s, 60, centre);
-    DBGrid1->addColumn(u"dh"_s, u"单号"_s, 120, centre);
-    DBGrid1->addColumn(u"rq"_s, u"销售日期"_s, 80, centre);
-    DBGrid1->addColumn(u"hybm"_s, u"会员卡号"_s, 90, centre);
-    DBGrid1->addColumn(u"hymc"_s, u"会员姓名"_s, 80);
-    DBGrid1->addColumn(u"hjsl"_s, u"合计数量"_s, 70, right);
-    DBGrid1->addColumn(u"hjje"_s, u"合计金额"_s, 80, right);
-    DBGrid1->addColumn(u"bcjf"_s, u"本次积分"_s, 70, right);
-    DBGrid1->addColumn(u"jsr"_s, u"销售员"_s, 70);
-    DBGrid1->addColumn(u"zhidan"_s, u"操作员"_s, 80);
-    DBGrid1->addColumn(u"kdrq"_s, u"开单日期"_s, 80, centre);
-    DBGrid1->addColumn(u"bz"_s, u"备注"_s, 160);
-    DBGrid1->setAuditColouring(true);
+    grid->addColumn(u"shbj"_s, u"审核"_s, 60, centre);
+    grid->addColumn(u"dh"_s, u"单号"_s, 120, centre);
+    grid->addColumn(u"rq"_s, u"销售日期"_s, 80, centre);
+    grid->addColumn(u"hybm"_s, u"会员卡号"_s, 90, centre);
+    grid->addColumn(u"hymc"_s, u"会员姓名"_s, 80);
+    grid->addColumn(u"hjsl"_s, u"合计数量"_s, 70, right);
+    grid->addColumn(u"hjje"_s, u"合计金额"_s, 80, right);
+    grid->addColumn(u"bcjf"_s, u"本次积分"_s, 70, right);
+    grid->addColumn(u"jsr"_s, u"销售员"_s, 70);
+    grid->addColumn(u"zhidan"_s, u"操作员"_s, 80);
+    grid->addColumn(u"kdrq"_s, u"开单日期"_s, 80, centre);
+    grid->addColumn(u"bz"_s, u"备注"_s, 160);
+    grid->setAuditColouring(true);
 
     N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
     N3 = addPopupItem(u"N3"_s, u"反审核"_s, [this] { SB44->click(); });

@@ -46,7 +46,7 @@ SalesBillQueryDialog::SalesBillQueryDialog(SalesBillListWindow *list) : QueryDia
                        static_cast<QWidget *>(DateTimePicker2)})
         onEnter(w, [this] { focusNextChild(); });
     onEnter(ComboBox1, [this] { Edit1->setFocus(); });
-    onEnter(Edit4, [this] { BitBtn1->click(); });
+    onEnter(Edit4, [this] { queryButton->click(); });
 }
 
 void SalesBillQueryDialog::showEvent(QShowEvent *e)

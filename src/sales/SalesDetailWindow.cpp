@@ -33,27 +33,27 @@ SalesDetailWindow::SalesDetailWindow(QWidget *parent) : ListWindow(u"TFxsfx1"_s,
         createListLayouts();
         printList(stockLinesLayout, {.dataset = dataset(), .title = u"销售明细表"_s, .totals = {panelText(2), panelText(4)}});
     });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
+    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
     SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
     StaticText1 = addLegend(Qt::red, u"Shape1"_s, u"数量＜0：销售退货"_s, u"StaticText1"_s, &Shape1);
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"rq"_s, u"日期"_s, 80, Qt::AlignCenter);
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 260);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 53, Qt::AlignCenter);
-    DBGrid1->addColumn(u"sl"_s, u"数量"_s, 80, right);
-    DBGrid1->addColumn(u"jg"_s, u"单价"_s, 80, right);
-    DBGrid1->addColumn(u"je"_s, u"金额"_s, 90, right);
-    DBGrid1->addColumn(u"cbje"_s, u"成本额"_s, 90, right);
-    DBGrid1->addColumn(u"maoli"_s, u"毛利润"_s, 80, right);
-    DBGrid1->addColumn(u"hybm"_s, u"会员卡号"_s, 110);
-    DBGrid1->addColumn(u"hymc"_s, u"会员姓名"_s, 100);
-    DBGrid1->addColumn(u"jsr"_s, u"销售员"_s, 80);
-    DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    DBGrid1->addColumn(u"dh"_s, u"单号"_s, 110);
-    DBGrid1->tintColumns({u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s});
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    grid->addColumn(u"rq"_s, u"日期"_s, 80, Qt::AlignCenter);
+    grid->addColumn(u"txm"_s, u"编码"_s, 110);
+    grid->addColumn(u"ppgg"_s, u"商品名称"_s, 260);
+    grid->addColumn(u"dw"_s, u"单位"_s, 53, Qt::AlignCenter);
+    grid->addColumn(u"sl"_s, u"数量"_s, 80, right);
+    grid->addColumn(u"jg"_s, u"单价"_s, 80, right);
+    grid->addColumn(u"je"_s, u"金额"_s, 90, right);
+    grid->addColumn(u"cbje"_s, u"成本额"_s, 90, right);
+    grid->addColumn(u"maoli"_s, u"毛利润"_s, 80, right);
+    grid->addColumn(u"hybm"_s, u"会员卡号"_s, 110);
+    grid->addColumn(u"hymc"_s, u"会员姓名"_s, 100);
+    grid->addColumn(u"jsr"_s, u"销售员"_s, 80);
+    grid->addColumn(u"bz"_s, u"备注"_s, 200);
+    grid->addColumn(u"dh"_s, u"单号"_s, 110);
+    grid->tintColumns({u"sl"_s, u"je"_s, u"cbje"_s, u"maoli"_s});
+    grid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))) <= Decimal();
     });
     setStatusPanels({u"总计"_s, QString(), QString(), QString(), QString(), QString(), QString(), u"默认当天数据"_s},
@@ -81,8 +81,8 @@ void SalesDetailWindow::query(const Query &conditions)
     }
     // Cost and margin are for the administrator's eyes only.
     const bool admin = Session::current().isAdministrator();
-    DBGrid1->setColumnVisible(u"cbje"_s, admin);
-    DBGrid1->setColumnVisible(u"maoli"_s, admin);
+    grid->setColumnVisible(u"cbje"_s, admin);
+    grid->setColumnVisible(u"maoli"_s, admin);
     if (!admin) {
         setPanelText(5, QString());
         setPanelText(6, QString());

@@ -13,7 +13,7 @@ SalesStatisticsWindow::SalesStatisticsWindow(QWidget *parent)
     : StatisticsWindow(u"TFxstj1"_s, u"销售统计表"_s, DM1->salesStatistics, DM1->salesStatisticsModel, salesLines(), u"数量＜0：销售退货"_s,
                        parent)
 {
-    SBchart = StatisticsChart::attach(this, SB88);
+    chartButton = StatisticsChart::attach(this, printButton);
 }
 
 void SalesStatisticsWindow::openWindow() { showSingle(salesStatisticsWindow); }

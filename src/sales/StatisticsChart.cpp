@@ -382,8 +382,8 @@ StatisticsChartLink::StatisticsChartLink(ListWindow *window, QAbstractButton *be
                                          const QString &amountCaption)
     : QObject(window), m_window(window), m_title(title), m_amountCaption(amountCaption)
 {
-    m_button = toolButton(window->Panel1, u"SBchart"_s, u"图表"_s);
-    auto *bar = qobject_cast<QBoxLayout *>(window->Panel1->layout());
+    m_button = toolButton(window->toolPanel, u"SBchart"_s, u"图表"_s);
+    auto *bar = qobject_cast<QBoxLayout *>(window->toolPanel->layout());
     const int at = before ? bar->indexOf(before) : -1;
     bar->insertWidget(at >= 0 ? at : bar->count() - 1, m_button);
     connect(m_button, &QToolButton::clicked, this, [this] { Form::guarded([this] { open(); }); });

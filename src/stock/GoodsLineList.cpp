@@ -8,10 +8,10 @@ GoodsLineList::GoodsLineList(const Design &d, QWidget *parent)
     : DocumentList(d.name, d.caption, d.dataset, d.source, d.traits, parent), m_layout(d.layout),
       m_printTitle(d.printTitle), m_printedPanels(d.printedPanels)
 {
-    StaticText1 = addLegend(d.legendColour, d.legendShape, d.legendText, u"StaticText1"_s, &legendShape);
+    legendText = addLegend(d.legendColour, d.legendShape, d.legendText, u"StaticText1"_s, &legendShape);
     for (const Column &c : d.columns)
-        DBGrid1->addColumn(c.field, c.title, c.width, c.align);
-    DBGrid1->tintColumns(d.traits.sums);
+        grid->addColumn(c.field, c.title, c.width, c.align);
+    grid->tintColumns(d.traits.sums);
     if (d.returnsInRed)
         redWhen(u"sl"_s, [](const Decimal &sl) { return !(sl > Decimal()); });
     setTotalsBar({u"总计"_s, QString(), u"0"_s, QString(), u"0"_s, QString(), d.shownText},

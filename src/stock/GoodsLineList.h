@@ -35,7 +35,7 @@ public:
     };
 
     QFrame *legendShape = nullptr;   // object name as designed ("Shape1", "Shape2")
-    QLabel *StaticText1 = nullptr;   // the legend's text
+    QLabel *legendText = nullptr;
 
 protected:
     GoodsLineList(const Design &design, QWidget *parent);

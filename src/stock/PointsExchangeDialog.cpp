@@ -48,102 +48,102 @@ QLineEdit *sideEdit(QWidget *parent, const QString &name, const QString &hint)
 PointsExchangeDialog::PointsExchangeDialog(QWidget *parent) : EntryDialog(parent, u"TFtjdui1"_s)
 {
     QGridLayout *g = fields();
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
+    dateEdit = DatePair::picker(this, u"DateTimePicker1"_s);
     g->addWidget(new QLabel(u"日期"_s, this), 0, 0, Qt::AlignRight);
-    g->addWidget(DateTimePicker1, 0, 1);
-    Edit11 = sideEdit(this, u"Edit11"_s, u"会员积分"_s);
-    g->addWidget(Edit11, 0, 2);
+    g->addWidget(dateEdit, 0, 1);
+    memberPointsEdit = sideEdit(this, u"Edit11"_s, u"会员积分"_s);
+    g->addWidget(memberPointsEdit, 0, 2);
 
-    Edit1 = addEdit(u"会员卡号"_s, u"Edit1"_s, 1);
-    Edit2 = sideEdit(this, u"Edit2"_s, u"会员姓名"_s);
-    g->addWidget(Edit2, 1, 2);
-    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择会员"_s);
-    g->addWidget(SpeedButton1, 1, 3);
+    cardEdit = addEdit(u"会员卡号"_s, u"Edit1"_s, 1);
+    memberNameEdit = sideEdit(this, u"Edit2"_s, u"会员姓名"_s);
+    g->addWidget(memberNameEdit, 1, 2);
+    pickMemberButton = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择会员"_s);
+    g->addWidget(pickMemberButton, 1, 3);
 
-    Edit3 = addEdit(u"经办人"_s, u"Edit3"_s, 2);
-    SpeedButton2 = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
-    g->addWidget(SpeedButton2, 2, 3);
+    handlerEdit = addEdit(u"经办人"_s, u"Edit3"_s, 2);
+    pickHandlerButton = CodeField::pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
+    g->addWidget(pickHandlerButton, 2, 3);
 
-    Edit4 = addEdit(u"编码"_s, u"Edit4"_s, 3);
-    SpeedButton3 = CodeField::pickButton(this, u"SpeedButton3"_s, u"选择增品"_s);
-    g->addWidget(SpeedButton3, 3, 3);
+    giftCodeEdit = addEdit(u"编码"_s, u"Edit4"_s, 3);
+    pickGiftButton = CodeField::pickButton(this, u"SpeedButton3"_s, u"选择增品"_s);
+    g->addWidget(pickGiftButton, 3, 3);
 
-    Edit5 = addEdit(u"赠品名称"_s, u"Edit5"_s, 4);
-    g->addWidget(Edit5, 4, 1, 1, 2);
-    Edit7 = addNumber(u"扣分基数"_s, u"Edit7"_s, false, 5);
-    Edit8 = addNumber(u"兑换数量"_s, u"Edit8"_s, false, 6);
-    Edit6 = sideEdit(this, u"Edit6"_s, u"计量单位"_s);
-    g->addWidget(Edit6, 6, 2);
-    Edit9 = addNumber(u"本次扣分"_s, u"Edit9"_s, false, 7);
-    Edit10 = addEdit(u"备注说明"_s, u"Edit10"_s, 8);
-    g->addWidget(Edit10, 8, 1, 1, 2);
-    for (QLineEdit *e : {Edit1, Edit3, Edit4, Edit7, Edit8, Edit9})
+    giftNameEdit = addEdit(u"赠品名称"_s, u"Edit5"_s, 4);
+    g->addWidget(giftNameEdit, 4, 1, 1, 2);
+    pointsPerUnitEdit = addNumber(u"扣分基数"_s, u"Edit7"_s, false, 5);
+    quantityEdit = addNumber(u"兑换数量"_s, u"Edit8"_s, false, 6);
+    unitEdit = sideEdit(this, u"Edit6"_s, u"计量单位"_s);
+    g->addWidget(unitEdit, 6, 2);
+    pointsEdit = addNumber(u"本次扣分"_s, u"Edit9"_s, false, 7);
+    remarkEdit = addEdit(u"备注说明"_s, u"Edit10"_s, 8);
+    g->addWidget(remarkEdit, 8, 1, 1, 2);
+    for (QLineEdit *e : {cardEdit, handlerEdit, giftCodeEdit, pointsPerUnitEdit, quantityEdit, pointsEdit})
         e->setMinimumWidth(160);
-    for (QLineEdit *e : {Edit2, Edit3, Edit5, Edit6, Edit7, Edit9, Edit11})
+    for (QLineEdit *e : {memberNameEdit, handlerEdit, giftNameEdit, unitEdit, pointsPerUnitEdit, pointsEdit, memberPointsEdit})
         makeReadOnly(e);
 
     SAO = new QLabel(Scan, this);
     SAO->setObjectName(u"SAO"_s);
     SAO->hide();
 
-    QWidget *order[] = {DateTimePicker1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit8, Edit6, Edit9, Edit10};
+    QWidget *order[] = {dateEdit, cardEdit, memberNameEdit, handlerEdit, giftCodeEdit, giftNameEdit, pointsPerUnitEdit, quantityEdit, unitEdit, pointsEdit, remarkEdit};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    Edit11->setFocusPolicy(Qt::ClickFocus);
+    memberPointsEdit->setFocusPolicy(Qt::ClickFocus);
 
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit1Change(); }); });
-    connect(Edit4, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit4Change(); }); });
-    connect(Edit7, &QLineEdit::textChanged, this, [this] { recompute(); });
-    connect(Edit8, &QLineEdit::textChanged, this, [this] {
-        if (Edit8->text().isEmpty())
-            Edit8->setText(u"0"_s);   // comes back here once more
+    connect(cardEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit1Change(); }); });
+    connect(giftCodeEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit4Change(); }); });
+    connect(pointsPerUnitEdit, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(quantityEdit, &QLineEdit::textChanged, this, [this] {
+        if (quantityEdit->text().isEmpty())
+            quantityEdit->setText(u"0"_s);   // comes back here once more
         else
             recompute();
     });
     // Entering the code field looks codes up again (a pick may have switched it off).
-    Edit4->installEventFilter(this);
+    giftCodeEdit->installEventFilter(this);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickMember(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickEmployee(); }); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { guarded([this] { pickGift(); }); });
-    onDoubleClick(Edit1, [this] { pickMember(); });
-    onDoubleClick(Edit3, [this] { pickEmployee(); });
-    onDoubleClick(Edit4, [this] { pickGift(); });
+    connect(pickMemberButton, &QToolButton::clicked, this, [this] { guarded([this] { pickMember(); }); });
+    connect(pickHandlerButton, &QToolButton::clicked, this, [this] { guarded([this] { pickEmployee(); }); });
+    connect(pickGiftButton, &QToolButton::clicked, this, [this] { guarded([this] { pickGift(); }); });
+    onDoubleClick(cardEdit, [this] { pickMember(); });
+    onDoubleClick(handlerEdit, [this] { pickEmployee(); });
+    onDoubleClick(giftCodeEdit, [this] { pickGift(); });
 
     auto memberEnter = [this] {
-        if (Edit2->text().trimmed().isEmpty())
+        if (memberNameEdit->text().trimmed().isEmpty())
             guarded([this] { pickMember(); });
         else
-            Edit3->setFocus();
+            handlerEdit->setFocus();
     };
     auto giftEnter = [this] {
-        if (Edit5->text().trimmed().isEmpty())
+        if (giftNameEdit->text().trimmed().isEmpty())
             guarded([this] { pickGift(); });
         else
-            Edit8->setFocus();
+            quantityEdit->setFocus();
     };
-    onEnter(DateTimePicker1, [this] { Edit1->setFocus(); });
-    onEnter(Edit1, memberEnter);
-    onEnter(Edit2, memberEnter);
-    onEnter(Edit11, [this] { Edit3->setFocus(); });
-    onEnter(Edit3, [this] {
-        if (Edit3->text().trimmed().isEmpty())
+    onEnter(dateEdit, [this] { cardEdit->setFocus(); });
+    onEnter(cardEdit, memberEnter);
+    onEnter(memberNameEdit, memberEnter);
+    onEnter(memberPointsEdit, [this] { handlerEdit->setFocus(); });
+    onEnter(handlerEdit, [this] {
+        if (handlerEdit->text().trimmed().isEmpty())
             guarded([this] { pickEmployee(); });
         else
-            Edit4->setFocus();
+            giftCodeEdit->setFocus();
     });
-    onEnter(Edit4, giftEnter);
-    onEnter(Edit5, giftEnter);
-    onEnter(Edit7, [this] { Edit8->setFocus(); });
-    onEnter(Edit8, [this] { Edit10->setFocus(); });
-    onEnter(Edit6, [this] { Edit10->setFocus(); });
-    onEnter(Edit9, [this] { Edit10->setFocus(); });
-    onEnter(Edit10, [this] { BitBtn1->click(); });
+    onEnter(giftCodeEdit, giftEnter);
+    onEnter(giftNameEdit, giftEnter);
+    onEnter(pointsPerUnitEdit, [this] { quantityEdit->setFocus(); });
+    onEnter(quantityEdit, [this] { remarkEdit->setFocus(); });
+    onEnter(unitEdit, [this] { remarkEdit->setFocus(); });
+    onEnter(pointsEdit, [this] { remarkEdit->setFocus(); });
+    onEnter(remarkEdit, [this] { saveButton->click(); });
 }
 
 bool PointsExchangeDialog::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == Edit4 && e->type() == QEvent::FocusIn)
+    if (o == giftCodeEdit && e->type() == QEvent::FocusIn)
         SAO->setText(Scan);
     return EntryDialog::eventFilter(o, e);
 }
@@ -153,10 +153,10 @@ void PointsExchangeDialog::prepareAdd()
     setWindowTitle(u"新增兑换赠品"_s);
     setMode(EntryDialog::Mode::Add);
     SAO->setText(Scan);
-    DateTimePicker1->setDate(QDate::currentDate());
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit10})
+    dateEdit->setDate(QDate::currentDate());
+    for (QLineEdit *e : {cardEdit, memberNameEdit, handlerEdit, giftCodeEdit, giftNameEdit, unitEdit, remarkEdit})
         e->clear();
-    for (QLineEdit *e : {Edit7, Edit8, Edit9, Edit11})
+    for (QLineEdit *e : {pointsPerUnitEdit, quantityEdit, pointsEdit, memberPointsEdit})
         e->setText(u"0"_s);
 }
 
@@ -166,37 +166,37 @@ void PointsExchangeDialog::prepareModify(const Dataset &row)
     setMode(EntryDialog::Mode::Modify);
     SAO->setText(Pick);
     m_row = row.currentRowid();
-    DateTimePicker1->setDate(QDate::fromString(row.text(u"rq"_s), u"yyyy-MM-dd"_s));
+    dateEdit->setDate(QDate::fromString(row.text(u"rq"_s), u"yyyy-MM-dd"_s));
     const QString card = row.text(u"hybm"_s);
-    Edit3->setText(row.text(u"jsr"_s));
-    Edit4->setText(row.text(u"txm"_s));
-    Edit5->setText(row.text(u"ppgg"_s));
-    Edit6->setText(row.text(u"dw"_s));
-    Edit7->setText(row.text(u"jfjs"_s));
-    Edit8->setText(row.text(u"sl"_s));
-    Edit9->setText(row.text(u"bcjf"_s));
-    Edit10->setText(row.text(u"bz"_s));
-    if (Edit1->text() == card)
+    handlerEdit->setText(row.text(u"jsr"_s));
+    giftCodeEdit->setText(row.text(u"txm"_s));
+    giftNameEdit->setText(row.text(u"ppgg"_s));
+    unitEdit->setText(row.text(u"dw"_s));
+    pointsPerUnitEdit->setText(row.text(u"jfjs"_s));
+    quantityEdit->setText(row.text(u"sl"_s));
+    pointsEdit->setText(row.text(u"bcjf"_s));
+    remarkEdit->setText(row.text(u"bz"_s));
+    if (cardEdit->text() == card)
         Edit1Change();
     else
-        Edit1->setText(card);
+        cardEdit->setText(card);
 }
 
 void PointsExchangeDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
-        Edit1->setFocus();
+        cardEdit->setFocus();
 }
 
 void PointsExchangeDialog::Edit1Change()
 {
-    if (const auto kh = Lookup::member(DM1->connection, Edit1->text())) {
-        Edit2->setText(kh->name);
-        Edit11->setText(kh->points.toString());
+    if (const auto kh = Lookup::member(DM1->connection, cardEdit->text())) {
+        memberNameEdit->setText(kh->name);
+        memberPointsEdit->setText(kh->points.toString());
     } else {
-        Edit2->clear();
-        Edit11->setText(u"0"_s);
+        memberNameEdit->clear();
+        memberPointsEdit->setText(u"0"_s);
     }
 }
 
@@ -204,14 +204,14 @@ void PointsExchangeDialog::Edit4Change()
 {
     if (SAO->text() != Scan)
         return;
-    if (const auto zp = Lookup::gift(DM1->connection, Edit4->text())) {
-        Edit5->setText(zp->ppgg);
-        Edit6->setText(zp->dw);
-        Edit7->setText(zp->jfjs.toString());
+    if (const auto zp = Lookup::gift(DM1->connection, giftCodeEdit->text())) {
+        giftNameEdit->setText(zp->ppgg);
+        unitEdit->setText(zp->dw);
+        pointsPerUnitEdit->setText(zp->jfjs.toString());
     } else {
-        Edit5->clear();
-        Edit6->clear();
-        Edit7->setText(u"0"_s);
+        giftNameEdit->clear();
+        unitEdit->clear();
+        pointsPerUnitEdit->setText(u"0"_s);
     }
 }
 
@@ -219,20 +219,20 @@ void PointsExchangeDialog::Edit4Change()
 // chosen after the quantity was typed.
 void PointsExchangeDialog::recompute()
 {
-    Edit9->setText(PointsExchange::pointsFor(numberOf(Edit7), numberOf(Edit8)).format2());
+    pointsEdit->setText(PointsExchange::pointsFor(numberOf(pointsPerUnitEdit), numberOf(quantityEdit)).format2());
 }
 
 void PointsExchangeDialog::pickMember()
 {
     MemberPicker picker(this);
-    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { Edit1->setText(member.card); });
+    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { cardEdit->setText(member.card); });
     Modal::run(&picker);
 }
 
 void PointsExchangeDialog::pickEmployee()
 {
     EmployeePicker picker(this);
-    connect(&picker, &EmployeePicker::picked, Edit3, &QLineEdit::setText);
+    connect(&picker, &EmployeePicker::picked, handlerEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
@@ -241,10 +241,10 @@ void PointsExchangeDialog::pickGift()
     SAO->setText(Pick);
     GiftPicker picker(this);
     connect(&picker, &GiftPicker::picked, this, [this](const PickedGift &gift) {
-        Edit4->setText(gift.code);
-        Edit5->setText(gift.name);
-        Edit6->setText(gift.unit);
-        Edit7->setText(gift.points);
+        giftCodeEdit->setText(gift.code);
+        giftNameEdit->setText(gift.name);
+        unitEdit->setText(gift.unit);
+        pointsPerUnitEdit->setText(gift.points);
     });
     Modal::run(&picker);
     // Back to looking typed codes up however the picker closed.
@@ -260,32 +260,32 @@ void PointsExchangeDialog::save()
         Msg::info(text);
         focus->setFocus();
     };
-    const Decimal points = Decimal::fromString(Edit9->text());
-    const Decimal have = numberOf(Edit11);
-    if (Edit2->text().trimmed().isEmpty())
-        return refuse(u"会员不可为空！"_s, Edit1);
+    const Decimal points = Decimal::fromString(pointsEdit->text());
+    const Decimal have = numberOf(memberPointsEdit);
+    if (memberNameEdit->text().trimmed().isEmpty())
+        return refuse(u"会员不可为空！"_s, cardEdit);
     if (points > have)
-        return refuse(u"积分不够，不可兑换！"_s, Edit1);
-    if (Edit3->text().trimmed().isEmpty())
-        return refuse(u"经办人不可为空！"_s, Edit3);
-    if (Edit5->text().trimmed().isEmpty())
-        return refuse(u"品名规格型号不可为空！"_s, Edit5);
-    const Decimal quantity = Decimal::fromString(Edit8->text());
+        return refuse(u"积分不够，不可兑换！"_s, cardEdit);
+    if (handlerEdit->text().trimmed().isEmpty())
+        return refuse(u"经办人不可为空！"_s, handlerEdit);
+    if (giftNameEdit->text().trimmed().isEmpty())
+        return refuse(u"品名规格型号不可为空！"_s, giftNameEdit);
+    const Decimal quantity = Decimal::fromString(quantityEdit->text());
     if (quantity.isZero())
-        return refuse(u"数量不可为0！"_s, Edit8);
+        return refuse(u"数量不可为0！"_s, quantityEdit);
 
     PointsExchange::Line line;
-    line.rq = DateTimePicker1->date();
-    line.hybm = Edit1->text();
-    line.hymc = Edit2->text();
-    line.jsr = Edit3->text();
-    line.txm = Edit4->text();
-    line.ppgg = Edit5->text();
-    line.dw = Edit6->text();
-    line.jfjs = Decimal::fromString(Edit7->text());
+    line.rq = dateEdit->date();
+    line.hybm = cardEdit->text();
+    line.hymc = memberNameEdit->text();
+    line.jsr = handlerEdit->text();
+    line.txm = giftCodeEdit->text();
+    line.ppgg = giftNameEdit->text();
+    line.dw = unitEdit->text();
+    line.jfjs = Decimal::fromString(pointsPerUnitEdit->text());
     line.sl = quantity;
     line.bcjf = points;
-    line.bz = Edit10->text();
+    line.bz = remarkEdit->text();
     {
         Dataset *list = DM1->pointsExchanges;
         ControlsOff off(list);
@@ -295,7 +295,7 @@ void PointsExchangeDialog::save()
             list->refreshIfOutdated();
             list->gotoRowid(row);
         }
-        Edit11->setText((have - points).toString());
+        memberPointsEdit->setText((have - points).toString());
         if (onSaved)
             onSaved();
     }
@@ -303,11 +303,11 @@ void PointsExchangeDialog::save()
         accept();
         return;
     }
-    Edit4->clear();
-    Edit5->clear();
-    Edit6->clear();
-    for (QLineEdit *e : {Edit7, Edit8, Edit9})
+    giftCodeEdit->clear();
+    giftNameEdit->clear();
+    unitEdit->clear();
+    for (QLineEdit *e : {pointsPerUnitEdit, quantityEdit, pointsEdit})
         e->setText(u"0"_s);
-    Edit10->clear();
-    Edit4->setFocus();
+    remarkEdit->clear();
+    giftCodeEdit->setFocus();
 }

@@ -26,21 +26,21 @@ public:
     // Runs after every save (the list recomputes its totals).
     std::function<void()> onSaved;
 
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLineEdit *Edit1 = nullptr;    // member card number
-    QLineEdit *Edit2 = nullptr;    // member name
-    QLineEdit *Edit3 = nullptr;    // handler
-    QLineEdit *Edit4 = nullptr;    // gift code
-    QLineEdit *Edit5 = nullptr;    // gift name
-    QLineEdit *Edit6 = nullptr;    // unit
-    QLineEdit *Edit7 = nullptr;    // points per unit
-    QLineEdit *Edit8 = nullptr;    // quantity
-    QLineEdit *Edit9 = nullptr;    // points charged
-    QLineEdit *Edit10 = nullptr;   // remark
-    QLineEdit *Edit11 = nullptr;   // the member's points
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
+    QDateEdit *dateEdit = nullptr;
+    QLineEdit *cardEdit = nullptr;    // member card number
+    QLineEdit *memberNameEdit = nullptr;
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *giftCodeEdit = nullptr;
+    QLineEdit *giftNameEdit = nullptr;
+    QLineEdit *unitEdit = nullptr;
+    QLineEdit *pointsPerUnitEdit = nullptr;
+    QLineEdit *quantityEdit = nullptr;
+    QLineEdit *pointsEdit = nullptr;    // points charged
+    QLineEdit *remarkEdit = nullptr;
+    QLineEdit *memberPointsEdit = nullptr;
+    QToolButton *pickMemberButton = nullptr;
+    QToolButton *pickHandlerButton = nullptr;
+    QToolButton *pickGiftButton = nullptr;
     QLabel *SAO = nullptr;         // scan mode: "sao" looks the code up, "xuan" does not
 
 protected:

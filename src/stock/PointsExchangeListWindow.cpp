@@ -68,7 +68,7 @@ void PointsExchangeListWindow::modifyRow()
     Modal::run(&dlg);
 }
 
-void PointsExchangeListWindow::SB33Click()
+void PointsExchangeListWindow::unauditSelected()
 {
     if (!guardData(u"没有数据可反审，请先查询！"_s))
         return;

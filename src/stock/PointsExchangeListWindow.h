@@ -16,7 +16,7 @@ protected:
     void modifyRow() override;
     void unauditRow() override;
     // Asks first, then refuses a row already un-audited (the purchase lists refuse first).
-    void SB33Click() override;
+    void unauditSelected() override;
     void openQuery() override;
 };
 

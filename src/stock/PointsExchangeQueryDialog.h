@@ -11,10 +11,10 @@ class PointsExchangeQueryDialog : public DocumentListQuery {
 public:
     explicit PointsExchangeQueryDialog(PointsExchangeListWindow *list);
 
-    QLineEdit *Edit4 = nullptr;   // member card
-    QLineEdit *Edit1 = nullptr;   // gift code
-    QLineEdit *Edit2 = nullptr;   // gift name
-    QLineEdit *Edit3 = nullptr;   // handler
+    QLineEdit *memberEdit = nullptr;   // member card
+    QLineEdit *giftCodeEdit = nullptr;
+    QLineEdit *giftNameEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;
 };

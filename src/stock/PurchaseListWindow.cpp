@@ -14,11 +14,11 @@ QPointer<PurchaseListWindow> purchaseListWindow;
 PurchaseListWindow::PurchaseListWindow(QWidget *parent) : StockMoveList(StockPostings::Kind::Purchase, u"TFcgfx1"_s, u"采购入库"_s, parent)
 {
     // Labels for the goods bought: each line as many times as its quantity, before "打印".
-    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forPurchases(this, DBGrid1); });
-    auto *bar = qobject_cast<QBoxLayout *>(Panel1->layout());
+    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forPurchases(this, grid); });
+    auto *bar = qobject_cast<QBoxLayout *>(toolPanel->layout());
     bar->removeWidget(SBbq);
-    bar->insertWidget(bar->indexOf(SB88), SBbq);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    bar->insertWidget(bar->indexOf(printButton), SBbq);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void PurchaseListWindow::openWindow() { showSingle(purchaseListWindow); }

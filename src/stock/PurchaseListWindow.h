@@ -14,7 +14,7 @@ public:
     // The main menu's and the toolbar's "采购".
     static void openWindow();
 
-    QToolButton *SBbq = nullptr;   // 打印标签
+    QToolButton *SBbq = nullptr;
 
 protected:
     void openQuery() override;

@@ -10,10 +10,10 @@ class PurchaseQueryDialog : public DocumentListQuery {
 public:
     explicit PurchaseQueryDialog(PurchaseListWindow *list);
 
-    QLineEdit *Edit4 = nullptr;   // supplier
-    QLineEdit *Edit1 = nullptr;   // code
-    QLineEdit *Edit2 = nullptr;   // goods name
-    QLineEdit *Edit3 = nullptr;   // handler
+    QLineEdit *supplierEdit = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;
 };

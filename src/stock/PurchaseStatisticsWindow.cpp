@@ -21,8 +21,8 @@ PurchaseStatisticsWindow::PurchaseStatisticsWindow(QWidget *parent)
     : StatisticsWindow(u"TFcgtj1"_s, u"采购统计表"_s, DM1->purchaseStatistics, DM1->purchaseStatisticsModel, purchaseLines(),
                        u"数量＜0：采购退货"_s, parent)
 {
-    DBGrid1->tintColumns({u"zsl"_s, u"zje"_s});
-    SBchart = StatisticsChart::attach(this, SB88);
+    grid->tintColumns({u"zsl"_s, u"zje"_s});
+    chartButton = StatisticsChart::attach(this, printButton);
 }
 
 void PurchaseStatisticsWindow::openWindow() { showSingle(purchaseStatisticsWindow); }

@@ -22,21 +22,21 @@ using namespace Qt::StringLiterals;
 RestockDialog::RestockDialog(StockViewWindow *view) : EntryDialog(view, u"TFxgkcfx3"_s)
 {
     setWindowTitle(u"补货"_s);
-    BitBtn1->setText(u"确定"_s);
-    BitBtn2->setText(u"取消"_s);
+    saveButton->setText(u"确定"_s);
+    closeButton->setText(u"取消"_s);
     QGridLayout *g = fields();
     auto *dateLabel = new QLabel(u"日期"_s, this);
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
-    dateLabel->setBuddy(DateTimePicker1);
+    dateEdit = DatePair::picker(this, u"DateTimePicker1"_s);
+    dateLabel->setBuddy(dateEdit);
     g->addWidget(dateLabel, 0, 0, Qt::AlignRight);
-    g->addWidget(DateTimePicker1, 0, 1);
+    g->addWidget(dateEdit, 0, 1);
     ghs = addEdit(u"厂商"_s, u"ghs"_s, 1);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setText(u"…"_s);
-    SpeedButton1->setToolTip(u"选择厂商"_s);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    g->addWidget(SpeedButton1, 1, 2);
+    pickSupplierButton = new QToolButton(this);
+    pickSupplierButton->setObjectName(u"SpeedButton1"_s);
+    pickSupplierButton->setText(u"…"_s);
+    pickSupplierButton->setToolTip(u"选择厂商"_s);
+    pickSupplierButton->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(pickSupplierButton, 1, 2);
     txm = addEdit(u"编码"_s, u"txm"_s, 2);
     ppgg = addEdit(u"商品名称"_s, u"ppgg"_s, 3);
     dw = addEdit(u"单位"_s, u"dw"_s, 4);
@@ -66,13 +66,13 @@ RestockDialog::RestockDialog(StockViewWindow *view) : EntryDialog(view, u"TFxgkc
     if (cgjg->text().isEmpty())
         cgjg->setText(u"0"_s);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickSupplier(); }); });
+    connect(pickSupplierButton, &QToolButton::clicked, this, [this] { guarded([this] { pickSupplier(); }); });
     onDoubleClick(ghs, [this] { pickSupplier(); });
-    onEnter(DateTimePicker1, [this] { focusNextChild(); });
+    onEnter(dateEdit, [this] { focusNextChild(); });
     onEnter(ghs, [this] { ghs->text().trimmed().isEmpty() ? pickSupplier() : cgsl->setFocus(); });
     for (QLineEdit *e : {txm, ppgg, dw, kcsl})
         onEnter(e, [this] { cgsl->setFocus(); });
-    onEnter(cgsl, [this] { BitBtn1->click(); });
+    onEnter(cgsl, [this] { saveButton->click(); });
     connect(cgsl, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(cgjg, &QLineEdit::textChanged, this, [this] { recompute(); });
 }
@@ -125,7 +125,7 @@ void RestockDialog::save()
         return;
     }
     StockPostings::restock(*DM1, m_goods,
-                           {.rq = DateTimePicker1->date(),
+                           {.rq = dateEdit->date(),
                             .ghs = ghs->text().trimmed(),
                             .jsr = Session::current().operatorName(),
                             .jg = Decimal::fromString(cgjg->text()),

@@ -13,9 +13,9 @@ class RestockDialog : public EntryDialog {
 public:
     explicit RestockDialog(StockViewWindow *view);
 
-    QDateEdit *DateTimePicker1 = nullptr;
+    QDateEdit *dateEdit = nullptr;
     QLineEdit *ghs = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *pickSupplierButton = nullptr;
     QLineEdit *txm = nullptr;
     QLineEdit *ppgg = nullptr;
     QLineEdit *dw = nullptr;

@@ -64,77 +64,77 @@ StockEntry::StockEntry(DocumentList *list, const Setup &setup)
 {
     QGridLayout *g = fields();
     auto *dateLabel = new QLabel(u"日期"_s, this);
-    DateTimePicker1 = DatePair::picker(this, u"DateTimePicker1"_s);
-    dateLabel->setBuddy(DateTimePicker1);
+    dateEdit = DatePair::picker(this, u"DateTimePicker1"_s);
+    dateLabel->setBuddy(dateEdit);
     g->addWidget(dateLabel, 0, 0, Qt::AlignRight);
-    g->addWidget(DateTimePicker1, 0, 1);
+    g->addWidget(dateEdit, 0, 1);
 
-    Edit1 = addEdit(setup.party, u"Edit1"_s, 1);
-    SpeedButton1 = pickButton(this, u"SpeedButton1"_s, setup.partyHint);
-    g->addWidget(SpeedButton1, 1, 2);
-    Edit2 = addEdit(u"经办人"_s, u"Edit2"_s, 2);
-    SpeedButton2 = pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
-    g->addWidget(SpeedButton2, 2, 2);
-    Edit4 = addEdit(u"编码"_s, u"Edit4"_s, 3);
-    SpeedButton3 = pickButton(this, u"SpeedButton3"_s, u"选择商品"_s);
-    g->addWidget(SpeedButton3, 3, 2);
-    Edit5 = addEdit(u"商品名称"_s, u"Edit5"_s, 4);
-    Edit7 = addNumber(setup.what + u"单价"_s, u"Edit7"_s, false, 5);
-    Edit8 = addNumber(setup.what + u"数量"_s, u"Edit8"_s, setup.returns, 6);
-    Edit6 = new QLineEdit(this);
-    Edit6->setObjectName(u"Edit6"_s);
-    Edit6->setFixedWidth(48);
-    g->addWidget(Edit6, 6, 2);
+    partyEdit = addEdit(setup.party, u"Edit1"_s, 1);
+    pickPartyButton = pickButton(this, u"SpeedButton1"_s, setup.partyHint);
+    g->addWidget(pickPartyButton, 1, 2);
+    handlerEdit = addEdit(u"经办人"_s, u"Edit2"_s, 2);
+    pickHandlerButton = pickButton(this, u"SpeedButton2"_s, u"选择经办人"_s);
+    g->addWidget(pickHandlerButton, 2, 2);
+    codeEdit = addEdit(u"编码"_s, u"Edit4"_s, 3);
+    pickGoodsButton = pickButton(this, u"SpeedButton3"_s, u"选择商品"_s);
+    g->addWidget(pickGoodsButton, 3, 2);
+    goodsNameEdit = addEdit(u"商品名称"_s, u"Edit5"_s, 4);
+    priceEdit = addNumber(setup.what + u"单价"_s, u"Edit7"_s, false, 5);
+    quantityEdit = addNumber(setup.what + u"数量"_s, u"Edit8"_s, setup.returns, 6);
+    unitEdit = new QLineEdit(this);
+    unitEdit->setObjectName(u"Edit6"_s);
+    unitEdit->setFixedWidth(48);
+    g->addWidget(unitEdit, 6, 2);
     if (setup.returns)
         g->addWidget(new QLabel(u"数量＜0：退货"_s, this), 6, 3);
-    Edit9 = addEdit(setup.what + u"金额"_s, u"Edit9"_s, 7);
-    Edit9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Edit10 = addEdit(u"备注说明"_s, u"Edit10"_s, 8);
-    for (QLineEdit *e : {Edit1, Edit2, Edit5, Edit6, Edit9})
+    amountEdit = addEdit(setup.what + u"金额"_s, u"Edit9"_s, 7);
+    amountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    remarkEdit = addEdit(u"备注说明"_s, u"Edit10"_s, 8);
+    for (QLineEdit *e : {partyEdit, handlerEdit, goodsNameEdit, unitEdit, amountEdit})
         makeReadOnly(e);
-    for (QLineEdit *e : {Edit7, Edit8, Edit9})
+    for (QLineEdit *e : {priceEdit, quantityEdit, amountEdit})
         e->setText(u"0"_s);
 
     sao = new QLabel(Scan, this);
     sao->setObjectName(u"sao"_s);
     sao->hide();
 
-    QWidget *order[] = {DateTimePicker1, Edit1, Edit2, Edit4, Edit5, Edit7, Edit8, Edit6, Edit9, Edit10};
+    QWidget *order[] = {dateEdit, partyEdit, handlerEdit, codeEdit, goodsNameEdit, priceEdit, quantityEdit, unitEdit, amountEdit, remarkEdit};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { pickEmployee(); }); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { guarded([this] { pickGoods(); }); });
-    onDoubleClick(Edit1, [this] { pickParty(); });
-    onDoubleClick(Edit2, [this] { pickEmployee(); });
-    onDoubleClick(Edit4, [this] { pickGoods(); });
+    connect(pickPartyButton, &QToolButton::clicked, this, [this] { guarded([this] { pickParty(); }); });
+    connect(pickHandlerButton, &QToolButton::clicked, this, [this] { guarded([this] { pickEmployee(); }); });
+    connect(pickGoodsButton, &QToolButton::clicked, this, [this] { guarded([this] { pickGoods(); }); });
+    onDoubleClick(partyEdit, [this] { pickParty(); });
+    onDoubleClick(handlerEdit, [this] { pickEmployee(); });
+    onDoubleClick(codeEdit, [this] { pickGoods(); });
 
-    onEnter(DateTimePicker1, [this] { focusNextChild(); });
-    onEnter(Edit1, [this] { Edit1->text().trimmed().isEmpty() ? pickParty() : Edit2->setFocus(); });
-    onEnter(Edit2, [this] { Edit2->text().trimmed().isEmpty() ? pickEmployee() : Edit4->setFocus(); });
-    for (QLineEdit *e : {Edit4, Edit5})
-        onEnter(e, [this] { Edit5->text().trimmed().isEmpty() ? pickGoods() : Edit7->setFocus(); });
-    onEnter(Edit7, [this] { Edit8->setFocus(); });
-    for (QLineEdit *e : {Edit8, Edit6})
-        onEnter(e, [this] { Edit10->setFocus(); });
-    onEnter(Edit9, [this] { Edit10->setFocus(); });
-    onEnter(Edit10, [this] { BitBtn1->click(); });
+    onEnter(dateEdit, [this] { focusNextChild(); });
+    onEnter(partyEdit, [this] { partyEdit->text().trimmed().isEmpty() ? pickParty() : handlerEdit->setFocus(); });
+    onEnter(handlerEdit, [this] { handlerEdit->text().trimmed().isEmpty() ? pickEmployee() : codeEdit->setFocus(); });
+    for (QLineEdit *e : {codeEdit, goodsNameEdit})
+        onEnter(e, [this] { goodsNameEdit->text().trimmed().isEmpty() ? pickGoods() : priceEdit->setFocus(); });
+    onEnter(priceEdit, [this] { quantityEdit->setFocus(); });
+    for (QLineEdit *e : {quantityEdit, unitEdit})
+        onEnter(e, [this] { remarkEdit->setFocus(); });
+    onEnter(amountEdit, [this] { remarkEdit->setFocus(); });
+    onEnter(remarkEdit, [this] { saveButton->click(); });
 
-    Edit4->installEventFilter(new ScanOnFocus(sao, this));
-    connect(Edit4, &QLineEdit::textChanged, this, [this] { guarded([this] { lookUp(); }); });
-    connect(Edit7, &QLineEdit::textChanged, this, [this] { recompute(); });
-    connect(Edit8, &QLineEdit::textChanged, this, [this] { recompute(); });
+    codeEdit->installEventFilter(new ScanOnFocus(sao, this));
+    connect(codeEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { lookUp(); }); });
+    connect(priceEdit, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(quantityEdit, &QLineEdit::textChanged, this, [this] { recompute(); });
 }
 
 void StockEntry::startAdd()
 {
     setMode(EntryDialog::Mode::Add);
     sao->setText(Scan);
-    DateTimePicker1->setDate(QDate::currentDate());
-    for (QLineEdit *e : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit10})
+    dateEdit->setDate(QDate::currentDate());
+    for (QLineEdit *e : {partyEdit, handlerEdit, codeEdit, goodsNameEdit, unitEdit, remarkEdit})
         e->clear();
-    for (QLineEdit *e : {Edit7, Edit8, Edit9})
+    for (QLineEdit *e : {priceEdit, quantityEdit, amountEdit})
         e->setText(u"0"_s);
 }
 
@@ -145,29 +145,29 @@ void StockEntry::startModify()
     sao->setText(Chosen);
     Dataset *ds = m_list->dataset();
     m_row = ds->currentRowid();
-    DateTimePicker1->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
-    Edit1->setText(ds->text(StockPostings::partyColumn(m_setup.kind)));
-    Edit2->setText(ds->text(u"jsr"_s));
-    Edit4->setText(ds->text(u"txm"_s));
-    Edit5->setText(ds->text(u"ppgg"_s));
-    Edit6->setText(ds->text(u"dw"_s));
-    Edit7->setText(ds->text(u"jg"_s));
-    Edit8->setText(ds->text(u"sl"_s));
-    Edit9->setText(ds->text(u"je"_s));
-    Edit10->setText(ds->text(u"bz"_s));
+    dateEdit->setDate(QDate::fromString(ds->text(u"rq"_s), u"yyyy-MM-dd"_s));
+    partyEdit->setText(ds->text(StockPostings::partyColumn(m_setup.kind)));
+    handlerEdit->setText(ds->text(u"jsr"_s));
+    codeEdit->setText(ds->text(u"txm"_s));
+    goodsNameEdit->setText(ds->text(u"ppgg"_s));
+    unitEdit->setText(ds->text(u"dw"_s));
+    priceEdit->setText(ds->text(u"jg"_s));
+    quantityEdit->setText(ds->text(u"sl"_s));
+    amountEdit->setText(ds->text(u"je"_s));
+    remarkEdit->setText(ds->text(u"bz"_s));
 }
 
 void StockEntry::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
-        (isAdd() ? Edit1 : Edit4)->setFocus();
+        (isAdd() ? partyEdit : codeEdit)->setFocus();
 }
 
 void StockEntry::pickEmployee()
 {
     EmployeePicker picker(this);
-    connect(&picker, &EmployeePicker::picked, Edit2, &QLineEdit::setText);
+    connect(&picker, &EmployeePicker::picked, handlerEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
@@ -180,10 +180,10 @@ void StockEntry::pickGoods()
     picker.setColumnVisible(4, purchase);
     picker.setColumnVisible(5, !purchase);
     connect(&picker, &GoodsPicker::picked, this, [this, purchase](const PickedGoods &goods) {
-        Edit4->setText(goods.code);
-        Edit5->setText(goods.name);
-        Edit6->setText(goods.unit);
-        Edit7->setText(purchase ? goods.price : goods.cost);
+        codeEdit->setText(goods.code);
+        goodsNameEdit->setText(goods.name);
+        unitEdit->setText(goods.unit);
+        priceEdit->setText(purchase ? goods.price : goods.cost);
     });
     Modal::run(&picker);
     // A purchase goes back to looking typed codes up however the picker closed.
@@ -195,14 +195,14 @@ void StockEntry::lookUp()
 {
     if (sao->text() != Scan)
         return;
-    if (const auto sp = Lookup::goods(DM1->connection, Edit4->text())) {
-        Edit5->setText(sp->ppgg);
-        Edit6->setText(sp->dw);
-        Edit7->setText(sp->price(priceField()).toString());
+    if (const auto sp = Lookup::goods(DM1->connection, codeEdit->text())) {
+        goodsNameEdit->setText(sp->ppgg);
+        unitEdit->setText(sp->dw);
+        priceEdit->setText(sp->price(priceField()).toString());
     } else {
-        Edit5->clear();
-        Edit6->clear();
-        Edit7->setText(u"0"_s);
+        goodsNameEdit->clear();
+        unitEdit->clear();
+        priceEdit->setText(u"0"_s);
     }
 }
 
@@ -210,51 +210,51 @@ void StockEntry::recompute()
 {
     // A lone minus, or a text that is not (yet) a number, has no amount.
     bool okPrice = false, okQuantity = false;
-    const Decimal price = valueOf(Edit7, &okPrice);
-    const Decimal quantity = valueOf(Edit8, &okQuantity);
+    const Decimal price = valueOf(priceEdit, &okPrice);
+    const Decimal quantity = valueOf(quantityEdit, &okQuantity);
     if (!okPrice || !okQuantity) {
-        Edit9->setText(u"0"_s);
+        amountEdit->setText(u"0"_s);
         return;
     }
     try {
-        Edit9->setText((price * quantity).format2());
+        amountEdit->setText((price * quantity).format2());
     } catch (...) {
-        Edit9->setText(u"0"_s);   // beyond the range: refused on save
+        amountEdit->setText(u"0"_s);   // beyond the range: refused on save
     }
 }
 
 StockPostings::Line StockEntry::line() const
 {
     StockPostings::Line l;
-    l.rq = DateTimePicker1->date();
-    l.party = Edit1->text().trimmed();
-    l.jsr = Edit2->text().trimmed();
-    l.key = {Edit4->text().trimmed(), Edit5->text().trimmed(), Edit6->text().trimmed()};
-    l.jg = Decimal::fromString(Edit7->text().trimmed());
-    l.sl = Decimal::fromString(Edit8->text().trimmed());
-    l.je = Decimal::fromString(Edit9->text().trimmed());
-    l.bz = Edit10->text().trimmed();
+    l.rq = dateEdit->date();
+    l.party = partyEdit->text().trimmed();
+    l.jsr = handlerEdit->text().trimmed();
+    l.key = {codeEdit->text().trimmed(), goodsNameEdit->text().trimmed(), unitEdit->text().trimmed()};
+    l.jg = Decimal::fromString(priceEdit->text().trimmed());
+    l.sl = Decimal::fromString(quantityEdit->text().trimmed());
+    l.je = Decimal::fromString(amountEdit->text().trimmed());
+    l.bz = remarkEdit->text().trimmed();
     return l;
 }
 
 void StockEntry::save()
 {
-    if (Edit8->text().trimmed() == u"-"_s)
-        Edit8->setText(u"0"_s);
+    if (quantityEdit->text().trimmed() == u"-"_s)
+        quantityEdit->setText(u"0"_s);
     if (!checkNumbers())
         return;
     roundNumbers();
     // The amount as the rounded price and quantity make it; beyond the range it is
     // refused here, before anything is written.
-    Edit9->setText((Decimal::fromString(Edit7->text()) * Decimal::fromString(Edit8->text())).format2());
+    amountEdit->setText((Decimal::fromString(priceEdit->text()) * Decimal::fromString(quantityEdit->text())).format2());
     const struct {
         QLineEdit *field;
         QString text;
         QLineEdit *focus;
     } checks[] = {
-        {Edit1, m_setup.partyEmpty, Edit1},
-        {Edit2, u"经办人不可为空！"_s, Edit2},
-        {Edit5, u"商品不可为空！"_s, Edit4},
+        {partyEdit, m_setup.partyEmpty, partyEdit},
+        {handlerEdit, u"经办人不可为空！"_s, handlerEdit},
+        {goodsNameEdit, u"商品不可为空！"_s, codeEdit},
     };
     for (const auto &c : checks) {
         if (c.field->text().trimmed().isEmpty()) {
@@ -263,9 +263,9 @@ void StockEntry::save()
             return;
         }
     }
-    if (Decimal::fromString(Edit8->text()).isZero()) {
+    if (Decimal::fromString(quantityEdit->text()).isZero()) {
         Msg::info(u"数量不可为0！"_s);
-        Edit8->setFocus();
+        quantityEdit->setFocus();
         return;
     }
 
@@ -278,11 +278,11 @@ void StockEntry::save()
             ds->refreshIfOutdated();
             ds->gotoRowid(row);
         }
-        for (QLineEdit *e : {Edit4, Edit5, Edit6, Edit10})
+        for (QLineEdit *e : {codeEdit, goodsNameEdit, unitEdit, remarkEdit})
             e->clear();
-        for (QLineEdit *e : {Edit7, Edit8, Edit9})
+        for (QLineEdit *e : {priceEdit, quantityEdit, amountEdit})
             e->setText(u"0"_s);
-        Edit4->setFocus();
+        codeEdit->setFocus();
     } else {
         StockPostings::modify(*DM1, m_setup.kind, m_row, l);
         if (ds->isOpen())

@@ -28,19 +28,19 @@ public:
 
     StockEntry(DocumentList *list, const Setup &setup);
 
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLineEdit *Edit1 = nullptr;    // supplier or type
-    QLineEdit *Edit2 = nullptr;    // handler
-    QLineEdit *Edit4 = nullptr;    // code
-    QLineEdit *Edit5 = nullptr;    // goods name
-    QLineEdit *Edit6 = nullptr;    // unit
-    QLineEdit *Edit7 = nullptr;    // price
-    QLineEdit *Edit8 = nullptr;    // quantity
-    QLineEdit *Edit9 = nullptr;    // amount
-    QLineEdit *Edit10 = nullptr;   // remark
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
+    QDateEdit *dateEdit = nullptr;
+    QLineEdit *partyEdit = nullptr;    // supplier or type
+    QLineEdit *handlerEdit = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *unitEdit = nullptr;
+    QLineEdit *priceEdit = nullptr;
+    QLineEdit *quantityEdit = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLineEdit *remarkEdit = nullptr;
+    QToolButton *pickPartyButton = nullptr;
+    QToolButton *pickHandlerButton = nullptr;
+    QToolButton *pickGoodsButton = nullptr;
     QLabel *sao = nullptr;         // scan mode: "sao" looks the typed code up, "xuan" does not
 
     // "新增": today, everything empty, numbers "0". "修改": the list's current row.

@@ -3,17 +3,17 @@
 
 class StockMoveList;
 
-// "按条件查询" shared by other stock-in and stock-out (ST1 names the table): dates, audit
+// "按条件查询" shared by other stock-in and stock-out (modeLabel names the table): dates, audit
 // state, type, code, goods name, handler.
 class StockMoveQueryDialog : public DocumentListQuery {
     Q_OBJECT
 public:
     explicit StockMoveQueryDialog(StockMoveList *list);
 
-    QLineEdit *Edit4 = nullptr;   // type
-    QLineEdit *Edit1 = nullptr;   // code
-    QLineEdit *Edit2 = nullptr;   // goods name
-    QLineEdit *Edit3 = nullptr;   // handler
+    QLineEdit *kindEdit = nullptr;   // type
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;   // handler
 
     Query conditions() const override;
 };

@@ -33,59 +33,59 @@ const QStringList StockSums = {u"kcsl"_s, u"kcje"_s};
 
 StockViewWindow::StockViewWindow(QWidget *parent) : ListWindow(u"TFkcfx1"_s, u"库存明细表"_s, DM1->stockView, DM1->stockViewModel, parent)
 {
-    TreeView1 = new CategoryTree(this, 140);
-    body()->insertWidget(0, TreeView1);
-    TreeView1->Treerefresh();
-    connect(TreeView1, &CategoryTree::nodeClicked, this,
-            [this](QTreeWidgetItem *node) { Form::guarded([this, node] { TreeView1Click(node); }); });
+    categoryTree = new CategoryTree(this, 140);
+    body()->insertWidget(0, categoryTree);
+    categoryTree->Treerefresh();
+    connect(categoryTree, &CategoryTree::nodeClicked, this,
+            [this](QTreeWidgetItem *node) { Form::guarded([this, node] { showCategory(node); }); });
 
     SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
-    SB44 = addTool(u"SB44"_s, u"补货"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"归零"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"换算"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
-    N11 = PopupMenu2->addAction(u"1、不带库存价打印"_s);
-    N11->setObjectName(u"N11"_s);
-    N22 = PopupMenu2->addAction(u"2、带库存价打印"_s);
-    N22->setObjectName(u"N22"_s);
-    connect(N11, &QAction::triggered, this, [this] { Form::guarded([this] { N11Click(); }); });
-    connect(N22, &QAction::triggered, this, [this] { Form::guarded([this] { N22Click(); }); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { PopupMenu2->popup(SB88->mapToGlobal(QPoint(0, SB88->height()))); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(DBGrid1); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-    StaticText1 = addLegend(Qt::red, u"Shape1"_s, u"数量＜＝0：不正常库存"_s, u"StaticText1"_s, &Shape1);
+    restockButton = addTool(u"SB44"_s, u"补货"_s, [this] { restock(); });
+    zeroButton = addTool(u"SB55"_s, u"归零"_s, [this] { zeroSelected(); });
+    convertButton = addTool(u"SB66"_s, u"换算"_s, [this] { convertUnits(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] { openQuery(); });
+    printMenu = new QMenu(this);
+    printMenu->setObjectName(u"PopupMenu2"_s);
+    printWithoutCostItem = printMenu->addAction(u"1、不带库存价打印"_s);
+    printWithoutCostItem->setObjectName(u"N11"_s);
+    printWithCostItem = printMenu->addAction(u"2、带库存价打印"_s);
+    printWithCostItem->setObjectName(u"N22"_s);
+    connect(printWithoutCostItem, &QAction::triggered, this, [this] { Form::guarded([this] { printWithoutCost(); }); });
+    connect(printWithCostItem, &QAction::triggered, this, [this] { Form::guarded([this] { printWithCost(); }); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printMenu->popup(printButton->mapToGlobal(QPoint(0, printButton->height()))); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    legendText = addLegend(Qt::red, u"Shape1"_s, u"数量＜＝0：不正常库存"_s, u"StaticText1"_s, &legendShape);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, centre);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 52, centre);
-    DBGrid1->addColumn(u"kcsl"_s, u"库存数量"_s, 70, right);
-    DBGrid1->addColumn(u"kcjg"_s, u"库存单价"_s, 70, right);
-    DBGrid1->addColumn(u"kcje"_s, u"库存金额"_s, 80, right);
-    DBGrid1->addColumn(u"xj"_s, u"销售单价"_s, 80, right);
-    DBGrid1->addColumn(u"ms"_s, u"商品描述"_s, 200);
-    DBGrid1->addColumn(u"bz"_s, u"备注"_s, 200);
-    DBGrid1->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
-    DBGrid1->addColumn(u"lb"_s, u"类别"_s, 130);
-    DBGrid1->tintColumns(StockSums);
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    grid->addColumn(u"txm"_s, u"编码"_s, 110, centre);
+    grid->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
+    grid->addColumn(u"dw"_s, u"单位"_s, 52, centre);
+    grid->addColumn(u"kcsl"_s, u"库存数量"_s, 70, right);
+    grid->addColumn(u"kcjg"_s, u"库存单价"_s, 70, right);
+    grid->addColumn(u"kcje"_s, u"库存金额"_s, 80, right);
+    grid->addColumn(u"xj"_s, u"销售单价"_s, 80, right);
+    grid->addColumn(u"ms"_s, u"商品描述"_s, 200);
+    grid->addColumn(u"bz"_s, u"备注"_s, 200);
+    grid->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
+    grid->addColumn(u"lb"_s, u"类别"_s, 130);
+    grid->tintColumns(StockSums);
+    grid->setRedRows([](Dataset *ds, int row) {
         const int col = ds->fieldIndex(u"kcsl"_s);
         return col >= 0 && !(Dataset::toDecimal(ds->valueAt(row, col)) > Decimal());
     });
 
-    N1 = addPopupItem(u"N1"_s, u"单位换算"_s, [this] { SB66->click(); });
-    N2 = addPopupItem(u"N2"_s, u"补货"_s, [this] { SB44->click(); });
+    convertItem = addPopupItem(u"N1"_s, u"单位换算"_s, [this] { convertButton->click(); });
+    restockItem = addPopupItem(u"N2"_s, u"补货"_s, [this] { restockButton->click(); });
 
     setStatusPanels({u"总计"_s, QString(), u"0"_s, QString(), u"0"_s, QString(), u"默认显示全部库存"_s},
                     {63, 485, 71, 71, 91, 120, 50});
     StatusPanels[0]->setAlignment(Qt::AlignCenter);
     StatusPanels[2]->setAlignment(right);
     StatusPanels[4]->setAlignment(right);
-    setCloseButton(SB100);
-    setModifyButton(SB44);
+    setCloseButton(closeButton);
+    setModifyButton(restockButton);
     resize(1100, 600);
 }
 
@@ -106,8 +106,8 @@ void StockViewWindow::sumRows()
 void StockViewWindow::applyPriceVisibility()
 {
     const bool shown = Session::current().showsStockPrices();
-    DBGrid1->setColumnVisible(u"kcjg"_s, shown);
-    DBGrid1->setColumnVisible(u"kcje"_s, shown);
+    grid->setColumnVisible(u"kcjg"_s, shown);
+    grid->setColumnVisible(u"kcje"_s, shown);
     if (!shown)
         setPanelText(4, QString());
 }
@@ -121,7 +121,7 @@ void StockViewWindow::FormShow()
     applyPriceVisibility();
 }
 
-void StockViewWindow::TreeView1Click(QTreeWidgetItem *node)
+void StockViewWindow::showCategory(QTreeWidgetItem *node)
 {
     const Query q = CategoryTree::statementFor(node);
     if (q.lines.isEmpty())
@@ -142,7 +142,7 @@ void StockViewWindow::SBpicClick()
     Modal::run(&viewer);
 }
 
-void StockViewWindow::SB44Click()
+void StockViewWindow::restock()
 {
     if (!guardOpen())
         return;
@@ -150,7 +150,7 @@ void StockViewWindow::SB44Click()
     Modal::run(&dlg);
 }
 
-void StockViewWindow::SB55Click()
+void StockViewWindow::zeroSelected()
 {
     if (!Session::current().mayZeroStock()) {
         Msg::warning(u"你无权归零库存！"_s);
@@ -187,7 +187,7 @@ void StockViewWindow::SB55Click()
     setPanelText(4, Session::current().showsStockPrices() ? u"0"_s : QString());
 }
 
-void StockViewWindow::SB66Click()
+void StockViewWindow::convertUnits()
 {
     if (!guardData(u"没有数据可换算，请先查询！"_s))
         return;
@@ -195,14 +195,14 @@ void StockViewWindow::SB66Click()
     Modal::run(&dlg);
 }
 
-void StockViewWindow::SB77Click()
+void StockViewWindow::openQuery()
 {
     GoodsQueryDialog dlg(GoodsRows::Stock, this);
     dlg.setList(this);
     Modal::run(&dlg);
 }
 
-void StockViewWindow::N11Click()
+void StockViewWindow::printWithoutCost()
 {
     createListLayouts();
     ListPrint job;
@@ -214,7 +214,7 @@ void StockViewWindow::N11Click()
     printList(giftListLayout, job);
 }
 
-void StockViewWindow::N22Click()
+void StockViewWindow::printWithCost()
 {
     if (!Session::current().showsStockPrices()) {
         Msg::warning(u"库存价格未显示，不可打印！"_s);

@@ -20,22 +20,22 @@ public:
     // The main menu's "商品当前库存" and the toolbar's "库存".
     static void openWindow();
 
-    CategoryTree *TreeView1 = nullptr;
+    CategoryTree *categoryTree = nullptr;
     QToolButton *SBpic = nullptr;
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QAction *N1 = nullptr;   // 单位换算
-    QAction *N2 = nullptr;   // 补货
-    QMenu *PopupMenu2 = nullptr;
-    QAction *N11 = nullptr;  // 1、不带库存价打印
-    QAction *N22 = nullptr;  // 2、带库存价打印
+    QToolButton *restockButton = nullptr;
+    QToolButton *zeroButton = nullptr;
+    QToolButton *convertButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QFrame *legendShape = nullptr;
+    QLabel *legendText = nullptr;
+    QAction *convertItem = nullptr;
+    QAction *restockItem = nullptr;
+    QMenu *printMenu = nullptr;
+    QAction *printWithoutCostItem = nullptr;
+    QAction *printWithCostItem = nullptr;
 
     // The totals into panels 2 and 4; the value stays empty for an operator who may not
     // see stock prices.
@@ -46,14 +46,14 @@ public:
 private:
     void FormShow() override;
     void applyPriceVisibility();
-    void TreeView1Click(QTreeWidgetItem *node);
+    void showCategory(QTreeWidgetItem *node);
     void SBpicClick();
-    void SB44Click();
-    void SB55Click();
-    void SB66Click();
-    void SB77Click();
-    void N11Click();
-    void N22Click();
+    void restock();
+    void zeroSelected();
+    void convertUnits();
+    void openQuery();
+    void printWithoutCost();
+    void printWithCost();
 };
 
 extern QPointer<StockViewWindow> stockViewWindow;

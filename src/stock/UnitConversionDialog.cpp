@@ -33,28 +33,28 @@ QLabel *group(QWidget *parent, QGridLayout *g, int row, const QString &text)
 UnitConversionDialog::UnitConversionDialog(StockViewWindow *view) : EntryDialog(view, u"TFxgkcfx2"_s), m_view(view)
 {
     setWindowTitle(u"同一商品不同单位换算"_s);
-    BitBtn2->setText(u"取消"_s);
+    closeButton->setText(u"取消"_s);
     QGridLayout *g = fields();
     group(this, g, 0, u"当前商品"_s);
-    Edit1 = addEdit(u"编码"_s, u"Edit1"_s, 1);
-    Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s, 2);
-    Edit3 = addEdit(u"计量单位"_s, u"Edit3"_s, 3);
-    Edit4 = addEdit(u"库存数量"_s, u"Edit4"_s, 4);
+    codeEdit = addEdit(u"编码"_s, u"Edit1"_s, 1);
+    goodsNameEdit = addEdit(u"商品名称"_s, u"Edit2"_s, 2);
+    unitEdit = addEdit(u"计量单位"_s, u"Edit3"_s, 3);
+    stockEdit = addEdit(u"库存数量"_s, u"Edit4"_s, 4);
     group(this, g, 5, u"换算商品"_s);
-    Edit5 = addEdit(u"编码"_s, u"Edit5"_s, 6);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setText(u"…"_s);
-    SpeedButton1->setToolTip(u"选择商品"_s);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    g->addWidget(SpeedButton1, 6, 2);
-    Edit6 = addEdit(u"商品名称"_s, u"Edit6"_s, 7);
-    Edit7 = addEdit(u"计量单位"_s, u"Edit7"_s, 8);
-    Edit8 = addNumber(u"换算基数"_s, u"Edit8"_s, false, 9);
-    Edit9 = addNumber(u"换算数量"_s, u"Edit9"_s, false, 10);
-    Edit10 = addEdit(u"完成总量"_s, u"Edit10"_s, 11);
-    Edit10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit6, Edit7, Edit10})
+    targetCodeEdit = addEdit(u"编码"_s, u"Edit5"_s, 6);
+    pickTargetButton = new QToolButton(this);
+    pickTargetButton->setObjectName(u"SpeedButton1"_s);
+    pickTargetButton->setText(u"…"_s);
+    pickTargetButton->setToolTip(u"选择商品"_s);
+    pickTargetButton->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(pickTargetButton, 6, 2);
+    targetNameEdit = addEdit(u"商品名称"_s, u"Edit6"_s, 7);
+    targetUnitEdit = addEdit(u"计量单位"_s, u"Edit7"_s, 8);
+    baseEdit = addNumber(u"换算基数"_s, u"Edit8"_s, false, 9);
+    quantityEdit = addNumber(u"换算数量"_s, u"Edit9"_s, false, 10);
+    resultEdit = addEdit(u"完成总量"_s, u"Edit10"_s, 11);
+    resultEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit *e : {codeEdit, goodsNameEdit, unitEdit, stockEdit, targetNameEdit, targetUnitEdit, resultEdit})
         makeReadOnly(e);
     sao = new QLabel(u"sao"_s, this);
     sao->setObjectName(u"sao"_s);
@@ -63,34 +63,34 @@ UnitConversionDialog::UnitConversionDialog(StockViewWindow *view) : EntryDialog(
     Dataset *kc = DM1->stockView;
     if (kc->isOpen() && !kc->isEmpty()) {
         m_source = kc->currentRowid();
-        Edit1->setText(kc->text(u"txm"_s));
-        Edit2->setText(kc->text(u"ppgg"_s));
-        Edit3->setText(kc->text(u"dw"_s));
-        Edit4->setText(kc->text(u"kcsl"_s));
+        codeEdit->setText(kc->text(u"txm"_s));
+        goodsNameEdit->setText(kc->text(u"ppgg"_s));
+        unitEdit->setText(kc->text(u"dw"_s));
+        stockEdit->setText(kc->text(u"kcsl"_s));
     }
-    for (QLineEdit *e : {Edit8, Edit9, Edit10})
+    for (QLineEdit *e : {baseEdit, quantityEdit, resultEdit})
         e->setText(u"0"_s);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickGoods(); }); });
-    onDoubleClick(Edit5, [this] { pickGoods(); });
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4})
-        onEnter(e, [this] { Edit5->setFocus(); });
-    onEnter(Edit5, [this] { Edit6->text().trimmed().isEmpty() ? pickGoods() : Edit8->setFocus(); });
-    for (QLineEdit *e : {Edit6, Edit7})
-        onEnter(e, [this] { Edit8->setFocus(); });
-    onEnter(Edit8, [this] { Edit9->setFocus(); });
-    for (QLineEdit *e : {Edit9, Edit10})
-        onEnter(e, [this] { BitBtn1->click(); });
-    connect(Edit5, &QLineEdit::textChanged, this, [this] { guarded([this] { lookUp(); }); });
-    connect(Edit8, &QLineEdit::textChanged, this, [this] { recompute(); });
-    connect(Edit9, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(pickTargetButton, &QToolButton::clicked, this, [this] { guarded([this] { pickGoods(); }); });
+    onDoubleClick(targetCodeEdit, [this] { pickGoods(); });
+    for (QLineEdit *e : {codeEdit, goodsNameEdit, unitEdit, stockEdit})
+        onEnter(e, [this] { targetCodeEdit->setFocus(); });
+    onEnter(targetCodeEdit, [this] { targetNameEdit->text().trimmed().isEmpty() ? pickGoods() : baseEdit->setFocus(); });
+    for (QLineEdit *e : {targetNameEdit, targetUnitEdit})
+        onEnter(e, [this] { baseEdit->setFocus(); });
+    onEnter(baseEdit, [this] { quantityEdit->setFocus(); });
+    for (QLineEdit *e : {quantityEdit, resultEdit})
+        onEnter(e, [this] { saveButton->click(); });
+    connect(targetCodeEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { lookUp(); }); });
+    connect(baseEdit, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(quantityEdit, &QLineEdit::textChanged, this, [this] { recompute(); });
 }
 
 void UnitConversionDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
-        Edit5->setFocus();
+        targetCodeEdit->setFocus();
 }
 
 void UnitConversionDialog::pickGoods()
@@ -101,9 +101,9 @@ void UnitConversionDialog::pickGoods()
     picker.setColumnVisible(6, false);
     picker.setColumnVisible(7, true);
     connect(&picker, &GoodsPicker::picked, this, [this](const PickedGoods &goods) {
-        Edit5->setText(goods.code);
-        Edit6->setText(goods.name);
-        Edit7->setText(goods.unit);
+        targetCodeEdit->setText(goods.code);
+        targetNameEdit->setText(goods.name);
+        targetUnitEdit->setText(goods.unit);
     });
     Modal::run(&picker);
     // Back to looking typed codes up however the picker closed.
@@ -114,24 +114,24 @@ void UnitConversionDialog::lookUp()
 {
     if (sao->text() != u"sao"_s)
         return;
-    if (const auto sp = Lookup::goods(DM1->connection, Edit5->text())) {
-        Edit6->setText(sp->ppgg);
-        Edit7->setText(sp->dw);
+    if (const auto sp = Lookup::goods(DM1->connection, targetCodeEdit->text())) {
+        targetNameEdit->setText(sp->ppgg);
+        targetUnitEdit->setText(sp->dw);
     } else {
-        Edit6->clear();
-        Edit7->clear();
+        targetNameEdit->clear();
+        targetUnitEdit->clear();
     }
 }
 
 void UnitConversionDialog::recompute()
 {
     bool okB = false, okQ = false;
-    const Decimal b = Decimal::parse(Edit8->text().trimmed().isEmpty() ? u"0"_s : Edit8->text().trimmed(), &okB);
-    const Decimal q = Decimal::parse(Edit9->text().trimmed().isEmpty() ? u"0"_s : Edit9->text().trimmed(), &okQ);
+    const Decimal b = Decimal::parse(baseEdit->text().trimmed().isEmpty() ? u"0"_s : baseEdit->text().trimmed(), &okB);
+    const Decimal q = Decimal::parse(quantityEdit->text().trimmed().isEmpty() ? u"0"_s : quantityEdit->text().trimmed(), &okQ);
     try {
-        Edit10->setText(okB && okQ ? (b * q).format2() : u"0"_s);
+        resultEdit->setText(okB && okQ ? (b * q).format2() : u"0"_s);
     } catch (...) {
-        Edit10->setText(u"0"_s);
+        resultEdit->setText(u"0"_s);
     }
 }
 
@@ -140,37 +140,37 @@ void UnitConversionDialog::save()
     if (!checkNumbers())
         return;
     roundNumbers();
-    const Decimal base = Decimal::fromString(Edit8->text());
-    const Decimal quantity = Decimal::fromString(Edit9->text());
+    const Decimal base = Decimal::fromString(baseEdit->text());
+    const Decimal quantity = Decimal::fromString(quantityEdit->text());
     // The total as the rounded base and quantity make it; beyond the range: refused here.
-    Edit10->setText((base * quantity).format2());
-    if (Edit6->text().trimmed().isEmpty()) {
+    resultEdit->setText((base * quantity).format2());
+    if (targetNameEdit->text().trimmed().isEmpty()) {
         Msg::info(u"换算商品不可为空！"_s);
-        Edit5->setFocus();
+        targetCodeEdit->setFocus();
         return;
     }
-    if (Edit3->text().trimmed() == Edit7->text().trimmed()) {
+    if (unitEdit->text().trimmed() == targetUnitEdit->text().trimmed()) {
         Msg::info(u"计量单位相同，不可转换！"_s);
-        Edit3->setFocus();
+        unitEdit->setFocus();
         return;
     }
     if (base.isZero()) {
         Msg::info(u"换算基数不可为0！"_s);
-        Edit8->setFocus();
+        baseEdit->setFocus();
         return;
     }
     if (quantity.isZero()) {
         Msg::info(u"换算数量不可为0！"_s);
-        Edit9->setFocus();
+        quantityEdit->setFocus();
         return;
     }
     {
         ControlsOff off(DM1->stockView);
-        const StockRules::GoodsKey target{Edit5->text().trimmed(), Edit6->text().trimmed(), Edit7->text().trimmed()};
+        const StockRules::GoodsKey target{targetCodeEdit->text().trimmed(), targetNameEdit->text().trimmed(), targetUnitEdit->text().trimmed()};
         StockPostings::convert(*DM1, {.source = m_source,
                                       .quantity = quantity,
                                       .target = target,
-                                      .targetQuantity = Decimal::fromString(Edit10->text())});
+                                      .targetQuantity = Decimal::fromString(resultEdit->text())});
         // The stock view shows the goods the stock went into.
         DM1->stockView->reopen(Query({u"SELECT * FROM sp"_s, u"where txm=?"_s, u"and ppgg=?"_s, u"and dw=?"_s},
                                      {target.txm, target.ppgg, target.dw}));

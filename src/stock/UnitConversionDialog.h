@@ -13,17 +13,17 @@ class UnitConversionDialog : public EntryDialog {
 public:
     explicit UnitConversionDialog(StockViewWindow *view);
 
-    QLineEdit *Edit1 = nullptr;    // current goods: code
-    QLineEdit *Edit2 = nullptr;    // name
-    QLineEdit *Edit3 = nullptr;    // unit
-    QLineEdit *Edit4 = nullptr;    // stock
-    QLineEdit *Edit5 = nullptr;    // target: code
-    QToolButton *SpeedButton1 = nullptr;
-    QLineEdit *Edit6 = nullptr;    // name
-    QLineEdit *Edit7 = nullptr;    // unit
-    QLineEdit *Edit8 = nullptr;    // base: target units per source unit
-    QLineEdit *Edit9 = nullptr;    // source quantity
-    QLineEdit *Edit10 = nullptr;   // resulting target quantity
+    QLineEdit *codeEdit = nullptr;    // current goods: code
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *unitEdit = nullptr;
+    QLineEdit *stockEdit = nullptr;
+    QLineEdit *targetCodeEdit = nullptr;    // target: code
+    QToolButton *pickTargetButton = nullptr;
+    QLineEdit *targetNameEdit = nullptr;
+    QLineEdit *targetUnitEdit = nullptr;
+    QLineEdit *baseEdit = nullptr;    // base: target units per source unit
+    QLineEdit *quantityEdit = nullptr;    // source quantity
+    QLineEdit *resultEdit = nullptr;   // resulting target quantity
     QLabel *sao = nullptr;
 
 protected:

@@ -23,24 +23,24 @@ DocumentList::DocumentList(const QString &name, const QString &caption, Dataset 
     : ListWindow(name, caption, dataset, source, parent), m_traits(traits)
 {
     if (m_traits.audited) {
-        SB33 = addTool(u"SB33"_s, u"反审"_s, [this] { SB33Click(); });
-        SB33->setToolTip(u"取消审核"_s);
+        unauditButton = addTool(u"SB33"_s, u"反审"_s, [this] { unauditSelected(); });
+        unauditButton->setToolTip(u"取消审核"_s);
     }
-    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    addButton = addTool(u"SB44"_s, u"新增"_s, [this] { addNew(); });
+    modifyButton = addTool(u"SB55"_s, u"修改"_s, [this] { modifySelected(); });
+    deleteButton = addTool(u"SB66"_s, u"删除"_s, [this] { deleteSelected(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] { queryRows(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printList(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
     if (m_traits.audited)
-        N3 = addPopupItem(u"N3"_s, u"反审核"_s, [this] { SB33->click(); });
+        unauditItem = addPopupItem(u"N3"_s, u"反审核"_s, [this] { unauditButton->click(); });
 
-    DBGrid1->setAuditColouring(m_traits.audited);
-    setCloseButton(SB100);
-    setModifyButton(SB55);
+    grid->setAuditColouring(m_traits.audited);
+    setCloseButton(closeButton);
+    setModifyButton(modifyButton);
 }
 
 Query DocumentList::openingConditions() const
@@ -83,7 +83,7 @@ void DocumentList::sumRows()
     showTotals(texts);
 }
 
-void DocumentList::SB33Click()
+void DocumentList::unauditSelected()
 {
     if (!guardData(u"没有数据可反审，请先查询！"_s))
         return;
@@ -96,7 +96,7 @@ void DocumentList::SB33Click()
     unauditRow();
 }
 
-void DocumentList::SB55Click()
+void DocumentList::modifySelected()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
@@ -107,7 +107,7 @@ void DocumentList::SB55Click()
     modifyRow();
 }
 
-void DocumentList::SB66Click()
+void DocumentList::deleteSelected()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -126,7 +126,7 @@ ListPrint DocumentList::printJob() const
     return job;
 }
 
-void DocumentList::SB88Click()
+void DocumentList::printList()
 {
     const ListPrint job = printJob();
     if (!guardOpen())
@@ -138,7 +138,7 @@ void DocumentList::SB88Click()
     ListOutput::print([this] { return printLayout(); }, job);
 }
 
-void DocumentList::SB99Click() { ListOutput::exportGrid(DBGrid1); }
+void DocumentList::exportList() { ListOutput::exportGrid(grid); }
 
 void DocumentList::setTotalsBar(const QStringList &texts, const QList<int> &widths)
 {
@@ -151,7 +151,7 @@ void DocumentList::setTotalsBar(const QStringList &texts, const QList<int> &widt
 
 void DocumentList::redWhen(const QString &field, std::function<bool(const Decimal &)> rule)
 {
-    DBGrid1->setRedRows([field, rule = std::move(rule)](Dataset *ds, int row) {
+    grid->setRedRows([field, rule = std::move(rule)](Dataset *ds, int row) {
         const int col = ds->fieldIndex(field);
         return col >= 0 && rule(Dataset::toDecimal(ds->valueAt(row, col)));
     });

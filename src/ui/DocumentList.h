@@ -21,16 +21,17 @@ struct DocumentTraits {
     bool today = true;
     QString dateColumn = QStringLiteral("rq");
     QString order = QStringLiteral("order by id");
-    // Rows carry the audit flag shbj: the button SB33 "反审" and the popup item N3
-    // "反审核", un-audited rows light green, audited rows refused by "修改".
+    // Rows carry the audit flag shbj: the button "反审" (unauditButton) and the popup item
+    // "反审核" (unauditItem), un-audited rows light green, audited rows refused by "修改".
     bool audited = true;
 };
 
 // The document lists (purchases, stock-in and stock-out, points exchange, debts,
 // repayments, income and expense) on one pattern. The toolbar, left to right:
-// SB33 "反审" (audited lists), SB44 "新增", SB55 "修改", SB66 "删除", SB77 "查询",
-// SB88 "打印", SB99 "导出", SB100 "关闭"; Esc closes, a double click modifies, the popup
-// menu holds N2 "删除" and N3 "反审核". Opening shows today's rows (or all) with their
+// "反审" (unauditButton, audited lists), "新增" (addButton), "修改" (modifyButton), "删除"
+// (deleteButton), "查询" (queryButton), "打印" (printButton), "导出" (exportButton) and "关闭"
+// (closeButton); Esc closes, a double click modifies, the popup menu holds "删除" (deleteItem)
+// and "反审核" (unauditItem). Opening shows today's rows (or all) with their
 // totals from a sum query; a delete totals the loaded rows again.
 //
 // How a list uses it:
@@ -38,7 +39,7 @@ struct DocumentTraits {
 //                                       {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}})
 //     {
 //         addLegend(Qt::red, u"Shape2"_s, u"数量＜0：采购退货"_s, u"StaticText1"_s);
-//         DBGrid1->addColumn(…);   DBGrid1->tintColumns({u"sl"_s, u"je"_s});
+//         grid->addColumn(…);   grid->tintColumns({u"sl"_s, u"je"_s});
 //         redWhen(u"sl"_s, [](const Decimal &v) { return !(v > Decimal()); });
 //         setTotalsBar({u"总计"_s, {}, u"0"_s, {}, u"0"_s, {}, u"默认显示当天数据"_s}, {63, 474, 71, 71, 91, 50, 0});
 //     }
@@ -47,7 +48,7 @@ struct DocumentTraits {
 //     void unauditRow() override;     // reverse the posting and mark "未审核", one transaction
 //     void openQuery() override;      // the query dialog (a DocumentQuery)
 //     ListLayout *printLayout() const override;
-// Every toolbar handler runs guarded and can be replaced (SB33Click … are virtual).
+// Every toolbar handler runs guarded and can be replaced (unauditSelected … are virtual).
 class DocumentList : public ListWindow {
     Q_OBJECT
 public:
@@ -56,16 +57,16 @@ public:
 
     const DocumentTraits &traits() const { return m_traits; }
 
-    QToolButton *SB33 = nullptr;   // audited lists only
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;         // audited lists only
+    QToolButton *unauditButton = nullptr;   // audited lists only
+    QToolButton *addButton = nullptr;
+    QToolButton *modifyButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *unauditItem = nullptr;         // audited lists only
 
     // The totals of the rows the conditions select (a sum query) into their panels, then
     // those rows in the list's order, the grid repainting once.
@@ -96,13 +97,13 @@ protected:
     virtual QList<Decimal> rowTotals() const;
 
     // ---- the toolbar
-    virtual void SB33Click();   // guards, "数据已经反审！", "确定要反审么？", unauditRow()
-    virtual void SB44Click() { addRow(); }
-    virtual void SB55Click();   // guards, audited rows refused, modifyRow()
-    virtual void SB66Click();   // guards, "确定要删除么？", delete, totals walked
-    virtual void SB77Click() { openQuery(); }
-    virtual void SB88Click();   // printLayout() with printJob()
-    virtual void SB99Click();   // the grid export
+    virtual void unauditSelected();   // guards, "数据已经反审！", "确定要反审么？", unauditRow()
+    virtual void addNew() { addRow(); }
+    virtual void modifySelected();   // guards, audited rows refused, modifyRow()
+    virtual void deleteSelected();   // guards, "确定要删除么？", delete, totals walked
+    virtual void queryRows() { openQuery(); }
+    virtual void printList();   // printLayout() with printJob()
+    virtual void exportList();   // the grid export
 
     void FormShow() override;
 

@@ -20,27 +20,27 @@ DocumentListQuery::DocumentListQuery(DocumentList *list, const QString &name, co
 {
     QGridLayout *g = fields();
     const DatePair::Range dates = DatePair::rangeRow(this, g);
-    CheckBox1 = dates.box;
-    DateTimePicker1 = dates.from;
-    DateTimePicker2 = dates.to;
-    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
-                       static_cast<QWidget *>(DateTimePicker2)})
+    dateCheck = dates.box;
+    fromDate = dates.from;
+    toDate = dates.to;
+    for (QWidget *w : {static_cast<QWidget *>(dateCheck), static_cast<QWidget *>(fromDate),
+                       static_cast<QWidget *>(toDate)})
         onEnter(w, [this] { focusNextChild(); });
     if (!comboItems.isEmpty()) {
-        ComboBox1 = new QComboBox(this);
-        ComboBox1->setObjectName(u"ComboBox1"_s);
-        ComboBox1->addItems(comboItems);
-        addField(comboCaption, ComboBox1);
+        kindCombo = new QComboBox(this);
+        kindCombo->setObjectName(u"ComboBox1"_s);
+        kindCombo->addItems(comboItems);
+        addField(comboCaption, kindCombo);
     }
 }
 
 void DocumentListQuery::finish(QWidget *comboNext, QWidget *firstFocus, QWidget *last)
 {
-    if (ComboBox1 && comboNext)
-        onEnter(ComboBox1, [comboNext] { comboNext->setFocus(); });
+    if (kindCombo && comboNext)
+        onEnter(kindCombo, [comboNext] { comboNext->setFocus(); });
     m_first = firstFocus;
     if (last)
-        onEnter(last, [this] { BitBtn1->click(); });
+        onEnter(last, [this] { queryButton->click(); });
 }
 
 void DocumentListQuery::showEvent(QShowEvent *e)
@@ -52,25 +52,25 @@ void DocumentListQuery::showEvent(QShowEvent *e)
         if (!ed->parent()->inherits("QAbstractSpinBox"))
             ed->clear();
     }
-    CheckBox1->setChecked(false);
-    if (ComboBox1)
-        ComboBox1->setCurrentIndex(0);
-    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
+    dateCheck->setChecked(false);
+    if (kindCombo)
+        kindCombo->setCurrentIndex(0);
+    DatePair::lastMonth(fromDate, toDate);
     if (m_first)
         m_first->setFocus();
 }
 
 void DocumentListQuery::dateLine(Conditions &c, const QString &column) const
 {
-    if (CheckBox1->isChecked())
-        c.dateRange(column, DateTimePicker1->date(), DateTimePicker2->date());
+    if (dateCheck->isChecked())
+        c.dateRange(column, fromDate->date(), toDate->date());
 }
 
 void DocumentListQuery::auditLine(Conditions &c) const
 {
-    if (!ComboBox1)
+    if (!kindCombo)
         return;
-    const QString item = ComboBox1->currentText();
+    const QString item = kindCombo->currentText();
     if (item == u"已审核"_s || item == u"未审核"_s)
         c.equals(u"shbj"_s, item);
 }

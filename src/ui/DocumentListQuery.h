@@ -9,22 +9,23 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 
-// The query dialog of the document lists ("按条件查询"): the check box CheckBox1 "日期从"
-// with the pickers DateTimePicker1 and DateTimePicker2 ("至"), which stay in order; a
-// drop-down list ComboBox1 where the list has one; then the list's own edits. On show the
+// The query dialog of the document lists ("按条件查询"): the check box "日期从"
+// (dateCheck) with the date pickers fromDate and toDate ("至"), which stay in order; a
+// drop-down list (kindCombo) where the list has one; then the list's own edits. On show the
 // edits are emptied, the box unticked, the drop-down on its first item and the dates from
 // a month ago to today. "查询" runs conditions() through the list's query and closes.
 //
 //     PurchaseQueryDialog::PurchaseQueryDialog(PurchaseListWindow *list) : DocumentListQuery(list, u"TFcxcg1"_s, u"类型"_s,
 //                                                         {u"全部"_s, u"进货"_s, u"退货"_s})
 //     {
-//         Edit4 = addEdit(u"厂商"_s, u"Edit4"_s);  …  Edit3 = addEdit(u"员工"_s, u"Edit3"_s);
-//         finish(Edit4, Edit1, Edit3);   // combo Enter → Edit4, first focus Edit1, Edit3 queries
+//         supplierEdit = addEdit(u"厂商"_s, u"Edit4"_s);  …  employeeEdit = addEdit(u"员工"_s, u"Edit3"_s);
+//         finish(supplierEdit, codeEdit, employeeEdit);   // combo Enter → supplier, first focus
+//                                                         // the code, Enter in employeeEdit queries
 //     }
 //     Query conditions() const override
 //     {
 //         Conditions c;
-//         c.like(u"ghs"_s, Edit4->text()) … ;
+//         c.like(u"ghs"_s, supplierEdit->text()) … ;
 //         dateLine(c);
 //         return c.query({});
 //     }
@@ -35,10 +36,10 @@ public:
     DocumentListQuery(DocumentList *list, const QString &name, const QString &comboCaption = {},
                       const QStringList &comboItems = {}, const QString &caption = QStringLiteral("按条件查询"));
 
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
+    QCheckBox *dateCheck = nullptr;
+    QDateEdit *fromDate = nullptr;
+    QDateEdit *toDate = nullptr;
+    QComboBox *kindCombo = nullptr;
 
     DocumentList *list() const { return m_list; }
     // The condition lines of what is filled in, with their values.

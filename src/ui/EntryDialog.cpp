@@ -24,20 +24,20 @@ EntryDialog::EntryDialog(QWidget *parent, const QString &name) : Form(parent, na
 
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
-    BitBtn1 = new QPushButton(u"保存"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(u"关闭"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    BitBtn2->setAutoDefault(false);
-    m_buttons->addWidget(BitBtn1);
-    m_buttons->addWidget(BitBtn2);
+    saveButton = new QPushButton(u"保存"_s, this);
+    saveButton->setObjectName(u"BitBtn1"_s);
+    saveButton->setAutoDefault(false);
+    closeButton = new QPushButton(u"关闭"_s, this);
+    closeButton->setObjectName(u"BitBtn2"_s);
+    closeButton->setAutoDefault(false);
+    m_buttons->addWidget(saveButton);
+    m_buttons->addWidget(closeButton);
     m_buttons->addStretch(1);
     v->addLayout(m_buttons);
 
-    setEscapeButton(BitBtn2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setEscapeButton(closeButton);
+    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void EntryDialog::save()

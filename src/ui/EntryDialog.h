@@ -10,22 +10,22 @@ class QLineEdit;
 class QPushButton;
 
 // The add-or-modify dialog of every list: its mode ("新增" or "修改", set by the opener),
-// labelled edits in rows, and the buttons BitBtn1 "保存" and BitBtn2 "关闭" at the bottom
-// (Esc clicks BitBtn2). Enter in an edit moves on.
+// labelled edits in rows, and the buttons "保存" (saveButton) and "关闭" (closeButton) at the
+// bottom (Esc clicks closeButton). Enter in an edit moves on.
 //
 // How a new entry dialog uses it:
 //     SupplierDialog::SupplierDialog(QWidget *parent) : EntryDialog(parent, u"TFtjghs1"_s)
 //     {
-//         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
-//         Edit9 = addNumber(u"期初欠款"_s, u"Edit9"_s);          // number edit
-//         onEnter(Edit9, [this] { BitBtn1->click(); });          // last field saves
-//         fieldMap().text(u"mc"_s, Edit1).number(u"qcqk"_s, Edit9);   // see FieldMap.h
-//         saving().into(DM1->suppliers)                              // see EntrySave.h
-//             .require(Edit1, u"名称不可为空！"_s)
-//             .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
+//         nameEdit = addEdit(u"厂商名称"_s, u"Edit1"_s);       // member by role, objectName as designed
+//         openingDebtEdit = addNumber(u"期初欠款"_s, u"Edit9"_s);              // number edit
+//         onEnter(openingDebtEdit, [this] { saveButton->click(); });          // last field saves
+//         fieldMap().text(u"mc"_s, nameEdit).number(u"qcqk"_s, openingDebtEdit);   // see FieldMap.h
+//         saving().into(DM1->suppliers)                                        // see EntrySave.h
+//             .require(nameEdit, u"名称不可为空！"_s)
+//             .unique(u"ghs"_s, {{u"mc"_s, nameEdit}}, u"厂商不可重复！"_s);
 //     }
 //     void SupplierDialog::clearForNext() { … }                         // after an add
-// BitBtn1 then saves: the number edits checked and rounded, the row saved as stated, and
+// saveButton then saves: the number edits checked and rounded, the row saved as stated, and
 // the dialog accepted ("修改") or cleared for the next row ("新增"). A dialog whose save
 // posts more than its row overrides save().
 // The opener: dlg.setWindowTitle(u"新增供货商资料"_s); dlg.setMode(EntryDialog::Mode::Add);
@@ -39,8 +39,8 @@ public:
 
     EntryDialog(QWidget *parent, const QString &name);
 
-    QPushButton *BitBtn1 = nullptr; // 保存
-    QPushButton *BitBtn2 = nullptr; // 关闭
+    QPushButton *saveButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
     void setMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }
@@ -58,7 +58,7 @@ public:
     void roundNumbers();
 
 protected:
-    // The save action of BitBtn1 (run guarded): by default the row saved as saving() states.
+    // The save action of saveButton (run guarded): by default the row saved as saving() states.
     virtual void save();
     // The steps of the row's save (the dataset, checks, key columns, extra columns).
     EntrySave &saving() { return m_save; }

@@ -16,8 +16,8 @@ class QWidget;
 //
 // How a dialog states it (EntryDialog runs it, then accepts or clears for the next row):
 //     saving().into(DM1->suppliers)
-//         .require(Edit1, u"名称不可为空！"_s)
-//         .unique(u"ghs"_s, {{u"mc"_s, Edit1}}, u"厂商不可重复！"_s);
+//         .require(nameEdit, u"名称不可为空！"_s)
+//         .unique(u"ghs"_s, {{u"mc"_s, nameEdit}}, u"厂商不可重复！"_s);
 //     saving().check([this] { … return false after telling why; });
 //     saving().extra([this](Dataset &row, bool adding) { row.setField(u"kcje"_s, …); });
 class EntrySave {

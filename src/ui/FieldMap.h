@@ -16,10 +16,10 @@ class QLineEdit;
 //     EmployeeDialog::EmployeeDialog(QWidget *parent) : EntryDialog(parent, u"TFtjyg1"_s)
 //     {
 //         …
-//         fieldMap().text(u"xm"_s, Edit1)              // saved trimmed
-//                   .combo(u"xb"_s, ComboBox1)         // the typed or chosen text, trimmed
-//                   .number(u"jbgz"_s, Edit6)          // shown as "2500.5", saved as a Decimal
-//                   .date(u"rq"_s, DateTimePicker1);   // stored as "yyyy-MM-dd"
+//         fieldMap().text(u"xm"_s, nameEdit)           // saved trimmed
+//                   .combo(u"xb"_s, sexCombo)          // the typed or chosen text, trimmed
+//                   .number(u"jbgz"_s, salaryEdit)     // shown as "2500.5", saved as a Decimal
+//                   .date(u"rq"_s, hiredDate);         // stored as "yyyy-MM-dd"
 //     }
 //     // the opener, for "修改":
 //     dlg.fieldMap().fill(*dataset());

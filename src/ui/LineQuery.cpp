@@ -118,28 +118,28 @@ LineQueryDialog::LineQueryDialog(QWidget *parent, const QString &name, const Lin
 {
     QGridLayout *g = fields();
     const DatePair::Range dates = DatePair::rangeRow(this, g);
-    CheckBox1 = dates.box;
-    DateTimePicker1 = dates.from;
-    DateTimePicker2 = dates.to;
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({u"全部"_s, src.inCaption, u"退货"_s});
+    dateCheck = dates.box;
+    fromDate = dates.from;
+    toDate = dates.to;
+    kindCombo = new QComboBox(this);
+    kindCombo->setObjectName(u"ComboBox1"_s);
+    kindCombo->addItems({u"全部"_s, src.inCaption, u"退货"_s});
     g->addWidget(new QLabel(u"类型"_s, this), 1, 0, Qt::AlignRight);
-    g->addWidget(ComboBox1, 1, 1);
-    Edit4 = Build::labelledEdit(g, 2, 0, src.partyCaption, u"Edit4"_s);
-    Edit1 = Build::labelledEdit(g, 3, 0, u"编码"_s, u"Edit1"_s);
-    Edit2 = Build::labelledEdit(g, 4, 0, u"商品名称"_s, u"Edit2"_s);
-    Edit3 = Build::labelledEdit(g, 5, 0, u"员工"_s, u"Edit3"_s);
+    g->addWidget(kindCombo, 1, 1);
+    partyEdit = Build::labelledEdit(g, 2, 0, src.partyCaption, u"Edit4"_s);
+    codeEdit = Build::labelledEdit(g, 3, 0, u"编码"_s, u"Edit1"_s);
+    goodsNameEdit = Build::labelledEdit(g, 4, 0, u"商品名称"_s, u"Edit2"_s);
+    employeeEdit = Build::labelledEdit(g, 5, 0, u"员工"_s, u"Edit3"_s);
 
-    QWidget *order[] = {CheckBox1, DateTimePicker1, DateTimePicker2, ComboBox1, Edit4, Edit1, Edit2, Edit3};
+    QWidget *order[] = {dateCheck, fromDate, toDate, kindCombo, partyEdit, codeEdit, goodsNameEdit, employeeEdit};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
-                       static_cast<QWidget *>(DateTimePicker2), static_cast<QWidget *>(Edit4),
-                       static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2)})
+    for (QWidget *w : {static_cast<QWidget *>(dateCheck), static_cast<QWidget *>(fromDate),
+                       static_cast<QWidget *>(toDate), static_cast<QWidget *>(partyEdit),
+                       static_cast<QWidget *>(codeEdit), static_cast<QWidget *>(goodsNameEdit)})
         onEnter(w, [this] { focusNextChild(); });
-    onEnter(ComboBox1, [this, comboToParty] { (comboToParty ? Edit4 : Edit1)->setFocus(); });
-    onEnter(Edit3, [this] { BitBtn1->click(); });
+    onEnter(kindCombo, [this, comboToParty] { (comboToParty ? partyEdit : codeEdit)->setFocus(); });
+    onEnter(employeeEdit, [this] { queryButton->click(); });
 }
 
 void LineQueryDialog::showEvent(QShowEvent *e)
@@ -147,24 +147,24 @@ void LineQueryDialog::showEvent(QShowEvent *e)
     QueryDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    for (QLineEdit *ed : {Edit1, Edit2, Edit3, Edit4})
+    for (QLineEdit *ed : {codeEdit, goodsNameEdit, employeeEdit, partyEdit})
         ed->clear();
-    CheckBox1->setChecked(false);
-    ComboBox1->setCurrentIndex(0);
-    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
-    Edit4->setFocus();
+    dateCheck->setChecked(false);
+    kindCombo->setCurrentIndex(0);
+    DatePair::lastMonth(fromDate, toDate);
+    partyEdit->setFocus();
 }
 
 LineFilter LineQueryDialog::filter() const
 {
     LineFilter f;
-    f.party = Edit4->text();
-    f.code = Edit1->text();
-    f.name = Edit2->text();
-    f.employee = Edit3->text();
-    f.type = ComboBox1->currentIndex();
-    f.dated = CheckBox1->isChecked();
-    f.from = DateTimePicker1->date();
-    f.to = DateTimePicker2->date();
+    f.party = partyEdit->text();
+    f.code = codeEdit->text();
+    f.name = goodsNameEdit->text();
+    f.employee = employeeEdit->text();
+    f.type = kindCombo->currentIndex();
+    f.dated = dateCheck->isChecked();
+    f.from = fromDate->date();
+    f.to = toDate->date();
     return f;
 }

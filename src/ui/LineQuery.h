@@ -53,21 +53,21 @@ Query drillConditions(const LineSource &src, const LineFilter &f, Grouping g, co
 
 // The query dialog over detail rows: the date range, the type, the party, code, goods name
 // and employee filters ("按条件查询" of the sales details, and the statistics dialogs).
-// Enter moves on; in the type box it goes to comboNext; in Edit3 it clicks BitBtn1.
+// Enter moves on; in the type box it goes to comboNext; in employeeEdit it clicks queryButton.
 class LineQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
     LineQueryDialog(QWidget *parent, const QString &name, const LineSource &src, const QString &caption,
                     bool comboToParty);
 
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit4 = nullptr;   // the party
-    QLineEdit *Edit1 = nullptr;   // code
-    QLineEdit *Edit2 = nullptr;   // goods name
-    QLineEdit *Edit3 = nullptr;   // employee
+    QCheckBox *dateCheck = nullptr;
+    QDateEdit *fromDate = nullptr;
+    QDateEdit *toDate = nullptr;
+    QComboBox *kindCombo = nullptr;
+    QLineEdit *partyEdit = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;
 
     LineFilter filter() const;
     const LineSource &source() const { return m_src; }

@@ -31,7 +31,7 @@ struct ListPrint {
 // starts (installListOutput), so that the window families of this folder need not know it.
 // Until then a print or an export does nothing.
 //     ListOutput::print([this] { return printLayout(); }, job);
-//     ListOutput::exportGrid(DBGrid1);
+//     ListOutput::exportGrid(grid);
 namespace ListOutput {
 
 struct Hooks {

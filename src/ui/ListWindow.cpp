@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "Form.h"
 #include "Glyphs.h"
+#include "GridPopup.h"
 #include "Msg.h"
 #include "data/Dataset.h"
 #include "data/Connection.h"
@@ -32,32 +33,32 @@ ListWindow::ListWindow(const QString &name, const QString &caption, Dataset *dat
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(u"Panel1"_s);
-    m_tools = new QHBoxLayout(Panel1);
+    toolPanel = new QWidget(this);
+    toolPanel->setObjectName(u"Panel1"_s);
+    m_tools = new QHBoxLayout(toolPanel);
     m_tools->setContentsMargins(4, 2, 4, 2);
     m_tools->setSpacing(2);
     m_tools->addStretch(1);
-    v->addWidget(Panel1);
+    v->addWidget(toolPanel);
 
     m_body = new QHBoxLayout;
     m_body->setSpacing(2);
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(source);
-    m_body->addWidget(DBGrid1, 1);
+    grid = new DbGrid(this);
+    grid->setDataSource(source);
+    m_body->addWidget(grid, 1);
     v->addLayout(m_body, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
-    StatusBar1->setSizeGripEnabled(false);
-    v->addWidget(StatusBar1);
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(u"StatusBar1"_s);
+    statusBar->setSizeGripEnabled(false);
+    v->addWidget(statusBar);
 
     resize(900, 560);
 }
 
 QToolButton *ListWindow::addTool(const QString &name, const QString &caption, std::function<void()> handler)
 {
-    auto *b = new QToolButton(Panel1);
+    auto *b = new QToolButton(toolPanel);
     b->setObjectName(name);
     b->setText(caption);
     b->setIcon(Glyphs::forCaption(caption));
@@ -73,7 +74,7 @@ QToolButton *ListWindow::addTool(const QString &name, const QString &caption, st
 
 void ListWindow::addToPanel(QWidget *w)
 {
-    w->setParent(Panel1);
+    w->setParent(toolPanel);
     m_tools->insertWidget(m_tools->count() - 1, w);
 }
 
@@ -95,17 +96,7 @@ QLabel *ListWindow::addLegend(const QColor &colour, const QString &shapeName, co
 
 QAction *ListWindow::addPopupItem(const QString &name, const QString &caption, std::function<void()> handler)
 {
-    if (!PopupMenu1) {
-        PopupMenu1 = new QMenu(this);
-        PopupMenu1->setObjectName(u"PopupMenu1"_s);
-        DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    }
-    QAction *a = PopupMenu1->addAction(caption);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [h = std::move(handler)] { Form::guarded(h); });
-    return a;
+    return GridPopup::addItem(this, popupMenu, grid, name, caption, std::move(handler));
 }
 
 void ListWindow::setStatusPanels(const QStringList &texts, const QList<int> &widths)
@@ -114,12 +105,12 @@ void ListWindow::setStatusPanels(const QStringList &texts, const QList<int> &wid
         delete l;
     StatusPanels.clear();
     for (int i = 0; i < texts.size(); ++i) {
-        auto *l = new QLabel(texts[i], StatusBar1);
+        auto *l = new QLabel(texts[i], statusBar);
         l->setObjectName(u"Panel%1"_s.arg(i));
         int w = widths.value(i, i + 1 == texts.size() ? 0 : 100);
         if (w > 0)
             l->setMinimumWidth(w);
-        StatusBar1->addWidget(l, w > 0 ? 0 : 1);
+        statusBar->addWidget(l, w > 0 ? 0 : 1);
         StatusPanels << l;
     }
     if (!StatusPanels.isEmpty())
@@ -173,7 +164,7 @@ void ListWindow::requery(const Query &q, int countPanel)
 
 void ListWindow::setModifyButton(QAbstractButton *b)
 {
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, b, &QAbstractButton::click);
+    connect(grid, &DbGrid::rowDoubleClicked, b, &QAbstractButton::click);
 }
 
 void ListWindow::FormClose() { m_ds->close(); }
@@ -182,16 +173,16 @@ void ListWindow::keyPressEvent(QKeyEvent *e)
 {
     if (keys.handle(this, e))
         return;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == DBGrid1) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == grid) {
         // Enter in the grid steps to the next column, as Tab would.
-        QModelIndex cur = DBGrid1->currentIndex();
-        QAbstractItemModel *m = DBGrid1->model();
+        QModelIndex cur = grid->currentIndex();
+        QAbstractItemModel *m = grid->model();
         if (cur.isValid()) {
             int c = cur.column() + 1;
-            while (c < m->columnCount() && DBGrid1->isColumnHidden(c))
+            while (c < m->columnCount() && grid->isColumnHidden(c))
                 ++c;
             if (c < m->columnCount())
-                DBGrid1->setCurrentIndex(m->index(cur.row(), c));
+                grid->setCurrentIndex(m->index(cur.row(), c));
         }
         e->accept();
         return;

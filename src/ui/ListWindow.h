@@ -18,21 +18,21 @@ class QStatusBar;
 class QToolButton;
 
 // The list window that goods, members, suppliers, employees, gifts and every document
-// list are built on: a toolbar panel of flat buttons (Panel1), the read-only grid DBGrid1
-// on the window's shared dataset, and the status bar StatusBar1 with its panels.
+// list are built on: a toolbar panel of flat buttons (toolPanel), the read-only grid on the
+// window's shared dataset, and the status bar with its panels.
 //
 // How a new list window uses it:
 //     SupplierListWindow::SupplierListWindow() : ListWindow(u"TFghs1"_s, u"供货商资料"_s, DM1->suppliers, DM1->suppliersModel)
 //     {
-//         SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
-//         …
-//         SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-//         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);
+//         addButton = addTool(u"SB44"_s, u"新增"_s, [this] { addNew(); });   // member by role,
+//         …                                                                 // objectName as designed
+//         closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+//         grid->addColumn(u"mc"_s, u"厂商名称"_s, 200);
 //         setStatusPanels({u"记录数："_s, u"0"_s, QString()});
-//         setCloseButton(SB100);    // Esc
-//         setModifyButton(SB55);    // double click on the grid
+//         setCloseButton(closeButton);     // Esc
+//         setModifyButton(modifyButton);   // double click on the grid
 //     }
-//     void SupplierListWindow::SB55Click()
+//     void SupplierListWindow::modifySelected()
 //     {
 //         if (!guardData(u"没有数据可修改，请先查询！"_s))
 //             return;
@@ -48,11 +48,11 @@ public:
                QWidget *parent = nullptr);
 
     Dataset *dataset() const { return m_ds; }
-    QWidget *Panel1 = nullptr;
-    DbGrid *DBGrid1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    QWidget *toolPanel = nullptr;
+    DbGrid *grid = nullptr;
+    QStatusBar *statusBar = nullptr;
     QList<QLabel *> StatusPanels;
-    QMenu *PopupMenu1 = nullptr;   // none until a window adds an item
+    QMenu *popupMenu = nullptr;   // none until a window adds an item (addPopupItem)
 
     QString panelText(int i) const;
     void setPanelText(int i, const QString &text);
@@ -74,9 +74,10 @@ public:
 protected:
     // A flat button with its caption under the caption's glyph (ui/Glyphs).
     QToolButton *addTool(const QString &name, const QString &caption, std::function<void()> handler);
-    // Anything else on the toolbar panel (a legend), after the buttons so far.
+    // Anything else on the toolbar panel, after the buttons so far.
     void addToPanel(QWidget *w);
-    // A legend: a small square of the row colour (shapeName) and its text (textName).
+    // A legend, the one way a list says what a row colour means: a small square of the
+    // colour (shapeName) and its text (textName, may be empty), after the buttons so far.
     QLabel *addLegend(const QColor &colour, const QString &shapeName, const QString &text, const QString &textName,
                       QFrame **shape = nullptr);
     // The row holding the grid; windows put a tree in front of it (insertWidget(0, …)).
@@ -84,8 +85,7 @@ protected:
     // Status panels: their texts, and widths (0 stretches).
     void setStatusPanels(const QStringList &texts, const QList<int> &widths = {});
 
-    // An item of the grid's popup menu PopupMenu1 (made with the first item); the handler
-    // runs guarded.
+    // An item of the grid's popup menu (see GridPopup).
     QAction *addPopupItem(const QString &name, const QString &caption, std::function<void()> handler);
 
     void setCloseButton(QAbstractButton *b) { keys.setEscapeButton(b); }

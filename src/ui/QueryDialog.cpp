@@ -17,30 +17,30 @@ QueryDialog::QueryDialog(QWidget *parent, const QString &name, const QString &ca
     m_fields = new QGridLayout;
     v->addLayout(m_fields, 1);
 
-    ST1 = new QLabel(this);
-    ST1->setObjectName(u"ST1"_s);
-    ST1->hide();
+    modeLabel = new QLabel(this);
+    modeLabel->setObjectName(u"ST1"_s);
+    modeLabel->hide();
 
     auto *b = new QHBoxLayout;
     b->addStretch(1);
-    BitBtn1 = new QPushButton(u"查询"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(u"关闭"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    BitBtn2->setAutoDefault(false);
-    b->addWidget(BitBtn1);
-    b->addWidget(BitBtn2);
+    queryButton = new QPushButton(u"查询"_s, this);
+    queryButton->setObjectName(u"BitBtn1"_s);
+    queryButton->setAutoDefault(false);
+    closeButton = new QPushButton(u"关闭"_s, this);
+    closeButton->setObjectName(u"BitBtn2"_s);
+    closeButton->setAutoDefault(false);
+    b->addWidget(queryButton);
+    b->addWidget(closeButton);
     b->addStretch(1);
     v->addLayout(b);
 
-    setEscapeButton(BitBtn2);
+    setEscapeButton(closeButton);
     // A query over a large shop shows that it works and may be cancelled (the list keeps
     // what it showed, and the dialog stays for narrower conditions).
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    connect(queryButton, &QPushButton::clicked, this, [this] {
         guarded([this] { LongWork::run(this, u"正在查询……"_s, LongWork::Cancellable, [this](LongWork &) { query(); }); });
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int QueryDialog::nextRow() const { return m_fields->count() == 0 ? 0 : m_fields->rowCount(); }

@@ -9,20 +9,20 @@ class QLineEdit;
 class QPushButton;
 
 // The query dialog of every list ("按条件查询"): fields in labelled rows, the hidden mode
-// label ST1 where an opener sets one, and the buttons BitBtn1 "查询" and BitBtn2 "关闭"
-// (Esc). Enter in an edit moves on; the last field is usually set to click BitBtn1.
+// label (modeLabel) where an opener sets one, and the buttons "查询" (queryButton) and "关闭"
+// (closeButton, Esc). Enter in an edit moves on; the last field is usually set to click queryButton.
 //
 // How a new query dialog uses it:
 //     SupplierQueryDialog::SupplierQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
 //     {
-//         Edit1 = addEdit(u"厂商名称"_s, u"Edit1"_s);
-//         Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
-//         onEnter(Edit2, [this] { BitBtn1->click(); });
+//         nameEdit = addEdit(u"厂商名称"_s, u"Edit1"_s);      // member by role, objectName as designed
+//         contactEdit = addEdit(u"联系人"_s, u"Edit2"_s);
+//         onEnter(contactEdit, [this] { queryButton->click(); });
 //     }
-//     void SupplierQueryDialog::query()                                     // BitBtn1, guarded
+//     void SupplierQueryDialog::query()                                     // queryButton, guarded
 //     {
 //         Conditions c;
-//         c.like(u"mc"_s, Edit1->text()).like(u"lxr"_s, Edit2->text());
+//         c.like(u"mc"_s, nameEdit->text()).like(u"lxr"_s, contactEdit->text());
 //         list->requery(c.query({u"SELECT * FROM ghs"_s}, {u"order by id"_s}));
 //         accept();
 //     }
@@ -32,9 +32,9 @@ class QueryDialog : public Form {
 public:
     QueryDialog(QWidget *parent, const QString &name, const QString &caption = QStringLiteral("按条件查询"));
 
-    QLabel *ST1 = nullptr;          // the mode, set by the opener where there are several
-    QPushButton *BitBtn1 = nullptr; // 查询
-    QPushButton *BitBtn2 = nullptr; // 关闭
+    QLabel *modeLabel = nullptr;   // the mode's text, set by the opener where there are several
+    QPushButton *queryButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     virtual void query() = 0;

@@ -20,11 +20,11 @@ SearchPicker::SearchPicker(QWidget *parent, const QString &name, const QString &
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     m_body = new QHBoxLayout;
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(source);
-    m_body->addWidget(DBGrid1, 1);
+    grid = new DbGrid(this);
+    grid->setDataSource(source);
+    m_body->addWidget(grid, 1);
     v->addLayout(m_body, 1);
-    panel = new PickerPanel(this, DBGrid1, first, second, emptyText);
+    panel = new PickerPanel(this, grid, first, second, emptyText);
     v->addWidget(panel);
     cha = panel->cha;
     xuan = panel->xuan;
@@ -38,7 +38,7 @@ SearchPicker::SearchPicker(QWidget *parent, const QString &name, const QString &
     resize(900, 520);
 }
 
-Dataset *SearchPicker::dataset() const { return DBGrid1->dataset(); }
+Dataset *SearchPicker::dataset() const { return grid->dataset(); }
 
 void SearchPicker::FormShow()
 {

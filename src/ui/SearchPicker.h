@@ -6,7 +6,7 @@ class Dataset;
 class DatasetModel;
 class QHBoxLayout;
 
-// The modal picker (goods, members, suppliers, employees, gifts): the grid DBGrid1 on the
+// The modal picker (goods, members, suppliers, employees, gifts): the grid grid on the
 // shared dataset over the PickerPanel. Showing empties the search edits and searches once;
 // every keystroke in them searches again. A picker hands what was picked to its opener as
 // a value, through a signal of its own, just before it closes.
@@ -17,7 +17,7 @@ class QHBoxLayout;
 //                        {u"按厂商名称名称"_s, u"Edit1"_s}, {u"按联系地址查询"_s, u"Edit2"_s},
 //                        u"没有厂商可选择！"_s)
 //     {
-//         DBGrid1->addColumn(u"mc"_s, u"厂商名称"_s, 200);   …
+//         grid->addColumn(u"mc"_s, u"厂商名称"_s, 200);   …
 //     }
 //     Query SupplierPicker::statement() const { … Conditions … }
 //     void SupplierPicker::select()
@@ -37,7 +37,7 @@ public:
                  DatasetModel *source, const PickerPanel::Search &first, const PickerPanel::Search &second,
                  const QString &emptyText);
 
-    DbGrid *DBGrid1 = nullptr;
+    DbGrid *grid = nullptr;
     PickerPanel *panel = nullptr;
     QPushButton *cha = nullptr;
     QPushButton *xuan = nullptr;

@@ -32,12 +32,12 @@ StatisticsWindow::StatisticsWindow(const QString &name, const QString &caption, 
                                    DatasetModel *source, const LineSource &src, const QString &legend, QWidget *parent)
     : ListWindow(name, caption, dataset, source, parent), m_src(src)
 {
-    SB66 = addTool(u"SB66"_s, u"统计"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"明细"_s, [this] { SB77Click(); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ListOutput::exportGrid(DBGrid1, NotComputed); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-    StaticText1 = addLegend(Qt::red, u"Shape1"_s, legend, u"StaticText1"_s, &Shape1);
+    statisticsButton = addTool(u"SB66"_s, u"统计"_s, [this] { computeStatistics(); });
+    detailButton = addTool(u"SB77"_s, u"明细"_s, [this] { showDetail(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printStatistics(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { ListOutput::exportGrid(grid, NotComputed); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    legendText = addLegend(Qt::red, u"Shape1"_s, legend, u"StaticText1"_s, &legendShape);
     rq1 = new QLineEdit(this);
     rq1->setObjectName(u"rq1"_s);
     rq1->hide();
@@ -46,18 +46,18 @@ StatisticsWindow::StatisticsWindow(const QString &name, const QString &caption, 
     rq2->hide();
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 120);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 62, Qt::AlignCenter);
-    DBGrid1->addColumn(u"zsl"_s, u"数量"_s, 90, right);
-    DBGrid1->addColumn(u"zje"_s, u"金额"_s, 90, right);
+    grid->addColumn(u"txm"_s, u"编码"_s, 120);
+    grid->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
+    grid->addColumn(u"dw"_s, u"单位"_s, 62, Qt::AlignCenter);
+    grid->addColumn(u"zsl"_s, u"数量"_s, 90, right);
+    grid->addColumn(u"zje"_s, u"金额"_s, 90, right);
     if (src.costs) {
-        DBGrid1->addColumn(u"zcb"_s, u"成本额"_s, 80, right);
-        DBGrid1->addColumn(u"zmaoli"_s, u"毛利润"_s, 80, right);
+        grid->addColumn(u"zcb"_s, u"成本额"_s, 80, right);
+        grid->addColumn(u"zmaoli"_s, u"毛利润"_s, 80, right);
     }
-    DBGrid1->addColumn(u"fenzu"_s, u"分组"_s, 160);
-    DBGrid1->setColumnVisible(u"fenzu"_s, false);
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    grid->addColumn(u"fenzu"_s, u"分组"_s, 160);
+    grid->setColumnVisible(u"fenzu"_s, false);
+    grid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"zsl"_s))).isNegative();
     });
 
@@ -66,8 +66,8 @@ StatisticsWindow::StatisticsWindow(const QString &name, const QString &caption, 
                         {63, 365, 91, 91, 81, 81, 50});
     else
         setStatusPanels({u"总计"_s, QString(), u"0"_s, u"0"_s, QString()}, {63, 365, 91, 91, 50});
-    setCloseButton(SB100);
-    setModifyButton(SB77);
+    setCloseButton(closeButton);
+    setModifyButton(detailButton);
 }
 
 void StatisticsWindow::FormShow()
@@ -75,7 +75,7 @@ void StatisticsWindow::FormShow()
     rq1->clear();
     rq2->clear();
     clearTotals();
-    DBGrid1->setColumnVisible(u"fenzu"_s, false);
+    grid->setColumnVisible(u"fenzu"_s, false);
     costsForOperator();
 }
 
@@ -93,8 +93,8 @@ void StatisticsWindow::costsForOperator()
     if (!m_src.costs)
         return;
     const bool admin = Session::current().isAdministrator();
-    DBGrid1->setColumnVisible(u"zcb"_s, admin);
-    DBGrid1->setColumnVisible(u"zmaoli"_s, admin);
+    grid->setColumnVisible(u"zcb"_s, admin);
+    grid->setColumnVisible(u"zmaoli"_s, admin);
     if (!admin) {
         setPanelText(4, QString());
         setPanelText(5, QString());
@@ -107,11 +107,11 @@ void StatisticsWindow::setGrouping(Grouping g)
     clearTotals();
     m_grouping = g;
     const bool shown = g != Grouping::None;
-    DBGrid1->setColumnVisible(u"fenzu"_s, shown);
+    grid->setColumnVisible(u"fenzu"_s, shown);
     if (shown) {
-        QList<DbGrid::Column> cols = DBGrid1->columns();
-        cols[DBGrid1->columnOf(u"fenzu"_s)].title = g == Grouping::Party ? m_src.partyGroupTitle : u"经办人"_s;
-        DBGrid1->setColumns(cols);
+        QList<DbGrid::Column> cols = grid->columns();
+        cols[grid->columnOf(u"fenzu"_s)].title = g == Grouping::Party ? m_src.partyGroupTitle : u"经办人"_s;
+        grid->setColumns(cols);
     }
 }
 
@@ -150,14 +150,14 @@ bool StatisticsWindow::compute(const LineFilter &filter, Grouping g)
     return true;
 }
 
-void StatisticsWindow::SB66Click()
+void StatisticsWindow::computeStatistics()
 {
     rq1->clear();
     rq2->clear();
     openDialog();
 }
 
-void StatisticsWindow::SB77Click()
+void StatisticsWindow::showDetail()
 {
     Dataset *ds = dataset();
     if (!ds->isOpen()) {
@@ -177,13 +177,13 @@ void StatisticsWindow::SB77Click()
                                           ds->text(u"dw"_s), m_grouping == Grouping::None ? QString() : ds->text(u"fenzu"_s)));
 }
 
-void StatisticsWindow::SB88Click()
+void StatisticsWindow::printStatistics()
 {
-    const int fenzu = DBGrid1->columnOf(u"fenzu"_s);
+    const int fenzu = grid->columnOf(u"fenzu"_s);
     ListOutput::print([this] { return printLayout(); },
                       {.dataset = dataset(), .totals = {panelText(2), panelText(3)},
-                       .groupingShown = !DBGrid1->isColumnHidden(fenzu),
-                       .groupingTitle = DBGrid1->columns().value(fenzu).title,
+                       .groupingShown = !grid->isColumnHidden(fenzu),
+                       .groupingTitle = grid->columns().value(fenzu).title,
                        .notOpenText = NotComputed, .emptyText = u"没有数据可打印，请先统计！"_s});
 }
 
@@ -192,7 +192,7 @@ void StatisticsWindow::SB88Click()
 StatisticsDialog::StatisticsDialog(StatisticsWindow *window, const QString &name)
     : LineQueryDialog(window, name, window->source(), u"按条件统计"_s, true), m_window(window)
 {
-    BitBtn1->setText(u"统计"_s);
+    queryButton->setText(u"统计"_s);
     auto *box = new QWidget(this);
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
@@ -200,32 +200,32 @@ StatisticsDialog::StatisticsDialog(StatisticsWindow *window, const QString &name
         auto *r = new QRadioButton(caption, box);
         r->setObjectName(objName);
         v->addWidget(r);
-        onEnter(r, [this] { Edit1->setFocus(); });
+        onEnter(r, [this] { codeEdit->setFocus(); });
         return r;
     };
-    RB1 = radio(u"RB1"_s, u"不分组统计"_s);
-    RB2 = radio(u"RB2"_s, window->source().partyGroupCaption);
-    RB3 = radio(u"RB3"_s, u"员工分组统计"_s);
-    RB1->setChecked(true);
+    ungroupedRadio = radio(u"RB1"_s, u"不分组统计"_s);
+    byPartyRadio = radio(u"RB2"_s, window->source().partyGroupCaption);
+    byHandlerRadio = radio(u"RB3"_s, u"员工分组统计"_s);
+    ungroupedRadio->setChecked(true);
     fields()->addWidget(box, 0, 2, 4, 1);
-    for (QRadioButton *r : {RB1, RB2, RB3})
+    for (QRadioButton *r : {ungroupedRadio, byPartyRadio, byHandlerRadio})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 guarded([this] { m_window->setGrouping(grouping()); });
         });
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { datesChanged(); });
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
-    connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
+    connect(dateCheck, &QCheckBox::toggled, this, [this] { datesChanged(); });
+    connect(fromDate, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
+    connect(toDate, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
 }
 
 Grouping StatisticsDialog::grouping() const
 {
-    return RB2->isChecked() ? Grouping::Party : RB3->isChecked() ? Grouping::Employee : Grouping::None;
+    return byPartyRadio->isChecked() ? Grouping::Party : byHandlerRadio->isChecked() ? Grouping::Employee : Grouping::None;
 }
 
 void StatisticsDialog::datesChanged()
 {
-    m_window->setDates(CheckBox1->isChecked(), DateTimePicker1->date(), DateTimePicker2->date());
+    m_window->setDates(dateCheck->isChecked(), fromDate->date(), toDate->date());
 }
 
 void StatisticsDialog::showEvent(QShowEvent *e)
@@ -236,9 +236,9 @@ void StatisticsDialog::showEvent(QShowEvent *e)
     // Opening the dialog closes the last statistics; their totals stay until the next run
     // or another grouping.
     m_window->dataset()->close();
-    RB1->setChecked(true);
-    m_window->DBGrid1->setColumnVisible(u"fenzu"_s, false);
-    RB1->setFocus();
+    ungroupedRadio->setChecked(true);
+    m_window->grid->setColumnVisible(u"fenzu"_s, false);
+    ungroupedRadio->setFocus();
 }
 
 void StatisticsDialog::query()

@@ -22,14 +22,14 @@ public:
     StatisticsWindow(const QString &name, const QString &caption, Dataset *dataset, DatasetModel *source,
                      const LineSource &src, const QString &legend, QWidget *parent = nullptr);
 
-    QToolButton *SB66 = nullptr;   // 统计
-    QToolButton *SB77 = nullptr;   // 明细
-    QToolButton *SB88 = nullptr;   // 打印
-    QToolButton *SB99 = nullptr;   // 导出
-    QToolButton *SB100 = nullptr;  // 关闭
-    QToolButton *SBchart = nullptr; // 图表, set by the window that draws one
-    QFrame *Shape1 = nullptr;
-    QLabel *StaticText1 = nullptr;
+    QToolButton *statisticsButton = nullptr;
+    QToolButton *detailButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QToolButton *chartButton = nullptr; // 图表, set by the window that draws one
+    QFrame *legendShape = nullptr;
+    QLabel *legendText = nullptr;
     QLineEdit *rq1 = nullptr;      // the date range of the last statistics, empty when none
     QLineEdit *rq2 = nullptr;
 
@@ -62,9 +62,9 @@ protected:
     virtual ListLayout *printLayout() const = 0;
 
 private:
-    void SB66Click();
-    void SB77Click();
-    void SB88Click();
+    void computeStatistics();
+    void showDetail();
+    void printStatistics();
     void costsForOperator();
 
     LineSource m_src;
@@ -73,15 +73,15 @@ private:
 };
 
 // The statistics dialog ("按条件统计"): the filters of the detail query and the grouping
-// radio buttons RB1 (none), RB2 (by party), RB3 (by handler); BitBtn1 "统计".
+// radio buttons ungroupedRadio, byPartyRadio and byHandlerRadio; queryButton "统计".
 class StatisticsDialog : public LineQueryDialog {
     Q_OBJECT
 public:
     StatisticsDialog(StatisticsWindow *window, const QString &name);
 
-    QRadioButton *RB1 = nullptr;
-    QRadioButton *RB2 = nullptr;
-    QRadioButton *RB3 = nullptr;
+    QRadioButton *ungroupedRadio = nullptr;
+    QRadioButton *byPartyRadio = nullptr;
+    QRadioButton *byHandlerRadio = nullptr;
 
     Grouping grouping() const;
 

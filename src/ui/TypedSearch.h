@@ -13,8 +13,8 @@
 //
 //     static TypedSearch members(u"kh"_s, u"bm, mc"_s);
 //     Conditions c;
-//     c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
-//     ds->reopen(members.statement(c.query({}), {Edit1->text(), Edit2->text()}));
+//     c.like(u"bm"_s, cardEdit->text()).like(u"mc"_s, nameEdit->text());
+//     ds->reopen(members.statement(c.query({}), {cardEdit->text(), nameEdit->text()}));
 class TypedSearch {
 public:
     // `columns`: the searched columns, all a probe of the first rows needs to read.

@@ -82,10 +82,10 @@ private slots:
         {
             OperatorDialog d;
             d.prepare(OperatorDialog::Mode::Add);
-            d.Edit1->setText(u"店员丙"_s);
-            d.Edit2->setText(u"c3"_s);
-            d.Edit3->setText(u"c3"_s);
-            d.BitBtn1->click();
+            d.nameEdit->setText(u"店员丙"_s);
+            d.passwordEdit->setText(u"c3"_s);
+            d.confirmEdit->setText(u"c3"_s);
+            d.saveButton->click();
         }
         step(u"operator added"_s);
         QVERIFY(fits(db, u"店员丙"_s, u"c3"_s));
@@ -94,18 +94,18 @@ private slots:
             QVERIFY(dm.operators->locate(u"yhmc"_s, u"店员'甲"_s));
             OperatorDialog d;
             d.prepare(OperatorDialog::Mode::Modify, u"店员'甲"_s);
-            d.Edit2->setText(u"a1"_s);
-            d.Edit3->setText(u"a9"_s);
-            d.BitBtn1->click();
+            d.passwordEdit->setText(u"a1"_s);
+            d.confirmEdit->setText(u"a9"_s);
+            d.saveButton->click();
         }
         step(u"password modified"_s);
         QVERIFY(fits(db, u"店员'甲"_s, u"a9"_s));
         {
             OperatorDialog d;
             d.prepare(OperatorDialog::Mode::MyPassword, u"店员乙"_s);
-            d.Edit2->setText(u"b2"_s);
-            d.Edit3->setText(u"b8"_s);
-            d.BitBtn1->click();
+            d.passwordEdit->setText(u"b2"_s);
+            d.confirmEdit->setText(u"b8"_s);
+            d.saveButton->click();
         }
         step(u"own password"_s);
         QVERIFY(fits(db, u"店员乙"_s, u"b8"_s));

@@ -95,12 +95,12 @@ private slots:
             q->dates.box->setChecked(true);
             q->dates.from->setDate(QDate::currentDate().addDays(-1));
             q->dates.to->setDate(QDate::currentDate());
-            q->Edit1->setText(op);
-            q->ComboBox1->setCurrentIndex(table);
-            q->Edit2->setText(bill);
-            q->BitBtn1->click();
+            q->operatorEdit->setText(op);
+            q->tableCombo->setCurrentIndex(table);
+            q->billNumberEdit->setText(bill);
+            q->queryButton->click();
         });
-        auditLogWindow->SB77->click();
+        auditLogWindow->queryButton->click();
         QCOMPARE(modal.opened, QStringList{u"TFcxczrz1"_s});
         QCOMPARE(auditLogWindow->dataset()->recordCount(), rows);
         auditLogWindow->close();

@@ -162,7 +162,7 @@ private slots:
         db.exec(u"INSERT INTO kh (bm, mc, zjf, kkrq) VALUES ('0075', 'O''Neil', 12.5, '2024-03-05')"_s);
         Shown<MemberListWindow> list(new MemberListWindow);
         ShellSpy shell;
-        const QString exported = ExportGrid(list->DBGrid1);
+        const QString exported = ExportGrid(list->grid);
         QVERIFY(!exported.isEmpty());
         const QString renamed = db.dir() + u"/exported.xls"_s;
         QVERIFY(QFile::copy(exported, renamed));
@@ -452,7 +452,7 @@ private slots:
                 "('0076', '乙', '阴历', '1990-02-30', 0, '2014-01-02', '不可用')"_s);
         Shown<MemberListWindow> list(new MemberListWindow);
         ShellSpy shell;
-        const QString exported = ExportGrid(list->DBGrid1);
+        const QString exported = ExportGrid(list->grid);
         QVERIFY(!exported.isEmpty());
         db.exec(u"DELETE FROM kh WHERE bm='0076'"_s);
         const DataImport::Outcome r = DataImport::run(*db.dm(), u"kh"_s, exported);
@@ -498,19 +498,19 @@ private slots:
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"导入厂商资料"_s);
             QCOMPARE(dlg->ST->text(), u"ghs"_s);
-            QVERIFY(dlg->Edit1->text().endsWith(u"厂商资料.xls"_s));
-            dlg->SpeedButton1->click();
+            QVERIFY(dlg->templateEdit->text().endsWith(u"厂商资料.xls"_s));
+            dlg->openTemplateButton->click();
             QCOMPARE(shell.requests.value(0).first, Shell::Document);
 
-            dlg->BitBtn1->click();
+            dlg->importButton->click();
             QCOMPARE(msgs.last(), u"导入源文件不可为空！"_s);
-            dlg->Edit2->setText(bad);
-            dlg->BitBtn1->click();
+            dlg->sourceEdit->setText(bad);
+            dlg->importButton->click();
             QCOMPARE(msgs.last(), u"批量导入失败!"_s);
             QCOMPARE(msgs.shown.back().kind, Msg::Warning);
             stayedOpen = dlg->isVisible() && dlg->result() == 0;
-            dlg->Edit2->setText(good);
-            QTest::keyClick(dlg->Edit2, Qt::Key_Return);
+            dlg->sourceEdit->setText(good);
+            QTest::keyClick(dlg->sourceEdit, Qt::Key_Return);
             QCOMPARE(msgs.last(), u"批量导入成功!"_s);
         });
         list->SB33->click();

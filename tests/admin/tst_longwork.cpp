@@ -154,12 +154,12 @@ private slots:
             QVERIFY(q);
             {
                 Canceller cancel;
-                q->BitBtn1->click();
+                q->queryButton->click();
             }
             stayed = q->isVisible() && q->result() == 0;
-            q->BitBtn1->click();
+            q->queryButton->click();
         });
-        w->SB66->click();
+        w->statisticsButton->click();
         QVERIFY(stayed);
         QCOMPARE(msgs.texts(), QStringList{u"统计完毕！"_s});   // only from the run that finished
         QCOMPARE(w->panelText(3), u"80000"_s);
@@ -204,12 +204,12 @@ private slots:
         w->dataset()->reopen(u"SELECT * FROM sp ORDER BY id"_s);
         {
             Canceller cancel([](LongWork &lw) { return lw.done() >= 250; });   // after the first batch
-            w->SB55->click();
+            w->zeroButton->click();
         }
         QCOMPARE(msgs.last(), u"归零已取消，库存没有改动。"_s);
         QCOMPARE(db.scalar(u"SELECT sum(kcsl)||'/'||sum(kcje) FROM sp"_s).toString(), u"3000.0/6000.0"_s);
         QCOMPARE(w->dataset()->recordCount(), 600);
-        w->SB55->click();   // not cancelled: all of them
+        w->zeroButton->click();   // not cancelled: all of them
         QCOMPARE(db.scalar(u"SELECT sum(kcsl)+sum(kcje) FROM sp"_s).toDouble(), 0.0);
         w->close();
     }
@@ -237,16 +237,16 @@ private slots:
         modal.drivers.push_back([&](QDialog *d) {
             auto *dlg = qobject_cast<ImportDialog *>(d);
             QVERIFY(dlg);
-            dlg->Edit2->setText(file);
+            dlg->sourceEdit->setText(file);
             {
                 Canceller cancel([](LongWork &) { return true; });
-                dlg->BitBtn1->click();
+                dlg->importButton->click();
                 QVERIFY(cancel.ticks > 0);
             }
             QCOMPARE(msgs.last(), u"导入已取消，没有导入任何数据。"_s);
             QVERIFY(dlg->isVisible());
             QCOMPARE(db.scalar(u"SELECT count(*) FROM sp"_s).toInt(), before);
-            dlg->BitBtn1->click();
+            dlg->importButton->click();
             QCOMPARE(msgs.last(), u"批量导入成功!"_s);
         });
         list->SB33->click();
@@ -263,7 +263,7 @@ private slots:
             BackupDialog w;
             w.show();
             Canceller cancel;
-            w.BitBtn1->click();
+            w.actionButton->click();
             QVERIFY(w.isVisible() && w.result() == 0);
         }
         QCOMPARE(msgs.last(), u"备份已取消，没有写入备份文件。"_s);
@@ -272,16 +272,16 @@ private slots:
         {
             BackupDialog w;
             w.show();
-            w.BitBtn1->click();
+            w.actionButton->click();
         }
         QCOMPARE(msgs.last(), u"数据库备份成功！"_s);
         db.exec(u"INSERT INTO lb (lb) VALUES ('备份之后')"_s);
         {
             RestoreDialog w;
             w.show();
-            w.Edit1->setText(target);
+            w.fileEdit->setText(target);
             Canceller cancel;
-            w.BitBtn1->click();
+            w.actionButton->click();
             QVERIFY(w.isVisible());
         }
         QCOMPARE(msgs.last(), u"恢复已取消，数据库没有改动。"_s);

@@ -89,17 +89,17 @@ private slots:
             BackupDialog w;
             QVERIFY(QFileInfo(folder).isDir());   // made when missing
             QCOMPARE(w.windowTitle(), u"数据备份（请先关闭其他窗口）"_s);
-            QCOMPARE(w.Edit1->text(), Maintenance::defaultBackupFile());
-            QCOMPARE(QFileInfo(w.Edit1->text()).fileName(), u"ODV"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".bak"_s);
+            QCOMPARE(w.fileEdit->text(), Maintenance::defaultBackupFile());
+            QCOMPARE(QFileInfo(w.fileEdit->text()).fileName(), u"ODV"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".bak"_s);
             w.show();
-            w.BitBtn1->click();
+            w.actionButton->click();
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
         addGoods(db, 3, 5);
         {
             BackupDialog w;   // the same name again the same day: replaced by the later copy
             w.show();
-            w.Edit1->setFocus();
+            w.fileEdit->setFocus();
             QTest::keyClick(&w, Qt::Key_Return);
         }
         QCOMPARE(msgs.texts(), (QStringList{u"数据库备份成功！"_s, u"数据库备份成功！"_s}));
@@ -110,11 +110,11 @@ private slots:
         addGoods(db, 10, 12);
         msgs.clear();
         RestoreDialog w;
-        w.Edit1->setText(u"残留"_s);
+        w.fileEdit->setText(u"残留"_s);
         w.show();
-        QCOMPARE(w.Edit1->text(), QString());   // emptied on show
-        w.Edit1->setText(Maintenance::defaultBackupFile());
-        w.BitBtn1->click();
+        QCOMPARE(w.fileEdit->text(), QString());   // emptied on show
+        w.fileEdit->setText(Maintenance::defaultBackupFile());
+        w.actionButton->click();
         QCOMPARE(msgs.texts(), (QStringList{u"真的要恢复数据库吗？"_s, u"数据库恢复成功！"_s}));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(db.scalar(u"SELECT group_concat(txm) FROM (SELECT txm FROM sp ORDER BY id)"_s).toString(), u"0,1,2,3,4"_s);
@@ -133,17 +133,17 @@ private slots:
         const QString folder = Maintenance::backupFolder();
         BackupDialog w;
         w.show();
-        w.Edit1->setText(u"  "_s);
+        w.fileEdit->setText(u"  "_s);
         driver.drivers.push_back([&](QDialog *d) {
             auto *fd = qobject_cast<QFileDialog *>(d);
             QCOMPARE(QDir(fd->directory()).absolutePath(), QDir(folder).absolutePath());
             fd->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"shop"_s);   // typed by the operator
             static_cast<QDialog *>(fd)->accept();
         });
-        w.BitBtn1->click();   // an empty path is refused and browsed for
+        w.actionButton->click();   // an empty path is refused and browsed for
         QCOMPARE(msgs.texts(), QStringList{u"数据库备份文件不可为空！"_s});
         QCOMPARE(driver.opened, QStringList{u"SaveDialog1"_s});
-        QCOMPARE(w.Edit1->text(), folder + u"/shop.bak"_s);
+        QCOMPARE(w.fileEdit->text(), folder + u"/shop.bak"_s);
         QVERIFY(w.isVisible());
 
         QCOMPARE(Maintenance::withBakSuffix(u"shop.bak.old"_s), u"shop.bak.old"_s);
@@ -151,8 +151,8 @@ private slots:
 
         // A folder that does not exist: reported, and work goes on.
         msgs.clear();
-        w.Edit1->setText(db.dir() + u"/没有的目录/x.bak"_s);
-        w.BitBtn1->click();
+        w.fileEdit->setText(db.dir() + u"/没有的目录/x.bak"_s);
+        w.actionButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"数据库备份失败！"_s});
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(count(db, u"yhsz"_s), 1);
@@ -192,8 +192,8 @@ private slots:
         MsgSpy msgs;
         RestoreDialog w;
         w.show();
-        w.Edit1->setText(source);
-        w.BitBtn1->click();
+        w.fileEdit->setText(source);
+        w.actionButton->click();
         QCOMPARE(msgs.texts(), (QStringList{u"真的要恢复数据库吗？"_s, u"数据库恢复失败！"_s}));
         QVERIFY(w.isVisible());   // stays for another choice
         QCOMPARE(fileHash(db.path()), before);
@@ -211,10 +211,10 @@ private slots:
         ModalDriver driver;
         RestoreDialog w;
         w.show();
-        w.Edit1->setFocus();
+        w.fileEdit->setFocus();
         QTest::keyClick(&w, Qt::Key_Return);   // Enter with no path browses
         QCOMPARE(driver.opened, QStringList{u"OpenDialog1"_s});
-        w.BitBtn1->click();
+        w.actionButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"数据库备份文件不可为空！"_s});
         QCOMPARE(driver.opened.size(), 2);
 
@@ -222,8 +222,8 @@ private slots:
         db.exec(u"INSERT INTO lb (lb) VALUES ('留下')"_s);
         msgs.clear();
         msgs.answers.push_back(QMessageBox::Cancel);
-        w.Edit1->setText(db.dir() + u"/a.bak"_s);
-        w.BitBtn1->click();
+        w.fileEdit->setText(db.dir() + u"/a.bak"_s);
+        w.actionButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"真的要恢复数据库吗？"_s});
         QCOMPARE(count(db, u"lb"_s), 1);
     }
@@ -245,7 +245,7 @@ private slots:
         CompactionDialog w;
         QCOMPARE(w.windowTitle(), u"压缩数据（请先关闭其他窗口）"_s);
         w.show();
-        w.BitBtn1->click();
+        w.compactButton->click();
         QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s, u"数据库压缩成功！"_s}));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(QFileInfo(db.path()).size() < before / 4);
@@ -346,7 +346,7 @@ private slots:
         MsgSpy msgs;
         CompactionDialog w;
         w.show();
-        w.BitBtn1->click();
+        w.compactButton->click();
         QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s,
                                             u"数据库压缩成功！数据文件已转换为新的页面格式（每页4096字节），读取更快。"_s}));
         QCOMPARE(db.dm()->connection.pageSize(), 4096);
@@ -360,7 +360,7 @@ private slots:
         msgs.clear();
         CompactionDialog second;   // nothing left to convert
         second.show();
-        second.BitBtn1->click();
+        second.compactButton->click();
         QCOMPARE(msgs.texts(), (QStringList{u"确定要压缩当前数据库吗？"_s, u"数据库压缩成功！"_s}));
 
         QVERIFY(Maintenance::isOurDatabase(bak));
@@ -380,7 +380,7 @@ private slots:
         msgs.answers.push_back(QMessageBox::Cancel);
         CompactionDialog declined;
         declined.show();
-        declined.BitBtn1->click();
+        declined.compactButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"确定要压缩当前数据库吗？"_s});
         QVERIFY(!declined.isVisible());   // closes all the same
         QVERIFY(db.dm()->connection.isOpen());
@@ -443,7 +443,7 @@ private slots:
         for (QCheckBox *cb : w.findChildren<QCheckBox *>())
             QVERIFY(!cb->isChecked());
         w.findChild<QCheckBox *>(box)->setChecked(true);
-        w.BitBtn1->click();
+        w.clearButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"数据清除完毕！"_s});
         QVERIFY(!w.isVisible());
 
@@ -482,16 +482,16 @@ private slots:
         MsgSpy msgs;
         ClearDataDialog w;
         w.show();
-        w.BitBtn1->click();   // nothing ticked: still reported
+        w.clearButton->click();   // nothing ticked: still reported
         QCOMPARE(msgs.texts(), QStringList{u"数据清除完毕！"_s});
 
         msgs.clear();
         ClearDataDialog w2;
         w2.show();
-        w2.CB1->setChecked(true);
-        w2.CB0->setChecked(true);
-        w2.CB2->setChecked(true);
-        w2.BitBtn1->click();
+        w2.basicDataCheck->setChecked(true);
+        w2.membersCheck->setChecked(true);
+        w2.purchasesCheck->setChecked(true);
+        w2.clearButton->click();
         QCOMPARE(msgs.shown.size(), size_t(1));
         QCOMPARE(msgs.shown[0].kind, Msg::Error);   // the engine's message, no completion
         QCOMPARE(count(db, u"ghs"_s), 1);            // the whole group stays
@@ -506,7 +506,7 @@ private slots:
         MsgSpy msgs;
         ModalDriver driver;
         MainWindow main;
-        for (QAction *a : {main.N104, main.N105, main.N106, main.N107})
+        for (QAction *a : {main.clearDataAction, main.backupAction, main.restoreAction, main.compactAction})
             a->trigger();
         QCOMPARE(driver.opened, (QStringList{u"Fqingkong1"_s, u"Fbeifen1"_s, u"Fhuifu1"_s, u"Fyasuo1"_s}));
         QVERIFY(msgs.shown.empty());
@@ -514,7 +514,7 @@ private slots:
         driver.opened.clear();
         main.show();
         msgs.answers = {QMessageBox::Ok, QMessageBox::Yes};
-        driver.drivers.push_back([](QDialog *d) { qobject_cast<BackupDialog *>(d)->BitBtn1->click(); });
+        driver.drivers.push_back([](QDialog *d) { qobject_cast<BackupDialog *>(d)->actionButton->click(); });
         QVERIFY(main.close());
         QCOMPARE(driver.opened, QStringList{u"Fbeifen1"_s});
         QCOMPARE(msgs.texts(), (QStringList{u"确定要退出本系统吗？"_s, u"退出时需要备份数据吗？"_s, u"数据库备份成功！"_s}));

@@ -80,28 +80,28 @@ private slots:
         OperatorListDialog list;
         list.show();
         QCOMPARE(list.windowTitle(), u"操作员设置"_s);
-        QCOMPARE(list.DBGrid1->model()->rowCount(), 1);   // every operator: the administrator
+        QCOMPARE(list.operatorsGrid->model()->rowCount(), 1);   // every operator: the administrator
         driver.drivers.push_back([&](QDialog *d) {
             auto *w = qobject_cast<OperatorDialog *>(d);
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), u"新增操作员"_s);
-            QCOMPARE(w->ST1->text(), u"新增操作员"_s);
-            QCOMPARE(w->ST3->text(), u"用户密码"_s);
-            QCOMPARE(w->ST4->text(), u"密码确认"_s);
-            QVERIFY(!w->Edit1->isReadOnly());
-            QCOMPARE(w->Edit2->echoMode(), QLineEdit::Password);
-            w->Edit1->setText(name);
-            w->Edit2->setText(first);
-            w->Edit3->setText(second);
-            w->Edit3->setFocus();
+            QCOMPARE(w->modeLabel->text(), u"新增操作员"_s);
+            QCOMPARE(w->passwordLabel->text(), u"用户密码"_s);
+            QCOMPARE(w->confirmLabel->text(), u"密码确认"_s);
+            QVERIFY(!w->nameEdit->isReadOnly());
+            QCOMPARE(w->passwordEdit->echoMode(), QLineEdit::Password);
+            w->nameEdit->setText(name);
+            w->passwordEdit->setText(first);
+            w->confirmEdit->setText(second);
+            w->confirmEdit->setFocus();
             QTest::keyClick(w, Qt::Key_Return);   // Enter in the confirmation saves
             QVERIFY(w->isVisible());               // adding keeps the dialog for the next one
             if (refusal.isEmpty())
-                QVERIFY(w->Edit1->text().isEmpty() && w->Edit2->text().isEmpty() && w->Edit3->text().isEmpty());
+                QVERIFY(w->nameEdit->text().isEmpty() && w->passwordEdit->text().isEmpty() && w->confirmEdit->text().isEmpty());
             else
-                QCOMPARE(w->Edit1->text(), name);
+                QCOMPARE(w->nameEdit->text(), name);
         });
-        list.BitBtn1->click();
+        list.addButton->click();
         QCOMPARE(driver.opened, QStringList{u"Ftjyh1"_s});
         if (!refusal.isEmpty()) {
             QCOMPARE(msgs.texts(), QStringList{refusal});
@@ -117,8 +117,8 @@ private slots:
         QVERIFY(!Password::verify(stored, storedPassword + u' '));
         QVERIFY(rightsOf(db, storedName).isEmpty());
         // The grid never shows the stored text.
-        QCOMPARE(list.DBGrid1->model()->index(1, 1).data().toString(), QString::fromUtf16(Password::Mask));
-        QCOMPARE(list.DBGrid1->model()->index(1, 0).data().toString(), storedName);
+        QCOMPARE(list.operatorsGrid->model()->index(1, 1).data().toString(), QString::fromUtf16(Password::Mask));
+        QCOMPARE(list.operatorsGrid->model()->index(1, 0).data().toString(), storedName);
     }
 
     void modifyPassword()
@@ -133,19 +133,19 @@ private slots:
         driver.drivers.push_back([&](QDialog *d) {
             auto *w = qobject_cast<OperatorDialog *>(d);
             QCOMPARE(w->windowTitle(), u"修改操作员"_s);
-            QCOMPARE(w->ST3->text(), u"原设密码"_s);
-            QCOMPARE(w->ST4->text(), u"新设密码"_s);
-            QCOMPARE(w->Edit1->text(), Clerk);
-            QVERIFY(w->Edit1->isReadOnly());
-            w->Edit2->setText(u"old pw"_s);   // the trailing blank matters
-            w->Edit3->setText(u" 新 "_s);
-            w->BitBtn1->click();
+            QCOMPARE(w->passwordLabel->text(), u"原设密码"_s);
+            QCOMPARE(w->confirmLabel->text(), u"新设密码"_s);
+            QCOMPARE(w->nameEdit->text(), Clerk);
+            QVERIFY(w->nameEdit->isReadOnly());
+            w->passwordEdit->setText(u"old pw"_s);   // the trailing blank matters
+            w->confirmEdit->setText(u" 新 "_s);
+            w->saveButton->click();
             QCOMPARE(msgs.last(), u"原密码录入错误！"_s);
             QVERIFY(w->isVisible());
-            w->Edit2->setText(u"old pw "_s);
-            w->BitBtn1->click();
+            w->passwordEdit->setText(u"old pw "_s);
+            w->saveButton->click();
         });
-        emit list.DBGrid1->rowDoubleClicked();   // a double-click acts as 修改
+        emit list.operatorsGrid->rowDoubleClicked();   // a double-click acts as 修改
         QCOMPARE(msgs.texts(), (QStringList{u"原密码录入错误！"_s, u"修改成功！"_s}));
         QVERIFY(Password::verify(storedPassword(db, Clerk), u" 新 "_s));
         QVERIFY(!Password::verify(storedPassword(db, Clerk), u"新"_s));
@@ -161,7 +161,7 @@ private slots:
         list.show();
         select(db.dm()->operators, Admin);
         msgs.answers.push_back(QMessageBox::Ok);
-        list.BitBtn3->click();
+        list.deleteButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"不可删除“系统管理员”！"_s});
         QCOMPARE(msgs.shown[0].kind, Msg::Warning);
         QCOMPARE(rightsOf(db, Admin).size(), 9);
@@ -169,8 +169,8 @@ private slots:
         db.exec(u"DELETE FROM yhsz"_s);
         db.dm()->operators->reopen(u"SELECT * FROM yhsz"_s);
         msgs.clear();
-        list.BitBtn2->click();
-        list.BitBtn3->click();
+        list.modifyButton->click();
+        list.deleteButton->click();
         QCOMPARE(msgs.texts(), (QStringList{u"没有操作员可修改！"_s, u"没有操作员可删除！"_s}));
         QCOMPARE(msgs.shown[0].title, u"警告"_s);
         QVERIFY(driver.opened.isEmpty());
@@ -187,20 +187,20 @@ private slots:
         select(db.dm()->operators, Clerk);
 
         msgs.answers.push_back(QMessageBox::Cancel);
-        list.BitBtn3->click();
+        list.deleteButton->click();
         QCOMPARE(msgs.last(), u"确实要删除此操作员吗？"_s);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM yhsz"_s).toInt(), 2);
 
         // A failure half-way keeps the permissions with the operator.
         db.exec(u"CREATE TRIGGER keep BEFORE DELETE ON yhsz BEGIN SELECT RAISE(ABORT, 'blocked'); END"_s);
-        list.BitBtn3->click();
+        list.deleteButton->click();
         QCOMPARE(msgs.shown.back().kind, Msg::Error);
         QCOMPARE(rightsOf(db, Clerk).size(), 2);
         QCOMPARE(db.dm()->operators->recordCount(), 2);
 
         db.exec(u"DROP TRIGGER keep"_s);
         select(db.dm()->operators, Clerk);
-        list.BitBtn3->click();
+        list.deleteButton->click();
         QCOMPARE(db.dm()->connection.scalar(u"SELECT count(*) FROM yhsz WHERE yhmc=?"_s, {Clerk}).toInt(), 0);
         QVERIFY(rightsOf(db, Clerk).isEmpty());
         QCOMPARE(rightsOf(db, Admin).size(), 9);
@@ -214,58 +214,58 @@ private slots:
         MsgSpy msgs;
         PermissionDialog w;
         w.show();
-        QCOMPARE(w.ComboBox1->count(), 2);
-        QCOMPARE(w.ComboBox1->itemText(0), Admin);
-        QCOMPARE(w.ComboBox1->currentIndex(), -1);
+        QCOMPARE(w.operatorCombo->count(), 2);
+        QCOMPARE(w.operatorCombo->itemText(0), Admin);
+        QCOMPARE(w.operatorCombo->currentIndex(), -1);
         QCOMPARE(w.CB.size(), 9);
         QCOMPARE(w.CB[8]->objectName(), u"CB9"_s);
         QCOMPARE(w.CB[8]->text(), u"显示库存价格"_s);
         for (QCheckBox *cb : w.CB)
             QVERIFY(!cb->isChecked());
 
-        w.BitBtn1->click();
+        w.grantButton->click();
         QCOMPARE(msgs.last(), u"操作员不可为空！"_s);
 
-        w.ComboBox1->setCurrentIndex(0);
+        w.operatorCombo->setCurrentIndex(0);
         for (QCheckBox *cb : w.CB)   // the administrator's rights are shown
             QVERIFY(cb->isChecked());
-        w.BitBtn3->click();
-        w.BitBtn1->click();
+        w.selectNoneButton->click();
+        w.grantButton->click();
         QCOMPARE(msgs.last(), u"不可更改系统管理员权限！"_s);
         QCOMPARE(msgs.shown.back().kind, Msg::Warning);
         QCOMPARE(rightsOf(db, Admin).size(), 9);
 
-        w.ComboBox1->setCurrentIndex(1);
+        w.operatorCombo->setCurrentIndex(1);
         QVERIFY(!w.CB[0]->isChecked());
         w.CB[0]->setChecked(true);
         w.CB[7]->setChecked(true);
-        w.BitBtn1->click();
-        w.BitBtn1->click();   // twice: still one row per ticked right
+        w.grantButton->click();
+        w.grantButton->click();   // twice: still one row per ticked right
         QCOMPARE(msgs.last(), u"权限设置成功！"_s);
         QCOMPARE(rightsOf(db, Clerk), (QStringList{u"系统设置"_s, u"库存归零"_s}));
         QVERIFY(w.isVisible());
 
-        w.ComboBox1->setCurrentIndex(0);
-        w.ComboBox1->setCurrentIndex(1);
+        w.operatorCombo->setCurrentIndex(0);
+        w.operatorCombo->setCurrentIndex(1);
         for (int i = 0; i < 9; ++i)
             QCOMPARE(w.CB[i]->isChecked(), i == 0 || i == 7);
 
-        w.BitBtn2->click();
-        w.BitBtn1->click();
+        w.selectAllButton->click();
+        w.grantButton->click();
         QCOMPARE(rightsOf(db, Clerk), Schema::permissionNames());
 
         // A failing insert leaves the previous set whole.
         db.exec(u"CREATE TRIGGER stop BEFORE INSERT ON quanxian WHEN new.qx='财务管理' "
                 u"BEGIN SELECT RAISE(ABORT, 'blocked'); END"_s);
-        w.BitBtn3->click();
+        w.selectNoneButton->click();
         w.CB[6]->setChecked(true);
-        w.BitBtn1->click();
+        w.grantButton->click();
         QCOMPARE(msgs.shown.back().kind, Msg::Error);
         QCOMPARE(rightsOf(db, Clerk).size(), 9);
         db.exec(u"DROP TRIGGER stop"_s);
 
-        w.BitBtn3->click();
-        w.BitBtn1->click();
+        w.selectNoneButton->click();
+        w.grantButton->click();
         QVERIFY(rightsOf(db, Clerk).isEmpty());
     }
 
@@ -279,13 +279,13 @@ private slots:
         LockScreen w;
         QCOMPARE(w.windowTitle(), u"本系统已被锁定，请输入用户密码，解除锁定"_s);
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
-        w.Edit1->setText(Clerk);
+        w.operatorEdit->setText(Clerk);
         w.show();
         QApplication::setActiveWindow(&w);
-        QCOMPARE(QApplication::focusWidget(), w.Edit2);
-        QVERIFY(w.Edit1->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), w.passwordEdit);
+        QVERIFY(w.operatorEdit->isReadOnly());
 
-        w.Edit2->setText(u"pw'1"_s);
+        w.passwordEdit->setText(u"pw'1"_s);
         QTest::keyClick(&w, Qt::Key_Return);
         QCOMPARE(msgs.texts(), QStringList{u"密码错误，不可解锁！"_s});
         QCOMPARE(msgs.shown[0].kind, Msg::Info);
@@ -293,23 +293,23 @@ private slots:
         w.close();
         QVERIFY(w.isVisible());
 
-        w.Edit2->setText(u"pw'1 "_s);
+        w.passwordEdit->setText(u"pw'1 "_s);
         QTest::keyClick(&w, Qt::Key_Return);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.isVisible());
         QCOMPARE(ended, 0);
 
         LockScreen unknown;   // an operator removed meanwhile: nothing happens
-        unknown.Edit1->setText(u"无此人"_s);
+        unknown.operatorEdit->setText(u"无此人"_s);
         unknown.show();
-        unknown.BitBtn1->click();
+        unknown.unlockButton->click();
         QVERIFY(unknown.isVisible());
         QCOMPARE(msgs.shown.size(), size_t(1));
 
         LockScreen cancelled;
-        cancelled.Edit1->setText(Clerk);
+        cancelled.operatorEdit->setText(Clerk);
         cancelled.show();
-        cancelled.BitBtn2->click();
+        cancelled.cancelButton->click();
         QCOMPARE(ended, 1);
         QVERIFY(!cancelled.isVisible());
     }
@@ -325,32 +325,32 @@ private slots:
         driver.drivers.push_back([&](QDialog *d) {
             auto *w = qobject_cast<OperatorDialog *>(d);
             QCOMPARE(w->windowTitle(), u"更改我的密码"_s);
-            QCOMPARE(w->ST1->text(), u"更改我的密码"_s);
-            QCOMPARE(w->ST3->text(), u"原设密码"_s);
-            QCOMPARE(w->ST4->text(), u"新设密码"_s);
-            QCOMPARE(w->Edit1->text(), Clerk);
-            QVERIFY(w->Edit1->isReadOnly());
-            QVERIFY(w->Edit2->text().isEmpty() && w->Edit3->text().isEmpty());
-            w->Edit2->setText(u"旧 "_s);
-            w->Edit3->setText(u"新'密 码"_s);
-            w->BitBtn1->click();
-            w->Edit2->setText(u"旧"_s);
-            w->BitBtn1->click();
+            QCOMPARE(w->modeLabel->text(), u"更改我的密码"_s);
+            QCOMPARE(w->passwordLabel->text(), u"原设密码"_s);
+            QCOMPARE(w->confirmLabel->text(), u"新设密码"_s);
+            QCOMPARE(w->nameEdit->text(), Clerk);
+            QVERIFY(w->nameEdit->isReadOnly());
+            QVERIFY(w->passwordEdit->text().isEmpty() && w->confirmEdit->text().isEmpty());
+            w->passwordEdit->setText(u"旧 "_s);
+            w->confirmEdit->setText(u"新'密 码"_s);
+            w->saveButton->click();
+            w->passwordEdit->setText(u"旧"_s);
+            w->saveButton->click();
         });
-        main.N110->trigger();
+        main.changePasswordAction->trigger();
         QCOMPARE(msgs.texts(), (QStringList{u"原密码录入错误！"_s, u"密码更改成功！"_s}));
         QVERIFY(Password::verify(storedPassword(db, Clerk), u"新'密 码"_s));
 
         driver.drivers.push_back([&](QDialog *d) {
             auto *w = qobject_cast<LockScreen *>(d);
-            QCOMPARE(w->Edit1->text(), Clerk);
-            QVERIFY(w->Edit2->text().isEmpty());
-            w->Edit2->setText(u"新'密 码"_s);
-            w->BitBtn1->click();
+            QCOMPARE(w->operatorEdit->text(), Clerk);
+            QVERIFY(w->passwordEdit->text().isEmpty());
+            w->passwordEdit->setText(u"新'密 码"_s);
+            w->unlockButton->click();
             QCOMPARE(w->result(), int(QDialog::Accepted));
         });
-        main.N109->trigger();
-        main.N102->trigger();
+        main.lockAction->trigger();
+        main.operatorsAction->trigger();
         QCOMPARE(driver.opened, (QStringList{u"Ftjyh1"_s, u"Flikai1"_s, u"Fyhsz1"_s}));
         QCOMPARE(msgs.shown.size(), size_t(2));
     }

@@ -32,23 +32,23 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QCOMPARE(w.windowTitle(), u"填写店铺信息"_s);
-        QCOMPARE(w.Edit1->text(), u"示例家纺店"_s);
-        QCOMPARE(w.Edit4->text(), u"0571-1"_s);
-        QCOMPARE(w.Edit9->text(), u"谢谢惠顾，欢迎再来！"_s);
-        QVERIFY(w.RB5->isChecked());
-        QCOMPARE(QApplication::focusWidget(), w.Edit1);
+        QCOMPARE(w.shopNameEdit->text(), u"示例家纺店"_s);
+        QCOMPARE(w.phoneEdit->text(), u"0571-1"_s);
+        QCOMPARE(w.billFooter1Edit->text(), u"谢谢惠顾，欢迎再来！"_s);
+        QVERIFY(w.usbReceipt2Radio->isChecked());
+        QCOMPARE(QApplication::focusWidget(), w.shopNameEdit);
 
         // Enter walks the footers line by line: Edit9, Edit11, Edit10, Edit12.
-        w.Edit9->setFocus();
+        w.billFooter1Edit->setFocus();
         QTest::keyClick(&w, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), w.Edit11);
+        QCOMPARE(QApplication::focusWidget(), w.receiptFooter1Edit);
         QTest::keyClick(&w, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), w.Edit10);
+        QCOMPARE(QApplication::focusWidget(), w.billFooter2Edit);
 
         for (int i = 1; i <= 12; ++i)
             box(w, i)->setText(u" 值'%1 "_s.arg(i));
-        w.RB2->setChecked(true);
-        w.BitBtn1->click();
+        w.billRadio->setChecked(true);
+        w.saveButton->click();
         QVERIFY(msgs.shown.empty());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(db.scalar(u"SELECT count(*) FROM danwei"_s).toInt(), 1);
@@ -78,10 +78,10 @@ private slots:
         ShopInfoDialog w;
         w.show();
         QApplication::setActiveWindow(&w);
-        w.Edit1->setText(name);
-        w.Edit2->setText(title);
-        w.Edit3->setText(u"不应写入"_s);
-        w.BitBtn1->click();
+        w.shopNameEdit->setText(name);
+        w.printTitleEdit->setText(title);
+        w.contactEdit->setText(u"不应写入"_s);
+        w.saveButton->click();
         QCOMPARE(msgs.texts(), QStringList{message});
         QCOMPARE(msgs.shown[0].kind, Msg::Info);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -95,9 +95,9 @@ private slots:
         db.exec(u"UPDATE danwei SET dy=''"_s);
         ShopInfoDialog w;
         w.show();
-        QVERIFY(w.RB3->isChecked());
-        QCOMPARE(w.RB3->text(), u"暂时不打印（电脑上没有打印机）"_s);
-        w.BitBtn1->click();
+        QVERIFY(w.noPrintRadio->isChecked());
+        QCOMPARE(w.noPrintRadio->text(), u"暂时不打印（电脑上没有打印机）"_s);
+        w.saveButton->click();
         QCOMPARE(db.scalar(u"SELECT dy FROM danwei"_s).toString(), u"不打印"_s);
     }
 
@@ -111,10 +111,10 @@ private slots:
 
         driver.drivers.push_back([](QDialog *d) {
             auto *w = qobject_cast<ShopInfoDialog *>(d);
-            w->Edit1->setText(u"新店 O'Neil"_s);
-            w->BitBtn1->click();
+            w->shopNameEdit->setText(u"新店 O'Neil"_s);
+            w->saveButton->click();
         });
-        main.N101->trigger();
+        main.shopInfoAction->trigger();
         QCOMPARE(driver.opened, QStringList{u"Fdanwei1"_s});
         QCOMPARE(main.windowTitle(), caption(u"新店 O'Neil"_s));
 
@@ -122,10 +122,10 @@ private slots:
         db.exec(u"UPDATE danwei SET mczc='别处改的名'"_s);
         driver.drivers.push_back([](QDialog *d) {
             auto *w = qobject_cast<ShopInfoDialog *>(d);
-            w->Edit1->setText(u"不保存"_s);
+            w->shopNameEdit->setText(u"不保存"_s);
             QTest::keyClick(w, Qt::Key_Escape);
         });
-        main.N101->trigger();
+        main.shopInfoAction->trigger();
         QCOMPARE(main.windowTitle(), caption(u"别处改的名"_s));
         QVERIFY(msgs.shown.empty());
     }

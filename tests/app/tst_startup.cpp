@@ -79,7 +79,7 @@ private slots:
         db.dm()->operators->reopen(Query({u"select * from yhsz where yhmc=?"_s}, {QString::fromUtf16(Schema::AdminName)}));
         MainWindow main;
         main.show();
-        main.N302->trigger();
+        main.salesCounterAction->trigger();
         QVERIFY(counterWindow);
         counterWindow->txm->setFocus();
         counterWindow->txm->setText(u"6901"_s);

@@ -26,9 +26,9 @@ struct AddDialog {
     // Types a gift code as a scanner would, in the code field.
     void scan(const QString &code)
     {
-        dlg.Edit4->setFocus();
-        dlg.Edit4->clear();
-        QTest::keyClicks(dlg.Edit4, code);
+        dlg.giftCodeEdit->setFocus();
+        dlg.giftCodeEdit->clear();
+        QTest::keyClicks(dlg.giftCodeEdit, code);
     }
 };
 } // namespace
@@ -46,10 +46,10 @@ private slots:
         fx.dm()->members->reopen(members);
         fx.dm()->gifts->reopen(gifts);
         AddDialog d(fx);
-        QTest::keyClicks(d.dlg.Edit1, u"8001"_s);
+        QTest::keyClicks(d.dlg.cardEdit, u"8001"_s);
         d.scan(u"B2"_s);
-        QCOMPARE(d.dlg.Edit2->text(), u"张三"_s);
-        QCOMPARE(d.dlg.Edit5->text(), u"水杯"_s);
+        QCOMPARE(d.dlg.memberNameEdit->text(), u"张三"_s);
+        QCOMPARE(d.dlg.giftNameEdit->text(), u"水杯"_s);
         for (auto [ds, sql] : {std::pair{fx.dm()->members, members}, {fx.dm()->gifts, gifts}}) {
             QCOMPARE(ds->sqlLines(), sql);
             QCOMPARE(ds->recordCount(), fx.dm()->connection.scalar(u"SELECT count(*) FROM "_s + ds->tableName()).toInt());
@@ -65,45 +65,45 @@ private slots:
         AddDialog d(fx);
         PointsExchangeDialog &dlg = d.dlg;
         QCOMPARE(dlg.windowTitle(), u"新增兑换赠品"_s);
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
-        QTest::keyClicks(dlg.Edit1, u"8001"_s);
-        QCOMPARE(dlg.Edit2->text(), u"张三"_s);
-        QCOMPARE(dlg.Edit11->text(), u"100"_s);
-        QTest::keyClick(dlg.Edit1, Qt::Key_Backspace);
-        QCOMPARE(dlg.Edit2->text(), QString());
-        QCOMPARE(dlg.Edit11->text(), u"0"_s);
-        QTest::keyClicks(dlg.Edit1, u"1"_s);
-        dlg.Edit3->setText(u"李四"_s);
+        QCOMPARE(dlg.focusWidget(), dlg.cardEdit);
+        QTest::keyClicks(dlg.cardEdit, u"8001"_s);
+        QCOMPARE(dlg.memberNameEdit->text(), u"张三"_s);
+        QCOMPARE(dlg.memberPointsEdit->text(), u"100"_s);
+        QTest::keyClick(dlg.cardEdit, Qt::Key_Backspace);
+        QCOMPARE(dlg.memberNameEdit->text(), QString());
+        QCOMPARE(dlg.memberPointsEdit->text(), u"0"_s);
+        QTest::keyClicks(dlg.cardEdit, u"1"_s);
+        dlg.handlerEdit->setText(u"李四"_s);
 
         d.scan(u"A"_s);
-        QCOMPARE(dlg.Edit5->text(), QString());
-        QCOMPARE(dlg.Edit7->text(), u"0"_s);
-        QTest::keyClicks(dlg.Edit4, u"1"_s);
-        QCOMPARE(dlg.Edit5->text(), u"靠枕"_s);
-        QCOMPARE(dlg.Edit6->text(), u"个"_s);
-        QCOMPARE(dlg.Edit7->text(), u"50"_s);
-        QTest::keyClick(dlg.Edit4, Qt::Key_Return);
-        QCOMPARE(dlg.focusWidget(), dlg.Edit8);
-        dlg.Edit8->selectAll();
-        QTest::keyClicks(dlg.Edit8, u"2"_s);
-        QCOMPARE(dlg.Edit9->text(), u"100.00"_s);
-        QTest::keyClick(dlg.Edit8, Qt::Key_Return);
-        QCOMPARE(dlg.focusWidget(), dlg.Edit10);
-        QTest::keyClick(dlg.Edit10, Qt::Key_Return);   // the last field saves
+        QCOMPARE(dlg.giftNameEdit->text(), QString());
+        QCOMPARE(dlg.pointsPerUnitEdit->text(), u"0"_s);
+        QTest::keyClicks(dlg.giftCodeEdit, u"1"_s);
+        QCOMPARE(dlg.giftNameEdit->text(), u"靠枕"_s);
+        QCOMPARE(dlg.unitEdit->text(), u"个"_s);
+        QCOMPARE(dlg.pointsPerUnitEdit->text(), u"50"_s);
+        QTest::keyClick(dlg.giftCodeEdit, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.quantityEdit);
+        dlg.quantityEdit->selectAll();
+        QTest::keyClicks(dlg.quantityEdit, u"2"_s);
+        QCOMPARE(dlg.pointsEdit->text(), u"100.00"_s);
+        QTest::keyClick(dlg.quantityEdit, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.remarkEdit);
+        QTest::keyClick(dlg.remarkEdit, Qt::Key_Return);   // the last field saves
 
         QVERIFY(fx.msgs.shown.empty());
         QCOMPARE(d.saves, 1);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"0"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='A1'"_s), u"3.0|30.0"_s);
-        QCOMPARE(dlg.Edit11->text(), u"0"_s);
+        QCOMPARE(dlg.memberPointsEdit->text(), u"0"_s);
         QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.Edit1->text(), u"8001"_s);
-        QCOMPARE(dlg.Edit3->text(), u"李四"_s);
-        for (QLineEdit *e : {dlg.Edit4, dlg.Edit5, dlg.Edit6, dlg.Edit10})
+        QCOMPARE(dlg.cardEdit->text(), u"8001"_s);
+        QCOMPARE(dlg.handlerEdit->text(), u"李四"_s);
+        for (QLineEdit *e : {dlg.giftCodeEdit, dlg.giftNameEdit, dlg.unitEdit, dlg.remarkEdit})
             QCOMPARE(e->text(), QString());
-        for (QLineEdit *e : {dlg.Edit7, dlg.Edit8, dlg.Edit9})
+        for (QLineEdit *e : {dlg.pointsPerUnitEdit, dlg.quantityEdit, dlg.pointsEdit})
             QCOMPARE(e->text(), u"0"_s);
-        QCOMPARE(dlg.focusWidget(), dlg.Edit4);
+        QCOMPARE(dlg.focusWidget(), dlg.giftCodeEdit);
     }
 
     // The refusals, in their order, each before anything is written.
@@ -115,27 +115,27 @@ private slots:
         const QString before = fx.snapshot();
         auto save = [&](const QString &expected, QWidget *focus) {
             fx.msgs.clear();
-            dlg.BitBtn1->click();
+            dlg.saveButton->click();
             QCOMPARE(fx.msgs.last(), expected);
             QCOMPARE(fx.msgs.shown.back().kind, Msg::Info);
             QCOMPARE(dlg.focusWidget(), focus);
         };
-        save(u"会员不可为空！"_s, dlg.Edit1);
-        dlg.Edit1->setText(u"8001"_s);
+        save(u"会员不可为空！"_s, dlg.cardEdit);
+        dlg.cardEdit->setText(u"8001"_s);
         d.scan(u"A1"_s);
-        dlg.Edit8->setText(u"2.01"_s);   // 100.5 points
-        save(u"积分不够，不可兑换！"_s, dlg.Edit1);
-        dlg.Edit8->setText(u"1.999"_s);  // rounded to 2.00 first: 100 points, enough
-        save(u"经办人不可为空！"_s, dlg.Edit3);
-        QCOMPARE(dlg.Edit8->text(), u"2.00"_s);
-        QCOMPARE(dlg.Edit9->text(), u"100.00"_s);
-        dlg.Edit3->setText(u"李四"_s);
+        dlg.quantityEdit->setText(u"2.01"_s);   // 100.5 points
+        save(u"积分不够，不可兑换！"_s, dlg.cardEdit);
+        dlg.quantityEdit->setText(u"1.999"_s);  // rounded to 2.00 first: 100 points, enough
+        save(u"经办人不可为空！"_s, dlg.handlerEdit);
+        QCOMPARE(dlg.quantityEdit->text(), u"2.00"_s);
+        QCOMPARE(dlg.pointsEdit->text(), u"100.00"_s);
+        dlg.handlerEdit->setText(u"李四"_s);
         d.scan(u"ZZ"_s);
-        save(u"品名规格型号不可为空！"_s, dlg.Edit5);
+        save(u"品名规格型号不可为空！"_s, dlg.giftNameEdit);
         d.scan(u"A1"_s);
-        dlg.Edit8->setText(u""_s);
-        QCOMPARE(dlg.Edit8->text(), u"0"_s);
-        save(u"数量不可为0！"_s, dlg.Edit8);
+        dlg.quantityEdit->setText(u""_s);
+        QCOMPARE(dlg.quantityEdit->text(), u"0"_s);
+        save(u"数量不可为0！"_s, dlg.quantityEdit);
         QCOMPARE(fx.snapshot(), before);
         QCOMPARE(d.saves, 0);
     }
@@ -156,11 +156,11 @@ private slots:
             picker->Edit2->setText(u"大"_s);
             picker->xuan->click();
         });
-        dlg.SpeedButton3->click();
-        QCOMPARE(dlg.Edit4->text(), u"A1"_s);
-        QCOMPARE(dlg.Edit5->text(), u"大靠枕"_s);
-        QCOMPARE(dlg.Edit6->text(), u"对"_s);
-        QCOMPARE(dlg.Edit7->text(), u"80"_s);
+        dlg.pickGiftButton->click();
+        QCOMPARE(dlg.giftCodeEdit->text(), u"A1"_s);
+        QCOMPARE(dlg.giftNameEdit->text(), u"大靠枕"_s);
+        QCOMPARE(dlg.unitEdit->text(), u"对"_s);
+        QCOMPARE(dlg.pointsPerUnitEdit->text(), u"80"_s);
         QCOMPARE(dlg.SAO->text(), u"sao"_s);
 
         fx.modal.drivers.push_back([&](QDialog *p) {
@@ -169,11 +169,11 @@ private slots:
             QTest::keyClicks(picker->Edit2, u"O'Neil"_s);
             picker->xuan->click();
         });
-        dlg.Edit1->setFocus();
-        QTest::keyClick(dlg.Edit1, Qt::Key_Return);   // no member yet: the picker
-        QCOMPARE(dlg.Edit1->text(), u"O'1"_s);
-        QCOMPARE(dlg.Edit2->text(), u"O'Neil"_s);
-        QCOMPARE(dlg.Edit11->text(), u"30"_s);
+        dlg.cardEdit->setFocus();
+        QTest::keyClick(dlg.cardEdit, Qt::Key_Return);   // no member yet: the picker
+        QCOMPARE(dlg.cardEdit->text(), u"O'1"_s);
+        QCOMPARE(dlg.memberNameEdit->text(), u"O'Neil"_s);
+        QCOMPARE(dlg.memberPointsEdit->text(), u"30"_s);
     }
 
     // No stock check: a gift with 1 in stock exchanged three times in a row stands at -2,
@@ -183,15 +183,15 @@ private slots:
         ExchangeFx fx;
         AddDialog d(fx);
         PointsExchangeDialog &dlg = d.dlg;
-        dlg.Edit1->setText(u"8001"_s);
-        dlg.Edit3->setText(u"李四"_s);
+        dlg.cardEdit->setText(u"8001"_s);
+        dlg.handlerEdit->setText(u"李四"_s);
         for (int i = 0; i < 3; ++i) {
             d.scan(u"B2"_s);
-            dlg.Edit8->setText(u"1"_s);
-            dlg.BitBtn1->click();
+            dlg.quantityEdit->setText(u"1"_s);
+            dlg.saveButton->click();
         }
         QVERIFY(fx.msgs.shown.empty());
-        QCOMPARE(dlg.Edit11->text(), u"40"_s);
+        QCOMPARE(dlg.memberPointsEdit->text(), u"40"_s);
         QCOMPARE(fx.val(u"SELECT sl||'|'||je FROM zp WHERE txm='B2'"_s), u"-2.0|-6.0"_s);
         QCOMPARE(fx.val(u"SELECT count(*) FROM duihuan"_s), u"3"_s);
     }
@@ -210,13 +210,13 @@ private slots:
         dlg.prepareModify(*fx.dm()->pointsExchanges);
         dlg.show();
         QCOMPARE(dlg.windowTitle(), u"修改兑换赠品"_s);
-        QCOMPARE(dlg.Edit2->text(), u"张三"_s);
-        QCOMPARE(dlg.Edit11->text(), u"100"_s);
-        QCOMPARE(dlg.Edit7->text(), u"20"_s);
-        QCOMPARE(dlg.Edit9->text(), u"40"_s);
-        dlg.Edit8->setText(u"3"_s);
-        QCOMPARE(dlg.Edit9->text(), u"60.00"_s);
-        dlg.BitBtn1->click();
+        QCOMPARE(dlg.memberNameEdit->text(), u"张三"_s);
+        QCOMPARE(dlg.memberPointsEdit->text(), u"100"_s);
+        QCOMPARE(dlg.pointsPerUnitEdit->text(), u"20"_s);
+        QCOMPARE(dlg.pointsEdit->text(), u"40"_s);
+        dlg.quantityEdit->setText(u"3"_s);
+        QCOMPARE(dlg.pointsEdit->text(), u"60.00"_s);
+        dlg.saveButton->click();
         QVERIFY(fx.msgs.shown.empty());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='8001'"_s), u"40"_s);

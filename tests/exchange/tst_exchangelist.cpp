@@ -61,20 +61,20 @@ private slots:
         QCOMPARE(w->panelText(2), u"1"_s);
         QCOMPARE(w->panelText(4), u"20"_s);
         QCOMPARE(w->panelText(6), u"默认显示当天兑换"_s);
-        QCOMPARE(w->StaticText1->text(), u"未审核数据"_s);
+        QCOMPARE(w->legendText->text(), u"未审核数据"_s);
 
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *dlg = qobject_cast<PointsExchangeDialog *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"新增兑换赠品"_s);
-            dlg->Edit1->setText(u"8001"_s);
-            dlg->Edit3->setText(u"李四"_s);
-            dlg->Edit4->setText(u"B2"_s);
-            dlg->Edit8->setText(u"2"_s);
-            dlg->BitBtn1->click();
+            dlg->cardEdit->setText(u"8001"_s);
+            dlg->handlerEdit->setText(u"李四"_s);
+            dlg->giftCodeEdit->setText(u"B2"_s);
+            dlg->quantityEdit->setText(u"2"_s);
+            dlg->saveButton->click();
             dlg->reject();
         });
-        w->SB44->click();
+        w->addButton->click();
         QVERIFY(fx.msgs.shown.empty());
         QCOMPARE(w->panelText(2), u"3"_s);
         QCOMPARE(w->panelText(4), u"60"_s);
@@ -87,7 +87,7 @@ private slots:
             total = pointsExchangeLayout->e1->text();
             field7 = pointsExchangeLayout->element(u"QRD7"_s)->field();
         });
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(title, fx.val(u"SELECT mcdy FROM danwei"_s) + u"兑换赠品明细表"_s);
         QCOMPARE(total, u"3"_s);
         QCOMPARE(field7, u"hymc"_s);
@@ -101,23 +101,23 @@ private slots:
         ExchangeFx fx;
         history(fx);
         Shown<PointsExchangeListWindow> w(openList());
-        w->SB55->click();
+        w->modifyButton->click();
         QCOMPARE(fx.msgs.last(), u"审核数据不可修改，请先反审！"_s);
 
         fx.msgs.clear();
-        w->SB33->click();
+        w->unauditButton->click();
         QCOMPARE(fx.msgs.texts(), QStringList{u"确定要反审么？"_s});
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
         QCOMPARE(fx.val(u"SELECT sl FROM zp WHERE txm='B2'"_s), u"1"_s);
-        QCOMPARE(w->DBGrid1->model()->index(0, 0).data(Qt::DisplayRole).toString(), u"未审核"_s);
-        QVERIFY(w->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(w->grid->model()->index(0, 0).data(Qt::DisplayRole).toString(), u"未审核"_s);
+        QVERIFY(w->grid->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
         // A row already un-audited: asked first, then refused (cancelled: not even that).
         fx.msgs.clear();
         fx.msgs.answers.push_back(QMessageBox::Cancel);
-        w->SB33->click();
+        w->unauditButton->click();
         QCOMPARE(fx.msgs.texts(), QStringList{u"确定要反审么？"_s});
         fx.msgs.clear();
-        w->SB33->click();
+        w->unauditButton->click();
         QCOMPARE(fx.msgs.texts(), (QStringList{u"确定要反审么？"_s, u"数据已经反审！"_s}));
         QCOMPARE(fx.msgs.shown.back().title, u"警告"_s);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
@@ -125,25 +125,25 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *dlg = qobject_cast<PointsExchangeDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改兑换赠品"_s);
-            QCOMPARE(dlg->Edit2->text(), u"O'Neil"_s);
-            dlg->BitBtn1->click();
+            QCOMPARE(dlg->memberNameEdit->text(), u"O'Neil"_s);
+            dlg->saveButton->click();
         });
-        w->SB55->click();
+        w->modifyButton->click();
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"10"_s);
         QCOMPARE(fx.dm()->pointsExchanges->text(u"shbj"_s), u"已审核"_s);
 
         // The gift deleted meanwhile comes back at price 0 with what the exchange took.
         fx.db.exec(u"DELETE FROM zp WHERE txm='B2'"_s);
-        w->SB33->click();
+        w->unauditButton->click();
         QCOMPARE(fx.val(u"SELECT sl||'|'||jg||'|'||je||'|'||jfjs FROM zp WHERE txm='B2'"_s), u"1.0|0.0|0.0|20.0"_s);
         QCOMPARE(fx.val(u"SELECT zjf FROM kh WHERE bm='O''1'"_s), u"30"_s);
-        fx.modal.drivers.push_back([&](QDialog *d) { qobject_cast<PointsExchangeDialog *>(d)->BitBtn1->click(); });
-        w->SB55->click();
+        fx.modal.drivers.push_back([&](QDialog *d) { qobject_cast<PointsExchangeDialog *>(d)->saveButton->click(); });
+        w->modifyButton->click();
 
         fx.db.exec(u"DELETE FROM kh WHERE bm='O''1'"_s);
         const QString before = fx.snapshot();
         fx.msgs.clear();
-        w->SB33->click();
+        w->unauditButton->click();
         QCOMPARE(fx.msgs.last(), u"会员资料不存在，不可反审！"_s);
         QCOMPARE(fx.msgs.shown.back().title, u"警告"_s);
         QCOMPARE(fx.snapshot(), before);
@@ -160,12 +160,12 @@ private slots:
             fx.modal.drivers.push_back([=](QDialog *d) {
                 auto *q = qobject_cast<PointsExchangeQueryDialog *>(d);
                 QVERIFY(q);
-                QCOMPARE(q->ComboBox1->itemText(2), u"已审核"_s);
-                q->Edit4->setText(card);
-                q->ComboBox1->setCurrentIndex(audit);
-                q->BitBtn1->click();
+                QCOMPARE(q->kindCombo->itemText(2), u"已审核"_s);
+                q->memberEdit->setText(card);
+                q->kindCombo->setCurrentIndex(audit);
+                q->queryButton->click();
             });
-            w->SB77->click();
+            w->queryButton->click();
             return shown(fx.dm()->pointsExchanges, u"hybm"_s);
         };
         QCOMPARE(query(QString(), 0), (QStringList{u"8001"_s, u"O'1"_s}));
@@ -187,11 +187,11 @@ private slots:
         auto main = std::make_unique<MainWindow>();
         main->show();
         QVERIFY(!pointsExchangeListWindow);
-        main->N306->trigger();
+        main->pointsExchangeAction->trigger();
         QVERIFY(pointsExchangeListWindow);
         QCOMPARE(pointsExchangeListWindow->windowTitle(), u"积分兑换赠品"_s);
         pointsExchangeListWindow->close();
-        main->N406->trigger();
+        main->purchaseStatisticsAction->trigger();
         QVERIFY(purchaseStatisticsWindow);
         QCOMPARE(purchaseStatisticsWindow->windowTitle(), u"采购统计表"_s);
         purchaseStatisticsWindow->close();

@@ -68,20 +68,20 @@ private slots:
         Shown<PurchaseStatisticsWindow> w(openStatistics());
         QCOMPARE(w->panelText(2), u"0"_s);
         QCOMPARE(w->panelText(3), u"0"_s);
-        QVERIFY(w->DBGrid1->isColumnHidden(w->DBGrid1->columnOf(u"fenzu"_s)));
+        QVERIFY(w->grid->isColumnHidden(w->grid->columnOf(u"fenzu"_s)));
 
         fx.modal.drivers.push_back([&](QDialog *p) {
             auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), u"按条件统计"_s);
-            QCOMPARE(d->RB2->text(), u"厂商分组统计"_s);
-            QCOMPARE(d->ComboBox1->itemText(1), u"进货"_s);
-            d->RB2->setChecked(true);
-            d->CheckBox1->setChecked(true);
-            d->DateTimePicker1->setDate(QDate::currentDate().addDays(-30));
-            d->BitBtn1->click();
+            QCOMPARE(d->byPartyRadio->text(), u"厂商分组统计"_s);
+            QCOMPARE(d->kindCombo->itemText(1), u"进货"_s);
+            d->byPartyRadio->setChecked(true);
+            d->dateCheck->setChecked(true);
+            d->fromDate->setDate(QDate::currentDate().addDays(-30));
+            d->queryButton->click();
         });
-        w->SB66->click();
+        w->statisticsButton->click();
         QCOMPARE(fx.msgs.last(), u"统计完毕！"_s);
         Dataset *ds = fx.dm()->purchaseStatistics;
         QCOMPARE(rows(ds, true), (QStringList{u"乙'厂|G1|2|24"_s, u"甲厂|G1|15|150"_s, u"甲厂|G2|-3|-600"_s}));
@@ -89,11 +89,11 @@ private slots:
         QCOMPARE(w->panelText(3), u"-426"_s);
         QCOMPARE(w->rq1->text(), day(30));
         QCOMPARE(w->rq2->text(), day(0));
-        const int fenzu = w->DBGrid1->columnOf(u"fenzu"_s);
-        QVERIFY(!w->DBGrid1->isColumnHidden(fenzu));
-        QCOMPARE(w->DBGrid1->model()->headerData(fenzu, Qt::Horizontal).toString(), u"厂商"_s);
+        const int fenzu = w->grid->columnOf(u"fenzu"_s);
+        QVERIFY(!w->grid->isColumnHidden(fenzu));
+        QCOMPARE(w->grid->model()->headerData(fenzu, Qt::Horizontal).toString(), u"厂商"_s);
         for (int r = 0; r < ds->recordCount(); ++r)
-            QCOMPARE(red(w->DBGrid1, r), Dataset::toDecimal(ds->valueAt(r, ds->fieldIndex(u"zsl"_s))).isNegative());
+            QCOMPARE(red(w->grid, r), Dataset::toDecimal(ds->valueAt(r, ds->fieldIndex(u"zsl"_s))).isNegative());
 
         // The print: its title, the grouping heading and the totals of the window.
         createListLayouts();
@@ -104,7 +104,7 @@ private slots:
             e1 = purchaseStatisticsLayout->e1->text();
             e2 = purchaseStatisticsLayout->e2->text();
         });
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(title, fx.val(u"SELECT mcdy FROM danwei"_s) + u"采购统计表"_s);
         QCOMPARE(heading, u"厂商"_s);
         QCOMPARE(e1, u"14"_s);
@@ -120,25 +120,25 @@ private slots:
         Shown<PurchaseStatisticsWindow> w(openStatistics());
         fx.modal.drivers.push_back([&](QDialog *p) {
             auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
-            d->RB3->setChecked(true);
-            d->ComboBox1->setCurrentIndex(2);   // 退货
-            d->BitBtn1->click();
+            d->byHandlerRadio->setChecked(true);
+            d->kindCombo->setCurrentIndex(2);   // 退货
+            d->queryButton->click();
         });
-        w->SB66->click();
+        w->statisticsButton->click();
         QCOMPARE(rows(fx.dm()->purchaseStatistics, true), (QStringList{u"李四|G2|-3|-600"_s}));
-        const int fenzu = w->DBGrid1->columnOf(u"fenzu"_s);
-        QCOMPARE(w->DBGrid1->model()->headerData(fenzu, Qt::Horizontal).toString(), u"经办人"_s);
+        const int fenzu = w->grid->columnOf(u"fenzu"_s);
+        QCOMPARE(w->grid->model()->headerData(fenzu, Qt::Horizontal).toString(), u"经办人"_s);
         QCOMPARE(w->panelText(3), u"-600"_s);
-        QVERIFY(red(w->DBGrid1, 0));
+        QVERIFY(red(w->grid, 0));
 
         // Filters are text: a quote finds its supplier, a statement in a box finds nothing.
         auto bySupplierText = [&](const QString &text) {
             fx.modal.drivers.push_back([=](QDialog *p) {
                 auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
-                d->Edit4->setText(text);
-                d->BitBtn1->click();
+                d->partyEdit->setText(text);
+                d->queryButton->click();
             });
-            w->SB66->click();
+            w->statisticsButton->click();
             return rows(fx.dm()->purchaseStatistics, false);
         };
         QCOMPARE(bySupplierText(u"乙'"_s), QStringList{u"G1|2|24"_s});
@@ -147,17 +147,17 @@ private slots:
 
         fx.modal.drivers.push_back([&](QDialog *p) {
             auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
-            d->RB3->setChecked(true);
-            d->RB1->setChecked(true);
+            d->byHandlerRadio->setChecked(true);
+            d->ungroupedRadio->setChecked(true);
             d->reject();
         });
-        w->SB66->click();
+        w->statisticsButton->click();
         QVERIFY(!fx.dm()->purchaseStatistics->isOpen());
         QCOMPARE(w->panelText(2), u"0"_s);
         QCOMPARE(w->panelText(3), u"0"_s);
-        QVERIFY(w->DBGrid1->isColumnHidden(fenzu));
+        QVERIFY(w->grid->isColumnHidden(fenzu));
         fx.msgs.clear();
-        w->SB77->click();
+        w->detailButton->click();
         QCOMPARE(fx.msgs.last(), u"数据表未打开，请先统计！"_s);
     }
     // The drill-down lists exactly the purchases a statistics row counted (its supplier,
@@ -170,13 +170,13 @@ private slots:
         auto run = [&](int grouping, int type, bool dated) {
             fx.modal.drivers.push_back([=](QDialog *p) {
                 auto *d = qobject_cast<PurchaseStatisticsQueryDialog *>(p);
-                (grouping == 1 ? d->RB2 : grouping == 2 ? d->RB3 : d->RB1)->setChecked(true);
-                d->ComboBox1->setCurrentIndex(type);
-                d->CheckBox1->setChecked(dated);
-                d->DateTimePicker1->setDate(QDate::currentDate().addDays(-30));
-                d->BitBtn1->click();
+                (grouping == 1 ? d->byPartyRadio : grouping == 2 ? d->byHandlerRadio : d->ungroupedRadio)->setChecked(true);
+                d->kindCombo->setCurrentIndex(type);
+                d->dateCheck->setChecked(dated);
+                d->fromDate->setDate(QDate::currentDate().addDays(-30));
+                d->queryButton->click();
             });
-            w->SB66->click();
+            w->statisticsButton->click();
         };
         auto drill = [&](const QString &fenzu, const QString &txm) {
             Dataset *ds = fx.dm()->purchaseStatistics;
@@ -185,7 +185,7 @@ private slots:
                 if (ds->text(u"txm"_s) == txm && (fenzu.isNull() || ds->text(u"fenzu"_s) == fenzu))
                     break;
             }
-            w->SB77->click();
+            w->detailButton->click();
             QStringList out;
             if (!purchaseListWindow)
                 return QStringList{u"no purchase list"_s};

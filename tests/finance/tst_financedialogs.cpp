@@ -80,20 +80,20 @@ private slots:
                 FinanceFx::choose(u"dh"_s, dh)(d);
             });
             // Enter in the empty member box opens the picker.
-            dlg.Edit1->setFocus();
-            QTest::keyClick(dlg.Edit1, Qt::Key_Return);
-            QCOMPARE(dlg.Edit1->text(), u"8001"_s);
-            QCOMPARE(dlg.Edit7->text(), u"张三"_s);
-            QCOMPARE(dlg.Edit2->text(), dh);
-            QCOMPARE(dlg.Edit3->text(), qstrcmp(amount, "20") ? u"61.1"_s : u"20"_s);
-            if (dlg.Edit5->text().isEmpty()) {
+            dlg.payerEdit->setFocus();
+            QTest::keyClick(dlg.payerEdit, Qt::Key_Return);
+            QCOMPARE(dlg.payerEdit->text(), u"8001"_s);
+            QCOMPARE(dlg.memberNameEdit->text(), u"张三"_s);
+            QCOMPARE(dlg.debtNumberEdit->text(), dh);
+            QCOMPARE(dlg.owedEdit->text(), qstrcmp(amount, "20") ? u"61.1"_s : u"20"_s);
+            if (dlg.handlerEdit->text().isEmpty()) {
                 modal.drivers.push_back(FinanceFx::choose(u"xm"_s, u"王五"_s));
-                dlg.SpeedButton2->click();
+                dlg.pickHandlerButton->click();
             }
-            retype(dlg.Edit4, QString::fromLatin1(amount));
-            dlg.Edit6->setText(u"分次还款"_s);
-            dlg.Edit6->setFocus();
-            QTest::keyClick(dlg.Edit6, Qt::Key_Return);   // saves
+            retype(dlg.paymentEdit, QString::fromLatin1(amount));
+            dlg.remarkEdit->setText(u"分次还款"_s);
+            dlg.remarkEdit->setFocus();
+            QTest::keyClick(dlg.remarkEdit, Qt::Key_Return);   // saves
             QVERIFY2(msgs.shown.empty(), qPrintable(msgs.last()));
         }
         QCOMPARE(totals, 2);
@@ -102,10 +102,10 @@ private slots:
                  u"已审核%1|8001张三41.1王五,已审核%1|8001张三20.0王五"_s.arg(dh));
         // The dialog is ready for the next repayment; date and handler stay.
         QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.Edit2->text(), QString());
-        QCOMPARE(dlg.Edit3->text(), u"0"_s);
-        QCOMPARE(dlg.Edit4->text(), u"0"_s);
-        QCOMPARE(dlg.Edit5->text(), u"王五"_s);
+        QCOMPARE(dlg.debtNumberEdit->text(), QString());
+        QCOMPARE(dlg.owedEdit->text(), u"0"_s);
+        QCOMPARE(dlg.paymentEdit->text(), u"0"_s);
+        QCOMPARE(dlg.handlerEdit->text(), u"王五"_s);
 
         // Un-audit the last repayment.
         dm.customerRepayments->reopen(u"SELECT * FROM skfx ORDER BY id"_s);
@@ -133,12 +133,12 @@ private slots:
 
         DebtEntry debt(DebtView::receivables());
         QVERIFY(debt.prepareAdd(QDate::currentDate()));
-        QTest::keyClicks(debt.Edit1, u"8001"_s);
-        QCOMPARE(debt.Edit4->text(), u"张三"_s);
+        QTest::keyClicks(debt.partyEdit, u"8001"_s);
+        QCOMPARE(debt.memberNameEdit->text(), u"张三"_s);
         RepaymentEntry pay(DebtView::payables());
         pay.prepareAdd();
-        pay.Edit2->setText(u"YF202603010002"_s);
-        QCOMPARE(pay.Edit3->text(), u"7"_s);
+        pay.debtNumberEdit->setText(u"YF202603010002"_s);
+        QCOMPARE(pay.owedEdit->text(), u"7"_s);
         for (auto [ds, sql] : {std::pair{dm.members, members}, {dm.payables, payables}}) {
             QCOMPARE(ds->sqlLines(), sql);
             QCOMPARE(ds->recordCount(), dm.connection.scalar(u"SELECT count(*) FROM "_s + ds->tableName()).toInt());
@@ -156,32 +156,32 @@ private slots:
         dlg.prepareAdd();
         dlg.show();
         QCOMPARE(dlg.objectName(), u"TFtjfkfx1"_s);
-        QVERIFY(!dlg.Edit7);
+        QVERIFY(!dlg.memberNameEdit);
         auto save = [&] {
             msgs.clear();
-            dlg.BitBtn1->click();
+            dlg.saveButton->click();
             return msgs.last();
         };
         QCOMPARE(save(), u"帐单不可为空！"_s);
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
-        dlg.Edit1->setText(u"供货甲"_s);
-        dlg.Edit2->setText(u"YF202603019999"_s);   // no such payable
-        QCOMPARE(dlg.Edit3->text(), u"0"_s);
+        QCOMPARE(dlg.focusWidget(), dlg.payerEdit);
+        dlg.payerEdit->setText(u"供货甲"_s);
+        dlg.debtNumberEdit->setText(u"YF202603019999"_s);   // no such payable
+        QCOMPARE(dlg.owedEdit->text(), u"0"_s);
         QCOMPARE(save(), u"应付款为零，无须支付！"_s);
-        dlg.Edit2->setText(u"YF202603010001"_s);
-        QCOMPARE(dlg.Edit3->text(), u"50"_s);
-        retype(dlg.Edit4, u"-"_s);
+        dlg.debtNumberEdit->setText(u"YF202603010001"_s);
+        QCOMPARE(dlg.owedEdit->text(), u"50"_s);
+        retype(dlg.paymentEdit, u"-"_s);
         QCOMPARE(save(), u"本次付款不可为零！"_s);
-        QCOMPARE(dlg.Edit4->text(), u"0"_s);
-        dlg.Edit4->setText(u"12-"_s);   // pasted
+        QCOMPARE(dlg.paymentEdit->text(), u"0"_s);
+        dlg.paymentEdit->setText(u"12-"_s);   // pasted
         QCOMPARE(save(), u"“本次付款”不是有效的数字，请重新输入！"_s);
         QCOMPARE(msgs.shown.back().kind, Msg::Warning);
-        dlg.Edit4->setText(u"12.3456"_s);
+        dlg.paymentEdit->setText(u"12.3456"_s);
         QCOMPARE(save(), u"经办人不可为空！"_s);
-        QCOMPARE(dlg.Edit4->text(), u"12.35"_s);
+        QCOMPARE(dlg.paymentEdit->text(), u"12.35"_s);
         QCOMPARE(msgs.shown.back().kind, Msg::Info);
         QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM fkfx"_s), u"0"_s);
-        dlg.Edit5->setText(u"王五"_s);
+        dlg.handlerEdit->setText(u"王五"_s);
         QCOMPARE(save(), QString());
         QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM yffx"_s), u"37.65"_s);
         QCOMPARE(FinanceFx::text(db, u"SELECT ghs||je FROM fkfx"_s), u"供货甲12.35"_s);
@@ -201,20 +201,20 @@ private slots:
         QVERIFY(dlg.prepareAdd(QDate::currentDate()));
         QCOMPARE(dlg.dh->text(), pre + u"0010"_s);
         dlg.show();
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
-        dlg.DateTimePicker1->setFocus();
-        QTest::keyClick(dlg.DateTimePicker1, Qt::Key_Return);
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
-        QTest::keyClicks(dlg.Edit1, u"800"_s);
-        QCOMPARE(dlg.Edit4->text(), QString());
-        QTest::keyClicks(dlg.Edit1, u"1"_s);
-        QCOMPARE(dlg.Edit4->text(), u"张三"_s);
-        QTest::keyClick(dlg.Edit1, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.partyEdit);
+        dlg.dateEdit->setFocus();
+        QTest::keyClick(dlg.dateEdit, Qt::Key_Return);
+        QCOMPARE(dlg.focusWidget(), dlg.partyEdit);
+        QTest::keyClicks(dlg.partyEdit, u"800"_s);
+        QCOMPARE(dlg.memberNameEdit->text(), QString());
+        QTest::keyClicks(dlg.partyEdit, u"1"_s);
+        QCOMPARE(dlg.memberNameEdit->text(), u"张三"_s);
+        QTest::keyClick(dlg.partyEdit, Qt::Key_Return);
         QCOMPARE(dlg.focusWidget(), dlg.amount);
 
         auto save = [&] {
             msgs.clear();
-            dlg.BitBtn1->click();
+            dlg.saveButton->click();
             return msgs.last();
         };
         QCOMPARE(save(), u"应收金额不可为零！"_s);
@@ -222,24 +222,24 @@ private slots:
         QCOMPARE(save(), u"经办人不可为空！"_s);
         QCOMPARE(dlg.amount->text(), u"-12.35"_s);
         modal.drivers.push_back(FinanceFx::choose(u"xm"_s, u"王五"_s));
-        dlg.Edit3->setFocus();
-        QTest::keyClick(dlg.Edit3, Qt::Key_Return);   // empty: the employee picker
-        QCOMPARE(dlg.Edit3->text(), u"王五"_s);
+        dlg.handlerEdit->setFocus();
+        QTest::keyClick(dlg.handlerEdit, Qt::Key_Return);   // empty: the employee picker
+        QCOMPARE(dlg.handlerEdit->text(), u"王五"_s);
         dlg.remark->setText(u"'; drop table ysfx; --"_s);
         QCOMPARE(save(), QString());
         QCOMPARE(FinanceFx::text(db, u"SELECT kdrq||dh||rq||hybm||hymc||qk||jsr||bz FROM ysfx WHERE id=2"_s),
                  FinanceFx::today() + pre + u"0010"_s + FinanceFx::today() + u"8001张三-12.35王五'; drop table ysfx; --"_s);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.dh->text(), pre + u"0011"_s);
-        QCOMPARE(dlg.Edit1->text(), QString());
+        QCOMPARE(dlg.partyEdit->text(), QString());
         QCOMPARE(dlg.amount->text(), u"0"_s);
-        QCOMPARE(dlg.Edit3->text(), u"王五"_s);
+        QCOMPARE(dlg.handlerEdit->text(), u"王五"_s);
         QCOMPARE(save(), u"会员卡号不可为空！"_s);
-        dlg.Edit1->setText(u"9999"_s);   // nobody has it
+        dlg.partyEdit->setText(u"9999"_s);   // nobody has it
         QCOMPARE(save(), u"会员姓名不可为空！"_s);
         // A card with a quote is looked up as typed.
-        dlg.Edit1->setText(u"80'02"_s);
-        QCOMPARE(dlg.Edit4->text(), u"O'Neil"_s);
+        dlg.partyEdit->setText(u"80'02"_s);
+        QCOMPARE(dlg.memberNameEdit->text(), u"O'Neil"_s);
         dlg.amount->setText(u"5"_s);
         QCOMPARE(save(), QString());
         QCOMPARE(FinanceFx::text(db, u"SELECT dh||hymc FROM ysfx WHERE hybm='80''02'"_s), pre + u"0011O'Neil"_s);
@@ -257,11 +257,11 @@ private slots:
         QVERIFY(dlg.prepareAdd(QDate::currentDate()));
         QCOMPARE(dlg.dh->text(), pre + u"9999"_s);
         dlg.show();
-        QVERIFY(dlg.Edit1->isReadOnly());
-        dlg.Edit1->setText(u"供货甲"_s);
+        QVERIFY(dlg.partyEdit->isReadOnly());
+        dlg.partyEdit->setText(u"供货甲"_s);
         dlg.amount->setText(u"8"_s);
-        dlg.Edit3->setText(u"王五"_s);
-        dlg.BitBtn1->click();
+        dlg.handlerEdit->setText(u"王五"_s);
+        dlg.saveButton->click();
         QCOMPARE(msgs.texts(), QStringList{u"每天录入不可超过9999单！"_s});
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
@@ -292,16 +292,16 @@ private slots:
         QCOMPARE(dlg.dh->text(), pre + u"0001"_s);
         dlg.show();
         db.exec(u"INSERT INTO %1 (kdrq,dh,qk) VALUES ('%2','%3',7)"_s.arg(table, FinanceFx::today(), pre + u"0001"_s));
-        dlg.Edit1->setText(receivable ? u"8001"_s : u"供货甲"_s);
+        dlg.partyEdit->setText(receivable ? u"8001"_s : u"供货甲"_s);
         dlg.amount->setText(u"8"_s);
-        dlg.Edit3->setText(u"王五"_s);
-        dlg.BitBtn1->click();
+        dlg.handlerEdit->setText(u"王五"_s);
+        dlg.saveButton->click();
         QCOMPARE(msgs.texts(), QStringList{Debts::NumberTaken});
         QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM "_s + table), u"1"_s);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.dh->text(), pre + u"0002"_s);
         msgs.clear();
-        dlg.BitBtn1->click();
+        dlg.saveButton->click();
         QCOMPARE(msgs.texts(), QStringList());
         QCOMPARE(FinanceFx::text(db, u"SELECT dh FROM %1 WHERE qk=8"_s.arg(table)), pre + u"0002"_s);
         QCOMPARE(dlg.dh->text(), pre + u"0003"_s);
@@ -319,43 +319,43 @@ private slots:
         IncomeExpenseDialog dlg;
         dlg.prepareAdd();
         dlg.show();
-        QVERIFY(!dlg.ComboBox1->isEditable());
-        QCOMPARE(dlg.ComboBox1->count(), 2);
-        QCOMPARE(dlg.ComboBox1->currentText(), u"支出"_s);
-        dlg.Edit1->setText(u"王五"_s);
-        dlg.ComboBox1->setCurrentText(u"收入"_s);
+        QVERIFY(!dlg.kindCombo->isEditable());
+        QCOMPARE(dlg.kindCombo->count(), 2);
+        QCOMPARE(dlg.kindCombo->currentText(), u"支出"_s);
+        dlg.handlerEdit->setText(u"王五"_s);
+        dlg.kindCombo->setCurrentText(u"收入"_s);
         modal.drivers.push_back(FinanceFx::choose(u"xm"_s, u"房租收入"_s));
-        dlg.Edit2->setFocus();
-        QTest::keyClick(dlg.Edit2, Qt::Key_Return);   // empty: the item list
-        QCOMPARE(dlg.Edit2->text(), u"房租收入"_s);
-        retype(dlg.Edit3, u"100.456"_s);
-        dlg.BitBtn1->click();
+        dlg.itemEdit->setFocus();
+        QTest::keyClick(dlg.itemEdit, Qt::Key_Return);   // empty: the item list
+        QCOMPARE(dlg.itemEdit->text(), u"房租收入"_s);
+        retype(dlg.amountEdit, u"100.456"_s);
+        dlg.saveButton->click();
         QVERIFY2(msgs.shown.empty(), qPrintable(msgs.last()));
         QCOMPARE(FinanceFx::text(db, u"SELECT lb||'|'||xm||'|'||se||'|'||ze||'|'||jsr FROM szfx"_s),
                  u"收入|房租收入|100.46|0.0|王五"_s);
-        QCOMPARE(dlg.Edit2->text(), QString());
-        QCOMPARE(dlg.Edit3->text(), u"0"_s);
-        QCOMPARE(dlg.ComboBox1->currentText(), u"收入"_s);
+        QCOMPARE(dlg.itemEdit->text(), QString());
+        QCOMPARE(dlg.amountEdit->text(), u"0"_s);
+        QCOMPARE(dlg.kindCombo->currentText(), u"收入"_s);
 
         db.exec(u"INSERT INTO szfx (rq,lb,xm,se,ze,jsr) VALUES ('2026-03-01','支出','水电',0,30,'王五')"_s);
         db.dm()->incomeExpenses->reopen(u"SELECT * FROM szfx WHERE lb='支出'"_s);
         IncomeExpenseDialog modify;
         modify.fillFromCurrent();
-        QCOMPARE(modify.Edit3->text(), u"30"_s);
-        modify.ComboBox1->setCurrentText(u"收入"_s);
-        modify.BitBtn1->click();
+        QCOMPARE(modify.amountEdit->text(), u"30"_s);
+        modify.kindCombo->setCurrentText(u"收入"_s);
+        modify.saveButton->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT se||'|'||ze FROM szfx WHERE xm='水电'"_s), u"30.0|0.0"_s);
 
         IncomeExpenseDialog refusals;
         refusals.prepareAdd();
         for (const auto &[setUp, message] : QList<QPair<std::function<void()>, QString>>{
                  {[] {}, u"经办人不可为空！"_s},
-                 {[&] { refusals.Edit1->setText(u"王五"_s); }, u"项目不可为空！"_s},
-                 {[&] { refusals.Edit2->setText(u"杂费"_s); }, u"金额不可为零！"_s},
-                 {[&] { refusals.Edit3->setText(u"1.2.3"_s); }, u"“收支金额”不是有效的数字，请重新输入！"_s}}) {
+                 {[&] { refusals.handlerEdit->setText(u"王五"_s); }, u"项目不可为空！"_s},
+                 {[&] { refusals.itemEdit->setText(u"杂费"_s); }, u"金额不可为零！"_s},
+                 {[&] { refusals.amountEdit->setText(u"1.2.3"_s); }, u"“收支金额”不是有效的数字，请重新输入！"_s}}) {
             setUp();
             msgs.clear();
-            refusals.BitBtn1->click();
+            refusals.saveButton->click();
             QCOMPARE(msgs.last(), message);
         }
         QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM szfx"_s), u"2"_s);
@@ -369,13 +369,13 @@ private slots:
         db.dm()->incomeExpenseItems->reopen(u"SELECT * FROM szxm order by id"_s);
         IncomeExpenseItemDialog dlg;
         dlg.show();
-        QCOMPARE(dlg.ComboBox1->currentText(), u"收入"_s);
+        QCOMPARE(dlg.kindCombo->currentText(), u"收入"_s);
         auto add = [&](const QString &lb, const QString &xm) {
             msgs.clear();
-            dlg.ComboBox1->setCurrentText(lb);
-            dlg.Edit1->setText(xm);
-            dlg.Edit1->setFocus();
-            QTest::keyClick(dlg.Edit1, Qt::Key_Return);
+            dlg.kindCombo->setCurrentText(lb);
+            dlg.itemEdit->setText(xm);
+            dlg.itemEdit->setFocus();
+            QTest::keyClick(dlg.itemEdit, Qt::Key_Return);
             return msgs.last();
         };
         QCOMPARE(add(u"支出"_s, u"房租"_s), QString());

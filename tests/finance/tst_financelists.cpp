@@ -42,12 +42,12 @@ QStringList printed(TestDb &db, QPointer<L> &made, QToolButton *print)
     ListLayout *layout = made.data();
     QStringList lines;
     const QString pdf = db.dir() + u"/list.pdf"_s;
-    layout->Report1->setPreviewHook([&](Report &r) {
+    layout->report->setPreviewHook([&](Report &r) {
         QVERIFY(r.printToPdf(pdf));
         lines = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
     });
     print->click();
-    layout->Report1->setPreviewHook({});
+    layout->report->setPreviewHook({});
     return lines;
 }
 
@@ -85,11 +85,11 @@ private slots:
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(2), u"51.05"_s);
         QCOMPARE(l->panelText(4), u"默认显示全部数据"_s);
-        QVERIFY(!redRow(l->DBGrid1, 0));
-        QVERIFY(redRow(l->DBGrid1, 1));
-        QVERIFY(!l->SB33);
+        QVERIFY(!redRow(l->grid, 0));
+        QVERIFY(redRow(l->grid, 1));
+        QVERIFY(!l->unauditButton);
 
-        const QStringList page = printed(db, debtsLayout, l->SB88);
+        const QStringList page = printed(db, debtsLayout, l->printButton);
         QCOMPARE(page.value(0), u"示例家纺店销售应收明细表"_s);
         QCOMPARE(page.value(1), u"日期 单号 顾客 经办人 应收款"_s);
         QCOMPARE(page.value(2), u"2025-01-02 XS202501020001 张三 王五 61.1"_s);
@@ -98,11 +98,11 @@ private slots:
         modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<DebtQueryDialog *>(d);
             QCOMPARE(q->objectName(), u"TFcxyffx1"_s);
-            QCOMPARE(q->ST1->text(), u"ysfx"_s);
-            q->Edit1->setText(u"O'N"_s);
-            QTest::keyClick(q->Edit1, Qt::Key_Return);
+            QCOMPARE(q->party(), DebtParty::Member);
+            q->partyEdit->setText(u"O'N"_s);
+            QTest::keyClick(q->partyEdit, Qt::Key_Return);
         });
-        l->SB77->click();
+        l->queryButton->click();
         QCOMPARE(l->dataset()->recordCount(), 1);
         QCOMPARE(l->panelText(2), u"-10.05"_s);
 
@@ -116,14 +116,14 @@ private slots:
             QCOMPARE(e->dh->text(), pre + u"1000"_s);
             QCOMPARE(l->dataset()->recordCount(), 1);
             QCOMPARE(l->panelText(2), u"5"_s);
-            e->Edit1->setText(u"8001"_s);
+            e->partyEdit->setText(u"8001"_s);
             e->amount->setText(u"7.5"_s);
-            e->Edit3->setText(u"王五"_s);
-            e->BitBtn1->click();
+            e->handlerEdit->setText(u"王五"_s);
+            e->saveButton->click();
             QCOMPARE(l->panelText(2), u"12.5"_s);
-            e->BitBtn2->click();
+            e->closeButton->click();
         });
-        l->SB44->click();
+        l->addButton->click();
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx WHERE dh='%1'"_s.arg(pre + u"1000"_s)), u"7.5"_s);
 
@@ -133,12 +133,12 @@ private slots:
         modal.drivers.push_back([](QDialog *d) {
             auto *e = static_cast<DebtEntry *>(d);
             QCOMPARE(e->windowTitle(), u"修改应收款"_s);
-            QCOMPARE(e->Edit4->text(), u"张三"_s);
+            QCOMPARE(e->memberNameEdit->text(), u"张三"_s);
             QCOMPARE(e->focusWidget(), e->amount);
             e->amount->setText(u"6"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
-        emit l->DBGrid1->rowDoubleClicked();
+        emit l->grid->rowDoubleClicked();
         QCOMPARE(FinanceFx::text(db, u"SELECT group_concat(dh||':'||qk||':'||hymc, ',') FROM ysfx WHERE kdrq='%1'"_s
                                      .arg(FinanceFx::today())),
                  u"%1:6.0:张三,%2:7.5:张三"_s.arg(pre + u"0999"_s, pre + u"1000"_s));
@@ -164,63 +164,63 @@ private slots:
         QCOMPARE(l->windowTitle(), u"顾客还款（销售收款）"_s);
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(2), u"17"_s);
-        QVERIFY(redRow(l->DBGrid1, 1));
+        QVERIFY(redRow(l->grid, 1));
 
         l->dataset()->first();
-        l->SB55->click();
+        l->modifyButton->click();
         QCOMPARE(msgs.last(), u"审核数据不可修改，请先反审！"_s);
         msgs.answers.push_back(QMessageBox::Cancel);
-        l->SB33->click();
+        l->unauditButton->click();
         QCOMPARE(msgs.last(), u"确定要反审么？"_s);
         QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx"_s), u"40"_s);
-        l->SB33->click();
+        l->unauditButton->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx"_s), u"60"_s);
-        QVERIFY(greenRow(l->DBGrid1, 0));
-        l->N3->trigger();
+        QVERIFY(greenRow(l->grid, 0));
+        l->unauditItem->trigger();
         QCOMPARE(msgs.last(), u"数据已经反审！"_s);
 
         modal.drivers.push_back([](QDialog *d) {
             auto *e = static_cast<RepaymentEntry *>(d);
             QCOMPARE(e->windowTitle(), u"修改收款"_s);
-            QCOMPARE(e->Edit3->text(), u"60"_s);
-            QCOMPARE(e->Edit6->text(), u"今天"_s);
-            e->Edit4->setText(u"60"_s);
-            e->BitBtn1->click();
+            QCOMPARE(e->owedEdit->text(), u"60"_s);
+            QCOMPARE(e->remarkEdit->text(), u"今天"_s);
+            e->paymentEdit->setText(u"60"_s);
+            e->saveButton->click();
         });
-        l->SB55->click();
+        l->modifyButton->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM ysfx"_s), u"0"_s);
         QCOMPARE(l->panelText(2), u"57"_s);
-        QVERIFY(!greenRow(l->DBGrid1, 0));
+        QVERIFY(!greenRow(l->grid, 0));
 
         // Deleting a repayment never touches its debt.
-        l->SB33->click();   // the debt comes back from the repayment
+        l->unauditButton->click();   // the debt comes back from the repayment
         QCOMPARE(FinanceFx::text(db, u"SELECT rq||qk||bz FROM ysfx"_s), t + u"60.0今天"_s);
-        l->SB66->click();
+        l->deleteButton->click();
         QCOMPARE(msgs.last(), u"确定要删除么？"_s);
         QCOMPARE(FinanceFx::text(db, u"SELECT qk FROM ysfx"_s), u"60"_s);
         QCOMPARE(l->panelText(2), u"-3"_s);
 
         modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<RepaymentQueryDialog *>(d);
-            QCOMPARE(q->st1->text(), u"skfx"_s);
-            q->ComboBox1->setCurrentText(u"已审核"_s);
-            q->BitBtn1->click();
+            QCOMPARE(q->party(), DebtParty::Member);
+            q->kindCombo->setCurrentText(u"已审核"_s);
+            q->queryButton->click();
         });
-        l->SB77->click();
+        l->queryButton->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM skfx"_s), u"2"_s);
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(2), u"7"_s);
         modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<RepaymentQueryDialog *>(d);
-            q->Edit1->setText(u"张"_s);
-            q->Edit2->setText(u"李"_s);   // narrows both halves of the card-or-name match
-            q->BitBtn1->click();
+            q->partyEdit->setText(u"张"_s);
+            q->employeeEdit->setText(u"李"_s);   // narrows both halves of the card-or-name match
+            q->queryButton->click();
         });
-        l->SB77->click();
+        l->queryButton->click();
         QCOMPARE(l->dataset()->recordCount(), 1);
         QCOMPARE(l->dataset()->text(u"bz"_s), u"退款"_s);
 
-        const QStringList page = printed(db, repaymentsLayout, l->SB88);
+        const QStringList page = printed(db, repaymentsLayout, l->printButton);
         QCOMPARE(page.value(0), u"示例家纺店销售收款明细表"_s);
         QCOMPARE(page.value(1), u"日期 单号 顾客 经办人 收款"_s);
     }
@@ -240,32 +240,32 @@ private slots:
             auto *e = static_cast<DebtEntry *>(d);
             QCOMPARE(e->objectName(), u"TFtjyffx1"_s);
             QCOMPARE(e->dh->text(), dh);
-            e->Edit1->setFocus();
-            QTest::keyClick(e->Edit1, Qt::Key_Return);   // empty: the supplier picker
-            QCOMPARE(e->Edit1->text(), u"供货乙"_s);
+            e->partyEdit->setFocus();
+            QTest::keyClick(e->partyEdit, Qt::Key_Return);   // empty: the supplier picker
+            QCOMPARE(e->partyEdit->text(), u"供货乙"_s);
             e->amount->setText(u"88.8"_s);
-            e->Edit3->setText(u"王五"_s);
+            e->handlerEdit->setText(u"王五"_s);
             e->remark->setText(u"O'Brien"_s);
             e->remark->setFocus();
             QTest::keyClick(e->remark, Qt::Key_Return);
-            e->BitBtn2->click();
+            e->closeButton->click();
         });
         modal.drivers.push_back([](QDialog *d) {
             QCOMPARE(d->objectName(), u"TFghs2"_s);
             FinanceFx::choose(u"mc"_s, u"供货乙"_s)(d);
         });
-        debts->SB44->click();
+        debts->addButton->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT dh||ghs||qk||bz FROM yffx"_s), dh + u"供货乙88.8O'Brien"_s);
         QCOMPARE(debts->panelText(2), u"88.8"_s);
         db.exec(u"INSERT INTO yffx (kdrq,dh,rq,ghs,qk) VALUES ('2025-01-01','YF202501010001','2025-01-01','供货甲',10)"_s);
         for (const auto &[typed, rows] : QList<QPair<QString, int>>{{u"乙"_s, 1}, {QString(), 2}, {u"'"_s, 0}}) {
             modal.drivers.push_back([typed](QDialog *d) {
                 auto *q = static_cast<DebtQueryDialog *>(d);
-                QCOMPARE(q->ST1->text(), u"yffx"_s);
-                q->Edit1->setText(typed);
-                q->BitBtn1->click();
+                QCOMPARE(q->party(), DebtParty::Supplier);
+                q->partyEdit->setText(typed);
+                q->queryButton->click();
             });
-            debts->SB77->click();
+            debts->queryButton->click();
             QCOMPARE(debts->dataset()->recordCount(), rows);
         }
         QCOMPARE(debts->panelText(2), u"0"_s);
@@ -276,13 +276,13 @@ private slots:
         modal.drivers.push_back([&](QDialog *d) {
             auto *e = static_cast<RepaymentEntry *>(d);
             QCOMPARE(e->windowTitle(), u"新增本店还款"_s);
-            e->SpeedButton1->click();
-            QCOMPARE(e->Edit1->text(), u"供货乙"_s);
-            QCOMPARE(e->Edit3->text(), u"88.8"_s);
-            e->Edit4->setText(u"88.8"_s);
-            e->Edit5->setText(u"王五"_s);
-            e->BitBtn1->click();
-            e->BitBtn2->click();
+            e->pickDebtButton->click();
+            QCOMPARE(e->payerEdit->text(), u"供货乙"_s);
+            QCOMPARE(e->owedEdit->text(), u"88.8"_s);
+            e->paymentEdit->setText(u"88.8"_s);
+            e->handlerEdit->setText(u"王五"_s);
+            e->saveButton->click();
+            e->closeButton->click();
         });
         modal.drivers.push_back([&](QDialog *d) {
             QCOMPARE(d->objectName(), u"TFxzyf1"_s);
@@ -299,15 +299,15 @@ private slots:
             QCOMPARE(debts->dataset()->recordCount(), 1);
             QTest::keyClick(d->findChild<DbGrid *>(u"DBGrid1"_s), Qt::Key_Return);
         });
-        pays->SB44->click();
+        pays->addButton->click();
         QVERIFY2(msgs.shown.empty(), qPrintable(msgs.last()));
         QCOMPARE(FinanceFx::text(db, u"SELECT count(*) FROM yffx"_s), u"0"_s);
         QCOMPARE(pays->panelText(2), u"88.8"_s);
-        pays->SB33->click();
+        pays->unauditButton->click();
         QCOMPARE(FinanceFx::text(db, u"SELECT dh||ghs||qk||jsr||ifnull(kdrq,'-') FROM yffx"_s), dh + u"供货乙88.8王五-"_s);
         QCOMPARE(FinanceFx::text(db, u"SELECT shbj FROM fkfx"_s), u"未审核"_s);
 
-        const QStringList page = printed(db, repaymentsLayout, pays->SB88);
+        const QStringList page = printed(db, repaymentsLayout, pays->printButton);
         QCOMPARE(page.value(0), u"示例家纺店采购付款明细表"_s);
         QCOMPARE(page.value(1), u"日期 单号 厂商 经办人 付款"_s);
     }
@@ -326,23 +326,23 @@ private slots:
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE((QStringList{l->panelText(2), l->panelText(3), l->panelText(4), l->panelText(6)}),
                  (QStringList{u"100.46"_s, u"30.2"_s, u"70.26"_s, u"默认显示当天数据"_s}));
-        QVERIFY(!redRow(l->DBGrid1, 0));
-        QVERIFY(redRow(l->DBGrid1, 1));
+        QVERIFY(!redRow(l->grid, 0));
+        QVERIFY(redRow(l->grid, 1));
 
-        const QStringList page = printed(db, incomeExpenseLayout, l->SB88);
+        const QStringList page = printed(db, incomeExpenseLayout, l->printButton);
         QCOMPARE(page.value(0), u"示例家纺店其他收支明细表"_s);
         QCOMPARE(page.value(4), u"总计 100.46 30.2"_s);
 
         modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<IncomeExpenseQueryDialog *>(d);
-            q->ComboBox1->setCurrentText(u"收入"_s);
-            q->Edit1->setText(u"房"_s);
-            q->BitBtn1->click();
+            q->kindCombo->setCurrentText(u"收入"_s);
+            q->itemEdit->setText(u"房"_s);
+            q->queryButton->click();
         });
-        l->SB77->click();
+        l->queryButton->click();
         QCOMPARE(l->dataset()->recordCount(), 2);
         QCOMPARE(l->panelText(4), u"150.46"_s);
-        l->SB66->click();
+        l->deleteButton->click();
         QCOMPARE((QStringList{l->panelText(2), l->panelText(3), l->panelText(4)}),
                  (QStringList{u"50"_s, u"0"_s, u"50"_s}));
     }
@@ -356,11 +356,11 @@ private slots:
         MainWindow main;
         main.show();
         const QList<QPair<QAction *, std::function<QWidget *()>>> items{
-            {main.N701, [] { return static_cast<QWidget *>(payablesWindow); }},
-            {main.N702, [] { return static_cast<QWidget *>(receivablesWindow); }},
-            {main.N704, [] { return static_cast<QWidget *>(shopRepaymentsWindow); }},
-            {main.N705, [] { return static_cast<QWidget *>(customerRepaymentsWindow); }},
-            {main.N707, [] { return static_cast<QWidget *>(incomeExpenseWindow); }}};
+            {main.payablesAction, [] { return static_cast<QWidget *>(payablesWindow); }},
+            {main.receivablesAction, [] { return static_cast<QWidget *>(receivablesWindow); }},
+            {main.shopRepaymentsAction, [] { return static_cast<QWidget *>(shopRepaymentsWindow); }},
+            {main.customerRepaymentsAction, [] { return static_cast<QWidget *>(customerRepaymentsWindow); }},
+            {main.incomeExpenseAction, [] { return static_cast<QWidget *>(incomeExpenseWindow); }}};
         for (const auto &[item, window] : items) {
             QVERIFY(!window());
             item->trigger();

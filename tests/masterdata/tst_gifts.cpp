@@ -72,9 +72,9 @@ private slots:
         QCOMPARE(w->panelText(6), u"默认显示全部库存"_s);
         const QStringList codes = GoodsFx::shown(fx.dm()->gifts, u"txm"_s);
         QCOMPARE(codes, (QStringList{u"A1"_s, u"B2"_s, u"C3"_s}));
-        QVERIFY(!red(w->DBGrid1, 0));
-        QVERIFY(red(w->DBGrid1, 1));
-        QVERIFY(red(w->DBGrid1, 2));
+        QVERIFY(!red(w->grid, 0));
+        QVERIFY(red(w->grid, 1));
+        QVERIFY(red(w->grid, 2));
     }
 
     void addRoundsRefusesAndStaysOpen()
@@ -87,7 +87,7 @@ private slots:
             QCOMPARE(dlg->Edit4->text(), u"0"_s);
             dlg->Edit1->setText(u"  抱枕 "_s);
             dlg->Edit3->setText(u"个"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(fx.msgs.last(), u"数量不可为0！"_s);
             QCOMPARE(dlg->focusWidget(), dlg->Edit4);
 
@@ -108,12 +108,12 @@ private slots:
             dlg->Edit1->setText(u"抱枕"_s);
             dlg->Edit3->setText(u"个"_s);
             dlg->Edit4->setText(u"0.5"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(fx.msgs.last(), u"商品不可重复！"_s);
             QCOMPARE(fx.msgs.shown.back().kind, Msg::Warning);
             QCOMPARE(dlg->focusWidget(), dlg->Edit2);
             dlg->Edit2->setText(u"P2"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->reject();
         }));
         w->SB44->click();
@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(dlg->Edit1->text(), u"靠枕"_s);
             QCOMPARE(dlg->Edit4->text(), u"5"_s);
             dlg->Edit4->setText(u"6"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QVERIFY(!dlg->isVisible());
         }));
         w->SB55->click();
@@ -182,7 +182,7 @@ private slots:
             QCOMPARE(q->ComboBox1->currentText(), u"全部"_s);
             q->ComboBox1->setCurrentIndex(choice);
             q->Edit2->setText(name);
-            q->BitBtn1->click();
+            q->queryButton->click();
         });
         w->SB77->click();
         QCOMPARE(GoodsFx::shown(fx.dm()->gifts, u"txm"_s), codes);

@@ -34,7 +34,7 @@ struct EntryFx : GoodsFx {
         dlg->Edit3->setText(txm);
         dlg->Edit4->setText(dw);
     }
-    void save() { dlg->BitBtn1->click(); }
+    void save() { dlg->saveButton->click(); }
     QStringList row(const QString &where)
     {
         QStringList out;

@@ -70,7 +70,7 @@ private slots:
             children << root->child(i)->text(0);
         QCOMPARE(children, (QStringList{u"床单"_s, u"Kid's"_s, u"被套"_s}));
         // Each title stands over its own column's values (the second row: Kid's).
-        QAbstractItemModel *m = w->DBGrid1->model();
+        QAbstractItemModel *m = w->grid->model();
         const QList<std::pair<QString, QString>> under = {{u"编码"_s, u"2"_s},     {u"商品名称"_s, u"Kid's 被"_s},
                                                           {u"单位"_s, u"床"_s},     {u"销售单价"_s, u"30"_s},
                                                           {u"打折标记"_s, u"不打折"_s}, {u"类别"_s, u"Kid's"_s}};
@@ -103,8 +103,8 @@ private slots:
         QTRY_COMPARE(fx.msgs.texts(), QStringList{u"以下数值"_s + Decimal::rangeText()
                                                   + u"，无法显示，请修改：\n第3行（编码：3）的“库存金额”"_s});
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-        QAbstractItemModel *m = w->DBGrid1->model();
-        const int kcje = w->DBGrid1->columnOf(u"kcje"_s);
+        QAbstractItemModel *m = w->grid->model();
+        const int kcje = w->grid->columnOf(u"kcje"_s);
         QCOMPARE(m->index(2, kcje).data().toString(), QString());
         QCOMPARE(m->index(2, 1).data().toString(), u"蚕丝被"_s);
         QCOMPARE(m->index(3, kcje).data().toString(), fx.value(u"SELECT kcje FROM sp WHERE txm='4'"_s));
@@ -122,7 +122,7 @@ private slots:
             auto *e = qobject_cast<GoodsDialog *>(d);
             e->Edit9->setText(u"3"_s);
             e->Edit10->setText(u"20"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         w->SB55->click();
         QCOMPARE(fx.value(u"SELECT kcje FROM sp WHERE txm='3'"_s), u"60"_s);
@@ -143,12 +143,12 @@ private slots:
         Shown<GoodsListWindow> w(new GoodsListWindow);
         QCOMPARE(w->panelText(1), u"1000"_s);
         QVERIFY(fx.dm()->goods->canFetchMore());
-        QVERIFY(w->DBGrid1->model()->rowCount() < 1000);
+        QVERIFY(w->grid->model()->rowCount() < 1000);
         // Deleting reads the rest first and counts what is left.
         fx.dm()->goods->setCurrentIndex(5);
         w->SB66->click();
         QCOMPARE(w->panelText(1), u"999"_s);
-        QCOMPARE(w->DBGrid1->model()->rowCount(), 999);
+        QCOMPARE(w->grid->model()->rowCount(), 999);
         QCOMPARE(fx.count(u"sp"_s), 999);
         QCOMPARE(fx.value(u"SELECT count(*) FROM sp WHERE txm='5'"_s), u"0"_s);
     }
@@ -256,16 +256,16 @@ private slots:
             for (QLineEdit *x : e->edits())
                 seen << x->text();
             e->Edit2->setText(u"Kid's 被 改"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         // A double click on the grid modifies.
-        emit w->DBGrid1->doubleClicked(w->DBGrid1->model()->index(1, 0));
+        emit w->grid->doubleClicked(w->grid->model()->index(1, 0));
         QCOMPARE(seen, (QStringList{u"Kid's"_s, u"Kid's 被"_s, u"2"_s, u"床"_s, u"5"_s, u"30"_s, u"1"_s, u"0.05"_s,
                                     u"2"_s, u"4.5"_s, u"0.1"_s, u"desc"_s, QString()}));
         QCOMPARE(fx.value(u"SELECT ppgg FROM sp WHERE txm='2'"_s), u"Kid's 被 改"_s);
         QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='2'"_s), u"不打折"_s);
         // The grid shows the change at once.
-        QCOMPARE(w->DBGrid1->model()->index(1, 1).data().toString(), u"Kid's 被 改"_s);
+        QCOMPARE(w->grid->model()->index(1, 1).data().toString(), u"Kid's 被 改"_s);
 
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<GoodsDialog *>(d);
@@ -279,11 +279,11 @@ private slots:
             e->Edit1->setText(u"被套"_s);
             e->Edit2->setText(u"新被"_s);
             e->Edit4->setText(u"床"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         w->SB44->click();
         QCOMPARE(fx.count(u"sp"_s), 5);
-        QCOMPARE(w->DBGrid1->model()->rowCount(), 5);
+        QCOMPARE(w->grid->model()->rowCount(), 5);
         // Adding does not refresh the count.
         QCOMPARE(w->panelText(1), u"4"_s);
     }
@@ -346,7 +346,7 @@ private slots:
         q.setList(&view);
         q.show();
         q.Edit3->setText(u"床"_s);
-        q.BitBtn1->click();
+        q.queryButton->click();
         QCOMPARE(view.panelText(2), u"4"_s);
         QCOMPARE(view.panelText(4), value);
         QCOMPARE(GoodsFx::shown(fx.dm()->stockView, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
@@ -358,12 +358,12 @@ private slots:
     {
         ListFx fx;
         Shown<GoodsListWindow> w(new GoodsListWindow);
-        w->DBGrid1->setFocus();
-        w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
-        QTest::keyClick(w->DBGrid1, Qt::Key_Return);
-        QTest::keyClick(w->DBGrid1, Qt::Key_Return);
-        QCOMPARE(w->DBGrid1->currentIndex().column(), 2);
-        QCOMPARE(w->DBGrid1->currentIndex().row(), 2);
+        w->grid->setFocus();
+        w->grid->setCurrentIndex(w->grid->model()->index(2, 0));
+        QTest::keyClick(w->grid, Qt::Key_Return);
+        QTest::keyClick(w->grid, Qt::Key_Return);
+        QCOMPARE(w->grid->currentIndex().column(), 2);
+        QCOMPARE(w->grid->currentIndex().row(), 2);
         QVERIFY(fx.modal.opened.isEmpty());
     }
 
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(fx.modal.opened.size(), 2);
         QCOMPARE(fx.modal.opened.last(), u"TFdr1"_s);
 
-        QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(w->grid, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!goodsListWindow);
         QVERIFY(!fx.dm()->goods->isOpen());
@@ -415,7 +415,7 @@ private slots:
             QCOMPARE(states(), (QList<bool>{true, true, true, true}));
             QCOMPARE(v->txm->text(), u"2"_s);
             // The list follows the viewer.
-            QCOMPARE(w->DBGrid1->currentIndex().row(), 1);
+            QCOMPARE(w->grid->currentIndex().row(), 1);
             v->BB4->click();
             QCOMPARE(states(), (QList<bool>{true, true, false, false}));
             QCOMPARE(v->txm->text(), u"4"_s);

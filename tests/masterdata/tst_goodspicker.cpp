@@ -88,7 +88,7 @@ private slots:
         fx.click(picker.TreeView1, u"床单"_s);
         QCOMPARE(picker.Edit2->text(), QString());
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
-        QCOMPARE(picker.focusWidget(), picker.DBGrid1);
+        QCOMPARE(picker.focusWidget(), picker.grid);
         fx.click(picker.TreeView1, u"全部类别"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
     }
@@ -141,8 +141,8 @@ private slots:
         QVERIFY(picks.values.isEmpty());
         picker.Edit3->clear();
         fx.dm()->goods->setCurrentIndex(1);
-        picker.DBGrid1->setFocus();
-        QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
+        picker.grid->setFocus();
+        QTest::keyClick(picker.grid, Qt::Key_Return);
         QVERIFY(!picker.isVisible());
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(picks.values.size(), 1);
@@ -159,19 +159,19 @@ private slots:
         GoodsPicker picker;
         picker.setColumnVisible(4, false);
         picker.show();
-        QCOMPARE(picker.DBGrid1->columns().at(4).field, u"jj"_s);
-        QVERIFY(picker.DBGrid1->isColumnHidden(4));
-        QVERIFY(!picker.DBGrid1->isColumnHidden(5));
+        QCOMPARE(picker.grid->columns().at(4).field, u"jj"_s);
+        QVERIFY(picker.grid->isColumnHidden(4));
+        QVERIFY(!picker.grid->isColumnHidden(5));
         fx.modal.drivers.push_back([](QDialog *d) {
             auto *e = qobject_cast<GoodsDialog *>(d);
             QCOMPARE(e->windowTitle(), u"新增商品资料"_s);
             e->Edit1->setText(u"床单"_s);
             e->Edit2->setText(u"新床单"_s);
             e->Edit4->setText(u"条"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         picker.xin->click();
-        QCOMPARE(picker.DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(picker.grid->model()->rowCount(), 4);
         QCOMPARE(fx.dm()->goods->text(u"ppgg"_s), u"新床单"_s);
     }
 

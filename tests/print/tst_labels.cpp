@@ -193,34 +193,34 @@ private slots:
         Shown<GoodsListWindow> list(new GoodsListWindow);
         QVERIFY(list->SBbq);
         QCOMPARE(list->SBbq->text(), u"打印标签"_s);
-        auto *bar = qobject_cast<QBoxLayout *>(list->Panel1->layout());
+        auto *bar = qobject_cast<QBoxLayout *>(list->toolPanel->layout());
         QCOMPARE(bar->indexOf(list->SBbq) + 1, bar->indexOf(list->SB88));
         QCOMPARE(ListWindow::countOf(list->dataset()), 3);
-        QItemSelectionModel *sel = list->DBGrid1->selectionModel();
-        sel->select(list->DBGrid1->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        sel->select(list->DBGrid1->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QItemSelectionModel *sel = list->grid->selectionModel();
+        sel->select(list->grid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sel->select(list->grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
         modal.drivers.push_back([&](QDialog *d) {
             auto *dlg = qobject_cast<LabelSetup *>(d);
             QVERIFY(dlg);
-            QVERIFY(dlg->RB4->isChecked());
-            QCOMPARE(dlg->RB4->text(), u"选中的 2 行"_s);
-            QCOMPARE(dlg->RB3->text(), u"显示的全部 3 行"_s);
-            QCOMPARE(dlg->Label1->text(), u"共 2 张标签"_s);
-            QCOMPARE(dlg->Edit1->value(), 40.0);
-            dlg->RB3->setChecked(true);
-            QCOMPARE(dlg->Label1->text(), u"共 3 张标签"_s);
-            dlg->RB4->setChecked(true);
-            dlg->Edit4->setValue(5);
-            dlg->Edit1->setValue(45);
-            dlg->BitBtn1->click();   // five of 45 mm do not fit across A4
+            QVERIFY(dlg->selectedRowsRadio->isChecked());
+            QCOMPARE(dlg->selectedRowsRadio->text(), u"选中的 2 行"_s);
+            QCOMPARE(dlg->shownRowsRadio->text(), u"显示的全部 3 行"_s);
+            QCOMPARE(dlg->labelCountLabel->text(), u"共 2 张标签"_s);
+            QCOMPARE(dlg->widthSpin->value(), 40.0);
+            dlg->shownRowsRadio->setChecked(true);
+            QCOMPARE(dlg->labelCountLabel->text(), u"共 3 张标签"_s);
+            dlg->selectedRowsRadio->setChecked(true);
+            dlg->columnsSpin->setValue(5);
+            dlg->widthSpin->setValue(45);
+            dlg->previewButton->click();   // five of 45 mm do not fit across A4
             QVERIFY2(msgs.last().startsWith(u"A4纸排不下5列标签"_s), qPrintable(msgs.last()));
             QVERIFY(dlg->isVisible());
-            dlg->Edit4->setValue(3);
-            dlg->Edit3->setValue(3);
-            dlg->Edit5->setValue(6);
+            dlg->columnsSpin->setValue(3);
+            dlg->gapSpin->setValue(3);
+            dlg->rowsSpin->setValue(6);
             modal.drivers.push_front([](QDialog *preview) { QCOMPARE(preview->objectName(), u"TFdyPreview1"_s); });
-            dlg->BitBtn1->click();
+            dlg->previewButton->click();
             QCOMPARE(dlg->result(), int(QDialog::Accepted));
         });
         list->SBbq->click();
@@ -231,11 +231,11 @@ private slots:
         // The next time the dialog starts from what was kept.
         LabelSetup again(list.w, {3, 0, [](bool) { return qint64(3); }, {}});
         again.show();
-        QCOMPARE(again.Edit1->value(), 45.0);
-        QCOMPARE(again.Edit4->value(), 3);
-        QVERIFY(again.RB1->isChecked());
-        QVERIFY(!again.RB4->isEnabled());
-        QVERIFY(again.RB3->isChecked());
+        QCOMPARE(again.widthSpin->value(), 45.0);
+        QCOMPARE(again.columnsSpin->value(), 3);
+        QVERIFY(again.a4Radio->isChecked());
+        QVERIFY(!again.selectedRowsRadio->isEnabled());
+        QVERIFY(again.shownRowsRadio->isChecked());
     }
 
     // The purchase list prints each line as many times as its quantity.
@@ -249,15 +249,15 @@ private slots:
                 u"('已审核','%1','6902','蚕丝被','床',2,30,60)"_s.arg(today));
         Shown<PurchaseListWindow> list(new PurchaseListWindow);
         QVERIFY(list->SBbq);
-        auto *bar = qobject_cast<QBoxLayout *>(list->Panel1->layout());
-        QCOMPARE(bar->indexOf(list->SBbq) + 1, bar->indexOf(list->SB88));
+        auto *bar = qobject_cast<QBoxLayout *>(list->toolPanel->layout());
+        QCOMPARE(bar->indexOf(list->SBbq) + 1, bar->indexOf(list->printButton));
         modal.drivers.push_back([&](QDialog *d) {
             auto *dlg = qobject_cast<LabelSetup *>(d);
             QVERIFY(dlg);
-            QVERIFY(dlg->RB3->isChecked());
-            QCOMPARE(dlg->Label1->text(), u"共 5 张标签"_s);
-            dlg->RB2->setChecked(true);
-            dlg->BitBtn1->click();
+            QVERIFY(dlg->shownRowsRadio->isChecked());
+            QCOMPARE(dlg->labelCountLabel->text(), u"共 5 张标签"_s);
+            dlg->labelPrinterRadio->setChecked(true);
+            dlg->previewButton->click();
         });
         list->SBbq->click();
         QCOMPARE(modal.opened, (QStringList{u"LabelSetup"_s, u"TFdyPreview1"_s}));

@@ -114,9 +114,9 @@ private slots:
         job.totals = summary.mid(1);
         job.groupingShown = true;
         fillList(l, job);
-        QCOMPARE(l->Report1->title(), u"打印预览"_s);
+        QCOMPARE(l->report->title(), u"打印预览"_s);
         const QString pdf = db.dir() + u"/list.pdf"_s;
-        QVERIFY(l->Report1->printToPdf(pdf));
+        QVERIFY(l->report->printToPdf(pdf));
 
         const QStringList pages = PrintTest::pdfPages(pdf);
         QCOMPARE(pages.size(), 2);
@@ -163,7 +163,7 @@ private slots:
         receivables.totals = {u"35.5"_s};
         fillList(debtsLayout, receivables);
         const QString pdf = db.dir() + u"/ys.pdf"_s;
-        QVERIFY(debtsLayout->Report1->printToPdf(pdf));
+        QVERIFY(debtsLayout->report->printToPdf(pdf));
         QStringList ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(0), u"示例家纺店销售应收明细表"_s);
         QCOMPARE(ls.at(1), u"日期 单号 顾客 应收款 应付款"_s);
@@ -174,7 +174,7 @@ private slots:
         payables.dataset = &ds;
         payables.title = u"采购应付明细表"_s;
         fillList(debtsLayout, payables);
-        QVERIFY(debtsLayout->Report1->printToPdf(pdf));
+        QVERIFY(debtsLayout->report->printToPdf(pdf));
         ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(1), u"日期 单号 厂商 经办人 应付款"_s);
         QCOMPARE(ls.at(2), u"2026-01-02 YS202601020001 供货甲 李强 35.5"_s);
@@ -193,7 +193,7 @@ private slots:
         job.groupingShown = false;
         fillList(purchaseStatisticsLayout, job);
         const QString pdf = db.dir() + u"/tj.pdf"_s;
-        QVERIFY(purchaseStatisticsLayout->Report1->printToPdf(pdf));
+        QVERIFY(purchaseStatisticsLayout->report->printToPdf(pdf));
         QStringList ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(1), u"商品名称 单位 采购数量 采购金额"_s);
         QCOMPARE(ls.at(2), u"四件套 套 3 597"_s);
@@ -201,7 +201,7 @@ private slots:
         job.groupingShown = true;
         job.groupingTitle = u"类别"_s;
         fillList(purchaseStatisticsLayout, job);
-        QVERIFY(purchaseStatisticsLayout->Report1->printToPdf(pdf));
+        QVERIFY(purchaseStatisticsLayout->report->printToPdf(pdf));
         ls = PrintTest::lines(PrintTest::pdfPages(pdf).value(0));
         QCOMPARE(ls.at(1), u"商品名称 单位 采购数量 采购金额 类别"_s);
         QCOMPARE(ls.at(2), u"四件套 套 3 597 床品组"_s);

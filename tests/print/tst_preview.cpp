@@ -51,28 +51,28 @@ private slots:
         w.show();
         QCOMPARE(w.windowTitle(), u"打印预览"_s);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
-        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::CustomZoom);
-        QCOMPARE(w.QRPreview1->zoomFactor(), 1.0);
+        QCOMPARE(w.preview->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        QCOMPARE(w.preview->zoomFactor(), 1.0);
         QCOMPARE(w.pageCount(), 3);
-        QCOMPARE(w.QRPreview1->pageCount(), 3);
-        QCOMPARE(w.ProgressBar1->value(), 100);
+        QCOMPARE(w.preview->pageCount(), 3);
+        QCOMPARE(w.progressBar->value(), 100);
         QStringList seen;
         auto press = [&](QToolButton *b) {
             b->click();
             seen << w.pageText();
         };
         seen << w.pageText();
-        press(w.SB2);   // already on the first page
-        press(w.SB3);
-        press(w.SB3);
-        press(w.SB3);   // already on the last page
-        press(w.SB2);
-        press(w.SB4);
-        press(w.SB1);
+        press(w.previousPageButton);   // already on the first page
+        press(w.nextPageButton);
+        press(w.nextPageButton);
+        press(w.nextPageButton);   // already on the last page
+        press(w.previousPageButton);
+        press(w.lastPageButton);
+        press(w.firstPageButton);
         QCOMPARE(seen, (QStringList{u" 第 1 页 共 3 页"_s, u" 第 1 页 共 3 页"_s, u" 第 2 页 共 3 页"_s,
                                     u" 第 3 页 共 3 页"_s, u" 第 3 页 共 3 页"_s, u" 第 2 页 共 3 页"_s,
                                     u" 第 3 页 共 3 页"_s, u" 第 1 页 共 3 页"_s}));
-        QCOMPARE(w.StatusBar1->findChildren<QLabel *>().last()->text(), u" 第 1 页 共 3 页"_s);
+        QCOMPARE(w.statusBar->findChildren<QLabel *>().last()->text(), u" 第 1 页 共 3 页"_s);
     }
 
     void onePage()
@@ -80,8 +80,8 @@ private slots:
         Fixture f(3);
         PrintPreviewWindow w(&f.report);
         QCOMPARE(w.pageText(), u" 第 1 页 共 1 页"_s);
-        w.SB3->click();
-        w.SB4->click();
+        w.nextPageButton->click();
+        w.lastPageButton->click();
         QCOMPARE(w.pageText(), u" 第 1 页 共 1 页"_s);
     }
 
@@ -90,19 +90,19 @@ private slots:
         Fixture f;
         PrintPreviewWindow w(&f.report);
         w.show();
-        QTest::mouseClick(w.SB5, Qt::LeftButton);
-        QVERIFY(w.PopupMenu1->isVisible());
-        QCOMPARE(w.PopupMenu1->actions(), (QList<QAction *>{w.N1, w.N2, w.N3, w.N4}));
-        w.PopupMenu1->hide();
-        w.N4->trigger();
-        QCOMPARE(w.QRPreview1->zoomFactor(), 0.5);
-        w.N1->trigger();
-        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::FitInView);
-        w.N2->trigger();
-        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
-        w.N3->trigger();
-        QCOMPARE(w.QRPreview1->zoomMode(), QPrintPreviewWidget::CustomZoom);
-        QCOMPARE(w.QRPreview1->zoomFactor(), 1.0);
+        QTest::mouseClick(w.zoomButton, Qt::LeftButton);
+        QVERIFY(w.zoomMenu->isVisible());
+        QCOMPARE(w.zoomMenu->actions(), (QList<QAction *>{w.zoomWholePageItem, w.zoomPageWidthItem, w.zoomActualItem, w.zoomHalfItem}));
+        w.zoomMenu->hide();
+        w.zoomHalfItem->trigger();
+        QCOMPARE(w.preview->zoomFactor(), 0.5);
+        w.zoomWholePageItem->trigger();
+        QCOMPARE(w.preview->zoomMode(), QPrintPreviewWidget::FitInView);
+        w.zoomPageWidthItem->trigger();
+        QCOMPARE(w.preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        w.zoomActualItem->trigger();
+        QCOMPARE(w.preview->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        QCOMPARE(w.preview->zoomFactor(), 1.0);
     }
 
     // Without a printer, setup and print warn and the window carries on.
@@ -115,16 +115,16 @@ private slots:
         ModalDriver modal;
         PrintPreviewWindow w(&f.report);
         w.show();
-        w.SB6->click();
-        w.N22->trigger();
-        w.SB7->click();
+        w.setupButton->click();
+        w.setupItem->trigger();
+        w.printButton->click();
         QCOMPARE(msgs.texts(), QStringList(3, u"找不到打印机，请安装打印机！"_s));
         QCOMPARE(msgs.shown.front().kind, Msg::Warning);
         QCOMPARE(msgs.shown.front().title, u"警告"_s);
         QVERIFY(modal.opened.isEmpty());
         QVERIFY(!f.report.print());
         QVERIFY(w.isVisible());
-        w.SB3->click();
+        w.nextPageButton->click();
         QCOMPARE(w.pageText(), u" 第 2 页 共 3 页"_s);
     }
 
@@ -138,9 +138,9 @@ private slots:
         PrintPreviewWindow w(&f.report);
         w.show();
         QVERIFY(!QFile::exists(printed));   // previewing prints nothing
-        w.SB6->click();
+        w.setupButton->click();
         QCOMPARE(modal.opened, QStringList{u"PrintDialog"_s});
-        w.N21->trigger();
+        w.printItem->trigger();
         QVERIFY(w.isVisible());
         const QString pdf = f.db.dir() + u"/file.pdf"_s;
         QVERIFY(f.report.printToPdf(pdf));
@@ -173,11 +173,11 @@ private slots:
             auto *w = qobject_cast<PrintPreviewWindow *>(d);
             wasOpen = w->isVisible();
             if (how == 0)
-                w->SB8->click();
+                w->closeButton->click();
             else if (how == 1)
-                w->N23->trigger();
+                w->closeItem->trigger();
             else
-                QTest::keyClick(w->QRPreview1, Qt::Key_Escape);
+                QTest::keyClick(w->preview, Qt::Key_Escape);
             QVERIFY(!w->isVisible());
         });
         f.report.setPreviewHook(&PrintPreviewWindow::showReport);

@@ -43,7 +43,7 @@ struct Counter {
         main->show();
         main->activateWindow();
         QTest::qWaitForWindowActive(main.get());
-        main->N302->trigger();
+        main->salesCounterAction->trigger();
         w = counterWindow;
     }
     ~Counter()
@@ -222,12 +222,12 @@ private slots:
     void lookupsLeaveTheOpenListsAlone()
     {
         Counter c;
-        c.main->N203->trigger();
-        c.main->N201->trigger();
+        c.main->membersAction->trigger();
+        c.main->goodsAction->trigger();
         QVERIFY(memberListWindow && goodsListWindow);
         const int members = c.val(u"SELECT count(*) FROM kh"_s).toInt();   // the walk-in customer too
-        QCOMPARE(memberListWindow->DBGrid1->model()->rowCount(), members);
-        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(memberListWindow->grid->model()->rowCount(), members);
+        QCOMPARE(goodsListWindow->grid->model()->rowCount(), 3);
         c.w->jsr->setText(u"王五"_s);
         c.w->hybm->selectAll();
         QTest::keyClicks(c.w->hybm, u"8001"_s);
@@ -235,8 +235,8 @@ private slots:
         c.scan(u"6901"_s);
         QCOMPARE(c.gridRows(), 1);
         QCOMPARE(c.w->E2->text(), u"11.07"_s);
-        QCOMPARE(memberListWindow->DBGrid1->model()->rowCount(), members);
-        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(memberListWindow->grid->model()->rowCount(), members);
+        QCOMPARE(goodsListWindow->grid->model()->rowCount(), 3);
         QCOMPARE(c.db.dm()->members->sqlLines(), (QStringList{u"SELECT * FROM kh"_s, u"order by id"_s}));
         memberListWindow->close();
         goodsListWindow->close();

@@ -39,22 +39,22 @@ private slots:
         {
             ShopInfoDialog w;
             w.show();
-            QCOMPARE(w.CheckBox1->text(), u"打印后切纸"_s);
-            QCOMPARE(w.CheckBox2->text(), u"现金收款后开钱箱"_s);
-            QVERIFY(!w.CheckBox1->isChecked());
-            QVERIFY(!w.CheckBox2->isChecked());
-            w.CheckBox1->setChecked(true);
-            w.CheckBox2->setChecked(true);
-            w.BitBtn1->click();
+            QCOMPARE(w.cutPaperCheck->text(), u"打印后切纸"_s);
+            QCOMPARE(w.openDrawerCheck->text(), u"现金收款后开钱箱"_s);
+            QVERIFY(!w.cutPaperCheck->isChecked());
+            QVERIFY(!w.openDrawerCheck->isChecked());
+            w.cutPaperCheck->setChecked(true);
+            w.openDrawerCheck->setChecked(true);
+            w.saveButton->click();
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
         QCOMPARE(stored(), u"1/1"_s);
         ShopInfoDialog again;
         again.show();
-        QVERIFY(again.CheckBox1->isChecked());
-        QVERIFY(again.CheckBox2->isChecked());
-        again.CheckBox1->setChecked(false);
-        again.BitBtn1->click();
+        QVERIFY(again.cutPaperCheck->isChecked());
+        QVERIFY(again.openDrawerCheck->isChecked());
+        again.cutPaperCheck->setChecked(false);
+        again.saveButton->click();
         QCOMPARE(stored(), u"0/1"_s);
         QVERIFY(msgs.shown.empty());
     }
@@ -95,7 +95,7 @@ private slots:
         qputenv("ODV_RECEIPT_DEVICE", device.toLocal8Bit());
         MainWindow main;
         main.show();
-        main.N302->trigger();
+        main.salesCounterAction->trigger();
         CounterWindow *w = counterWindow;
         QVERIFY(w);
         w->jsr->setText(u"王五"_s);
@@ -144,7 +144,7 @@ private slots:
         qputenv("ODV_RECEIPT_DEVICE", dir.filePath(u"no/such/port"_s).toLocal8Bit());
         MainWindow main;
         main.show();
-        main.N302->trigger();
+        main.salesCounterAction->trigger();
         CounterWindow *w = counterWindow;
         w->jsr->setText(u"王五"_s);
         w->txm->setFocus();

@@ -39,14 +39,14 @@ struct Shop : ShopFixture {
     CounterWindow *counter()
     {
         if (!counterWindow)
-            main->N302->trigger();
+            main->salesCounterAction->trigger();
         return counterWindow;
     }
     // The list from the menu (an operator without the sales right opens it directly).
     SalesBillListWindow *list()
     {
-        main->N401->trigger();
-        if (!salesBillListWindow && !main->N401->isEnabled())
+        main->salesBillsAction->trigger();
+        if (!salesBillListWindow && !main->salesBillsAction->isEnabled())
             SalesBillListWindow::openWindow();
         return salesBillListWindow;
     }
@@ -110,16 +110,16 @@ private slots:
 
         SalesBillListWindow *l = s.list();
         QVERIFY(l);
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(l->grid->model()->rowCount(), 1);
         QCOMPARE(l->panelText(3), u"61.07"_s);
-        QVERIFY(rowColour(l->DBGrid1, 0) != Fonts::unaudited());
+        QVERIFY(rowColour(l->grid, 0) != Fonts::unaudited());
         s.msgs.clear();
         l->SB44->click();
         QCOMPARE(s.msgs.texts(), QStringList{u"确定要反审此单据么？"_s});
         QCOMPARE(s.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"100.0|0.0"_s);
         QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
         QCOMPARE(s.val(u"SELECT count(*) FROM xsfx"_s) + s.val(u"SELECT count(*) FROM ysfx"_s), u"00"_s);
-        QCOMPARE(rowColour(l->DBGrid1, 0), Fonts::unaudited());
+        QCOMPARE(rowColour(l->grid, 0), Fonts::unaudited());
         s.msgs.clear();
         l->SB44->click();
         QCOMPARE(s.msgs.texts(), QStringList{u"本单据已经反审！"_s});
@@ -189,7 +189,7 @@ private slots:
         for (const Step &st : steps) {
             st.b->click();
             QCOMPARE(z->currentIndex(), st.row);
-            QCOMPARE(l->DBGrid1->currentIndex().row(), st.row);
+            QCOMPARE(l->grid->currentIndex().row(), st.row);
             QCOMPARE(v->dh->text(), z->text(u"dh"_s));
             QCOMPARE(QList<bool>({v->BB1->isEnabled(), v->BB2->isEnabled(), v->BB3->isEnabled(), v->BB4->isEnabled()}),
                      QList<bool>({st.first, st.prev, st.next, st.last}));
@@ -284,7 +284,7 @@ private slots:
             b->click();
             QCOMPARE(s.msgs.texts(), QStringList{u"数据表未打开，请先查询！"_s});
         }
-        l->DBGrid1->setFocus();
+        l->grid->setFocus();
         QCOMPARE(s.val(u"SELECT count(*) FROM xsglz"_s), u"1"_s);
     }
 };

@@ -136,7 +136,7 @@ private slots:
         salesBillLayout->fill(SalesPrint::shop(*db.dm()), b, db.dm()->billLines);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"bill.pdf"_s);
-        QVERIFY(salesBillLayout->Report1->printToPdf(pdf));
+        QVERIFY(salesBillLayout->report->printToPdf(pdf));
         const QStringList pages = PrintTest::pdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         const QString t = PrintTest::lines(pages[0]).join(u'\n');

@@ -49,17 +49,17 @@ struct Shop : ShopFixture {
         modal.drivers.push_back([=](QDialog *d) {
             auto *q = qobject_cast<SalesStatisticsQueryDialog *>(d);
             QVERIFY(q);
-            QCOMPARE(q->focusWidget(), q->RB1);
-            QRadioButton *rb[] = {q->RB1, q->RB2, q->RB3};
+            QCOMPARE(q->focusWidget(), q->ungroupedRadio);
+            QRadioButton *rb[] = {q->ungroupedRadio, q->byPartyRadio, q->byHandlerRadio};
             rb[grouping]->setChecked(true);
-            q->ComboBox1->setCurrentIndex(type);
-            q->Edit4->setText(party);
-            q->DateTimePicker1->setDate(QDate::currentDate().addDays(-7));
-            q->CheckBox1->setChecked(dated);
-            q->Edit3->setFocus();
-            QTest::keyClick(q->Edit3, Qt::Key_Return);
+            q->kindCombo->setCurrentIndex(type);
+            q->partyEdit->setText(party);
+            q->fromDate->setDate(QDate::currentDate().addDays(-7));
+            q->dateCheck->setChecked(dated);
+            q->employeeEdit->setFocus();
+            QTest::keyClick(q->employeeEdit, Qt::Key_Return);
         });
-        salesStatisticsWindow->SB66->click();
+        salesStatisticsWindow->statisticsButton->click();
     }
 };
 
@@ -103,22 +103,22 @@ private slots:
         QFETCH(int, rows);
         Shop s;
         seedSales(s);
-        s.main->N403->trigger();
+        s.main->salesStatisticsAction->trigger();
         QVERIFY(salesStatisticsWindow);
         s.statistics(grouping, type, dated, party);
         QCOMPARE(s.msgs.last(), u"统计完毕！"_s);
         Dataset *t = s.db.dm()->salesStatistics;
         QCOMPARE(t->recordCount(), rows);
-        QCOMPARE(salesStatisticsWindow->DBGrid1->isColumnHidden(salesStatisticsWindow->DBGrid1->columnOf(u"fenzu"_s)), grouping == 0);
+        QCOMPARE(salesStatisticsWindow->grid->isColumnHidden(salesStatisticsWindow->grid->columnOf(u"fenzu"_s)), grouping == 0);
         if (grouping)
-            QCOMPARE(salesStatisticsWindow->DBGrid1->columns().value(salesStatisticsWindow->DBGrid1->columnOf(u"fenzu"_s)).title,
+            QCOMPARE(salesStatisticsWindow->grid->columns().value(salesStatisticsWindow->grid->columnOf(u"fenzu"_s)).title,
                      grouping == 1 ? u"会员卡号"_s : u"经办人"_s);
         Decimal total;
         for (int r = 0; r < rows; ++r) {
             t->setCurrentIndex(r);
             const QString zsl = t->text(u"zsl"_s), zje = t->text(u"zje"_s), zcb = t->text(u"zcb"_s);
             total += t->dec(u"zje"_s);
-            salesStatisticsWindow->SB77->click();
+            salesStatisticsWindow->detailButton->click();
             QVERIFY(salesDetailWindow);
             QCOMPARE(salesDetailWindow->panelText(2), zsl);
             QCOMPARE(salesDetailWindow->panelText(4), zje);
@@ -156,7 +156,7 @@ private slots:
                 u"nullif(?,''),nullif(?,''))"_s.arg(++sl),
                 {day(0), QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
                  QString::fromUtf8(r[3]), QString::fromUtf8(r[4])});
-        s.main->N403->trigger();
+        s.main->salesStatisticsAction->trigger();
         QVERIFY(salesStatisticsWindow);
         salesStatisticsWindow->compute(LineFilter{}, Grouping(grouping));
         Dataset *t = s.db.dm()->salesStatistics;
@@ -208,7 +208,7 @@ private slots:
             }
             tx.commit();
         }
-        s.main->N403->trigger();
+        s.main->salesStatisticsAction->trigger();
         QVERIFY(salesStatisticsWindow);
         LineFilter f;
         f.dated = dated;
@@ -242,7 +242,7 @@ private slots:
             return !g->isColumnHidden(g->columnOf(a)) && !g->isColumnHidden(g->columnOf(b));
         };
         SalesDetailWindow::openWindow();
-        QCOMPARE(costsShown(salesDetailWindow->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        QCOMPARE(costsShown(salesDetailWindow->grid, u"cbje"_s, u"maoli"_s), admin);
         QCOMPARE(salesDetailWindow->panelText(5), admin ? u"10"_s : QString());
         s.modal.drivers.push_back([](QDialog *d) {
             auto *e = d->findChild<QLineEdit *>(u"Edit3"_s);
@@ -253,17 +253,17 @@ private slots:
         QCOMPARE(s.db.dm()->salesDetails->recordCount(), 7);
         QCOMPARE(salesDetailWindow->panelText(2), u"15"_s);
         QCOMPARE(salesDetailWindow->panelText(6), admin ? u"180.9"_s : QString());
-        QCOMPARE(costsShown(salesDetailWindow->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        QCOMPARE(costsShown(salesDetailWindow->grid, u"cbje"_s, u"maoli"_s), admin);
 
         SalesStatisticsWindow::openWindow();
-        QCOMPARE(costsShown(salesStatisticsWindow->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
+        QCOMPARE(costsShown(salesStatisticsWindow->grid, u"zcb"_s, u"zmaoli"_s), admin);
         s.statistics(0);
-        QCOMPARE(costsShown(salesStatisticsWindow->DBGrid1, u"zcb"_s, u"zmaoli"_s), admin);
+        QCOMPARE(costsShown(salesStatisticsWindow->grid, u"zcb"_s, u"zmaoli"_s), admin);
         QCOMPARE(salesStatisticsWindow->panelText(4), admin ? u"15"_s : QString());
         QCOMPARE(salesStatisticsWindow->panelText(5), admin ? u"180.9"_s : QString());
-        salesDetailWindow->DBGrid1->setColumnVisible(u"cbje"_s, true);
-        salesStatisticsWindow->SB77->click();
-        QCOMPARE(costsShown(salesDetailWindow->DBGrid1, u"cbje"_s, u"maoli"_s), admin);
+        salesDetailWindow->grid->setColumnVisible(u"cbje"_s, true);
+        salesStatisticsWindow->detailButton->click();
+        QCOMPARE(costsShown(salesDetailWindow->grid, u"cbje"_s, u"maoli"_s), admin);
         QCOMPARE(salesDetailWindow->panelText(5).isEmpty(), !admin);
     }
 
@@ -275,7 +275,7 @@ private slots:
         seedSales(s);
         SalesStatisticsWindow::openWindow();
         QCOMPARE(salesStatisticsWindow->panelText(2), QString());
-        for (QToolButton *b : {salesStatisticsWindow->SB77, salesStatisticsWindow->SB88, salesStatisticsWindow->SB99}) {
+        for (QToolButton *b : {salesStatisticsWindow->detailButton, salesStatisticsWindow->printButton, salesStatisticsWindow->exportButton}) {
             s.msgs.clear();
             b->click();
             QCOMPARE(s.msgs.texts(), QStringList{u"数据表未打开，请先统计！"_s});
@@ -283,13 +283,13 @@ private slots:
         s.statistics(0);
         QCOMPARE(salesStatisticsWindow->panelText(2), u"15"_s);
         s.modal.drivers.push_back([](QDialog *) {});   // closed without computing
-        salesStatisticsWindow->SB66->click();
+        salesStatisticsWindow->statisticsButton->click();
         QVERIFY(!s.db.dm()->salesStatistics->isOpen());
         QCOMPARE(salesStatisticsWindow->panelText(2), u"15"_s);
         s.modal.drivers.push_back([](QDialog *d) { d->findChild<QRadioButton *>(u"RB3"_s)->setChecked(true); });
-        salesStatisticsWindow->SB66->click();
+        salesStatisticsWindow->statisticsButton->click();
         QCOMPARE(salesStatisticsWindow->panelText(2), QString());
-        QVERIFY(!salesStatisticsWindow->DBGrid1->isColumnHidden(salesStatisticsWindow->DBGrid1->columnOf(u"fenzu"_s)));
+        QVERIFY(!salesStatisticsWindow->grid->isColumnHidden(salesStatisticsWindow->grid->columnOf(u"fenzu"_s)));
         QTest::keyClick(salesStatisticsWindow, Qt::Key_Escape);
         QTRY_VERIFY(!salesStatisticsWindow);
     }
@@ -309,7 +309,7 @@ private slots:
         s.sale(0, u"6902"_s, u"蚕丝被"_s, u"1"_s, u"50"_s, u"0"_s, u"赵六"_s);
         s.sale(0, u"9999"_s, u"无此商品"_s, u"1"_s, u"50"_s, u"0"_s, u"钱七"_s);
         s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"1"_s, u"20"_s, u"0"_s, u"王五"_s);
-        s.main->N404->trigger();
+        s.main->commissionAction->trigger();
         QVERIFY(commissionWindow);
         QCOMPARE(commissionWindow->panelText(2), u"0.00"_s);
         commissionWindow->CheckBox1->setChecked(true);
@@ -353,7 +353,7 @@ private slots:
             rows << r.yuangong + u' ' + r.sltc.toString() + u'/' + r.jetc.toString() + u'/' + r.ztc.toString();
         QCOMPARE(rows, (QStringList{u"乙 12/6/18"_s, u"甲 5/5/10"_s}));
         // The list shows them as computed, and sorts them.
-        s.main->N404->trigger();
+        s.main->commissionAction->trigger();
         commissionWindow->BB1->click();
         Dataset *c = s.db.dm()->commissions;
         QCOMPARE(c->recordCount(), 2);

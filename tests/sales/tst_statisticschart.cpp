@@ -190,11 +190,11 @@ private slots:
     {
         Sales s;
         s.seed();
-        s.main->N403->trigger();
+        s.main->salesStatisticsAction->trigger();
         QVERIFY(salesStatisticsWindow);
-        QVERIFY(salesStatisticsWindow->SBchart);
-        QCOMPARE(salesStatisticsWindow->SBchart->text(), u"图表"_s);
-        salesStatisticsWindow->SBchart->click();
+        QVERIFY(salesStatisticsWindow->chartButton);
+        QCOMPARE(salesStatisticsWindow->chartButton->text(), u"图表"_s);
+        salesStatisticsWindow->chartButton->click();
         QCOMPARE(s.msgs.last(), u"数据表未打开，请先统计！"_s);
         QVERIFY(!chartOf(s.main.get()));
 
@@ -203,7 +203,7 @@ private slots:
         week.from = day(-6);
         week.to = day(0);
         QVERIFY(salesStatisticsWindow->compute(week, Grouping::None));
-        salesStatisticsWindow->SBchart->click();
+        salesStatisticsWindow->chartButton->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"销售统计图表"_s);
@@ -281,7 +281,7 @@ private slots:
         s.sale(-1, u"6902"_s, u"蚕丝被"_s, u"50"_s, u"0"_s, u"赵六"_s);
         s.sale(0, u"9999"_s, u"无此商品"_s, u"50"_s, u"0"_s, u"钱七"_s);
         s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
-        s.main->N404->trigger();
+        s.main->commissionAction->trigger();
         QVERIFY(commissionWindow && commissionWindow->BBchart);
         commissionWindow->BB1->click();   // the whole history
         QCOMPARE(commissionWindow->panelText(4), u"33"_s);
@@ -368,10 +368,10 @@ private slots:
         buy(0, u"甲厂"_s, u"100"_s);
         buy(-1, u"乙厂"_s, u"300"_s);
         buy(-1, u"甲厂"_s, u"50"_s);
-        s.main->N406->trigger();
-        QVERIFY(purchaseStatisticsWindow && purchaseStatisticsWindow->SBchart);
+        s.main->purchaseStatisticsAction->trigger();
+        QVERIFY(purchaseStatisticsWindow && purchaseStatisticsWindow->chartButton);
         QVERIFY(purchaseStatisticsWindow->compute(LineFilter{}, Grouping::Party));
-        purchaseStatisticsWindow->SBchart->click();
+        purchaseStatisticsWindow->chartButton->click();
         StatisticsChart *chart = chartOf(s.main.get());
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"采购统计图表"_s);

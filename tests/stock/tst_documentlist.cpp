@@ -52,9 +52,9 @@ public:
         : DocumentList(u"ProbeList"_s, u"采购入库"_s, DM1->purchases, DM1->purchasesModel,
                        {.table = u"cgfx"_s, .sums = {u"sl"_s, u"je"_s}, .sumPanels = {2, 4}, .today = today})
     {
-        DBGrid1->addColumn(u"shbj"_s, u"审核"_s).addColumn(u"txm"_s, u"编码"_s).addColumn(u"sl"_s, u"数量"_s);
-        DBGrid1->addColumn(u"je"_s, u"金额"_s);
-        DBGrid1->tintColumns({u"sl"_s, u"je"_s});
+        grid->addColumn(u"shbj"_s, u"审核"_s).addColumn(u"txm"_s, u"编码"_s).addColumn(u"sl"_s, u"数量"_s);
+        grid->addColumn(u"je"_s, u"金额"_s);
+        grid->tintColumns({u"sl"_s, u"je"_s});
         redWhen(u"sl"_s, [](const Decimal &v) { return !(v > Decimal()); });
         setTotalsBar({u"总计"_s, {}, u"0"_s, {}, u"0"_s, {}, u"默认显示当天数据"_s}, {63, 474, 71, 71, 91, 50, 0});
     }
@@ -99,11 +99,11 @@ struct ListFx {
     }
     QColor background(int row, int col = 0)
     {
-        return list->DBGrid1->model()->data(list->DBGrid1->model()->index(row, col), Qt::BackgroundRole).value<QColor>();
+        return list->grid->model()->data(list->grid->model()->index(row, col), Qt::BackgroundRole).value<QColor>();
     }
     QColor text(int row)
     {
-        return list->DBGrid1->model()->data(list->DBGrid1->model()->index(row, 0), Qt::ForegroundRole).value<QColor>();
+        return list->grid->model()->data(list->grid->model()->index(row, 0), Qt::ForegroundRole).value<QColor>();
     }
 };
 } // namespace
@@ -116,7 +116,7 @@ private slots:
     {
         ListFx f;
         ProbeList *l = f.list;
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(l->grid->model()->rowCount(), 3);
         QCOMPARE(l->panelText(2), u"6"_s);
         QCOMPARE(l->panelText(4), u"-12.5"_s);
         QCOMPARE(l->panelText(6), u"默认显示当天数据"_s);
@@ -128,13 +128,13 @@ private slots:
         QCOMPARE(f.background(1, 2), Fonts::unaudited());
         QCOMPARE(f.text(1), QColor(Qt::red));
         QVERIFY(!f.text(0).isValid());
-        QVERIFY(l->SB33 && l->N3);
+        QVERIFY(l->unauditButton && l->unauditItem);
     }
 
     void opensOnAll()
     {
         ListFx f(false);
-        QCOMPARE(f.list->DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(f.list->grid->model()->rowCount(), 4);
         QCOMPARE(f.list->panelText(2), u"7"_s);
     }
 
@@ -146,46 +146,46 @@ private slots:
         Dataset *ds = l->dataset();
 
         ds->setCurrentIndex(0);
-        l->SB55->click();
+        l->modifyButton->click();
         QCOMPARE(f.msgs.last(), u"审核数据不可修改，请先反审！"_s);
         QCOMPARE(l->modified, 0);
 
         f.msgs.clear();
         f.msgs.answers.push_back(QMessageBox::Cancel);
-        l->SB33->click();
+        l->unauditButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"确定要反审么？"_s});
         QCOMPARE(ds->text(u"shbj"_s), u"已审核"_s);
-        l->N3->trigger();
+        l->unauditItem->trigger();
         QCOMPARE(ds->text(u"shbj"_s), u"未审核"_s);
         f.msgs.clear();
-        l->SB33->click();
+        l->unauditButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"数据已经反审！"_s});
 
         // A double click on the grid modifies.
-        emit l->DBGrid1->rowDoubleClicked();
+        emit l->grid->rowDoubleClicked();
         QCOMPARE(l->modified, 1);
 
         // Delete the row of quantity -2: the totals are the rows left.
         ds->setCurrentIndex(1);
         f.msgs.clear();
-        l->N2->trigger();
+        l->deleteItem->trigger();
         QCOMPARE(f.msgs.texts(), QStringList{u"确定要删除么？"_s});
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(l->grid->model()->rowCount(), 2);
         QCOMPARE(l->panelText(2), u"8"_s);
         QCOMPARE(l->panelText(4), u"47.5"_s);
         QCOMPARE(f.db.scalar(u"SELECT count(*) FROM cgfx"_s).toInt(), 3);
 
         // A closed dataset, then an empty one.
         ds->close();
-        for (QToolButton *b : {l->SB33, l->SB55, l->SB66, l->SB88, l->SB99}) {
+        for (QToolButton *b : {l->unauditButton, l->modifyButton, l->deleteButton, l->printButton, l->exportButton}) {
             f.msgs.clear();
             b->click();
             QCOMPARE(f.msgs.texts(), QStringList{u"数据表未打开，请先查询！"_s});
         }
         ds->reopen(u"SELECT * FROM cgfx WHERE 1=0"_s);
         const QList<QPair<QToolButton *, QString>> empty = {
-            {l->SB33, u"没有数据可反审，请先查询！"_s}, {l->SB55, u"没有数据可修改，请先查询！"_s},
-            {l->SB66, u"没有数据可删除，请先查询！"_s}, {l->SB88, u"没有数据可打印，请先查询！"_s}};
+            {l->unauditButton, u"没有数据可反审，请先查询！"_s}, {l->modifyButton, u"没有数据可修改，请先查询！"_s},
+            {l->deleteButton, u"没有数据可删除，请先查询！"_s}, {l->printButton, u"没有数据可打印，请先查询！"_s}};
         for (const auto &[b, text] : empty) {
             f.msgs.clear();
             b->click();
@@ -204,45 +204,45 @@ private slots:
         f.modal.drivers.push_back([&](QDialog *d) {
             auto *q = static_cast<ProbeQuery *>(d);
             opened = d->objectName();
-            QVERIFY(!q->CheckBox1->isChecked());
-            QCOMPARE(q->DateTimePicker2->date(), QDate::currentDate());
-            QCOMPARE(q->DateTimePicker1->date(), QDate::currentDate().addMonths(-1));
+            QVERIFY(!q->dateCheck->isChecked());
+            QCOMPARE(q->toDate->date(), QDate::currentDate());
+            QCOMPARE(q->fromDate->date(), QDate::currentDate().addMonths(-1));
             QCOMPARE(q->focusWidget(), q->Edit1);
             // "from" moved after "to" carries "to" along, and back.
-            q->DateTimePicker1->setDate(QDate::currentDate().addDays(3));
-            emit q->DateTimePicker1->editingFinished();
-            QCOMPARE(q->DateTimePicker2->date(), QDate::currentDate().addDays(3));
-            q->DateTimePicker2->setDate(QDate::currentDate().addDays(-1));
-            emit q->DateTimePicker2->editingFinished();
-            QCOMPARE(q->DateTimePicker1->date(), QDate::currentDate().addDays(-1));
-            q->DateTimePicker2->setDate(QDate::currentDate());
-            emit q->DateTimePicker2->editingFinished();
-            QCOMPARE(q->DateTimePicker1->date(), QDate::currentDate().addDays(-1));
-            q->CheckBox1->setChecked(true);
-            q->ComboBox1->setCurrentIndex(1);   // 已审核
+            q->fromDate->setDate(QDate::currentDate().addDays(3));
+            emit q->fromDate->editingFinished();
+            QCOMPARE(q->toDate->date(), QDate::currentDate().addDays(3));
+            q->toDate->setDate(QDate::currentDate().addDays(-1));
+            emit q->toDate->editingFinished();
+            QCOMPARE(q->fromDate->date(), QDate::currentDate().addDays(-1));
+            q->toDate->setDate(QDate::currentDate());
+            emit q->toDate->editingFinished();
+            QCOMPARE(q->fromDate->date(), QDate::currentDate().addDays(-1));
+            q->dateCheck->setChecked(true);
+            q->kindCombo->setCurrentIndex(1);   // 已审核
             QTest::keyClick(q->Edit1, Qt::Key_Return);
         });
-        l->SB77->click();
+        l->queryButton->click();
         QCOMPARE(opened, u"ProbeQuery"_s);
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 3);   // audited, yesterday and today
+        QCOMPARE(l->grid->model()->rowCount(), 3);   // audited, yesterday and today
         QCOMPARE(l->panelText(2), u"9"_s);
         QCOMPARE(l->panelText(4), u"57.5"_s);
 
         f.modal.drivers.push_back([](QDialog *d) {
             auto *q = static_cast<ProbeQuery *>(d);
-            QCOMPARE(q->ComboBox1->currentIndex(), 0);
+            QCOMPARE(q->kindCombo->currentIndex(), 0);
             QVERIFY(q->Edit1->text().isEmpty());
             QTest::keyClicks(q->Edit1, u"69'0"_s);
-            q->BitBtn1->click();
+            q->queryButton->click();
         });
-        l->SB77->click();
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
+        l->queryButton->click();
+        QCOMPARE(l->grid->model()->rowCount(), 1);
         QCOMPARE(l->dataset()->text(u"ppgg"_s), u"毛巾"_s);
 
         // Esc closes the query dialog without a query, then the list.
         f.modal.drivers.push_back([](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
-        l->SB77->click();
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
+        l->queryButton->click();
+        QCOMPARE(l->grid->model()->rowCount(), 1);
         QTest::keyClick(l, Qt::Key_Escape);
         QTRY_VERIFY(!f.list);
         QVERIFY(!DM1->purchases->isOpen());

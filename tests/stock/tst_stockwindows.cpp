@@ -118,7 +118,7 @@ private slots:
     void purchaseByKeys()
     {
         StockFx f;
-        f.main->N301->trigger();
+        f.main->purchasesAction->trigger();
         PurchaseListWindow *l = purchaseListWindow;
         QVERIFY(l);
         QCOMPARE(l->windowTitle(), u"采购入库"_s);
@@ -129,76 +129,76 @@ private slots:
             auto *e = qobject_cast<PurchaseDialog *>(d);
             QVERIFY(e);
             QCOMPARE(e->windowTitle(), u"新增采购入库"_s);
-            QCOMPARE(e->focusWidget(), e->Edit1);
+            QCOMPARE(e->focusWidget(), e->partyEdit);
             f.pickFirst();
-            enter(e->Edit1);   // empty: the supplier picker
-            QCOMPARE(e->Edit1->text(), u"甲厂"_s);
-            enter(e->Edit1);
-            QCOMPARE(e->focusWidget(), e->Edit2);
+            enter(e->partyEdit);   // empty: the supplier picker
+            QCOMPARE(e->partyEdit->text(), u"甲厂"_s);
+            enter(e->partyEdit);
+            QCOMPARE(e->focusWidget(), e->handlerEdit);
             f.pickFirst();
-            enter(e->Edit2);
-            QCOMPARE(e->Edit2->text(), u"王五"_s);
+            enter(e->handlerEdit);
+            QCOMPARE(e->handlerEdit->text(), u"王五"_s);
 
             // Refusals: no goods, then a pasted quantity that is no number, then 0.
-            e->BitBtn1->click();
-            type(e->Edit4, u"6901"_s);
-            QCOMPARE(e->Edit5->text(), u"枕套"_s);
-            QCOMPARE(e->Edit6->text(), u"个"_s);
-            QCOMPARE(e->Edit7->text(), u"12"_s);
-            e->Edit8->setText(u"5-"_s);
-            e->BitBtn1->click();
-            e->Edit8->setText(u"0"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
+            type(e->codeEdit, u"6901"_s);
+            QCOMPARE(e->goodsNameEdit->text(), u"枕套"_s);
+            QCOMPARE(e->unitEdit->text(), u"个"_s);
+            QCOMPARE(e->priceEdit->text(), u"12"_s);
+            e->quantityEdit->setText(u"5-"_s);
+            e->saveButton->click();
+            e->quantityEdit->setText(u"0"_s);
+            e->saveButton->click();
             seen = f.msgs.texts();
 
-            enter(e->Edit4);
-            QCOMPARE(e->focusWidget(), e->Edit7);
-            type(e->Edit7, u"13"_s);
-            enter(e->Edit7);
-            type(e->Edit8, u"5"_s);
-            QCOMPARE(e->Edit9->text(), u"65.00"_s);
-            enter(e->Edit8);
-            type(e->Edit10, u"春季'补"_s);
-            enter(e->Edit10);   // saves and stays for the next line
-            QCOMPARE(e->Edit1->text(), u"甲厂"_s);
-            QCOMPARE(e->Edit2->text(), u"王五"_s);
-            QVERIFY(e->Edit4->text().isEmpty());
-            QCOMPARE(e->Edit8->text(), u"0"_s);
-            QCOMPARE(e->focusWidget(), e->Edit4);
+            enter(e->codeEdit);
+            QCOMPARE(e->focusWidget(), e->priceEdit);
+            type(e->priceEdit, u"13"_s);
+            enter(e->priceEdit);
+            type(e->quantityEdit, u"5"_s);
+            QCOMPARE(e->amountEdit->text(), u"65.00"_s);
+            enter(e->quantityEdit);
+            type(e->remarkEdit, u"春季'补"_s);
+            enter(e->remarkEdit);   // saves and stays for the next line
+            QCOMPARE(e->partyEdit->text(), u"甲厂"_s);
+            QCOMPARE(e->handlerEdit->text(), u"王五"_s);
+            QVERIFY(e->codeEdit->text().isEmpty());
+            QCOMPARE(e->quantityEdit->text(), u"0"_s);
+            QCOMPARE(e->focusWidget(), e->codeEdit);
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        l->SB44->click();
+        l->addButton->click();
         QCOMPARE(seen, (QStringList{u"商品不可为空！"_s, u"“采购数量”不是有效的数字，请重新输入！"_s, u"数量不可为0！"_s}));
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"15/11.00/165.00"_s);
         QCOMPARE(f.val(u"SELECT shbj||ghs||jsr||sl||'/'||je||bz FROM cgfx"_s), u"已审核甲厂王五5.0/65.0春季'补"_s);
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(l->grid->model()->rowCount(), 1);
         QCOMPARE(l->panelText(2), u"5"_s);
         QCOMPARE(l->panelText(4), u"65"_s);
 
         // Un-audit, then modify: 3 at 13.
         f.msgs.clear();
-        l->SB33->click();
+        l->unauditButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"确定要反审么？"_s});
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
-        QCOMPARE(l->DBGrid1->model()->data(l->DBGrid1->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+        QCOMPARE(l->grid->model()->data(l->grid->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
                  Fonts::unaudited());
         f.modal.drivers.push_back([](QDialog *d) {
             auto *e = qobject_cast<PurchaseDialog *>(d);
             QCOMPARE(e->windowTitle(), u"修改采购入库"_s);
-            QCOMPARE(e->Edit7->text(), u"13"_s);   // the row's price, not the catalogue's
-            QCOMPARE(e->focusWidget(), e->Edit4);
-            type(e->Edit7, u"12.345"_s);   // saved "0.00", half to even
-            type(e->Edit8, u"3"_s);
-            enter(e->Edit8);
-            enter(e->Edit10);
+            QCOMPARE(e->priceEdit->text(), u"13"_s);   // the row's price, not the catalogue's
+            QCOMPARE(e->focusWidget(), e->codeEdit);
+            type(e->priceEdit, u"12.345"_s);   // saved "0.00", half to even
+            type(e->quantityEdit, u"3"_s);
+            enter(e->quantityEdit);
+            enter(e->remarkEdit);
         });
-        emit l->DBGrid1->rowDoubleClicked();
+        emit l->grid->rowDoubleClicked();
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"13/10.54/137.02"_s);
         QCOMPARE(l->panelText(4), u"37.02"_s);
         QCOMPARE(f.val(u"SELECT shbj||jg||'/'||je FROM cgfx"_s), u"已审核12.34/37.02"_s);
 
         // Print: the list's rows and totals under "采购明细表" (the preview is closed unseen).
-        l->SB88->click();
+        l->printButton->click();
         QVERIFY(stockLinesLayout->QRLdw->text().endsWith(u"采购明细表"_s));
         QCOMPARE(stockLinesLayout->e1->text(), u"3"_s);
         QCOMPARE(stockLinesLayout->e2->text(), u"37.02"_s);
@@ -206,14 +206,14 @@ private slots:
         // The query: returns only (none), then everything from the supplier.
         f.modal.drivers.push_back([](QDialog *d) {
             auto *q = qobject_cast<PurchaseQueryDialog *>(d);
-            q->ComboBox1->setCurrentIndex(2);
-            enter(q->ComboBox1);
-            QCOMPARE(q->focusWidget(), q->Edit4);
-            q->Edit3->setFocus();
-            enter(q->Edit3);
+            q->kindCombo->setCurrentIndex(2);
+            enter(q->kindCombo);
+            QCOMPARE(q->focusWidget(), q->supplierEdit);
+            q->employeeEdit->setFocus();
+            enter(q->employeeEdit);
         });
-        l->SB77->click();
-        QCOMPARE(l->DBGrid1->model()->rowCount(), 0);
+        l->queryButton->click();
+        QCOMPARE(l->grid->model()->rowCount(), 0);
         QCOMPARE(l->panelText(2), u"0"_s);
         QTest::keyClick(l, Qt::Key_Escape);
         QTRY_VERIFY(!purchaseListWindow);
@@ -225,25 +225,25 @@ private slots:
     {
         StockFx f;
         f.db.failOn(u"no_stock"_s, u"BEFORE UPDATE OF kcsl ON sp"_s, u"stock locked"_s);
-        f.main->N301->trigger();
+        f.main->purchasesAction->trigger();
         QString code;
         f.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<PurchaseDialog *>(d);
-            e->Edit1->setText(u"甲厂"_s);
-            e->Edit2->setText(u"王五"_s);
-            type(e->Edit4, u"6901"_s);
-            type(e->Edit8, u"5"_s);
-            e->BitBtn1->click();
-            code = e->Edit4->text();
+            e->partyEdit->setText(u"甲厂"_s);
+            e->handlerEdit->setText(u"王五"_s);
+            type(e->codeEdit, u"6901"_s);
+            type(e->quantityEdit, u"5"_s);
+            e->saveButton->click();
+            code = e->codeEdit->text();
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        purchaseListWindow->SB44->click();
+        purchaseListWindow->addButton->click();
         QCOMPARE(f.msgs.shown.size(), size_t(1));
         QCOMPARE(f.msgs.shown[0].kind, Msg::Error);
         QVERIFY(f.msgs.last().contains(u"stock locked"_s));
         QCOMPARE(code, u"6901"_s);
         QCOMPARE(f.val(u"SELECT count(*) FROM cgfx"_s), u"0"_s);
-        QCOMPARE(purchaseListWindow->DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(purchaseListWindow->grid->model()->rowCount(), 0);
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
     }
 
@@ -252,20 +252,20 @@ private slots:
     void typedCodeLeavesTheGoodsListAlone()
     {
         StockFx f;
-        f.main->N201->trigger();
+        f.main->goodsAction->trigger();
         QVERIFY(goodsListWindow);
-        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 4);
-        f.main->N301->trigger();
+        QCOMPARE(goodsListWindow->grid->model()->rowCount(), 4);
+        f.main->purchasesAction->trigger();
         QString price;
         f.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<PurchaseDialog *>(d);
-            type(e->Edit4, u"6902"_s);
-            price = e->Edit7->text();
+            type(e->codeEdit, u"6902"_s);
+            price = e->priceEdit->text();
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        purchaseListWindow->SB44->click();
+        purchaseListWindow->addButton->click();
         QCOMPARE(price, u"5"_s);
-        QCOMPARE(goodsListWindow->DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(goodsListWindow->grid->model()->rowCount(), 4);
         goodsListWindow->close();
     }
 
@@ -273,56 +273,56 @@ private slots:
     void stockInAndOut()
     {
         StockFx f;
-        f.main->N303->trigger();
+        f.main->stockInAction->trigger();
         QVERIFY(stockInListWindow);
         f.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<StockInDialog *>(d);
             QVERIFY(e);
             QCOMPARE(e->windowTitle(), u"新增其他入库"_s);
-            e->BitBtn1->click();   // no type
+            e->saveButton->click();   // no type
             f.pickFirst();
-            enter(e->Edit1);       // the type list
-            QCOMPARE(e->Edit1->text(), u"盘盈"_s);
-            enter(e->Edit1);
+            enter(e->partyEdit);       // the type list
+            QCOMPARE(e->partyEdit->text(), u"盘盈"_s);
+            enter(e->partyEdit);
             f.pickFirst();
-            enter(e->Edit2);
-            type(e->Edit4, u"6902"_s);
-            QCOMPARE(e->Edit7->text(), u"4");   // the unit cost
-            type(e->Edit7, u"6"_s);
-            type(e->Edit8, u"5"_s);
-            enter(e->Edit10);
+            enter(e->handlerEdit);
+            type(e->codeEdit, u"6902"_s);
+            QCOMPARE(e->priceEdit->text(), u"4");   // the unit cost
+            type(e->priceEdit, u"6"_s);
+            type(e->quantityEdit, u"5"_s);
+            enter(e->remarkEdit);
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        stockInListWindow->SB44->click();
+        stockInListWindow->addButton->click();
         QCOMPARE(f.msgs.texts().value(0), u"入库类型不可为空！"_s);
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"15/4.00/60.00"_s);
         QCOMPARE(f.val(u"SELECT lx||jg||'/'||je FROM rkfx"_s), u"盘盈6.0/30.0"_s);
         f.msgs.clear();
-        stockInListWindow->SB33->click();
+        stockInListWindow->unauditButton->click();
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"10/4.00/40.00"_s);
         QTest::keyClick(stockInListWindow, Qt::Key_Escape);
         QTRY_VERIFY(!stockInListWindow);
 
-        f.main->N304->trigger();
+        f.main->stockOutAction->trigger();
         QVERIFY(stockOutListWindow);
         f.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<StockEntry *>(d);
             QCOMPARE(e->objectName(), u"TFtjck1"_s);
             f.pickFirst();
-            enter(e->Edit1);
-            QCOMPARE(e->Edit1->text(), u"报损"_s);
+            enter(e->partyEdit);
+            QCOMPARE(e->partyEdit->text(), u"报损"_s);
             f.pickFirst();
-            e->SpeedButton2->click();
-            type(e->Edit4, u"6902"_s);
-            type(e->Edit8, u"12"_s);
-            enter(e->Edit10);
+            e->pickHandlerButton->click();
+            type(e->codeEdit, u"6902"_s);
+            type(e->quantityEdit, u"12"_s);
+            enter(e->remarkEdit);
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        stockOutListWindow->SB44->click();
+        stockOutListWindow->addButton->click();
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
         QCOMPARE(stockOutListWindow->panelText(4), u"48"_s);
         // Deleting an audited row leaves its posting in stock.
-        stockOutListWindow->N2->trigger();
+        stockOutListWindow->deleteItem->trigger();
         QCOMPARE(f.val(u"SELECT count(*) FROM ckfx"_s), u"0"_s);
         QCOMPARE(stockOutListWindow->panelText(2), u"0"_s);
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"-2/4.00/-8.00"_s);
@@ -390,11 +390,11 @@ private slots:
     void stockView()
     {
         StockFx f;
-        f.main->SpeedButton6->click();
+        f.main->stockButton->click();
         StockViewWindow *v = stockViewWindow;
         QVERIFY(v);
         QCOMPARE(v->windowTitle(), u"库存明细表"_s);
-        QCOMPARE(v->DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(v->grid->model()->rowCount(), 4);
         QCOMPARE(v->panelText(2), u"25"_s);
         QCOMPARE(v->panelText(4), u"380"_s);
 
@@ -404,7 +404,7 @@ private slots:
             auto *r = qobject_cast<RestockDialog *>(d);
             QVERIFY(r);
             QCOMPARE(r->focusWidget(), r->ghs);
-            QCOMPARE(r->DateTimePicker1->date(), QDate::currentDate());
+            QCOMPARE(r->dateEdit->date(), QDate::currentDate());
             QCOMPARE(r->kcsl->text(), u"10"_s);
             f.pickFirst();
             enter(r->ghs);
@@ -413,7 +413,7 @@ private slots:
             type(r->cgsl, u"10"_s);
             enter(r->cgsl);
         });
-        emit v->DBGrid1->rowDoubleClicked();
+        emit v->grid->rowDoubleClicked();
         QVERIFY(stockViewWindow);
         QCOMPARE(f.stock(u"6902"_s, u"条"_s), u"20/4.50/90.00"_s);
         QCOMPARE(v->dataset()->dec(u"kcsl"_s), Decimal::fromString(u"20"));
@@ -425,37 +425,37 @@ private slots:
         f.modal.drivers.push_back([](QDialog *d) {
             auto *c = qobject_cast<UnitConversionDialog *>(d);
             QVERIFY(c);
-            QCOMPARE(c->Edit3->text(), u"箱"_s);
-            c->BitBtn1->click();
-            type(c->Edit5, u"6903"_s);   // the same goods in the same unit
-            c->BitBtn1->click();
-            type(c->Edit5, u"6913"_s);
-            QCOMPARE(c->Edit7->text(), u"条"_s);
-            enter(c->Edit5);
-            type(c->Edit8, u"12"_s);
-            enter(c->Edit8);
-            type(c->Edit9, u"2"_s);
-            QCOMPARE(c->Edit10->text(), u"24.00"_s);
-            enter(c->Edit9);
+            QCOMPARE(c->unitEdit->text(), u"箱"_s);
+            c->saveButton->click();
+            type(c->targetCodeEdit, u"6903"_s);   // the same goods in the same unit
+            c->saveButton->click();
+            type(c->targetCodeEdit, u"6913"_s);
+            QCOMPARE(c->targetUnitEdit->text(), u"条"_s);
+            enter(c->targetCodeEdit);
+            type(c->baseEdit, u"12"_s);
+            enter(c->baseEdit);
+            type(c->quantityEdit, u"2"_s);
+            QCOMPARE(c->resultEdit->text(), u"24.00"_s);
+            enter(c->quantityEdit);
         });
         f.msgs.clear();
-        v->SB66->click();
+        v->convertButton->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"换算商品不可为空！"_s, u"计量单位相同，不可转换！"_s}));
         QVERIFY(stockViewWindow);
         QCOMPARE(f.stock(u"6903"_s, u"箱"_s), u"3/48.00/144.00"_s);
         QCOMPARE(f.stock(u"6913"_s, u"条"_s), u"24/4.00/96.00"_s);
-        QCOMPARE(v->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(v->grid->model()->rowCount(), 1);
         QCOMPARE(v->panelText(2), u"24"_s);
 
         // The category 毛巾, zeroed: the others keep their stock, unit costs stay.
-        QTreeWidgetItem *towels = v->TreeView1->topLevelItem(0)->child(1);
+        QTreeWidgetItem *towels = v->categoryTree->topLevelItem(0)->child(1);
         QCOMPARE(towels->text(0), u"毛巾"_s);
-        v->TreeView1->setCurrentItem(towels);
-        emit v->TreeView1->nodeClicked(towels);
-        QCOMPARE(v->DBGrid1->model()->rowCount(), 3);
+        v->categoryTree->setCurrentItem(towels);
+        emit v->categoryTree->nodeClicked(towels);
+        QCOMPARE(v->grid->model()->rowCount(), 3);
         QCOMPARE(v->panelText(2), u"47"_s);
         f.msgs.clear();
-        v->SB55->click();
+        v->zeroButton->click();
         QCOMPARE(f.msgs.last(), u"确定要归零本批库存么？\n\n1、一旦归零，当前显示的这批库存会统一为0  \n\n"
                                 u"2、归零只对当前显示的这批库存操作，建议先查询后归零"_s);
         QCOMPARE(f.val(u"SELECT group_concat(kcsl||'/'||kcjg||'/'||kcje, ',') FROM sp WHERE lb='毛巾'"_s),
@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(v->panelText(2), u"0"_s);
 
         // Print without prices: the goods stock list with the sales price.
-        v->N11->trigger();
+        v->printWithoutCostItem->trigger();
         QVERIFY(giftListLayout->QRLdw->text().endsWith(u"商品库存表"_s));
         QCOMPARE(giftListLayout->e1->text(), u"0"_s);
 
@@ -481,14 +481,14 @@ private slots:
         StockViewWindow *v = stockViewWindow;
         QCOMPARE(v->panelText(2), u"25"_s);
         QVERIFY(v->panelText(4).isEmpty());
-        QVERIFY(v->DBGrid1->isColumnHidden(v->DBGrid1->columnOf(u"kcjg"_s)));
-        QVERIFY(v->DBGrid1->isColumnHidden(v->DBGrid1->columnOf(u"kcje"_s)));
-        emit v->TreeView1->nodeClicked(v->TreeView1->topLevelItem(0));
+        QVERIFY(v->grid->isColumnHidden(v->grid->columnOf(u"kcjg"_s)));
+        QVERIFY(v->grid->isColumnHidden(v->grid->columnOf(u"kcje"_s)));
+        emit v->categoryTree->nodeClicked(v->categoryTree->topLevelItem(0));
         QVERIFY(v->panelText(4).isEmpty());
         v->dataset()->close();
-        v->SB55->click();
+        v->zeroButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"你无权归零库存！"_s});
-        v->N22->trigger();
+        v->printWithCostItem->trigger();
         QCOMPARE(f.msgs.last(), u"库存价格未显示，不可打印！"_s);
         QCOMPARE(f.stock(u"6901"_s, u"个"_s), u"10/10.00/100.00"_s);
     }

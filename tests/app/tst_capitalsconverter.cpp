@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-class Ntoc1Test : public QObject {
+class CapitalsConverterTest : public QObject {
     Q_OBJECT
 
     // A shown, active window (focus moves only in an active window).
@@ -25,14 +25,14 @@ private slots:
     {
         QPointer<CapitalsConverterWindow> w = openWindow();
         QCOMPARE(w->windowTitle(), u"人民币大小写转换"_s);
-        QCOMPARE(w->Edit1->text(), u"0.00"_s);
-        QCOMPARE(w->Edit2->text(), u"零"_s);
-        QVERIFY(w->Edit2->isReadOnly());
-        QCOMPARE(QApplication::focusWidget(), w->Edit1);
-        QTest::keyClicks(w->Edit1, u"7"_s);   // typing replaces the zero
-        QCOMPARE(w->Edit1->text(), u"7"_s);
-        QCOMPARE(w->Edit2->text(), u"柒圆整"_s);
-        w->BitBtn2->click();
+        QCOMPARE(w->amountEdit->text(), u"0.00"_s);
+        QCOMPARE(w->capitalsEdit->text(), u"零"_s);
+        QVERIFY(w->capitalsEdit->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), w->amountEdit);
+        QTest::keyClicks(w->amountEdit, u"7"_s);   // typing replaces the zero
+        QCOMPARE(w->amountEdit->text(), u"7"_s);
+        QCOMPARE(w->capitalsEdit->text(), u"柒圆整"_s);
+        w->cancelButton->click();
         QTRY_VERIFY(w.isNull());   // closing frees it
     }
 
@@ -54,10 +54,10 @@ private slots:
         QFETCH(QString, capitals);
         MsgSpy msgs;
         std::unique_ptr<CapitalsConverterWindow> w(openWindow());
-        w->Edit1->selectAll();
-        QTest::keyClicks(w->Edit1, keys);
-        QCOMPARE(w->Edit1->text(), figures);
-        QCOMPARE(w->Edit2->text(), capitals);
+        w->amountEdit->selectAll();
+        QTest::keyClicks(w->amountEdit, keys);
+        QCOMPARE(w->amountEdit->text(), figures);
+        QCOMPARE(w->capitalsEdit->text(), capitals);
         QVERIFY(msgs.shown.empty());
     }
 
@@ -65,33 +65,33 @@ private slots:
     {
         MsgSpy msgs;
         std::unique_ptr<CapitalsConverterWindow> w(openWindow());
-        w->Edit1->selectAll();
-        QTest::keyClick(w->Edit1, Qt::Key_Backspace);
+        w->amountEdit->selectAll();
+        QTest::keyClick(w->amountEdit, Qt::Key_Backspace);
         QCOMPARE(msgs.texts(), QStringList{u"小写金额不可为空！"_s});
         QCOMPARE(msgs.shown.back().kind, Msg::Info);
         QCOMPARE(msgs.shown.back().title, u"提示"_s);
-        QCOMPARE(QApplication::focusWidget(), w->Edit1);
+        QCOMPARE(QApplication::focusWidget(), w->amountEdit);
         // Leaving the empty box puts the zero back.
-        QTest::keyClick(w->Edit1, Qt::Key_Tab);
-        QCOMPARE(w->Edit1->text(), u"0.00"_s);
-        QCOMPARE(w->Edit2->text(), u"零"_s);
+        QTest::keyClick(w->amountEdit, Qt::Key_Tab);
+        QCOMPARE(w->amountEdit->text(), u"0.00"_s);
+        QCOMPARE(w->capitalsEdit->text(), u"零"_s);
     }
 
     void pastedNegativeAmount()
     {
         MsgSpy msgs;
         std::unique_ptr<CapitalsConverterWindow> w(openWindow());
-        w->Edit1->selectAll();
-        w->Edit1->insert(u"-12.5"_s);   // as pasted
-        QCOMPARE(w->Edit2->text(), u"负壹拾贰圆伍角整"_s);
+        w->amountEdit->selectAll();
+        w->amountEdit->insert(u"-12.5"_s);   // as pasted
+        QCOMPARE(w->capitalsEdit->text(), u"负壹拾贰圆伍角整"_s);
         // Leaving the box writes the amount with two decimals (half to even).
-        QTest::keyClick(w->Edit1, Qt::Key_Tab);
-        QCOMPARE(w->Edit1->text(), u"-12.50"_s);
-        w->Edit1->setFocus();
-        w->Edit1->setText(u"3.125"_s);
-        QTest::keyClick(w->Edit1, Qt::Key_Tab);
-        QCOMPARE(w->Edit1->text(), u"3.12"_s);
-        QCOMPARE(w->Edit2->text(), u"叁圆壹角贰分"_s);
+        QTest::keyClick(w->amountEdit, Qt::Key_Tab);
+        QCOMPARE(w->amountEdit->text(), u"-12.50"_s);
+        w->amountEdit->setFocus();
+        w->amountEdit->setText(u"3.125"_s);
+        QTest::keyClick(w->amountEdit, Qt::Key_Tab);
+        QCOMPARE(w->amountEdit->text(), u"3.12"_s);
+        QCOMPARE(w->capitalsEdit->text(), u"叁圆壹角贰分"_s);
         QVERIFY(msgs.shown.empty());
     }
 
@@ -101,27 +101,27 @@ private slots:
     {
         MsgSpy msgs;
         std::unique_ptr<CapitalsConverterWindow> w(openWindow());
-        w->Edit1->selectAll();
-        w->Edit1->insert(u"1,000"_s);
-        QCOMPARE(w->Edit2->text(), QString());
+        w->amountEdit->selectAll();
+        w->amountEdit->insert(u"1,000"_s);
+        QCOMPARE(w->capitalsEdit->text(), QString());
         QVERIFY(msgs.shown.empty());
-        QTest::keyClick(w->Edit1, Qt::Key_Return);
+        QTest::keyClick(w->amountEdit, Qt::Key_Return);
         QCOMPARE(msgs.shown.size(), size_t(1));
         QCOMPARE(msgs.shown.back().title, u"警告"_s);
         QVERIFY(msgs.last().contains(u"1,000"_s));
-        w->Edit1->setText(u"8"_s);
-        w->Edit2->clear();
-        QTest::keyClick(w->Edit1, Qt::Key_Enter);
-        QCOMPARE(w->Edit2->text(), u"捌圆整"_s);
+        w->amountEdit->setText(u"8"_s);
+        w->capitalsEdit->clear();
+        QTest::keyClick(w->amountEdit, Qt::Key_Enter);
+        QCOMPARE(w->capitalsEdit->text(), u"捌圆整"_s);
     }
 
     void escapeCloses()
     {
         QPointer<CapitalsConverterWindow> w = openWindow();
-        QTest::keyClick(w->Edit1, Qt::Key_Escape);
+        QTest::keyClick(w->amountEdit, Qt::Key_Escape);
         QTRY_VERIFY(w.isNull());
     }
 };
 
-ODV_TEST(Ntoc1Test)
-#include "tst_ntoc1.moc"
+ODV_TEST(CapitalsConverterTest)
+#include "tst_capitalsconverter.moc"

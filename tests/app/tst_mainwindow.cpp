@@ -51,7 +51,7 @@ const char *Gated = "N101 N102 N104 N201 N202 N204 N203 N206 N306 N301 N406 N302
                     "N303 N304 N701 N702 N704 N705 N707";
 } // namespace
 
-class Main1Test : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { MainWindow::openBirthdayReminder = nullptr; }
@@ -103,8 +103,8 @@ private slots:
     {
         for (bool admin : {false, true}) {
             MainFixture f(admin ? QString::fromUtf16(Schema::AdminName) : u"店员"_s);
-            const QList<QToolButton *> buttons = {f.w->SpeedButton1, f.w->SpeedButton2, f.w->SpeedButton3,
-                                                  f.w->SpeedButton4, f.w->SpeedButton5, f.w->SpeedButton6};
+            const QList<QToolButton *> buttons = {f.w->suppliersButton, f.w->membersButton, f.w->goodsButton,
+                                                  f.w->purchasesButton, f.w->salesButton, f.w->stockButton};
             const QList<QAction *> acts = f.items("N202 N203 N201 N301 N302 N407");
             for (int i = 0; i < buttons.size(); ++i) {
                 QSignalSpy triggered(acts[i], &QAction::triggered);
@@ -120,21 +120,21 @@ private slots:
     void oneInstancePerWindowClass()
     {
         MainFixture f;
-        f.w->N802->trigger();
+        f.w->capitalsAction->trigger();
         QPointer<CapitalsConverterWindow> first = capitalsConverterWindow.data();
         QVERIFY(first);
         QMdiSubWindow *sub = first->subWindow();
         QVERIFY(sub);
         QCOMPARE(sub->mdiArea(), f.w->MdiArea);
 
-        f.w->N802->trigger();
+        f.w->capitalsAction->trigger();
         QCOMPARE(capitalsConverterWindow.data(), first.data());
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
 
         sub->showMinimized();
         QVERIFY(sub->isMinimized());
-        f.w->SpeedButton6->click();   // another window in between changes nothing
-        f.w->N802->trigger();
+        f.w->stockButton->click();   // another window in between changes nothing
+        f.w->capitalsAction->trigger();
         QVERIFY(!sub->isMinimized());
         QCOMPARE(f.w->MdiArea->activeSubWindow(), sub);
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 2);
@@ -142,16 +142,16 @@ private slots:
             if (other != sub)
                 other->close();
 
-        first->BitBtn2->click();
+        first->cancelButton->click();
         QTRY_VERIFY(first.isNull());
         QVERIFY(capitalsConverterWindow.isNull());
         QTRY_COMPARE(f.w->MdiArea->subWindowList().size(), 0);
 
-        f.w->N802->trigger();
+        f.w->capitalsAction->trigger();
         QVERIFY(capitalsConverterWindow);
         QVERIFY(capitalsConverterWindow.data() != first.data());
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
-        QCOMPARE(capitalsConverterWindow->Edit2->text(), u"零"_s);
+        QCOMPARE(capitalsConverterWindow->capitalsEdit->text(), u"零"_s);
         capitalsConverterWindow->close();
     }
 
@@ -214,7 +214,7 @@ private slots:
             QTest::keyClick(d, Qt::Key_Escape);
             QVERIFY(!d->isVisible());
         });
-        f.w->N810->trigger();
+        f.w->aboutAction->trigger();
         Modal::setHook({});
         QCOMPARE(title, u"关于本软件"_s);
         QCOMPARE(name, u"Ordavin软件家纺床品版 V2014"_s);
@@ -224,12 +224,12 @@ private slots:
     void exitQuestions()
     {
         MainFixture f;
-        f.w->N802->trigger();
+        f.w->capitalsAction->trigger();
         QPointer<CapitalsConverterWindow> child = capitalsConverterWindow.data();
 
         // Cancel: nothing closes and the database goes on answering.
         f.msgs.answers = {QMessageBox::Cancel};
-        f.w->N111->trigger();
+        f.w->quitAction->trigger();
         QCOMPARE(f.msgs.texts(), QStringList{u"确定要退出本系统吗？"_s});
         QCOMPARE(f.msgs.shown[0].kind, Msg::Question);
         QCOMPARE(f.msgs.shown[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -237,13 +237,13 @@ private slots:
         QVERIFY(child);
         QVERIFY(f.db.dm()->connection.isOpen());
         QCOMPARE(f.db.scalar(u"SELECT count(*) FROM yhsz"_s).toInt(), 1);
-        f.w->N802->trigger();
+        f.w->capitalsAction->trigger();
         QCOMPARE(capitalsConverterWindow.data(), child.data());
 
         // OK, then no backup: the window closes with the connection.
         f.msgs.clear();
         f.msgs.answers = {QMessageBox::Ok, QMessageBox::No};
-        f.w->N10->trigger();
+        f.w->quitBarAction->trigger();
         QCOMPARE(f.msgs.texts(), (QStringList{u"确定要退出本系统吗？"_s, u"退出时需要备份数据吗？"_s}));
         QCOMPARE(f.msgs.shown[1].buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(!f.w->isVisible());
@@ -259,11 +259,11 @@ private slots:
         QCOMPARE(MainWindow::clockText(QDateTime(QDate(2014, 12, 1), QTime(23, 59, 0))).right(9), u"23时59分00秒"_s);
         // Each tick of the one-second timer writes the time of that tick.
         MainFixture f;
-        QVERIFY(f.w->Timer1->isActive());
-        QCOMPARE(f.w->Timer1->interval(), 1000);
+        QVERIFY(f.w->clockTimer->isActive());
+        QCOMPARE(f.w->clockTimer->interval(), 1000);
         f.w->StatusPanels[1]->clear();
         const QDateTime before = QDateTime::currentDateTime();
-        QVERIFY(QMetaObject::invokeMethod(f.w->Timer1, "timeout"));
+        QVERIFY(QMetaObject::invokeMethod(f.w->clockTimer, "timeout"));
         const QDateTime after = QDateTime::currentDateTime();
         const QString shown = f.w->StatusPanels[1]->text();
         QVERIFY2(shown == MainWindow::clockText(before) || shown == MainWindow::clockText(after), qPrintable(shown));
@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-ODV_TEST(Main1Test)
-#include "tst_main1.moc"
+ODV_TEST(MainWindowTest)
+#include "tst_mainwindow.moc"

@@ -97,7 +97,7 @@ private slots:
             dlg->zk->setText(u"0.9"_s);
             QTest::keyClicks(dlg->zjf, u"12.346"_s);
             QTest::keyClicks(dlg->zxf, u"7.5"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QVERIFY(dlg->isVisible());
             QCOMPARE(dlg->zjf->text(), u"0"_s);
             for (QLineEdit *e : {dlg->bm, dlg->mc, dlg->csrq1, dlg->csrq2, dlg->csrq3, dlg->zj, dlg->lxdh, dlg->lxdz})
@@ -114,7 +114,7 @@ private slots:
             QTest::keyClicks(dlg->csrq1, u"1980"_s);
             QTest::keyClicks(dlg->csrq2, u"02"_s);
             QTest::keyClicks(dlg->csrq3, u"30"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->reject();
         });
         MemberDialog::addMembers(nullptr);
@@ -171,7 +171,7 @@ private slots:
                 e->setText(value);
             else
                 qobject_cast<QComboBox *>(w)->setCurrentText(value);
-            f.dlg.BitBtn1->click();
+            f.dlg.saveButton->click();
             QCOMPARE(f.msgs.texts(), QStringList{text});
             QCOMPARE(f.dlg.focusWidget()->objectName(), focus);
             QVERIFY(f.dlg.isVisible());
@@ -186,7 +186,7 @@ private slots:
     {
         EntryFx f;
         f.fill(u"0"_s);
-        f.dlg.BitBtn1->click();
+        f.dlg.saveButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"会员卡号不可重复！"_s});
         QCOMPARE(f.msgs.shown[0].kind, Msg::Warning);
         QCOMPARE(f.dlg.focusWidget(), f.dlg.mc);
@@ -208,7 +208,7 @@ private slots:
         m.zk->setText(u"0.9"_s);
         m.zjf->setText(u"0"_s);
         m.zxf->setText(u"0"_s);
-        m.BitBtn1->click();
+        m.saveButton->click();
         QCOMPARE(f.msgs.shown.size(), size_t(1));
         QCOMPARE(m.result(), int(QDialog::Accepted));
         QCOMPARE(f.column(u"kh"_s, u"bm||'|'||yb||'|'||csrq||'|'||bz||'|'||kkrq||'|'||ztbj"_s, u"WHERE mc='甲'"_s),
@@ -256,12 +256,12 @@ private slots:
             QCOMPARE(dlg->Edit2->text(), u"1"_s);
             QCOMPARE(dlg->focusWidget(), dlg->Edit1);
             dlg->Edit1->setText(u"银卡"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->Edit1->setText(u"  "_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->Edit1->setText(u"钻石'卡"_s);
             dlg->Edit2->setText(u"0.85"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->reject();
         });
         list.xin->click();
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(PartiesFx::shown(w->dataset(), u"bm"_s), (QStringList{u"0"_s, u"8001"_s, u"8002"_s}));
         QCOMPARE(w->panelText(1), u"3"_s);
         // The last column shows the lunar birthday key kept in bz.
-        QAbstractItemModel *m = w->DBGrid1->model();
+        QAbstractItemModel *m = w->grid->model();
         const int last = m->columnCount() - 1;
         QCOMPARE(m->headerData(last, Qt::Horizontal).toString(), u"阴历生日（自动）"_s);
         QCOMPARE(m->index(1, last).data().toString(), u"0802"_s);
@@ -372,7 +372,7 @@ private slots:
             QCOMPARE(got, (QStringList{u"8002"_s, u"李'四"_s, u"女"_s, u"阴历"_s, u"1990"_s, u"02"_s, u"30"_s,
                                        u"金卡"_s, u"0.9"_s, u"0"_s}));
             dlg->csrq3->setText(u"29"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
         });
         w->SB55->click();   // a double click on the grid does the same
         QCOMPARE(f.modal.opened, QStringList{u"TFtjkh1"_s});
@@ -556,7 +556,7 @@ private slots:
         picker.Edit2->insert(u"张"_s);   // typed through an input method
         QTest::keyClicks(picker.Edit2, u"'"_s);
         QCOMPARE(PartiesFx::shown(q, u"bm"_s), (QStringList{u"8011"_s}));
-        QVERIFY(picker.DBGrid1->model()->data(picker.DBGrid1->model()->index(0, 0), Qt::ForegroundRole).isValid());
+        QVERIFY(picker.grid->model()->data(picker.grid->model()->index(0, 0), Qt::ForegroundRole).isValid());
         picker.Edit2->setFocus();
         QTest::keyClick(picker.Edit2, Qt::Key_Return);   // an unusable card can still be chosen
         QCOMPARE(picker.result(), int(QDialog::Accepted));
@@ -629,12 +629,12 @@ private slots:
             dlg->bm->setText(u"7001"_s);
             dlg->mc->setText(u"新会员"_s);
             dlg->dj->setText(u"金卡"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->reject();
         });
         picker.xin->click();
         QCOMPARE(PartiesFx::shown(picker.dataset(), u"bm"_s), (QStringList{u"0"_s, u"7001"_s}));
-        QCOMPARE(picker.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(picker.grid->model()->rowCount(), 2);
     }
 };
 

@@ -45,7 +45,7 @@ struct ChartFixture {
 };
 } // namespace
 
-class ChartTest : public QObject {
+class WorkflowChartTest : public QObject {
     Q_OBJECT
 private slots:
     void hotSpotsPerformTheirMenuCommands_data()
@@ -77,7 +77,7 @@ private slots:
     {
         const QStringList rights{u"会员管理"_s};
         ChartFixture f(&rights);
-        QSignalSpy purchase(f.w->N301, &QAction::triggered);
+        QSignalSpy purchase(f.w->purchasesAction, &QAction::triggered);
         f.click(workflowChartWindow->cg);
         f.click(workflowChartWindow->cg2);
         QCOMPARE(purchase.count(), 0);
@@ -103,33 +103,33 @@ private slots:
     void theMenuItemFollowsTheChart()
     {
         ChartFixture f;
-        QVERIFY(f.w->N806->isChecked());
+        QVERIFY(f.w->workflowChartAction->isChecked());
         QCOMPARE(workflowChartWindow->windowTitle(), u"业务导航图"_s);
         workflowChartWindow->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();   // its frame follows it
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!workflowChartWindow);
-        QVERIFY(!f.w->N806->isChecked());
+        QVERIFY(!f.w->workflowChartAction->isChecked());
 
-        f.w->N806->trigger();
+        f.w->workflowChartAction->trigger();
         QVERIFY(workflowChartWindow);
-        QVERIFY(f.w->N806->isChecked());
+        QVERIFY(f.w->workflowChartAction->isChecked());
         QPointer<WorkflowChartWindow> first = workflowChartWindow;
-        f.w->N806->trigger();   // open: brought forward, not made twice
+        f.w->workflowChartAction->trigger();   // open: brought forward, not made twice
         QCOMPARE(workflowChartWindow, first);
-        QVERIFY(f.w->N806->isChecked());
+        QVERIFY(f.w->workflowChartAction->isChecked());
         QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
     }
 
     void bannerDoubleClickOpensTheWebSite()
     {
         ChartFixture f;
-        QTest::mouseDClick(workflowChartWindow->Image1, Qt::LeftButton);
+        QTest::mouseDClick(workflowChartWindow->bannerPicture, Qt::LeftButton);
         QCOMPARE(f.shell.requests.size(), 1);
         QCOMPARE(f.shell.requests[0].first, Shell::WebPage);
     }
 };
 
-ODV_TEST(ChartTest)
-#include "tst_daohang.moc"
+ODV_TEST(WorkflowChartTest)
+#include "tst_workflowchart.moc"

@@ -33,10 +33,10 @@ private slots:
             QCOMPARE(dlg->Edit6->text(), u"0"_s);
             QCOMPARE(dlg->ComboBox1->currentText(), u"男"_s);
             QCOMPARE(dlg->focusWidget(), dlg->Edit1);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->Edit1->setText(u" 孙'七 "_s);
             dlg->ComboBox1->setCurrentText(u" "_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(dlg->focusWidget(), dlg->ComboBox1);
             dlg->ComboBox1->setCurrentText(u"女"_s);
             dlg->Edit3->setText(u"财务部"_s);
@@ -50,7 +50,7 @@ private slots:
             QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
             QVERIFY(dlg->Edit1->text().isEmpty() && dlg->Edit3->text().isEmpty() && dlg->Edit7->text().isEmpty());
             dlg->Edit1->setText(u"王'五"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(dlg->focusWidget(), dlg->Edit1);
             dlg->reject();
         });
@@ -76,9 +76,9 @@ private slots:
             QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
             QCOMPARE(dlg->Edit6->text(), u"0"_s);
             dlg->Edit1->setText(u"王'五"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
         });
-        emit w->DBGrid1->rowDoubleClicked();
+        emit w->grid->rowDoubleClicked();
         QCOMPARE(f.column(u"yg"_s, u"xm"_s), (QStringList{u"王'五"_s, u"王'五"_s}));
         QCOMPARE(f.column(u"xsglz"_s, u"jsr"_s), QStringList{u"赵六"_s});
 
