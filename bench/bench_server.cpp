@@ -355,23 +355,23 @@ double throughput(const QString &location, int counters, int bills, const QStrin
 // the server (as the local copy has them).
 OfflineBill offlineBill(DataModule &dm, const Shop &shop, QRandomGenerator &rng, const QDate &today)
 {
-    const SalesBill::Member m = SalesBill::lookupMember(dm, shop.cards.value(int(rng.bounded(quint32(shop.cards.size())))));
+    const Lookup::Member m = Lookup::member(dm.connection, shop.cards.value(int(rng.bounded(quint32(shop.cards.size()))))).value_or(Lookup::Member{});
     OfflineBill b;
     b.kdrq = b.rq = today;
     b.zhidan = u"系统管理员"_s;
     b.jsr = u"王五"_s;
-    b.hybm = m.bm;
-    b.hymc = m.mc;
+    b.hybm = m.card;
+    b.hymc = m.name;
     for (int l = 0; l < 3; ++l) {
         const SalesBill::Goods g = SalesBill::lookupGoods(dm, shop.codes.value(int(rng.bounded(quint32(shop.codes.size())))));
         OfflineLine line{g.txm, g.ppgg, g.dw, g.zkbj};
         line.sl = Decimal(1);
         line.yjg = g.yjg;
-        line.zk = m.zk;
-        line.jg = SalesBill::unitPrice(g.yjg, m.zk, g.zkbj);
+        line.zk = m.discount;
+        line.jg = SalesBill::unitPrice(g.yjg, m.discount, g.zkbj);
         line.je = SalesBill::lineAmount(line.sl, line.jg);
         line.jfjs = g.jfjs;
-        line.bcjf = SalesBill::linePoints(line.je, g.jfjs, m.dj);
+        line.bcjf = SalesBill::linePoints(line.je, g.jfjs, m.level);
         line.cbjg = g.cbjg;
         line.cbje = (g.cbjg * line.sl).round2();
         line.maoli = line.je - line.cbje;

@@ -20,6 +20,6 @@ PurchaseDialog::PurchaseDialog(PurchaseListWindow *list)
 void PurchaseDialog::pickParty()
 {
     SupplierPicker picker(this);
-    connect(&picker, &SupplierPicker::picked, Edit1, &QLineEdit::setText);
+    connect(&picker, &SupplierPicker::picked, partyEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }

@@ -18,6 +18,6 @@ StockInDialog::StockInDialog(DocumentList *list)
 void StockInDialog::pickParty()
 {
     StockInKindList types(this);
-    connect(&types, &LookupList::picked, Edit1, &QLineEdit::setText);
+    connect(&types, &LookupList::picked, partyEdit, &QLineEdit::setText);
     Modal::run(&types);
 }

@@ -18,6 +18,6 @@ StockOutDialog::StockOutDialog(DocumentList *list)
 void StockOutDialog::pickParty()
 {
     StockOutKindList types(this);
-    connect(&types, &LookupList::picked, Edit1, &QLineEdit::setText);
+    connect(&types, &LookupList::picked, partyEdit, &QLineEdit::setText);
     Modal::run(&types);
 }
