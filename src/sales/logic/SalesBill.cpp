@@ -74,16 +74,14 @@ void commitMarks(Connection &c, Mode mode)
         c.exec(u"DELETE FROM xsglc WHERE bj='ds'"_s + Posting::ownLines(c));
 }
 
-// The bill's number, free when the posting writes its header. The posting's first attempt
-// takes the number shown (the counter asks again whenever another saves or claims
-// numbers), without a round trip of its own: the unique index on the numbers and the
-// server's guard of the blocks (at the commit) turn a number taken meanwhile into a
-// duplicate, and the posting runs again. From then on the number shown is claimed first;
-// when another counter has taken it, or holds it for selling offline, the next free one of
-// the day is taken instead and this counter's pending lines follow it.
-QString takeNumber(Connection &c, Mode mode, const QString &dh, const QDate &today, int attempt)
+// The bill's number, free when the posting writes its header. On a server another counter
+// may have taken the number shown meanwhile, or claimed it for selling offline: the next
+// free one of the day is taken instead and this counter's pending lines follow it. The
+// unique index on the numbers (and the server's guard of the blocks, at the commit) turns
+// a race for the same one into a duplicate, and the posting runs again.
+QString takeNumber(Connection &c, Mode mode, const QString &dh, const QDate &today)
 {
-    if (mode != Mode::New || attempt == 1 || OfflineServer::claimNumber(c, dh, true))
+    if (mode != Mode::New || OfflineServer::claimNumber(c, dh, true))
         return dh;
     const OfflineServer::DayNumbers day = OfflineServer::dayNumbers(c, today);
     int n = day.free(std::max(day.highest, sequenceOf(dh)) + 1);
@@ -427,8 +425,8 @@ QString hold(DataModule &dm, Mode mode, const Header &h, const QDate &today)
     Header bill = h;
     Posting::run(
         c,
-        [&](int attempt) {
-            bill.dh = takeNumber(c, mode, h.dh, today, attempt);
+        [&](int) {
+            bill.dh = takeNumber(c, mode, h.dh, today);
             writeHeader(c, mode, bill, today, NotAudited);
             commitMarks(c, mode);
         },
@@ -453,12 +451,10 @@ QString checkout(DataModule &dm, Mode mode, const Header &given, const Decimal &
     Header h = given;
     // The whole posting runs again when the server reports a conflict with another
     // counter's (see Posting::run).
-    Posting::run(c, [&](int attempt) {
-        h.dh = takeNumber(c, mode, given.dh, today, attempt);
+    Posting::run(c, [&](int) {
+        h.dh = takeNumber(c, mode, given.dh, today);
         // The lines posted are the bill's own as stored.
         const QList<Line> lines = readLines(dm, mode, h.dh);
-        // The header before the goods are locked: a number another counter is saving
-        // right now is waited for holding nothing that counter may need.
         writeHeader(c, mode, h, today, Audited);
         // Each table a statement (or a few for a long bill): on a server every statement
         // is a round trip.
