@@ -279,7 +279,7 @@ void createFile(const QString &path, const Sizes &sizes, quint32 seed)
     if (peak.open(QIODevice::WriteOnly))
         peak.write("5");
 }
-SalesBill::Header saleHeader(const QString &dh, const QDate &day, const SalesBill::Member &m,
+SalesBill::Header saleHeader(const QString &dh, const QDate &day, const Lookup::Member &m,
                              const SalesBill::Totals &t)
 {
     SalesBill::Header h;
@@ -287,8 +287,8 @@ SalesBill::Header saleHeader(const QString &dh, const QDate &day, const SalesBil
     h.rq = day;
     h.zhidan = u"系统管理员"_s;
     h.jsr = u"王五"_s;
-    h.hybm = m.bm;
-    h.hymc = m.mc;
+    h.hybm = m.card;
+    h.hymc = m.name;
     h.bcjf = t.points;
     h.hjsl = t.quantity;
     h.hjje = t.amount;

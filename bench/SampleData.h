@@ -1,4 +1,5 @@
 #pragma once
+#include "masterdata/logic/Lookup.h"
 #include "sales/logic/SalesBill.h"
 #include <QString>
 
@@ -30,6 +31,6 @@ void fillStockDocuments(Connection &c, int purchaseRows, int movementRows, quint
 void createFile(const QString &path, const Sizes &sizes, quint32 seed = 20261212);
 // A sales bill's header as the counter fills it for the member and the bill's lines: the
 // samples' operator and salesperson, the day, the lines' totals.
-SalesBill::Header saleHeader(const QString &dh, const QDate &day, const SalesBill::Member &m,
+SalesBill::Header saleHeader(const QString &dh, const QDate &day, const Lookup::Member &m,
                              const SalesBill::Totals &t);
 } // namespace SampleData

@@ -132,18 +132,18 @@ int main(int argc, char **argv)
         h.rq = today;
         h.zhidan = u"系统管理员"_s;
         h.jsr = u"王五"_s;
-        SalesBill::Member m = SalesBill::lookupMember(dm, card);
-        h.hybm = m.bm;
-        h.hymc = m.mc;
+        Lookup::Member m = Lookup::member(dm.connection, card).value_or(Lookup::Member{});
+        h.hybm = m.card;
+        h.hymc = m.name;
         return h;
     };
     // A bill of 50 unsaved lines, as the entry window leaves it (not timed).
     auto prepareBill = [&](const QString &dh) {
-        SalesBill::Member m = SalesBill::lookupMember(dm, card);
+        Lookup::Member m = Lookup::member(dm.connection, card).value_or(Lookup::Member{});
         Transaction tx(dm.connection);
         for (int i = 0; i < lines; ++i)
-            SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, codes[(billNo * 13 + i) % codes.size()]), m.zk,
-                                  m.dj);
+            SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, codes[(billNo * 13 + i) % codes.size()]), m.discount,
+                                  m.level);
         tx.commit();
         return SalesBill::readLines(dm, SalesBill::Mode::New, dh);
     };

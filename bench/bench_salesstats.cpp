@@ -225,9 +225,9 @@ int main(int argc, char **argv)
     while (c.exists(u"SELECT 1 FROM xsglz WHERE dh=?"_s, {SalesBill::numberFor(today, seq)}))
         --seq;
     const QString dh = SalesBill::numberFor(today, seq);
-    const SalesBill::Member m = SalesBill::lookupMember(dm, card);
+    const Lookup::Member m = Lookup::member(dm.connection, card).value_or(Lookup::Member{});
     for (const QString &code : codes)
-        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, code), m.zk, m.dj);
+        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, code), m.discount, m.level);
     const SalesBill::Totals t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, dh));
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, t);
     SalesBill::checkout(dm, SalesBill::Mode::New, h, t.amount.round1(), t.amount.round1() - Decimal(10), today);

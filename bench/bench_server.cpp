@@ -70,14 +70,14 @@ void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vecto
     Dataset lines(&dm.connection, u"counterLines"_s);
     lines.reopen(SalesBill::linesQuery(dm, SalesBill::Mode::New, dh));
     const QString card = shop.cards.value(int(rng.bounded(quint32(shop.cards.size()))));
-    const SalesBill::Member m = SalesBill::lookupMember(dm, card);
+    const Lookup::Member m = Lookup::member(dm.connection, card).value_or(Lookup::Member{});
     SalesBill::Totals tt;
     for (int l = 0; l < 3; ++l) {
         QElapsedTimer t;
         t.start();
         const SalesBill::Goods g = SalesBill::lookupGoods(dm, shop.codes.value(int(rng.bounded(quint32(shop.codes.size())))));
         if (g.found) {
-            SalesBill::appendLine(dm, dh, g, m.zk, m.dj, tt);
+            SalesBill::appendLine(dm, dh, g, m.discount, m.level, tt);
             lines.refreshIfOutdated();
             tt = SalesBill::totals(lines);
         }

@@ -9,7 +9,7 @@
 #include "masterdata/SupplierPicker.h"
 #include "masterdata/MemberPicker.h"
 #include "masterdata/EmployeePicker.h"
-#include "sales/logic/SalesBill.h"
+#include "masterdata/logic/Lookup.h"
 #include "ui/DatePair.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"
@@ -95,8 +95,8 @@ DebtEntry::DebtEntry(const DebtView &view, QWidget *parent) : EntryDialog(parent
 
 void DebtEntry::cardChanged()
 {
-    const SalesBill::Member m = SalesBill::lookupMember(*DM1, Edit1->text());
-    Edit4->setText(m.found ? m.mc : QString());
+    const auto m = Lookup::member(DM1->connection, Edit1->text());
+    Edit4->setText(m ? m->name : QString());
 }
 
 void DebtEntry::pickParty()

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/SalesPrintouts.h"
+#include "masterdata/logic/Lookup.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"
@@ -156,12 +157,12 @@ void SalesBillViewer::FormClose() { DM1->billLines->close(); }
 // The member as the counter looks it up, without the points and without repricing.
 void SalesBillViewer::hybmChange()
 {
-    const SalesBill::Member m = SalesBill::lookupMember(*DM1, hybm->text());
-    hymc->setText(m.found ? m.mc : QString());
-    ztbj->setText(m.found ? m.ztbj : QString());
-    dj->setText(m.found ? m.dj : QString());
-    zk->setText(m.found ? m.zk.toString() : u"1"_s);
-    dhdz->setText(m.found ? m.dhdz : QString());
+    const Lookup::Member m = Lookup::member(DM1->connection, hybm->text()).value_or(Lookup::Member{});
+    hymc->setText(m.name);
+    ztbj->setText(m.status);
+    dj->setText(m.level);
+    zk->setText(m.discount.toString());
+    dhdz->setText(m.contact);
 }
 
 void SalesBillViewer::showCurrentBill()

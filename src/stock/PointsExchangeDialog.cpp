@@ -192,8 +192,8 @@ void PointsExchangeDialog::showEvent(QShowEvent *e)
 void PointsExchangeDialog::Edit1Change()
 {
     if (const auto kh = Lookup::member(DM1->connection, Edit1->text())) {
-        Edit2->setText(kh->mc);
-        Edit11->setText(kh->zjf.toString());
+        Edit2->setText(kh->name);
+        Edit11->setText(kh->points.toString());
     } else {
         Edit2->clear();
         Edit11->setText(u"0"_s);

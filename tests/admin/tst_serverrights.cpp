@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "admin/logic/MoveToServer.h"
 #include "app/LoginWindow.h"
+#include "masterdata/logic/Lookup.h"
 #include "admin/logic/Operators.h"
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
@@ -325,15 +326,15 @@ private slots:
         Session::current().set(u"收银员甲"_s, {Session::Right::Sales});
         const QDate today = QDate::currentDate();
         const QString dh = SalesBill::numberFor(today, 7);
-        const SalesBill::Member m = SalesBill::lookupMember(dm, u"0"_s);
-        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, u"6901"_s), m.zk, m.dj);
-        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, u"6901"_s), m.zk, m.dj);
+        const Lookup::Member m = Lookup::member(dm.connection, u"0"_s).value_or(Lookup::Member{});
+        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, u"6901"_s), m.discount, m.level);
+        SalesBill::appendLine(dm, dh, SalesBill::lookupGoods(dm, u"6901"_s), m.discount, m.level);
         SalesBill::Header h;
         h.dh = dh;
         h.rq = today;
         h.zhidan = u"收银员甲"_s;
-        h.hybm = m.bm;
-        h.hymc = m.mc;
+        h.hybm = m.card;
+        h.hymc = m.name;
         const SalesBill::Totals t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, dh));
         h.hjsl = t.quantity;
         h.hjje = t.amount;

@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
+#include "masterdata/logic/Lookup.h"
 #include "sales/logic/SalesBill.h"
 #include "util/Decimal.h"
 #include <QProcess>
@@ -57,13 +58,13 @@ int counter(const QStringList &args)
             if (!number)
                 return 3;
             const QString card = QString::fromLatin1(Cards[rng.bounded(4)]);
-            const SalesBill::Member m = SalesBill::lookupMember(dm, card);
-            const QString level = card == u"0"_s ? SalesBill::WalkInLevel : m.dj;
+            const Lookup::Member m = Lookup::member(dm.connection, card).value_or(Lookup::Member{});
+            const QString level = card == u"0"_s ? SalesBill::WalkInLevel : m.level;
             const int lines = 1 + rng.bounded(4);
             SalesBill::Totals t;
             for (int l = 0; l < lines; ++l) {
                 const SalesBill::Goods g = SalesBill::lookupGoods(dm, QString::fromLatin1(Codes[rng.bounded(5)]));
-                SalesBill::appendLine(dm, *number, g, card == u"0"_s ? Decimal(1) : m.zk, level, t);
+                SalesBill::appendLine(dm, *number, g, card == u"0"_s ? Decimal(1) : m.discount, level, t);
                 t = SalesBill::totals(SalesBill::readLines(dm, SalesBill::Mode::New, *number));
             }
             SalesBill::Header h;
@@ -72,7 +73,7 @@ int counter(const QStringList &args)
             h.zhidan = u"系统管理员"_s;
             h.jsr = u"王五"_s;
             h.hybm = card;
-            h.hymc = card == u"0"_s ? SalesBill::WalkInLevel : m.mc;
+            h.hymc = card == u"0"_s ? SalesBill::WalkInLevel : m.name;
             h.bcjf = t.points;
             h.hjsl = t.quantity;
             h.hjje = t.amount;

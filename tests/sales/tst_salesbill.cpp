@@ -3,6 +3,7 @@
 #include "SalesFixture.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
+#include "masterdata/logic/Lookup.h"
 #include "sales/logic/SalesBill.h"
 
 using namespace Qt::StringLiterals;
@@ -113,13 +114,13 @@ private slots:
         TestDb db;
         SalesFx::seed(db);
         db.exec(u"INSERT INTO sp (txm, ppgg, dw, xj) VALUES ('dup','甲','件',1), ('dup','乙','件',2)"_s);
-        Member m = lookupMember(*db.dm(), u"8001"_s);
-        QVERIFY(m.found);
-        QCOMPARE(m.mc, u"张三"_s);
-        QCOMPARE(m.zk, D("0.9"));
-        QCOMPARE(m.dhdz, u"北区1号13900000000"_s);
-        QVERIFY(!lookupMember(*db.dm(), u"800"_s).found);
-        QVERIFY(!lookupMember(*db.dm(), u"x' or '1'='1"_s).found);
+        const auto m = Lookup::member(db.dm()->connection, u"8001"_s);
+        QVERIFY(m);
+        QCOMPARE(m->name, u"张三"_s);
+        QCOMPARE(m->discount, D("0.9"));
+        QCOMPARE(m->contact, u"北区1号13900000000"_s);
+        QVERIFY(!Lookup::member(db.dm()->connection, u"800"_s));
+        QVERIFY(!Lookup::member(db.dm()->connection, u"x' or '1'='1"_s));
         Goods g = lookupGoods(*db.dm(), u"6901"_s);
         QVERIFY(g.found);
         QCOMPARE(g.yjg, D("12.3"));

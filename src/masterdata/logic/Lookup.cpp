@@ -11,7 +11,7 @@ std::optional<Member> member(Connection &c, const QString &card)
     s.bind(1, card);
     if (!s.next())
         return std::nullopt;
-    Member m{s.text(0), s.text(1), s.text(2), s.text(3), s.text(6), s.text(7), s.dec(4), s.dec(5)};
+    Member m{s.text(0), s.text(1), s.text(2), s.text(3), s.text(6) + s.text(7), s.dec(4), s.dec(5)};
     if (s.next()) {
         s.reset();
         return std::nullopt;

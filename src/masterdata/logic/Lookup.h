@@ -10,13 +10,18 @@ class Connection;
 // when exactly one row has the code; none, or two sharing it, is no value.
 //
 //     if (auto m = Lookup::member(dm.connection, card))
-//         name->setText(m->mc);
+//         name->setText(m->name);
 namespace Lookup {
 
-// A member by card number (kh.bm).
+// A member by card number (kh.bm), as the counter, the exchange and the debts use it. A
+// default Member is the walk-in customer's terms: no name, discount 1.
 struct Member {
-    QString bm, mc, ztbj, dj, lxdz, lxdh;
-    Decimal zk, zjf;
+    QString card, name;
+    QString status;    // ztbj: "可用" or "不可用"
+    QString level;     // dj
+    QString contact;   // the address and the phone run together (lxdz, lxdh)
+    Decimal discount = Decimal(1);
+    Decimal points;    // zjf
 };
 std::optional<Member> member(Connection &c, const QString &card);
 

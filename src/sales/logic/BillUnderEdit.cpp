@@ -60,17 +60,8 @@ void BillUnderEdit::setCode(const QString &code)
 
 void BillUnderEdit::lookUpMember(const QString &card)
 {
-    const SalesBill::Member m = SalesBill::lookupMember(m_dm, card);
-    m_member = Member{};
+    m_member = Lookup::member(m_dm.connection, card).value_or(Member{});
     m_member.card = card;
-    if (m.found) {
-        m_member.name = m.mc;
-        m_member.status = m.ztbj;
-        m_member.level = m.dj;
-        m_member.contact = m.dhdz;
-        m_member.discount = m.zk;
-        m_member.points = m.zjf;
-    }
 }
 
 void BillUnderEdit::lookUpGoods(const QString &code)

@@ -1,5 +1,6 @@
 #pragma once
 #include "SalesBill.h"
+#include "masterdata/logic/Lookup.h"
 #include <QObject>
 
 class Dataset;
@@ -27,11 +28,7 @@ public:
     ~BillUnderEdit() override;
 
     // The member as the card finds it; without a member the walk-in defaults (discount 1).
-    struct Member {
-        QString card, name, status, level, contact;
-        Decimal discount = Decimal(1);
-        Decimal points;
-    };
+    using Member = Lookup::Member;
 
     SalesBill::Mode mode() const { return m_mode; }
     QString number() const { return m_number; }

@@ -187,23 +187,6 @@ Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QStri
 
 // ---------------------------------------------------------------- lookups
 
-Member lookupMember(DataModule &dm, const QString &card)
-{
-    Member m;
-    const auto k = Lookup::member(dm.connection, card);
-    if (!k)
-        return m;
-    m.found = true;
-    m.bm = k->bm;
-    m.mc = k->mc;
-    m.ztbj = k->ztbj;
-    m.dj = k->dj;
-    m.zk = k->zk;
-    m.zjf = k->zjf;
-    m.dhdz = k->lxdz + k->lxdh;
-    return m;
-}
-
 Goods goodsOf(const Dataset &sp)
 {
     Goods g;

@@ -43,16 +43,7 @@ Decimal lineAmount(const Decimal &quantity, const Decimal &price);
 // Lines of the walk-in customer (level "无卡顾客") earn nothing.
 Decimal linePoints(const Decimal &amount, const Decimal &pointsBase, const QString &memberLevel);
 
-// ---- lookups behind the entry window's edits ----
-struct Member {
-    bool found = false;
-    QString bm, mc, ztbj, dj, dhdz;
-    Decimal zk = Decimal(1);
-    Decimal zjf;
-};
-// The member of the card, found only when exactly one member has it (no dataset moves).
-Member lookupMember(DataModule &dm, const QString &card);
-
+// ---- lookups behind the entry window's edits (the member: Lookup::member) ----
 struct Goods {
     bool found = false;
     QString txm, ppgg, dw, zkbj;
