@@ -122,8 +122,7 @@ void GoodsListWindow::SBpicClick()
 {
     if (!guardData(u"没有数据可看图，请先查询！"_s))
         return;
-    GoodsPictureViewer viewer(this);
-    viewer.showRowOf(u"sp"_s);
+    GoodsPictureViewer viewer(GoodsRows::Goods, this);
     Modal::run(&viewer);
 }
 
@@ -156,8 +155,7 @@ void GoodsListWindow::SB66Click()
 
 void GoodsListWindow::SB77Click()
 {
-    GoodsQueryDialog dlg(this);
-    dlg.ST1->setText(u"sp"_s);
+    GoodsQueryDialog dlg(GoodsRows::Goods, this);
     dlg.setList(this);
     Modal::run(&dlg);
 }

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-GoodsPictureViewer::GoodsPictureViewer(QWidget *parent) : Form(parent, u"TFtjsp2"_s)
+GoodsPictureViewer::GoodsPictureViewer(GoodsRows rows, QWidget *parent) : Form(parent, u"TFtjsp2"_s), m_rows(rows)
 {
     setWindowTitle(u"查看商品图片"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -41,10 +41,6 @@ GoodsPictureViewer::GoodsPictureViewer(QWidget *parent) : Form(parent, u"TFtjsp2
 
     Image1 = new GoodsPicture(this, QSize(480, 360));
     v->addWidget(Image1, 1);
-
-    ST1 = new QLabel(this);
-    ST1->setObjectName(u"ST1"_s);
-    ST1->hide();
 
     auto *b = new QHBoxLayout;
     auto button = [this, b](const QString &name, const QString &caption) {
@@ -77,18 +73,13 @@ GoodsPictureViewer::GoodsPictureViewer(QWidget *parent) : Form(parent, u"TFtjsp2
     connect(BB3, &QPushButton::clicked, this, [this] { guarded([this] { BB3Click(); }); });
     connect(BB4, &QPushButton::clicked, this, [this] { guarded([this] { BB4Click(); }); });
     connect(BB5, &QPushButton::clicked, this, &QDialog::reject);
+    showRow();
 }
 
 // The viewer has no keys of its own.
 void GoodsPictureViewer::keyPressEvent(QKeyEvent *e) { QDialog::keyPressEvent(e); }
 
-Dataset *GoodsPictureViewer::dataset() const { return ST1->text() == u"kc"_s ? DM1->stockView : DM1->goods; }
-
-void GoodsPictureViewer::showRowOf(const QString &mode)
-{
-    ST1->setText(mode);
-    showRow();
-}
+Dataset *GoodsPictureViewer::dataset() const { return m_rows == GoodsRows::Stock ? DM1->stockView : DM1->goods; }
 
 void GoodsPictureViewer::showRow()
 {

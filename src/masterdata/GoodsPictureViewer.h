@@ -1,4 +1,5 @@
 #pragma once
+#include "GoodsRows.h"
 #include "ui/FieldMap.h"
 #include "ui/Form.h"
 
@@ -9,14 +10,14 @@ class QLineEdit;
 class QPushButton;
 
 // "查看商品图片": the current goods row with its picture, stepping through the rows of the
-// goods list (mode "sp", goods) or of the stock view (mode "kc", stockView). Stepping moves
+// goods list (goods) or of the stock view (stockView), as the opener says. Stepping moves
 // the shared dataset, so the opener's grid follows.
 class GoodsPictureViewer : public Form {
     Q_OBJECT
 public:
-    explicit GoodsPictureViewer(QWidget *parent = nullptr);
+    // Shows the current row at once.
+    explicit GoodsPictureViewer(GoodsRows rows, QWidget *parent = nullptr);
 
-    QLabel *ST1 = nullptr;   // "sp" or "kc"
     QLineEdit *lb = nullptr;
     QLineEdit *txm = nullptr;
     QLineEdit *ppgg = nullptr;
@@ -31,9 +32,6 @@ public:
     QPushButton *BB4 = nullptr;   // 尾一张
     QPushButton *BB5 = nullptr;   // 关闭
 
-    // What the openers do before showing: the mode and the edits from the current row.
-    void showRowOf(const QString &mode);
-
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 
@@ -44,5 +42,6 @@ private:
     void BB2Click();
     void BB3Click();
     void BB4Click();
+    GoodsRows m_rows;
     FieldMap m_map;   // read-only: filled from the row, never written
 };

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-GoodsQueryDialog::GoodsQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s)
+GoodsQueryDialog::GoodsQueryDialog(GoodsRows rows, QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s), m_rows(rows)
 {
     Edit1 = addEdit(u"商品编码"_s, u"Edit1"_s);
     Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
@@ -44,7 +44,7 @@ Query GoodsQueryDialog::conditions() const
 void GoodsQueryDialog::query()
 {
     const Query where = conditions();
-    if (ST1->text() == u"kc"_s) {
+    if (m_rows == GoodsRows::Stock) {
         Dataset *kc = DM1->stockView;
         ControlsOff off(kc);
         kc->reopen(Query(u"SELECT sum(kcsl),sum(kcje) FROM sp"_s) << where);

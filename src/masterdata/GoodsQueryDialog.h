@@ -1,4 +1,5 @@
 #pragma once
+#include "GoodsRows.h"
 #include "data/Query.h"
 #include "ui/QueryDialog.h"
 #include <QPointer>
@@ -6,20 +7,20 @@
 class ListWindow;
 class QComboBox;
 
-// "按条件查询" over the goods: mode "sp" filters the goods list (goods), mode "kc" the
-// stock view (stockView, with the totals of stock quantity and value on its status bar).
-// The opener sets ST1 and names the list window whose status bar gets the figures.
+// "按条件查询" over the goods: filters the goods list (goods) or the stock view (stockView,
+// with the totals of stock quantity and value on its status bar). The opener says which,
+// and names the list window whose status bar gets the figures.
 class GoodsQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
-    explicit GoodsQueryDialog(QWidget *parent = nullptr);
+    explicit GoodsQueryDialog(GoodsRows rows, QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr;     // txm
     QLineEdit *Edit2 = nullptr;     // ppgg
     QLineEdit *Edit3 = nullptr;     // lb
     QComboBox *ComboBox1 = nullptr;
 
-    // The window whose status bar shows the count (mode "sp") or the totals (mode "kc").
+    // The window whose status bar shows the count (goods) or the totals (stock).
     void setList(ListWindow *list) { m_list = list; }
     // The conditions of the fields as they stand.
     Query conditions() const;
@@ -29,5 +30,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    GoodsRows m_rows;
     QPointer<ListWindow> m_list;
 };

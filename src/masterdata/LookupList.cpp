@@ -137,7 +137,6 @@ LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(
     Label1 = labelOf(Edit1);
     Label1->setObjectName(u"Label1"_s);
     onEnter(Edit1, [this] { BitBtn1->click(); });
-    // The kinds one dialog saves (target()) share this column.
     fieldMap().text(kind.column, Edit1);
 }
 
@@ -149,7 +148,7 @@ void LookupEntry::showEvent(QShowEvent *e)
 
 void LookupEntry::save()
 {
-    const LookupKind &k = target();
+    const LookupKind &k = m_kind;
     const QString text = Edit1->text().trimmed();
     if (text.isEmpty()) {
         Msg::info(k.emptyText);

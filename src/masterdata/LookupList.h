@@ -96,8 +96,6 @@ public:
 protected:
     void save() override;
     void showEvent(QShowEvent *e) override;
-    // The kind that saves (the stock-kind dialog picks it by its mode label).
-    virtual const LookupKind &target() const { return m_kind; }
     virtual bool adding() const { return isAdd(); }
 
 private:

@@ -1,17 +1,15 @@
 #pragma once
 #include "LookupList.h"
 
-// Adds a kind of other stock-in or stock-out. Its visible label ST1 reads "入库类型" or
-// "出库类型" (set by the opener): it is both the edit's label and the flag that picks the
-// table.
+// Adds a kind of other stock-in or stock-out to the table of the kind it is opened for;
+// its label ST1 shows that kind's title ("入库类型" or "出库类型").
 class StockKindDialog : public LookupEntry {
     Q_OBJECT
 public:
-    explicit StockKindDialog(QWidget *parent = nullptr);
+    StockKindDialog(const LookupKind &kind, QWidget *parent = nullptr);
 
     QLabel *ST1 = nullptr;   // "入库类型" or "出库类型"
 
 protected:
-    const LookupKind &target() const override;
     bool adding() const override { return true; }
 };

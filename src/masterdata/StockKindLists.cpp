@@ -45,30 +45,15 @@ const LookupKind &StockOutKindList::kind()
     return k;
 }
 
-LookupEntry *StockInKindList::makeDialog()
-{
-    auto *d = new StockKindDialog(this);
-    d->ST1->setText(u"入库类型"_s);
-    return d;
-}
+LookupEntry *StockInKindList::makeDialog() { return new StockKindDialog(kind(), this); }
 
-LookupEntry *StockOutKindList::makeDialog()
-{
-    auto *d = new StockKindDialog(this);
-    d->ST1->setText(u"出库类型"_s);
-    return d;
-}
+LookupEntry *StockOutKindList::makeDialog() { return new StockKindDialog(kind(), this); }
 
-StockKindDialog::StockKindDialog(QWidget *parent) : LookupEntry(parent, StockOutKindList::kind())
+StockKindDialog::StockKindDialog(const LookupKind &kind, QWidget *parent) : LookupEntry(parent, kind)
 {
     // The kind label stands where the edit's caption would.
     Label1->hide();
-    ST1 = new QLabel(this);
+    ST1 = new QLabel(kind.title, this);
     ST1->setObjectName(u"ST1"_s);
     fields()->addWidget(ST1, 0, 0, Qt::AlignRight);
-}
-
-const LookupKind &StockKindDialog::target() const
-{
-    return ST1->text() == u"入库类型"_s ? StockInKindList::kind() : StockOutKindList::kind();
 }

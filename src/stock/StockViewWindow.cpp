@@ -138,8 +138,7 @@ void StockViewWindow::SBpicClick()
 {
     if (!guardData(u"没有数据可看图，请先查询！"_s))
         return;
-    GoodsPictureViewer viewer(this);
-    viewer.showRowOf(u"kc"_s);
+    GoodsPictureViewer viewer(GoodsRows::Stock, this);
     Modal::run(&viewer);
 }
 
@@ -198,8 +197,7 @@ void StockViewWindow::SB66Click()
 
 void StockViewWindow::SB77Click()
 {
-    GoodsQueryDialog dlg(this);
-    dlg.ST1->setText(u"kc"_s);
+    GoodsQueryDialog dlg(GoodsRows::Stock, this);
     dlg.setList(this);
     Modal::run(&dlg);
 }

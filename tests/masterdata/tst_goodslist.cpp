@@ -313,7 +313,6 @@ private slots:
         Shown<GoodsListWindow> w(new GoodsListWindow);
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *q = qobject_cast<GoodsQueryDialog *>(d);
-            QCOMPARE(q->ST1->text(), u"sp"_s);
             QCOMPARE(d->windowTitle(), u"按条件查询"_s);
             q->Edit1->setText(fields[0]);
             q->Edit2->setText(fields[1]);
@@ -343,8 +342,7 @@ private slots:
         Session::current().set(u"店员"_s, right == u"显示价格"_s ? QList{Session::Right::StockPrices}
                                                                : QList<Session::Right>{});
         StockView view;
-        GoodsQueryDialog q;
-        q.ST1->setText(u"kc"_s);
+        GoodsQueryDialog q(GoodsRows::Stock);
         q.setList(&view);
         q.show();
         q.Edit3->setText(u"床"_s);
@@ -399,7 +397,6 @@ private slots:
         fx.dm()->goods->setCurrentIndex(2);
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *v = qobject_cast<GoodsPictureViewer *>(d);
-            QCOMPARE(v->ST1->text(), u"sp"_s);
             QCOMPARE(v->txm->text(), u"3"_s);
             QCOMPARE(v->ppgg->text(), u"蚕丝被"_s);
             QCOMPARE(v->lb->text(), u"被套"_s);

@@ -91,7 +91,7 @@ private slots:
         for (const QString &text : Hostile) {
             const QStringList want = containing(text, ids);
 
-            GoodsQueryDialog query;
+            GoodsQueryDialog query(GoodsRows::Goods);
             query.show();
             query.Edit2->setText(text);
             query.BitBtn1->click();

@@ -147,19 +147,23 @@ private slots:
         QCOMPARE(fx.msgs.last(), u"没有类别可修改！"_s);
     }
 
-    void stockKindDialogPicksItsTableByItsLabel()
+    // One dialog class adds to the table of the kind it was opened for, under that kind's
+    // title.
+    void stockKindDialogAddsToItsKind()
     {
         GoodsFx fx;
         fx.dm()->stockInKinds->reopen(u"SELECT * FROM rklx order by id"_s);
         fx.dm()->stockOutKinds->reopen(u"SELECT * FROM cklx order by id"_s);
-        StockKindDialog d;
-        d.ST1->setText(u"出库类型"_s);
-        d.show();
-        QVERIFY(d.ST1->isVisible());
-        enter(&d, u"报损"_s);
-        d.ST1->setText(u"入库类型"_s);
-        enter(&d, u"报损"_s);
-        enter(&d, u"报损"_s);
+        StockKindDialog out(StockOutKindList::kind());
+        out.show();
+        QVERIFY(out.ST1->isVisible());
+        QCOMPARE(out.ST1->text(), u"出库类型"_s);
+        enter(&out, u"报损"_s);
+        StockKindDialog in(StockInKindList::kind());
+        in.show();
+        QCOMPARE(in.ST1->text(), u"入库类型"_s);
+        enter(&in, u"报损"_s);
+        enter(&in, u"报损"_s);
         QCOMPARE(fx.column(u"cklx"_s, u"lx"_s), QStringList{u"报损"_s});
         QCOMPARE(fx.column(u"rklx"_s, u"lx"_s), QStringList{u"报损"_s});
         QCOMPARE(fx.msgs.texts(), QStringList{u"类型不可重复！"_s});
