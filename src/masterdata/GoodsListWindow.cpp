@@ -83,20 +83,9 @@ GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商
     // Labels print for the rows selected (Ctrl, Shift) as well as for every row shown.
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    N2 = PopupMenu1->addAction(u"删除"_s);
-    N2->setObjectName(u"N2"_s);
-    N3 = PopupMenu1->addAction(u"改标记：不打折"_s);
-    N3->setObjectName(u"N3"_s);
-    N4 = PopupMenu1->addAction(u"改标记：打折"_s);
-    N4->setObjectName(u"N4"_s);
-    connect(N2, &QAction::triggered, SB66, &QToolButton::click);
-    connect(N3, &QAction::triggered, this, [this] { Form::guarded([this] { N3Click(); }); });
-    connect(N4, &QAction::triggered, this, [this] { Form::guarded([this] { N4Click(); }); });
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    N3 = addPopupItem(u"N3"_s, u"改标记：不打折"_s, [this] { N3Click(); });
+    N4 = addPopupItem(u"N4"_s, u"改标记：打折"_s, [this] { N4Click(); });
 
     setStatusPanels({u"记录数："_s, u"0"_s, QString()}, {80, 80, 0});
     setCloseButton(SB100);

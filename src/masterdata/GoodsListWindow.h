@@ -27,7 +27,6 @@ public:
     QToolButton *SB88 = nullptr;
     QToolButton *SB99 = nullptr;
     QToolButton *SB100 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
     QAction *N2 = nullptr;
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
