@@ -212,10 +212,10 @@ int main(int argc, char **argv)
     CommissionWindow::openWindow();
     app.processEvents();
     for (bool dated : {true, false}) {
-        commissionWindow->CheckBox1->setChecked(dated);
-        commissionWindow->DateTimePicker1->setDate(today.addMonths(-1));
-        commissionWindow->DateTimePicker2->setDate(today);
-        commissionWindow->BB1->click();
+        commissionWindow->dateRangeCheck->setChecked(dated);
+        commissionWindow->fromDate->setDate(today.addMonths(-1));
+        commissionWindow->toDate->setDate(today);
+        commissionWindow->computeButton->click();
         app.processEvents();
         std::vector<double> runs, cpu;
         StatisticsChart *chart = timeChart(commissionWindow->BBchart, app, runs, cpu);

@@ -161,19 +161,19 @@ int session(const QString &path)
         closeNow(counterGoodsPicker);
         CounterGoodsPicker::openWindow();
         QCoreApplication::processEvents();
-        counterGoodsPicker->DBGrid1->setCurrentIndex(counterGoodsPicker->DBGrid1->model()->index(0, 0));
+        counterGoodsPicker->grid->setCurrentIndex(counterGoodsPicker->grid->model()->index(0, 0));
         before = rssMb();
         outTime("pick", phase, timed("pick", [] { counterGoodsPicker->xuan->click(); }));
         out("pickMem", phase, rssMb() - before);
 
         // A long name typed at once: few rows match, so the whole catalogue is searched.
         const QString name = phase == 0 ? u"全棉四件套 1.8米 #1999"_s : u"天丝床单 2.0米 #7"_s;
-        outTime("search", phase, timed("search", [&] { counterGoodsPicker->Edit2->setText(name); }));
+        outTime("search", phase, timed("search", [&] { counterGoodsPicker->nameSearch->setText(name); }));
         // The bare engine's side is text of its own: the benchmark's constant name as a literal.
         auto likeLiteral = [](QString v) { return u"LIKE '%"_s + v.replace(u'\'', u"''"_s) + u"%'"_s; };
         searched[phase] = u"SELECT * FROM sp WHERE id IN (SELECT id FROM sp WHERE ppgg "_s + likeLiteral(name)
                           + u" AND txm "_s + likeLiteral(QString()) + u") ORDER BY id"_s;
-        counterGoodsPicker->Edit2->clear();
+        counterGoodsPicker->nameSearch->clear();
         QCoreApplication::processEvents();   // the picker's full list paints before the next step
 
         // The counter's held-bill picker, through the counter's button as the cashier opens

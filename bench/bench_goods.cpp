@@ -98,10 +98,10 @@ int main(int argc, char **argv)
     // A category click in the list: its goods and their count.
     Time listClick;
     for (const QString &c : {u"床单"_s, u"被套"_s, u"毛巾"_s})
-        listClick = worse(listClick, timed(goodsListWindow, [&] { clickNode(goodsListWindow->TreeView1, c); }));
+        listClick = worse(listClick, timed(goodsListWindow, [&] { clickNode(goodsListWindow->categoryTree, c); }));
     report("goods list: category click with count, worst of 3", listClick);
     report("goods list: click on all categories with count",
-           timed(goodsListWindow, [&] { clickNode(goodsListWindow->TreeView1, u"全部类别"_s); }));
+           timed(goodsListWindow, [&] { clickNode(goodsListWindow->categoryTree, u"全部类别"_s); }));
     goodsListWindow->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -118,13 +118,13 @@ int main(int argc, char **argv)
     const QString name = u"棉语 全棉四件套 #1999"_s;
     const QString code = u"6910003"_s;
     for (int i = 1; i <= name.size(); ++i)
-        steps.append({picker.Edit2, name.left(i)});
+        steps.append({picker.nameSearch, name.left(i)});
     for (int i = 1; i <= code.size(); ++i)
-        steps.append({picker.Edit3, code.left(i)});
+        steps.append({picker.codeSearch, code.left(i)});
     for (int i = code.size() - 1; i >= 0; --i)
-        steps.append({picker.Edit3, code.left(i)});
+        steps.append({picker.codeSearch, code.left(i)});
     for (int i = name.size() - 1; i >= 0; --i)
-        steps.append({picker.Edit2, name.left(i)});
+        steps.append({picker.nameSearch, name.left(i)});
     // The first round is the cold one: the engine's page cache is empty at its first
     // search, as after a start.
     for (int round = 0; round < 2; ++round) {
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
             cpus.push_back(t.cpu);
             if (t.wall > 50 || t.cpu > 50)
                 std::printf("  slow keystroke: name \"%s\" code \"%s\": %.1f ms wall, %.1f ms CPU, %d rows read\n",
-                            picker.Edit2->text().toUtf8().constData(), picker.Edit3->text().toUtf8().constData(),
+                            picker.nameSearch->text().toUtf8().constData(), picker.codeSearch->text().toUtf8().constData(),
                             t.wall, t.cpu, dm.goods->fetchedCount());
         }
         std::printf("goods picker, %s round: %zu keystrokes: median %.2f ms wall / %.2f ms CPU\n",
@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     }
     Time pickClick;
     for (const QString &c : {u"床单"_s, u"被套"_s, u"全部类别"_s})
-        pickClick = worse(pickClick, timed(&picker, [&] { clickNode(picker.TreeView1, c); }));
+        pickClick = worse(pickClick, timed(&picker, [&] { clickNode(picker.categoryTree, c); }));
     report("goods picker: category click, worst of 3", pickClick);
     report("goods picker: scroll to the bottom of the rows read",
            timed(&picker, [&] { picker.grid->scrollToBottom(); }));

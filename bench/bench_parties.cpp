@@ -55,16 +55,16 @@ int main(int argc, char **argv)
             QString text;
         };
         const QList<Key> keys = {
-            {picker.Edit1, u"1"_s}, {picker.Edit1, u"15"_s}, {picker.Edit1, u"153"_s}, {picker.Edit1, u"1534"_s},
-            {picker.Edit1, u"15342"_s}, {picker.Edit1, QString()}, {picker.Edit2, u"张"_s}, {picker.Edit2, u"张伟"_s},
+            {picker.cardSearch, u"1"_s}, {picker.cardSearch, u"15"_s}, {picker.cardSearch, u"153"_s}, {picker.cardSearch, u"1534"_s},
+            {picker.cardSearch, u"15342"_s}, {picker.cardSearch, QString()}, {picker.nameSearch, u"张"_s}, {picker.nameSearch, u"张伟"_s},
         };
         std::vector<std::vector<double>> runs(size_t(keys.size()));
         std::vector<int> rows(size_t(keys.size()));
         for (int run = 0; run < 9; ++run) {
             {
-                const QSignalBlocker b1(picker.Edit1), b2(picker.Edit2);
-                picker.Edit1->clear();
-                picker.Edit2->clear();
+                const QSignalBlocker b1(picker.cardSearch), b2(picker.nameSearch);
+                picker.cardSearch->clear();
+                picker.nameSearch->clear();
             }
             for (int i = 0; i < keys.size(); ++i) {
                 QElapsedTimer t;
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
         }
         for (int i = 0; i < keys.size(); ++i) {
             const QString what = u"picker keystroke %1 \"%2\" (%3 rows)"_s
-                                     .arg(keys[i].edit == picker.Edit1 ? u"card"_s : u"name"_s, keys[i].text)
+                                     .arg(keys[i].edit == picker.cardSearch ? u"card"_s : u"name"_s, keys[i].text)
                                      .arg(rows[size_t(i)]);
             Bench::reportRuns(what.toUtf8().constData(), runs[size_t(i)], "(target < 100 ms)");
         }
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         const std::clock_t cpu = std::clock();
-        list->N1->trigger();
+        list->lunarBirthdaysItem->trigger();
         QApplication::processEvents();
         const double ms = t.nsecsElapsed() / 1e6;
         Bench::report("批量转成阴历生日 over all members", ms, "(target < 5000 ms)");
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         dm.connection.exec(u"UPDATE kh SET bz='' WHERE id%100=0"_s);
         list->dataset()->refresh();
         t.start();
-        list->N1->trigger();
+        list->lunarBirthdaysItem->trigger();
         QApplication::processEvents();
         Bench::report("批量转成阴历生日 again, 1% of the keys to write", t.nsecsElapsed() / 1e6, "(target < 5000 ms)");
         list->close();

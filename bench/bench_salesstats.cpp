@@ -199,13 +199,13 @@ int main(int argc, char **argv)
     CommissionWindow::openWindow();
     app.processEvents();
     for (bool dated : {true, false}) {
-        commissionWindow->CheckBox1->setChecked(dated);
-        commissionWindow->DateTimePicker1->setDate(today.addMonths(-1));
-        commissionWindow->DateTimePicker2->setDate(today);
+        commissionWindow->dateRangeCheck->setChecked(dated);
+        commissionWindow->fromDate->setDate(today.addMonths(-1));
+        commissionWindow->toDate->setDate(today);
         Series s;
         for (int i = 0; i < 5; ++i)
             s.ms.push_back(timed([&] {
-                commissionWindow->BB1->click();
+                commissionWindow->computeButton->click();
                 app.processEvents();
             }));
         line(dated ? "commission, one month" : "commission, whole history", s,
@@ -330,7 +330,7 @@ int main(int argc, char **argv)
         dm.salesBills->setCurrentIndex(at);
         app.processEvents();
         fromList.ms.push_back(timed([&] {
-            salesBillListWindow->SB44->click();
+            salesBillListWindow->unauditButton->click();
             app.processEvents();
         }));
         if (c.scalar(u"SELECT shbj FROM xsglz WHERE dh=?"_s, {dh}).toString() != u"未审核"_s)

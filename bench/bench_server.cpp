@@ -245,8 +245,8 @@ void measure(const char *side, DataModule &dm, const Shop &shop)
     for (const QString &text : {u"#199999"_s, u"1.8米"_s, u" #"_s, u"全棉四件套 1.8米 #1999"_s}) {
         std::vector<double> runs;
         for (int i = 0; i < 8; ++i) {
-            runs.push_back(painted([&] { counterGoodsPicker->Edit2->setText(text); }));
-            counterGoodsPicker->Edit2->clear();
+            runs.push_back(painted([&] { counterGoodsPicker->nameSearch->setText(text); }));
+            counterGoodsPicker->nameSearch->clear();
             QCoreApplication::processEvents();
         }
         Bench::reportRuns(qPrintable(u"goods search '%1' in the picker"_s.arg(text)), runs, "goal < 100 ms");

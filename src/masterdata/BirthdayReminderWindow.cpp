@@ -26,35 +26,35 @@ BirthdayReminderWindow::BirthdayReminderWindow(QWidget *parent)
 {
     TransDate1 = new TransDate(this);
     TransDate1->setObjectName(u"TransDate1"_s);
-    ST1 = new QLabel;
-    ST1->setObjectName(u"ST1"_s);
-    ST1->setMinimumWidth(130);
-    addToPanel(ST1);
-    SB33 = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); });
-    SB44 = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); });
-    SB55 = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); });
-    SB66 = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); });
-    SB77 = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(grid); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    dayLabel = new QLabel;
+    dayLabel->setObjectName(u"ST1"_s);
+    dayLabel->setMinimumWidth(130);
+    addToPanel(dayLabel);
+    fifthDayButton = addTool(u"SB33"_s, u"第五天生日"_s, [this] { showDay(4); });
+    fourthDayButton = addTool(u"SB44"_s, u"第四天生日"_s, [this] { showDay(3); });
+    dayAfterTomorrowButton = addTool(u"SB55"_s, u"后天生日"_s, [this] { showDay(2); });
+    tomorrowButton = addTool(u"SB66"_s, u"明天生日"_s, [this] { showDay(1); });
+    todayButton = addTool(u"SB77"_s, u"今天生日"_s, [this] { showDay(0); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printList(memberListLayout, {.dataset = dataset()}); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { ExportGrid(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
     PartyColumns::members(grid, PartyColumns::MemberGrid::Reminder);
     setStatusPanels({u"记录数："_s, u"0"_s, QString(), u"默认显示后天生日的会员"_s});
-    setCloseButton(SB100);
+    setCloseButton(closeButton);
 }
 
 void BirthdayReminderWindow::openWindow() { showSingle(birthdayReminderWindow); }
 
 void BirthdayReminderWindow::FormShow()
 {
-    ST1->setText(Labels[2]);
-    SB55->click();
+    dayLabel->setText(Labels[2]);
+    dayAfterTomorrowButton->click();
 }
 
 void BirthdayReminderWindow::showDay(int n)
 {
-    ST1->setText(Labels[n]);
+    dayLabel->setText(Labels[n]);
     TransDate1->setDate(today().addDays(n));
     const QString key = TransDate1->LunarDate()->key();
     // The fourth day matches the keys that end in it.

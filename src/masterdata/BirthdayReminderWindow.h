@@ -16,15 +16,15 @@ public:
     // The main window's start-up check: the open reminder brought forward, or a new one.
     static void openWindow();
 
-    QLabel *ST1 = nullptr;
-    QToolButton *SB33 = nullptr;   // 第五天生日
-    QToolButton *SB44 = nullptr;   // 第四天生日
-    QToolButton *SB55 = nullptr;   // 后天生日
-    QToolButton *SB66 = nullptr;   // 明天生日
-    QToolButton *SB77 = nullptr;   // 今天生日
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
+    QLabel *dayLabel = nullptr;
+    QToolButton *fifthDayButton = nullptr;   // 第五天生日
+    QToolButton *fourthDayButton = nullptr;   // 第四天生日
+    QToolButton *dayAfterTomorrowButton = nullptr;   // 后天生日
+    QToolButton *tomorrowButton = nullptr;   // 明天生日
+    QToolButton *todayButton = nullptr;   // 今天生日
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
     TransDate *TransDate1 = nullptr;
 
     // The day the reminders count from (today unless set).

@@ -20,11 +20,11 @@ public:
     // The sales entry's goods button: the open picker brought forward, or a new one.
     static void openWindow();
 
-    CategoryTree *TreeView1 = nullptr;
-    DbGrid *DBGrid1 = nullptr;
+    CategoryTree *categoryTree = nullptr;
+    DbGrid *grid = nullptr;
     PickerPanel *panel = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *Edit3 = nullptr;
+    QLineEdit *nameSearch = nullptr;
+    QLineEdit *codeSearch = nullptr;
     QPushButton *cha = nullptr;
     QPushButton *xuan = nullptr;
     QPushButton *xin = nullptr;
@@ -35,7 +35,7 @@ protected:
 
 private:
     void FormShow() override;
-    void TreeView1Click(QTreeWidgetItem *node);
+    void showCategory(QTreeWidgetItem *node);
     void xuanClick();
     void xinClick();
     KeyMap m_keys;

@@ -12,15 +12,15 @@ public:
     // The add dialog as the employee list's "新增" opens it (the employee picker's too).
     static void addEmployees(QWidget *parent);
 
-    QLineEdit *Edit1 = nullptr;       // 姓名 xm
-    QComboBox *ComboBox1 = nullptr;   // 性别 xb
-    QLineEdit *Edit2 = nullptr;       // 职务 zw
-    QLineEdit *Edit3 = nullptr;       // 部门 bm
-    QLineEdit *Edit4 = nullptr;       // 电话 dh
-    QLineEdit *Edit5 = nullptr;       // 住址 dz
-    QLineEdit *Edit6 = nullptr;       // 基本工资 jbgz, number edit
-    QLineEdit *Edit7 = nullptr;       // 身份证号 sfz, digits only
-    QLineEdit *Edit8 = nullptr;       // 备注说明 bz
+    QLineEdit *nameEdit = nullptr;       // 姓名 xm
+    QComboBox *sexCombo = nullptr;   // 性别 xb
+    QLineEdit *positionEdit = nullptr;       // 职务 zw
+    QLineEdit *departmentEdit = nullptr;       // 部门 bm
+    QLineEdit *phoneEdit = nullptr;       // 电话 dh
+    QLineEdit *addressEdit = nullptr;       // 住址 dz
+    QLineEdit *salaryEdit = nullptr;       // 基本工资 jbgz, number edit
+    QLineEdit *idCardEdit = nullptr;       // 身份证号 sfz, digits only
+    QLineEdit *remarkEdit = nullptr;       // 备注说明 bz
 
 protected:
     void clearForNext() override;

@@ -20,24 +20,24 @@ QPointer<EmployeeListWindow> employeeListWindow;
 
 EmployeeListWindow::EmployeeListWindow(QWidget *parent) : ListWindow(u"TFyg1"_s, u"员工资料"_s, DM1->employees, DM1->employeesModel, parent)
 {
-    SB66 = addTool(u"SB66"_s, u"新增"_s, [this] { EmployeeDialog::addEmployees(this); });
-    SB77 = addTool(u"SB77"_s, u"修改"_s, [this] { SB77Click(); });
-    SB88 = addTool(u"SB88"_s, u"删除"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    addButton = addTool(u"SB66"_s, u"新增"_s, [this] { EmployeeDialog::addEmployees(this); });
+    modifyButton = addTool(u"SB77"_s, u"修改"_s, [this] { modifySelected(); });
+    deleteButton = addTool(u"SB88"_s, u"删除"_s, [this] { deleteSelected(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
     PartyColumns::employees(grid);
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB88->click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
     setStatusPanels({u"记录数："_s, u"0"_s, QString()});
-    setCloseButton(SB100);
-    setModifyButton(SB77);
+    setCloseButton(closeButton);
+    setModifyButton(modifyButton);
 }
 
 void EmployeeListWindow::openWindow() { showSingle(employeeListWindow); }
 
 void EmployeeListWindow::FormShow() { requery({u"SELECT * FROM yg"_s, u"order by id"_s}); }
 
-void EmployeeListWindow::SB77Click()
+void EmployeeListWindow::modifySelected()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
@@ -49,7 +49,7 @@ void EmployeeListWindow::SB77Click()
     Modal::run(&dlg);
 }
 
-void EmployeeListWindow::SB88Click()
+void EmployeeListWindow::deleteSelected()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;

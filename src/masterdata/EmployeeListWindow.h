@@ -13,17 +13,17 @@ public:
     // The main menu's "员工资料": the open list brought forward, or a new one.
     static void openWindow();
 
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QAction *N2 = nullptr;
+    QToolButton *addButton = nullptr;
+    QToolButton *modifyButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QAction *deleteItem = nullptr;
 
 private:
     void FormShow() override;
-    void SB77Click();
-    void SB88Click();
+    void modifySelected();
+    void deleteSelected();
 };
 
 extern QPointer<EmployeeListWindow> employeeListWindow;

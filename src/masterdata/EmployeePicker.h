@@ -7,8 +7,8 @@ class EmployeePicker : public SearchPicker {
     Q_OBJECT
 public:
     explicit EmployeePicker(QWidget *parent = nullptr);
-    QLineEdit *Edit1 = nullptr;   // name
-    QLineEdit *Edit2 = nullptr;   // department
+    QLineEdit *nameSearch = nullptr;   // name
+    QLineEdit *departmentSearch = nullptr;   // department
 
 signals:
     void picked(const QString &name);

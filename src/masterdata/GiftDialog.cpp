@@ -19,49 +19,49 @@ using namespace Qt::StringLiterals;
 
 GiftDialog::GiftDialog(QWidget *parent) : EntryDialog(parent, u"TFtjzp1"_s)
 {
-    Edit1 = addEdit(u"赠品名称"_s, u"Edit1"_s);
-    Edit2 = addEdit(u"赠品编码"_s, u"Edit2"_s);
-    Edit3 = addEdit(u"计量单位"_s, u"Edit3"_s);
-    Edit4 = addNumber(u"库存数量"_s, u"Edit4"_s);
-    Edit5 = addNumber(u"库存单价"_s, u"Edit5"_s);
-    Edit6 = addNumber(u"所需积分"_s, u"Edit6"_s);
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+    nameEdit = addEdit(u"赠品名称"_s, u"Edit1"_s);
+    codeEdit = addEdit(u"赠品编码"_s, u"Edit2"_s);
+    unitEdit = addEdit(u"计量单位"_s, u"Edit3"_s);
+    stockEdit = addNumber(u"库存数量"_s, u"Edit4"_s);
+    unitCostEdit = addNumber(u"库存单价"_s, u"Edit5"_s);
+    pointsEdit = addNumber(u"所需积分"_s, u"Edit6"_s);
+    for (QLineEdit *e : {nameEdit, codeEdit, unitEdit, stockEdit, unitCostEdit, pointsEdit})
         e->setMinimumWidth(200);
-    makeReadOnly(Edit3);
-    SpeedButton1 = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择计量单位"_s);
-    fields()->addWidget(SpeedButton1, 2, 2);
+    makeReadOnly(unitEdit);
+    pickUnitButton = CodeField::pickButton(this, u"SpeedButton1"_s, u"选择计量单位"_s);
+    fields()->addWidget(pickUnitButton, 2, 2);
 
-    CodeField::keepNone(Edit2);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickUnit(); }); });
-    onDoubleClick(Edit3, [this] { pickUnit(); });
-    onEnter(Edit3, [this] {
-        if (Edit3->text().isEmpty())
+    CodeField::keepNone(codeEdit);
+    connect(pickUnitButton, &QToolButton::clicked, this, [this] { guarded([this] { pickUnit(); }); });
+    onDoubleClick(unitEdit, [this] { pickUnit(); });
+    onEnter(unitEdit, [this] {
+        if (unitEdit->text().isEmpty())
             pickUnit();
         else
-            Edit4->setFocus();
+            stockEdit->setFocus();
     });
-    onEnter(Edit6, [this] { saveButton->click(); });
+    onEnter(pointsEdit, [this] { saveButton->click(); });
     fieldMap()
-        .text(u"ppgg"_s, Edit1)
-        .text(u"txm"_s, Edit2)
-        .text(u"dw"_s, Edit3)
-        .number(u"sl"_s, Edit4)
-        .number(u"jg"_s, Edit5)
-        .number(u"jfjs"_s, Edit6);
+        .text(u"ppgg"_s, nameEdit)
+        .text(u"txm"_s, codeEdit)
+        .text(u"dw"_s, unitEdit)
+        .number(u"sl"_s, stockEdit)
+        .number(u"jg"_s, unitCostEdit)
+        .number(u"jfjs"_s, pointsEdit);
     saving()
         .into(DM1->gifts)
-        .require(Edit1, u"品名规格型号不可为空！"_s)
+        .require(nameEdit, u"品名规格型号不可为空！"_s)
         .check([this] {
-            if (!Decimal::fromString(Edit4->text()).isZero())
+            if (!Decimal::fromString(stockEdit->text()).isZero())
                 return true;
             Msg::info(u"数量不可为0！"_s);
-            Edit4->setFocus();
+            stockEdit->setFocus();
             return false;
         })
-        .unique(u"zp"_s, {{u"ppgg"_s, Edit1}, {u"txm"_s, Edit2}, {u"dw"_s, Edit3}}, u"商品不可重复！"_s, Edit2)
+        .unique(u"zp"_s, {{u"ppgg"_s, nameEdit}, {u"txm"_s, codeEdit}, {u"dw"_s, unitEdit}}, u"商品不可重复！"_s, codeEdit)
         .extra([this](Dataset &row, bool) {
-            const Decimal sl = Decimal::fromString(Edit4->text());
-            row.setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(Edit5->text())).round2()));
+            const Decimal sl = Decimal::fromString(stockEdit->text());
+            row.setField(u"je"_s, QVariant::fromValue((sl * Decimal::fromString(unitCostEdit->text())).round2()));
         })
         .then([] {
             if (giftListWindow)
@@ -75,8 +75,8 @@ void GiftDialog::addGifts(QWidget *parent)
     GiftDialog dlg(parent);
     dlg.setWindowTitle(u"新增赠品资料"_s);
     dlg.setMode(EntryDialog::Mode::Add);
-    dlg.Edit2->setText(CodeField::None);
-    for (QLineEdit *e : {dlg.Edit4, dlg.Edit5, dlg.Edit6})
+    dlg.codeEdit->setText(CodeField::None);
+    for (QLineEdit *e : {dlg.stockEdit, dlg.unitCostEdit, dlg.pointsEdit})
         e->setText(u"0"_s);
     Modal::run(&dlg);
 }
@@ -85,18 +85,18 @@ void GiftDialog::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
     if (!e->spontaneous())
-        Edit1->setFocus();
+        nameEdit->setFocus();
 }
 
 void GiftDialog::pickUnit()
 {
     UnitList list(this);
-    connect(&list, &LookupList::picked, Edit3, &QLineEdit::setText);
+    connect(&list, &LookupList::picked, unitEdit, &QLineEdit::setText);
     Modal::run(&list);
 }
 
 void GiftDialog::clearForNext()
 {
-    Edit2->clear();   // shows "无" again
-    Edit1->setFocus();
+    codeEdit->clear();   // shows "无" again
+    nameEdit->setFocus();
 }

@@ -12,13 +12,13 @@ public:
     // The add dialog as the gift list's "新增" and the gift picker's "新增" open it.
     static void addGifts(QWidget *parent);
 
-    QLineEdit *Edit1 = nullptr;   // 赠品名称 ppgg
-    QLineEdit *Edit2 = nullptr;   // 赠品编码 txm
-    QLineEdit *Edit3 = nullptr;   // 计量单位 dw, from the unit list
-    QLineEdit *Edit4 = nullptr;   // 库存数量 sl
-    QLineEdit *Edit5 = nullptr;   // 库存单价 jg
-    QLineEdit *Edit6 = nullptr;   // 所需积分 jfjs
-    QToolButton *SpeedButton1 = nullptr;
+    QLineEdit *nameEdit = nullptr;   // 赠品名称 ppgg
+    QLineEdit *codeEdit = nullptr;   // 赠品编码 txm
+    QLineEdit *unitEdit = nullptr;   // 计量单位 dw, from the unit list
+    QLineEdit *stockEdit = nullptr;   // 库存数量 sl
+    QLineEdit *unitCostEdit = nullptr;   // 库存单价 jg
+    QLineEdit *pointsEdit = nullptr;   // 所需积分 jfjs
+    QToolButton *pickUnitButton = nullptr;
 
 protected:
     void clearForNext() override;

@@ -23,21 +23,21 @@ QPointer<GiftListWindow> giftListWindow;
 
 GiftListWindow::GiftListWindow(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠品资料"_s, DM1->gifts, DM1->giftsModel, parent)
 {
-    SB33 = addTool(u"SB33"_s, u"导入"_s, [this] {
+    importButton = addTool(u"SB33"_s, u"导入"_s, [this] {
         ImportDialog::openFor(this, u"导入赠品资料"_s, u"zp"_s, u"赠品资料.xls"_s, [this] { showTotals(); });
     });
-    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { GiftDialog::addGifts(this); });
-    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
+    addButton = addTool(u"SB44"_s, u"新增"_s, [this] { GiftDialog::addGifts(this); });
+    modifyButton = addTool(u"SB55"_s, u"修改"_s, [this] { modifySelected(); });
+    deleteButton = addTool(u"SB66"_s, u"删除"_s, [this] { deleteSelected(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] {
         GiftQueryDialog dlg(this);
         Modal::run(&dlg);
     });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printRows(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    addLegend(Qt::red, u"Shape1"_s, u"数量＜＝0：不正常库存"_s, QString(), &Shape1);
+    addLegend(Qt::red, u"Shape1"_s, u"数量＜＝0：不正常库存"_s, QString(), &legendShape);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -52,14 +52,14 @@ GiftListWindow::GiftListWindow(QWidget *parent) : ListWindow(u"TFzp1"_s, u"赠�
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))) <= Decimal();
     });
 
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
     setStatusPanels({u"总计"_s, QString(), u"0"_s, QString(), u"0"_s, QString(), u"默认显示全部库存"_s},
                     {80, 20, 100, 20, 100, 20, 0});
     StatusPanels[0]->setAlignment(Qt::AlignCenter);
     StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StatusPanels[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setCloseButton(SB100);
-    setModifyButton(SB55);
+    setCloseButton(closeButton);
+    setModifyButton(modifyButton);
 }
 
 void GiftListWindow::openWindow() { showSingle(giftListWindow); }
@@ -93,7 +93,7 @@ void GiftListWindow::showTotals()
     setPanelText(4, value.toString());
 }
 
-void GiftListWindow::SB55Click()
+void GiftListWindow::modifySelected()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
@@ -104,7 +104,7 @@ void GiftListWindow::SB55Click()
     Modal::run(&dlg);
 }
 
-void GiftListWindow::SB66Click()
+void GiftListWindow::deleteSelected()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -115,7 +115,7 @@ void GiftListWindow::SB66Click()
     showTotals();
 }
 
-void GiftListWindow::SB88Click()
+void GiftListWindow::printRows()
 {
     printList(giftListLayout, {.dataset = dataset(),
                        .title = u"赠品库存表"_s,

@@ -20,22 +20,22 @@ public:
     // The totals of the rows the list holds, into panels 2 and 4.
     void showTotals();
 
-    QToolButton *SB33 = nullptr;
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QAction *N2 = nullptr;
+    QToolButton *importButton = nullptr;
+    QToolButton *addButton = nullptr;
+    QToolButton *modifyButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QFrame *legendShape = nullptr;
+    QAction *deleteItem = nullptr;
 
 private:
     void FormShow() override;
-    void SB55Click();
-    void SB66Click();
-    void SB88Click();
+    void modifySelected();
+    void deleteSelected();
+    void printRows();
 };
 
 extern QPointer<GiftListWindow> giftListWindow;

@@ -11,8 +11,8 @@ GiftPicker::GiftPicker(QWidget *parent)
     : SearchPicker(parent, u"TFzp2"_s, u"选择赠品资料"_s, DM1->giftsModel, {u"按增品编码查询"_s, u"Edit1"_s},
                    {u"按赠品名称查询"_s, u"Edit2"_s}, u"没有增品可选择！"_s)
 {
-    Edit1 = panel->search1;
-    Edit2 = panel->search2;
+    codeSearch = panel->search1;
+    nameSearch = panel->search2;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     grid->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
     grid->addColumn(u"ppgg"_s, u"赠品名称"_s, 230);
@@ -24,7 +24,7 @@ GiftPicker::GiftPicker(QWidget *parent)
 Query GiftPicker::statement() const
 {
     Conditions c;
-    c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text());
+    c.like(u"txm"_s, codeSearch->text()).like(u"ppgg"_s, nameSearch->text());
     return c.query({u"SELECT * FROM zp"_s}, {u"order by id"_s});
 }
 

@@ -13,8 +13,8 @@ class GiftPicker : public SearchPicker {
     Q_OBJECT
 public:
     explicit GiftPicker(QWidget *parent = nullptr);
-    QLineEdit *Edit1 = nullptr;   // code
-    QLineEdit *Edit2 = nullptr;   // name
+    QLineEdit *codeSearch = nullptr;   // code
+    QLineEdit *nameSearch = nullptr;   // name
 
 signals:
     void picked(const PickedGift &gift);

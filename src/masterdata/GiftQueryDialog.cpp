@@ -11,12 +11,12 @@ using namespace Qt::StringLiterals;
 
 GiftQueryDialog::GiftQueryDialog(GiftListWindow *list) : QueryDialog(list, u"TFcxzp1"_s), m_list(list)
 {
-    Edit1 = addEdit(u"编码"_s, u"Edit1"_s);
-    Edit2 = addEdit(u"赠品名称"_s, u"Edit2"_s);
-    ComboBox1 = StockChoice::make(this);
-    addField(u"库存数量"_s, ComboBox1);
-    onEnter(Edit2, [this] { ComboBox1->setFocus(); });
-    onEnter(ComboBox1, [this] { queryButton->click(); });
+    codeEdit = addEdit(u"编码"_s, u"Edit1"_s);
+    nameEdit = addEdit(u"赠品名称"_s, u"Edit2"_s);
+    stockChoice = StockChoice::make(this);
+    addField(u"库存数量"_s, stockChoice);
+    onEnter(nameEdit, [this] { stockChoice->setFocus(); });
+    onEnter(stockChoice, [this] { queryButton->click(); });
 }
 
 void GiftQueryDialog::showEvent(QShowEvent *e)
@@ -24,17 +24,17 @@ void GiftQueryDialog::showEvent(QShowEvent *e)
     QueryDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    Edit1->clear();
-    Edit2->clear();
-    ComboBox1->setCurrentIndex(0);
-    Edit1->setFocus();
+    codeEdit->clear();
+    nameEdit->clear();
+    stockChoice->setCurrentIndex(0);
+    codeEdit->setFocus();
 }
 
 void GiftQueryDialog::query()
 {
     Conditions c;
-    c.like(u"ppgg"_s, Edit2->text()).like(u"txm"_s, Edit1->text());
-    StockChoice::apply(c, u"sl"_s, ComboBox1->currentIndex());
+    c.like(u"ppgg"_s, nameEdit->text()).like(u"txm"_s, codeEdit->text());
+    StockChoice::apply(c, u"sl"_s, stockChoice->currentIndex());
     m_list->queryGifts(c.query({}));
     accept();
 }

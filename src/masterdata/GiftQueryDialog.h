@@ -11,9 +11,9 @@ class GiftQueryDialog : public QueryDialog {
 public:
     explicit GiftQueryDialog(GiftListWindow *list);
 
-    QLineEdit *Edit1 = nullptr;     // txm
-    QLineEdit *Edit2 = nullptr;     // ppgg
-    QComboBox *ComboBox1 = nullptr;
+    QLineEdit *codeEdit = nullptr;     // txm
+    QLineEdit *nameEdit = nullptr;     // ppgg
+    QComboBox *stockChoice = nullptr;
 
 protected:
     void query() override;

@@ -33,22 +33,22 @@ GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商
     goodsListWindow = this;
     addLegend(Qt::red, u"Shape1"_s, u"不打折商品"_s, QString());   // the red rows
 
-    SBpic = addTool(u"SBpic"_s, u"看图"_s, [this] { SBpicClick(); });
-    SB33 = addTool(u"SB33"_s, u"导入"_s,
+    pictureButton = addTool(u"SBpic"_s, u"看图"_s, [this] { showPicture(); });
+    importButton = addTool(u"SB33"_s, u"导入"_s,
                    [this] { ImportDialog::openFor(this, u"导入商品资料"_s, u"sp"_s, u"商品资料.xls"_s); });
-    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
-    SBbq = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forGoods(this, grid); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    addButton = addTool(u"SB44"_s, u"新增"_s, [this] { addNew(); });
+    modifyButton = addTool(u"SB55"_s, u"修改"_s, [this] { modifySelected(); });
+    deleteButton = addTool(u"SB66"_s, u"删除"_s, [this] { deleteSelected(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] { openQuery(); });
+    labelsButton = addTool(u"SBbq"_s, u"打印标签"_s, [this] { LabelSetup::forGoods(this, grid); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printRows(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportRows(); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    TreeView1 = new CategoryTree(this, 140);
-    body()->insertWidget(0, TreeView1);
-    connect(TreeView1, &CategoryTree::nodeClicked, this,
-            [this](QTreeWidgetItem *node) { Form::guarded([this, node] { TreeView1Click(node); }); });
+    categoryTree = new CategoryTree(this, 140);
+    body()->insertWidget(0, categoryTree);
+    connect(categoryTree, &CategoryTree::nodeClicked, this,
+            [this](QTreeWidgetItem *node) { Form::guarded([this, node] { showCategory(node); }); });
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -73,31 +73,31 @@ GoodsListWindow::GoodsListWindow(QWidget *parent) : ListWindow(u"TFsp1"_s, u"商
     // Labels print for the rows selected (Ctrl, Shift) as well as for every row shown.
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
-    N3 = addPopupItem(u"N3"_s, u"改标记：不打折"_s, [this] { N3Click(); });
-    N4 = addPopupItem(u"N4"_s, u"改标记：打折"_s, [this] { N4Click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
+    noDiscountItem = addPopupItem(u"N3"_s, u"改标记：不打折"_s, [this] { markNoDiscount(); });
+    discountItem = addPopupItem(u"N4"_s, u"改标记：打折"_s, [this] { markDiscount(); });
 
     setStatusPanels({u"记录数："_s, u"0"_s, QString()}, {80, 80, 0});
-    setCloseButton(SB100);
-    setModifyButton(SB55);
+    setCloseButton(closeButton);
+    setModifyButton(modifyButton);
     resize(1000, 600);
 
     // FormCreate: the tree is built once, here.
-    TreeView1->Treerefresh();
+    categoryTree->Treerefresh();
 }
 
 void GoodsListWindow::openWindow() { showSingle(goodsListWindow); }
 
 void GoodsListWindow::FormShow() { requery({u"SELECT * FROM sp"_s, u"order by id"_s}); }
 
-void GoodsListWindow::TreeView1Click(QTreeWidgetItem *node)
+void GoodsListWindow::showCategory(QTreeWidgetItem *node)
 {
     const Query q = CategoryTree::statementFor(node);
     if (!q.lines.isEmpty())
         requery(q);
 }
 
-void GoodsListWindow::SBpicClick()
+void GoodsListWindow::showPicture()
 {
     if (!guardData(u"没有数据可看图，请先查询！"_s))
         return;
@@ -105,13 +105,13 @@ void GoodsListWindow::SBpicClick()
     Modal::run(&viewer);
 }
 
-void GoodsListWindow::SB44Click()
+void GoodsListWindow::addNew()
 {
     std::unique_ptr<GoodsDialog> dlg(GoodsDialog::forAdd(this));
     Modal::run(dlg.get());
 }
 
-void GoodsListWindow::SB55Click()
+void GoodsListWindow::modifySelected()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
@@ -122,7 +122,7 @@ void GoodsListWindow::SB55Click()
     Modal::run(dlg.get());
 }
 
-void GoodsListWindow::SB66Click()
+void GoodsListWindow::deleteSelected()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -132,22 +132,22 @@ void GoodsListWindow::SB66Click()
     showCount();
 }
 
-void GoodsListWindow::SB77Click()
+void GoodsListWindow::openQuery()
 {
     GoodsQueryDialog dlg(GoodsRows::Goods, this);
     dlg.setList(this);
     Modal::run(&dlg);
 }
 
-void GoodsListWindow::SB88Click()
+void GoodsListWindow::printRows()
 {
     createListLayouts();   // made at start; here only when the window runs on its own
     printList(goodsListLayout, {.dataset = dataset()});
 }
 
-void GoodsListWindow::SB99Click() { exportList(grid); }
+void GoodsListWindow::exportRows() { exportList(grid); }
 
-void GoodsListWindow::N3Click()
+void GoodsListWindow::markNoDiscount()
 {
     if (!guardData(u"没有商品可修改！"_s))
         return;
@@ -161,7 +161,7 @@ void GoodsListWindow::N3Click()
     sp->post();
 }
 
-void GoodsListWindow::N4Click()
+void GoodsListWindow::markDiscount()
 {
     if (!guardData(u"没有商品可修改！"_s))
         return;

@@ -16,33 +16,33 @@ public:
     // Menu item N201: the open window brought forward, or a new one.
     static void openWindow();
 
-    CategoryTree *TreeView1 = nullptr;
-    QToolButton *SBpic = nullptr;
-    QToolButton *SB33 = nullptr;
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SBbq = nullptr;   // 打印标签
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
-    QAction *N4 = nullptr;
+    CategoryTree *categoryTree = nullptr;
+    QToolButton *pictureButton = nullptr;
+    QToolButton *importButton = nullptr;
+    QToolButton *addButton = nullptr;
+    QToolButton *modifyButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *labelsButton = nullptr;   // 打印标签
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *noDiscountItem = nullptr;
+    QAction *discountItem = nullptr;
 
 private:
     void FormShow() override;
-    void TreeView1Click(QTreeWidgetItem *node);
-    void SBpicClick();
-    void SB44Click();
-    void SB55Click();
-    void SB66Click();
-    void SB77Click();
-    void SB88Click();
-    void SB99Click();
-    void N3Click();
-    void N4Click();
+    void showCategory(QTreeWidgetItem *node);
+    void showPicture();
+    void addNew();
+    void modifySelected();
+    void deleteSelected();
+    void openQuery();
+    void printRows();
+    void exportRows();
+    void markNoDiscount();
+    void markDiscount();
 };
 
 extern QPointer<GoodsListWindow> goodsListWindow;

@@ -16,12 +16,12 @@ GoodsPicker::GoodsPicker(QWidget *parent)
                    {u"按商品编码查询"_s, u"Edit3"_s}, u"没有商品可选择！"_s)
 {
     GoodsNames::of(*DM1).prepare();
-    Edit2 = panel->search1;
-    Edit3 = panel->search2;
-    TreeView1 = new CategoryTree(this, 170);
-    body()->insertWidget(0, TreeView1);
-    connect(TreeView1, &CategoryTree::nodeClicked, this, [this](QTreeWidgetItem *node) {
-        guarded([this, node] { TreeView1Click(node); });
+    nameSearch = panel->search1;
+    codeSearch = panel->search2;
+    categoryTree = new CategoryTree(this, 170);
+    body()->insertWidget(0, categoryTree);
+    connect(categoryTree, &CategoryTree::nodeClicked, this, [this](QTreeWidgetItem *node) {
+        guarded([this, node] { showCategory(node); });
     });
 
     const auto centre = Qt::AlignCenter;
@@ -37,7 +37,7 @@ GoodsPicker::GoodsPicker(QWidget *parent)
     grid->addColumn(u"ztbj"_s, u"打折标记"_s, 70, right);
     grid->addColumn(u"lb"_s, u"类别"_s, 130);
 
-    TreeView1->Treerefresh();
+    categoryTree->Treerefresh();
 }
 
 void GoodsPicker::setColumnVisible(int position, bool visible)
@@ -46,9 +46,9 @@ void GoodsPicker::setColumnVisible(int position, bool visible)
         grid->setColumnVisible(grid->columns().at(position).field, visible);
 }
 
-Query GoodsPicker::statement() const { return GoodsSearch::statement(Edit2->text(), Edit3->text()); }
+Query GoodsPicker::statement() const { return GoodsSearch::statement(nameSearch->text(), codeSearch->text()); }
 
-void GoodsPicker::TreeView1Click(QTreeWidgetItem *node)
+void GoodsPicker::showCategory(QTreeWidgetItem *node)
 {
     GoodsSearch::categoryClick(panel, node);
     grid->setFocus();

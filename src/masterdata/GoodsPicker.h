@@ -19,9 +19,9 @@ class GoodsPicker : public SearchPicker {
 public:
     explicit GoodsPicker(QWidget *parent = nullptr);
 
-    CategoryTree *TreeView1 = nullptr;
-    QLineEdit *Edit2 = nullptr;   // 按商品名称查询
-    QLineEdit *Edit3 = nullptr;   // 按商品编码查询
+    CategoryTree *categoryTree = nullptr;
+    QLineEdit *nameSearch = nullptr;   // 按商品名称查询
+    QLineEdit *codeSearch = nullptr;   // 按商品编码查询
 
     // Grid columns by position (0 编码 … 9 类别).
     void setColumnVisible(int position, bool visible);
@@ -35,5 +35,5 @@ protected:
     void add() override;
 
 private:
-    void TreeView1Click(QTreeWidgetItem *node);
+    void showCategory(QTreeWidgetItem *node);
 };

@@ -39,8 +39,8 @@ GoodsPictureViewer::GoodsPictureViewer(GoodsRows rows, QWidget *parent) : Form(p
     bz = field(u"图片"_s, u"bz"_s, 2, 2);
     v->addLayout(g);
 
-    Image1 = new GoodsPicture(this, QSize(480, 360));
-    v->addWidget(Image1, 1);
+    picture = new GoodsPicture(this, QSize(480, 360));
+    v->addWidget(picture, 1);
 
     auto *b = new QHBoxLayout;
     auto button = [this, b](const QString &name, const QString &caption) {
@@ -51,11 +51,11 @@ GoodsPictureViewer::GoodsPictureViewer(GoodsRows rows, QWidget *parent) : Form(p
         return p;
     };
     b->addStretch(1);
-    BB1 = button(u"BB1"_s, u"第一张"_s);
-    BB2 = button(u"BB2"_s, u"前一张"_s);
-    BB3 = button(u"BB3"_s, u"后一张"_s);
-    BB4 = button(u"BB4"_s, u"尾一张"_s);
-    BB5 = button(u"BB5"_s, u"关闭"_s);
+    firstButton = button(u"BB1"_s, u"第一张"_s);
+    previousButton = button(u"BB2"_s, u"前一张"_s);
+    nextButton = button(u"BB3"_s, u"后一张"_s);
+    lastButton = button(u"BB4"_s, u"尾一张"_s);
+    closeButton = button(u"BB5"_s, u"关闭"_s);
     b->addStretch(1);
     v->addLayout(b);
 
@@ -67,12 +67,12 @@ GoodsPictureViewer::GoodsPictureViewer(GoodsRows rows, QWidget *parent) : Form(p
         .number(u"kcsl"_s, kcsl)
         .text(u"bz"_s, bz);
 
-    connect(bz, &QLineEdit::textChanged, Image1, &GoodsPicture::load);
-    connect(BB1, &QPushButton::clicked, this, [this] { guarded([this] { BB1Click(); }); });
-    connect(BB2, &QPushButton::clicked, this, [this] { guarded([this] { BB2Click(); }); });
-    connect(BB3, &QPushButton::clicked, this, [this] { guarded([this] { BB3Click(); }); });
-    connect(BB4, &QPushButton::clicked, this, [this] { guarded([this] { BB4Click(); }); });
-    connect(BB5, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bz, &QLineEdit::textChanged, picture, &GoodsPicture::load);
+    connect(firstButton, &QPushButton::clicked, this, [this] { guarded([this] { showFirst(); }); });
+    connect(previousButton, &QPushButton::clicked, this, [this] { guarded([this] { showPrevious(); }); });
+    connect(nextButton, &QPushButton::clicked, this, [this] { guarded([this] { showNext(); }); });
+    connect(lastButton, &QPushButton::clicked, this, [this] { guarded([this] { showLast(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     showRow();
 }
 
@@ -86,52 +86,52 @@ void GoodsPictureViewer::showRow()
     m_map.fill(*dataset());
 }
 
-void GoodsPictureViewer::BB1Click()
+void GoodsPictureViewer::showFirst()
 {
     Dataset *ds = dataset();
     ds->first();
     showRow();
-    BB3->setEnabled(true);
-    BB4->setEnabled(true);
+    nextButton->setEnabled(true);
+    lastButton->setEnabled(true);
     if (ds->bof()) {
-        BB1->setEnabled(false);
-        BB2->setEnabled(false);
+        firstButton->setEnabled(false);
+        previousButton->setEnabled(false);
     }
 }
 
-void GoodsPictureViewer::BB2Click()
+void GoodsPictureViewer::showPrevious()
 {
     Dataset *ds = dataset();
-    BB3->setEnabled(true);
-    BB4->setEnabled(true);
+    nextButton->setEnabled(true);
+    lastButton->setEnabled(true);
     ds->prior();
     showRow();
     if (ds->bof()) {
-        BB1->setEnabled(false);
-        BB2->setEnabled(false);
+        firstButton->setEnabled(false);
+        previousButton->setEnabled(false);
     }
 }
 
-void GoodsPictureViewer::BB3Click()
+void GoodsPictureViewer::showNext()
 {
     Dataset *ds = dataset();
-    BB1->setEnabled(true);
-    BB2->setEnabled(true);
+    firstButton->setEnabled(true);
+    previousButton->setEnabled(true);
     ds->next();
     showRow();
     if (ds->eof()) {
-        BB3->setEnabled(false);
-        BB4->setEnabled(false);
+        nextButton->setEnabled(false);
+        lastButton->setEnabled(false);
     }
 }
 
-void GoodsPictureViewer::BB4Click()
+void GoodsPictureViewer::showLast()
 {
     Dataset *ds = dataset();
     ds->last();
     showRow();
-    BB1->setEnabled(true);
-    BB2->setEnabled(true);
-    BB3->setEnabled(false);
-    BB4->setEnabled(false);
+    firstButton->setEnabled(true);
+    previousButton->setEnabled(true);
+    nextButton->setEnabled(false);
+    lastButton->setEnabled(false);
 }

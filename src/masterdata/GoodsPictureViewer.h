@@ -25,12 +25,12 @@ public:
     QLineEdit *dw = nullptr;
     QLineEdit *xj = nullptr;
     QLineEdit *bz = nullptr;
-    GoodsPicture *Image1 = nullptr;
-    QPushButton *BB1 = nullptr;   // 第一张
-    QPushButton *BB2 = nullptr;   // 前一张
-    QPushButton *BB3 = nullptr;   // 后一张
-    QPushButton *BB4 = nullptr;   // 尾一张
-    QPushButton *BB5 = nullptr;   // 关闭
+    GoodsPicture *picture = nullptr;
+    QPushButton *firstButton = nullptr;   // 第一张
+    QPushButton *previousButton = nullptr;   // 前一张
+    QPushButton *nextButton = nullptr;   // 后一张
+    QPushButton *lastButton = nullptr;   // 尾一张
+    QPushButton *closeButton = nullptr;   // 关闭
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -38,10 +38,10 @@ protected:
 private:
     Dataset *dataset() const;
     void showRow();
-    void BB1Click();
-    void BB2Click();
-    void BB3Click();
-    void BB4Click();
+    void showFirst();
+    void showPrevious();
+    void showNext();
+    void showLast();
     GoodsRows m_rows;
     FieldMap m_map;   // read-only: filled from the row, never written
 };

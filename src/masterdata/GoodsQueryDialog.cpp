@@ -16,28 +16,28 @@ using namespace Qt::StringLiterals;
 
 GoodsQueryDialog::GoodsQueryDialog(GoodsRows rows, QWidget *parent) : QueryDialog(parent, u"TFcxsp1"_s), m_rows(rows)
 {
-    Edit1 = addEdit(u"商品编码"_s, u"Edit1"_s);
-    Edit2 = addEdit(u"商品名称"_s, u"Edit2"_s);
-    Edit3 = addEdit(u"商品类别"_s, u"Edit3"_s);
-    ComboBox1 = StockChoice::make(this);
-    addField(u"库存"_s, ComboBox1);
-    onEnter(ComboBox1, [this] { queryButton->click(); });
+    codeEdit = addEdit(u"商品编码"_s, u"Edit1"_s);
+    nameEdit = addEdit(u"商品名称"_s, u"Edit2"_s);
+    categoryEdit = addEdit(u"商品类别"_s, u"Edit3"_s);
+    stockChoice = StockChoice::make(this);
+    addField(u"库存"_s, stockChoice);
+    onEnter(stockChoice, [this] { queryButton->click(); });
 }
 
 void GoodsQueryDialog::showEvent(QShowEvent *e)
 {
     QueryDialog::showEvent(e);
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
-    Edit1->setFocus();
+    codeEdit->clear();
+    nameEdit->clear();
+    categoryEdit->clear();
+    codeEdit->setFocus();
 }
 
 Query GoodsQueryDialog::conditions() const
 {
     Conditions c;
-    c.like(u"txm"_s, Edit1->text()).like(u"ppgg"_s, Edit2->text()).like(u"lb"_s, Edit3->text());
-    StockChoice::apply(c, u"kcsl"_s, ComboBox1->currentIndex());
+    c.like(u"txm"_s, codeEdit->text()).like(u"ppgg"_s, nameEdit->text()).like(u"lb"_s, categoryEdit->text());
+    StockChoice::apply(c, u"kcsl"_s, stockChoice->currentIndex());
     return c.query({});
 }
 

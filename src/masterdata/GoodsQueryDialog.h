@@ -15,10 +15,10 @@ class GoodsQueryDialog : public QueryDialog {
 public:
     explicit GoodsQueryDialog(GoodsRows rows, QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;     // txm
-    QLineEdit *Edit2 = nullptr;     // ppgg
-    QLineEdit *Edit3 = nullptr;     // lb
-    QComboBox *ComboBox1 = nullptr;
+    QLineEdit *codeEdit = nullptr;     // txm
+    QLineEdit *nameEdit = nullptr;     // ppgg
+    QLineEdit *categoryEdit = nullptr;     // lb
+    QComboBox *stockChoice = nullptr;
 
     // The window whose status bar shows the count (goods) or the totals (stock).
     void setList(ListWindow *list) { m_list = list; }

@@ -38,20 +38,20 @@ LookupList::LookupList(QWidget *parent, const LookupKind &kind)
     top->addStretch(1);
     v->addLayout(top);
 
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setDataSource(DM1->*kind.source);
-    DBGrid1->addColumn(kind.column, kind.title, 200);
-    DBGrid1->setTitleSort(kind.titleSort);
-    v->addWidget(DBGrid1, 1);
+    grid = new DbGrid(this);
+    grid->setDataSource(DM1->*kind.source);
+    grid->addColumn(kind.column, kind.title, 200);
+    grid->setTitleSort(kind.titleSort);
+    v->addWidget(grid, 1);
 
     if (kind.modify) {
-        N1 = GridPopup::addItem(this, PopupMenu1, DBGrid1, u"N1"_s, u"修改"_s, [this] { N1Click(); });
-        N2 = GridPopup::addItem(this, PopupMenu1, DBGrid1, u"N2"_s, u"删除"_s, [this] { chu->click(); });
+        modifyItem = GridPopup::addItem(this, popupMenu, grid, u"N1"_s, u"修改"_s, [this] { modifySelected(); });
+        deleteItem = GridPopup::addItem(this, popupMenu, grid, u"N2"_s, u"删除"_s, [this] { chu->click(); });
     }
 
     setEscapeButton(guan);
-    onEnter(DBGrid1, [this] { xuan->click(); });
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
+    onEnter(grid, [this] { xuan->click(); });
+    connect(grid, &DbGrid::rowDoubleClicked, xuan, &QPushButton::click);
     connect(xuan, &QPushButton::clicked, this, [this] { guarded([this] { xuanClick(); }); });
     connect(xin, &QPushButton::clicked, this, [this] { guarded([this] { xinClick(); }); });
     connect(chu, &QPushButton::clicked, this, [this] { guarded([this] { chuClick(); }); });
@@ -69,7 +69,7 @@ void LookupList::showEvent(QShowEvent *e)
 void LookupList::FormShow()
 {
     m_ds->reopen({u"SELECT * FROM "_s + m_kind.table, u"order by id"_s});
-    DBGrid1->setFocus();
+    grid->setFocus();
 }
 
 void LookupList::xuanClick()
@@ -94,7 +94,7 @@ void LookupList::xinClick()
     Modal::run(dlg.get());
 }
 
-void LookupList::N1Click()
+void LookupList::modifySelected()
 {
     if (m_ds->recordCount() < 1) {
         Msg::warning(m_kind.modifyEmpty);
@@ -125,26 +125,26 @@ void LookupList::chuClick()
 
 LookupEntry::LookupEntry(QWidget *parent, const LookupKind &kind) : EntryDialog(parent, kind.dialog), m_kind(kind)
 {
-    Edit1 = addEdit(kind.label, u"Edit1"_s);
-    Label1 = labelOf(Edit1);
-    Label1->setObjectName(u"Label1"_s);
-    onEnter(Edit1, [this] { saveButton->click(); });
-    fieldMap().text(kind.column, Edit1);
+    valueEdit = addEdit(kind.label, u"Edit1"_s);
+    valueLabel = labelOf(valueEdit);
+    valueLabel->setObjectName(u"Label1"_s);
+    onEnter(valueEdit, [this] { saveButton->click(); });
+    fieldMap().text(kind.column, valueEdit);
 }
 
 void LookupEntry::showEvent(QShowEvent *e)
 {
     EntryDialog::showEvent(e);
-    Edit1->setFocus();
+    valueEdit->setFocus();
 }
 
 void LookupEntry::save()
 {
     const LookupKind &k = m_kind;
-    const QString text = Edit1->text().trimmed();
+    const QString text = valueEdit->text().trimmed();
     if (text.isEmpty()) {
         Msg::info(k.emptyText);
-        Edit1->setFocus();
+        valueEdit->setFocus();
         return;
     }
     Dataset *ds = DM1->*k.dataset;
@@ -152,14 +152,14 @@ void LookupEntry::save()
         ControlsOff off(ds);
         if (DM1->connection.exists(u"select %1 from %2 where %1=?"_s.arg(k.column, k.table), {text})) {
             Msg::warning(k.duplicateText);
-            Edit1->setFocus();
+            valueEdit->setFocus();
             return;
         }
         ds->append();
         fieldMap().write(*ds);
         ds->post();
-        Edit1->clear();
-        Edit1->setFocus();
+        valueEdit->clear();
+        valueEdit->setFocus();
         return;
     }
     ds->edit();

@@ -30,7 +30,7 @@ struct LookupKind {
     QString column;          // "lb"
     QString title;           // grid title "类别"
     bool titleSort = true;
-    bool modify = false;     // popup N1 "修改"
+    bool modify = false;     // popup modifyItem "修改"
     QString selectEmpty;     // "没有类别可选择！"
     QString modifyEmpty;
     QString deleteEmpty;
@@ -56,10 +56,10 @@ public:
     QPushButton *xin = nullptr;
     QPushButton *chu = nullptr;
     QPushButton *guan = nullptr;
-    DbGrid *DBGrid1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;   // none on the lists that do not modify
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
+    DbGrid *grid = nullptr;
+    QMenu *popupMenu = nullptr;   // none on the lists that do not modify
+    QAction *modifyItem = nullptr;
+    QAction *deleteItem = nullptr;
 
     const LookupKind &kind() const { return m_kind; }
     Dataset *dataset() const { return m_ds; }
@@ -78,20 +78,20 @@ private:
     void FormShow();
     void xuanClick();
     void xinClick();
-    void N1Click();
+    void modifySelected();
     void chuClick();
     LookupKind m_kind;
     Dataset *m_ds;
 };
 
-// The add/modify dialog of a lookup list: one labelled edit Edit1.
-// Enter in Edit1 saves; an add keeps the dialog open with Edit1 emptied for the next value.
+// The add/modify dialog of a lookup list: one labelled edit valueEdit.
+// Enter in valueEdit saves; an add keeps the dialog open with valueEdit emptied for the next value.
 class LookupEntry : public EntryDialog {
     Q_OBJECT
 public:
     LookupEntry(QWidget *parent, const LookupKind &kind);
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label1 = nullptr;
+    QLineEdit *valueEdit = nullptr;
+    QLabel *valueLabel = nullptr;
 
 protected:
     void save() override;

@@ -78,18 +78,18 @@ MemberDialog::MemberDialog(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
     dj = new QLineEdit(level);
     dj->setObjectName(u"dj"_s);
     makeReadOnly(dj);
-    SpeedButton1 = new QToolButton(level);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setText(u"…"_s);
-    SpeedButton1->setToolTip(u"选择等级"_s);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    pickLevelButton = new QToolButton(level);
+    pickLevelButton->setObjectName(u"SpeedButton1"_s);
+    pickLevelButton->setText(u"…"_s);
+    pickLevelButton->setToolTip(u"选择等级"_s);
+    pickLevelButton->setFocusPolicy(Qt::NoFocus);
     zk = new QLineEdit(level);
     zk->setObjectName(u"zk"_s);
     zk->setToolTip(u"会员折扣"_s);
     zk->setFixedWidth(50);
     makeReadOnly(zk);
     lh->addWidget(dj, 1);
-    lh->addWidget(SpeedButton1);
+    lh->addWidget(pickLevelButton);
     lh->addWidget(zk);
     row(u"会员等级"_s, level);
 
@@ -117,7 +117,7 @@ MemberDialog::MemberDialog(QWidget *parent) : EntryDialog(parent, u"TFtjkh1"_s)
             zjf->setFocus();
     });
     onDoubleClick(dj, [this] { pickLevel(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { pickLevel(); }); });
+    connect(pickLevelButton, &QToolButton::clicked, this, [this] { guarded([this] { pickLevel(); }); });
 
     // The birthday is shown in three edits; it is saved with its lunar key (writeRow).
     fieldMap()

@@ -29,7 +29,7 @@ public:
     QLineEdit *lxdz = nullptr;
     QLineEdit *dj = nullptr;
     QLineEdit *zk = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *pickLevelButton = nullptr;
     QLineEdit *zjf = nullptr;
     QLineEdit *zxf = nullptr;
     TransDate *TransDate1 = nullptr;

@@ -6,7 +6,7 @@ class MemberLevelDialog : public LookupEntry {
     Q_OBJECT
 public:
     explicit MemberLevelDialog(QWidget *parent = nullptr);
-    QLineEdit *Edit2 = nullptr;
+    QLineEdit *rateEdit = nullptr;
 
 protected:
     void save() override;

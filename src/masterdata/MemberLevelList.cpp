@@ -48,7 +48,7 @@ const LookupKind &MemberLevelList::kind()
 
 MemberLevelList::MemberLevelList(QWidget *parent) : LookupList(parent, kind())
 {
-    DBGrid1->addColumn(u"zk"_s, u"折扣"_s, 80, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addColumn(u"zk"_s, u"折扣"_s, 80, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 LookupEntry *MemberLevelList::makeDialog() { return new MemberLevelDialog(this); }
@@ -61,54 +61,54 @@ void MemberLevelList::choose()
 
 MemberLevelDialog::MemberLevelDialog(QWidget *parent) : LookupEntry(parent, MemberLevelList::kind())
 {
-    Edit2 = addEdit(u"折扣"_s, u"Edit2"_s);
-    Edit2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NumberEdit::attach(Edit2, false, u"1"_s);
+    rateEdit = addEdit(u"折扣"_s, u"Edit2"_s);
+    rateEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NumberEdit::attach(rateEdit, false, u"1"_s);
     fields()->addWidget(new QLabel(u"格式：八折写成0.8"_s, this), fields()->rowCount(), 1);
-    onEnter(Edit1, [this] { Edit2->setFocus(); });
-    onEnter(Edit2, [this] { saveButton->click(); });
-    fieldMap().number(u"zk"_s, Edit2);
+    onEnter(Edit1, [this] { rateEdit->setFocus(); });
+    onEnter(rateEdit, [this] { saveButton->click(); });
+    fieldMap().number(u"zk"_s, rateEdit);
 }
 
 void MemberLevelDialog::showEvent(QShowEvent *e)
 {
     LookupEntry::showEvent(e);
     if (!e->spontaneous()) {
-        Edit1->clear();
-        Edit2->setText(u"1"_s);
-        Edit1->setFocus();
+        valueEdit->clear();
+        rateEdit->setText(u"1"_s);
+        valueEdit->setFocus();
     }
 }
 
 void MemberLevelDialog::save()
 {
-    const QString level = Edit1->text().trimmed();
+    const QString level = valueEdit->text().trimmed();
     if (level.isEmpty()) {
         Msg::info(u"等级不可为空！"_s);
-        Edit1->setFocus();
+        valueEdit->setFocus();
         return;
     }
-    if (Edit2->text().trimmed().isEmpty())
-        Edit2->setText(u"1"_s);
+    if (rateEdit->text().trimmed().isEmpty())
+        rateEdit->setText(u"1"_s);
     bool ok = false;
-    const Decimal rate = Decimal::parse(Edit2->text(), &ok);
+    const Decimal rate = Decimal::parse(rateEdit->text(), &ok);
     if (!ok || rate.isNegative()) {
         // Only pasted text gets here: the edit lets no other key through.
         Msg::warning(u"“折扣”不是有效的数字，请重新输入！"_s);
-        Edit2->setFocus();
-        Edit2->selectAll();
+        rateEdit->setFocus();
+        rateEdit->selectAll();
         return;
     }
     if (DM1->connection.exists(u"select dj from dj where dj=?"_s, {level})) {
         Msg::warning(u"等级不可重复！"_s);
-        Edit1->setFocus();
+        valueEdit->setFocus();
         return;
     }
     Dataset *q = DM1->memberLevels;
     q->append();
     fieldMap().write(*q);
     q->post();
-    Edit1->clear();
-    Edit2->setText(u"1"_s);
-    Edit1->setFocus();
+    valueEdit->clear();
+    rateEdit->setText(u"1"_s);
+    valueEdit->setFocus();
 }

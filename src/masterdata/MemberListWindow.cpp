@@ -33,37 +33,37 @@ const QString Unusable = u"不可用"_s;
 
 MemberListWindow::MemberListWindow(QWidget *parent) : ListWindow(u"TFkh1"_s, u"会员资料"_s, DM1->members, DM1->membersModel, parent)
 {
-    SB33 = addTool(u"SB33"_s, u"导入"_s,
+    importButton = addTool(u"SB33"_s, u"导入"_s,
                    [this] { ImportDialog::openFor(this, u"导入会员资料"_s, u"kh"_s, u"会员资料.xls"_s); });
-    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { SB99Click(); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    addButton = addTool(u"SB44"_s, u"新增"_s, [this] { addNew(); });
+    modifyButton = addTool(u"SB55"_s, u"修改"_s, [this] { modifySelected(); });
+    deleteButton = addTool(u"SB66"_s, u"删除"_s, [this] { deleteSelected(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] { openQuery(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printRows(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportRows(); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    addLegend(Qt::red, u"Shape1"_s, u"不可用会员"_s, u"StaticText1"_s, &Shape1);
+    addLegend(Qt::red, u"Shape1"_s, u"不可用会员"_s, u"StaticText1"_s, &legendShape);
 
     PartyColumns::members(grid, PartyColumns::MemberGrid::List);
     PartyColumns::redUnusable(grid);
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
-    N3 = addPopupItem(u"N3"_s, u"改标记：不可用"_s, [this] { setFlag(Unusable); });
-    N4 = addPopupItem(u"N4"_s, u"改标记：可用"_s, [this] { setFlag(Usable); });
-    N1 = addPopupItem(u"N1"_s, u"批量转成阴历生日"_s, [this] { N1Click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
+    unusableItem = addPopupItem(u"N3"_s, u"改标记：不可用"_s, [this] { setFlag(Unusable); });
+    usableItem = addPopupItem(u"N4"_s, u"改标记：可用"_s, [this] { setFlag(Usable); });
+    lunarBirthdaysItem = addPopupItem(u"N1"_s, u"批量转成阴历生日"_s, [this] { convertToLunarBirthdays(); });
 
     setStatusPanels({u"记录数："_s, u"0"_s, QString()});
-    setCloseButton(SB100);
-    setModifyButton(SB55);
+    setCloseButton(closeButton);
+    setModifyButton(modifyButton);
 }
 
 void MemberListWindow::openWindow() { showSingle(memberListWindow); }
 
 void MemberListWindow::FormShow() { requery({u"SELECT * FROM kh"_s, u"order by id"_s}); }
 
-void MemberListWindow::SB44Click() { MemberDialog::addMembers(this); }
+void MemberListWindow::addNew() { MemberDialog::addMembers(this); }
 
-void MemberListWindow::SB55Click()
+void MemberListWindow::modifySelected()
 {
     if (!Session::current().isAdministrator()) {
         Msg::warning(u"对不起，你无权修改会员资料！"_s);
@@ -79,7 +79,7 @@ void MemberListWindow::SB55Click()
     Modal::run(&dlg);
 }
 
-void MemberListWindow::SB66Click()
+void MemberListWindow::deleteSelected()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;
@@ -94,15 +94,15 @@ void MemberListWindow::SB66Click()
     showCount();
 }
 
-void MemberListWindow::SB77Click()
+void MemberListWindow::openQuery()
 {
     MemberQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void MemberListWindow::SB88Click() { printList(memberListLayout, {.dataset = dataset()}); }
+void MemberListWindow::printRows() { printList(memberListLayout, {.dataset = dataset()}); }
 
-void MemberListWindow::SB99Click() { exportList(grid); }
+void MemberListWindow::exportRows() { exportList(grid); }
 
 void MemberListWindow::setFlag(const QString &flag)
 {
@@ -118,7 +118,7 @@ void MemberListWindow::setFlag(const QString &flag)
     q->post();
 }
 
-void MemberListWindow::N1Click()
+void MemberListWindow::convertToLunarBirthdays()
 {
     ControlsOff off(dataset());
     const Birthday::Conversion done = Birthday::convertAll(DM1->connection, *dataset());

@@ -15,29 +15,29 @@ public:
     // The main menu's "会员资料": the open list brought forward, or a new one.
     static void openWindow();
 
-    QToolButton *SB33 = nullptr;
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
-    QAction *N4 = nullptr;
+    QToolButton *importButton = nullptr;
+    QToolButton *addButton = nullptr;
+    QToolButton *modifyButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QFrame *legendShape = nullptr;
+    QAction *lunarBirthdaysItem = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *unusableItem = nullptr;
+    QAction *usableItem = nullptr;
 
 private:
     void FormShow() override;
-    void SB44Click();
-    void SB55Click();
-    void SB66Click();
-    void SB77Click();
-    void SB88Click();
-    void SB99Click();
-    void N1Click();
+    void addNew();
+    void modifySelected();
+    void deleteSelected();
+    void openQuery();
+    void printRows();
+    void exportRows();
+    void convertToLunarBirthdays();
     void setFlag(const QString &flag);
 };
 

@@ -12,8 +12,8 @@ MemberPicker::MemberPicker(QWidget *parent)
     : SearchPicker(parent, u"TFkh2"_s, u"选择会员资料"_s, DM1->membersModel, {u"按会员卡号查询"_s, u"Edit1"_s},
                    {u"按会员姓名查询"_s, u"Edit2"_s}, u"没有会员可选择！"_s)
 {
-    Edit1 = panel->search1;
-    Edit2 = panel->search2;
+    cardSearch = panel->search1;
+    nameSearch = panel->search2;
     PartyColumns::members(grid, PartyColumns::MemberGrid::Picker);
     PartyColumns::redUnusable(grid);
 }
@@ -21,11 +21,11 @@ MemberPicker::MemberPicker(QWidget *parent)
 Query MemberPicker::statement() const
 {
     Conditions c;
-    c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
+    c.like(u"bm"_s, cardSearch->text()).like(u"mc"_s, nameSearch->text());
     static TypedSearch members(u"kh"_s, u"bm, mc"_s);
-    if (Edit1->text().isEmpty() && Edit2->text().isEmpty())
+    if (cardSearch->text().isEmpty() && nameSearch->text().isEmpty())
         return members.inEntryOrder(c.query({}));
-    return members.statement(c.query({}), {Edit1->text(), Edit2->text()});
+    return members.statement(c.query({}), {cardSearch->text(), nameSearch->text()});
 }
 
 void MemberPicker::select()

@@ -12,8 +12,8 @@ class MemberPicker : public SearchPicker {
     Q_OBJECT
 public:
     explicit MemberPicker(QWidget *parent = nullptr);
-    QLineEdit *Edit1 = nullptr;   // card number
-    QLineEdit *Edit2 = nullptr;   // name
+    QLineEdit *cardSearch = nullptr;   // card number
+    QLineEdit *nameSearch = nullptr;   // name
 
 signals:
     void picked(const PickedMember &member);

@@ -36,23 +36,23 @@ MemberQueryDialog::MemberQueryDialog(QWidget *parent) : QueryDialog(parent, u"TF
         DatePair::keepInOrder(from, to);
         return box;
     };
-    CheckBox1 = range(0, u"CheckBox1"_s, u"生日从"_s, DateTimePicker1, DateTimePicker2);
-    Edit1 = Build::labelledEdit(g, 1, 0, u"卡　号"_s, u"Edit1"_s);
-    Edit2 = Build::labelledEdit(g, 2, 0, u"姓　名"_s, u"Edit2"_s);
-    CheckBox2 = range(3, u"CheckBox2"_s, u"开卡从"_s, DateTimePicker3, DateTimePicker4);
-    Edit3 = Build::labelledEdit(g, 4, 0, u"电　　话"_s, u"Edit3"_s);
-    Edit4 = Build::labelledEdit(g, 5, 0, u"地　　址"_s, u"Edit4"_s);
+    birthdayCheck = range(0, u"CheckBox1"_s, u"生日从"_s, birthdayFrom, birthdayTo);
+    cardEdit = Build::labelledEdit(g, 1, 0, u"卡　号"_s, u"Edit1"_s);
+    nameEdit = Build::labelledEdit(g, 2, 0, u"姓　名"_s, u"Edit2"_s);
+    openedCheck = range(3, u"CheckBox2"_s, u"开卡从"_s, openedFrom, openedTo);
+    phoneEdit = Build::labelledEdit(g, 4, 0, u"电　　话"_s, u"Edit3"_s);
+    addressEdit = Build::labelledEdit(g, 5, 0, u"地　　址"_s, u"Edit4"_s);
 
-    QWidget *order[] = {CheckBox1, DateTimePicker1, DateTimePicker2, Edit1, Edit2,
-                        CheckBox2, DateTimePicker3, DateTimePicker4, Edit3, Edit4};
+    QWidget *order[] = {birthdayCheck, birthdayFrom, birthdayTo, cardEdit, nameEdit,
+                        openedCheck, openedFrom, openedTo, phoneEdit, addressEdit};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     // Enter moves on everywhere but in the last field, where it queries.
-    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(CheckBox2),
-                       static_cast<QWidget *>(DateTimePicker1), static_cast<QWidget *>(DateTimePicker2),
-                       static_cast<QWidget *>(DateTimePicker3), static_cast<QWidget *>(DateTimePicker4)})
+    for (QWidget *w : {static_cast<QWidget *>(birthdayCheck), static_cast<QWidget *>(openedCheck),
+                       static_cast<QWidget *>(birthdayFrom), static_cast<QWidget *>(birthdayTo),
+                       static_cast<QWidget *>(openedFrom), static_cast<QWidget *>(openedTo)})
         onEnter(w, [this] { focusNextChild(); });
-    onEnter(Edit4, [this] { queryButton->click(); });
+    onEnter(addressEdit, [this] { queryButton->click(); });
 }
 
 void MemberQueryDialog::showEvent(QShowEvent *e)
@@ -60,29 +60,29 @@ void MemberQueryDialog::showEvent(QShowEvent *e)
     QueryDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    for (QLineEdit *ed : {Edit1, Edit2, Edit3, Edit4})
+    for (QLineEdit *ed : {cardEdit, nameEdit, phoneEdit, addressEdit})
         ed->clear();
-    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
-    DatePair::lastMonth(DateTimePicker3, DateTimePicker4);
-    Edit1->setFocus();
+    DatePair::lastMonth(birthdayFrom, birthdayTo);
+    DatePair::lastMonth(openedFrom, openedTo);
+    cardEdit->setFocus();
 }
 
 Query MemberQueryDialog::statement()
 {
     // The keys of both birthday dates, as for a solar birthday; the range compares them
     // as text, so a range over the turn of the lunar year finds nobody.
-    TransDate1->setDate(DateTimePicker1->date());
+    TransDate1->setDate(birthdayFrom->date());
     const QString from = TransDate1->LunarDate()->key();
-    TransDate1->setDate(DateTimePicker2->date());
+    TransDate1->setDate(birthdayTo->date());
     const QString to = TransDate1->LunarDate()->key();
 
     Conditions c;
-    c.like(u"bm"_s, Edit1->text()).like(u"mc"_s, Edit2->text());
-    c.likeIfAny(u"lxdh"_s, Edit3->text()).likeIfAny(u"lxdz"_s, Edit4->text());
-    if (CheckBox1->isChecked())
+    c.like(u"bm"_s, cardEdit->text()).like(u"mc"_s, nameEdit->text());
+    c.likeIfAny(u"lxdh"_s, phoneEdit->text()).likeIfAny(u"lxdz"_s, addressEdit->text());
+    if (birthdayCheck->isChecked())
         c.raw(u"bz>=?"_s, {from}).raw(u"bz<=?"_s, {to});
-    if (CheckBox2->isChecked())
-        c.dateRange(u"kkrq"_s, DateTimePicker3->date(), DateTimePicker4->date());
+    if (openedCheck->isChecked())
+        c.dateRange(u"kkrq"_s, openedFrom->date(), openedTo->date());
     return c.query({u"SELECT * FROM kh"_s}, {u"order by id"_s});
 }
 

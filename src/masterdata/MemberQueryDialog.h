@@ -13,16 +13,16 @@ class MemberQueryDialog : public QueryDialog {
 public:
     explicit MemberQueryDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;   // 卡号
-    QLineEdit *Edit2 = nullptr;   // 姓名
-    QLineEdit *Edit3 = nullptr;   // 电话
-    QLineEdit *Edit4 = nullptr;   // 地址
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QDateEdit *DateTimePicker3 = nullptr;
-    QDateEdit *DateTimePicker4 = nullptr;
+    QLineEdit *cardEdit = nullptr;   // 卡号
+    QLineEdit *nameEdit = nullptr;   // 姓名
+    QLineEdit *phoneEdit = nullptr;   // 电话
+    QLineEdit *addressEdit = nullptr;   // 地址
+    QCheckBox *birthdayCheck = nullptr;
+    QDateEdit *birthdayFrom = nullptr;
+    QDateEdit *birthdayTo = nullptr;
+    QCheckBox *openedCheck = nullptr;
+    QDateEdit *openedFrom = nullptr;
+    QDateEdit *openedTo = nullptr;
     TransDate *TransDate1 = nullptr;
 
     // The statement of the query as the fields stand.

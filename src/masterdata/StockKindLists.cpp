@@ -53,7 +53,7 @@ StockKindDialog::StockKindDialog(const LookupKind &kind, QWidget *parent) : Look
 {
     // The kind label stands where the edit's caption would.
     Label1->hide();
-    ST1 = new QLabel(kind.title, this);
-    ST1->setObjectName(u"ST1"_s);
-    fields()->addWidget(ST1, 0, 0, Qt::AlignRight);
+    kindLabel = new QLabel(kind.title, this);
+    kindLabel->setObjectName(u"ST1"_s);
+    fields()->addWidget(kindLabel, 0, 0, Qt::AlignRight);
 }

@@ -22,31 +22,31 @@ QPointer<SupplierListWindow> supplierListWindow;
 
 SupplierListWindow::SupplierListWindow(QWidget *parent) : ListWindow(u"TFghs1"_s, u"厂商资料"_s, DM1->suppliers, DM1->suppliersModel, parent)
 {
-    SB33 = addTool(u"SB33"_s, u"导入"_s,
+    importButton = addTool(u"SB33"_s, u"导入"_s,
                    [this] { ImportDialog::openFor(this, u"导入厂商资料"_s, u"ghs"_s, u"厂商资料.xls"_s); });
-    SB44 = addTool(u"SB44"_s, u"新增"_s, [this] { SupplierDialog::addSuppliers(this); });
-    SB55 = addTool(u"SB55"_s, u"修改"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
+    addButton = addTool(u"SB44"_s, u"新增"_s, [this] { SupplierDialog::addSuppliers(this); });
+    modifyButton = addTool(u"SB55"_s, u"修改"_s, [this] { modifySelected(); });
+    deleteButton = addTool(u"SB66"_s, u"删除"_s, [this] { deleteSelected(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] {
         SupplierQueryDialog dlg(this);
         Modal::run(&dlg);
     });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { printList(supplierListLayout, {.dataset = dataset()}); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printList(supplierListLayout, {.dataset = dataset()}); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
     PartyColumns::suppliers(grid);
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
     setStatusPanels({u"记录数："_s, u"0"_s, QString()});
-    setCloseButton(SB100);
-    setModifyButton(SB55);
+    setCloseButton(closeButton);
+    setModifyButton(modifyButton);
 }
 
 void SupplierListWindow::openWindow() { showSingle(supplierListWindow); }
 
 void SupplierListWindow::FormShow() { requery({u"SELECT * FROM ghs"_s, u"order by id"_s}); }
 
-void SupplierListWindow::SB55Click()
+void SupplierListWindow::modifySelected()
 {
     if (!guardData(u"没有数据可修改，请先查询！"_s))
         return;
@@ -58,7 +58,7 @@ void SupplierListWindow::SB55Click()
     Modal::run(&dlg);
 }
 
-void SupplierListWindow::SB66Click()
+void SupplierListWindow::deleteSelected()
 {
     if (!guardData(u"没有数据可删除，请先查询！"_s))
         return;

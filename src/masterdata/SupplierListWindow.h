@@ -13,20 +13,20 @@ public:
     // The main menu's "厂商资料": the open list brought forward, or a new one.
     static void openWindow();
 
-    QToolButton *SB33 = nullptr;
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QAction *N2 = nullptr;
+    QToolButton *importButton = nullptr;
+    QToolButton *addButton = nullptr;
+    QToolButton *modifyButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QAction *deleteItem = nullptr;
 
 private:
     void FormShow() override;
-    void SB55Click();
-    void SB66Click();
+    void modifySelected();
+    void deleteSelected();
 };
 
 extern QPointer<SupplierListWindow> supplierListWindow;

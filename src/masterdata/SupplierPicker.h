@@ -7,8 +7,8 @@ class SupplierPicker : public SearchPicker {
     Q_OBJECT
 public:
     explicit SupplierPicker(QWidget *parent = nullptr);
-    QLineEdit *Edit1 = nullptr;   // name
-    QLineEdit *Edit2 = nullptr;   // address
+    QLineEdit *nameSearch = nullptr;   // name
+    QLineEdit *addressSearch = nullptr;   // address
 
 signals:
     void picked(const QString &name);

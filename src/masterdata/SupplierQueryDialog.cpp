@@ -12,11 +12,11 @@ using namespace Qt::StringLiterals;
 
 SupplierQueryDialog::SupplierQueryDialog(QWidget *parent) : QueryDialog(parent, u"TFcxghs1"_s)
 {
-    Edit1 = addEdit(u"名称"_s, u"Edit1"_s);
-    Edit2 = addEdit(u"联系人"_s, u"Edit2"_s);
-    Edit3 = addEdit(u"联系方式"_s, u"Edit3"_s);
-    Edit4 = addEdit(u"联系地址"_s, u"Edit4"_s);
-    onEnter(Edit4, [this] { queryButton->click(); });
+    nameEdit = addEdit(u"名称"_s, u"Edit1"_s);
+    contactEdit = addEdit(u"联系人"_s, u"Edit2"_s);
+    phoneEdit = addEdit(u"联系方式"_s, u"Edit3"_s);
+    addressEdit = addEdit(u"联系地址"_s, u"Edit4"_s);
+    onEnter(addressEdit, [this] { queryButton->click(); });
 }
 
 void SupplierQueryDialog::showEvent(QShowEvent *e)
@@ -24,18 +24,18 @@ void SupplierQueryDialog::showEvent(QShowEvent *e)
     QueryDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    for (QLineEdit *ed : {Edit1, Edit2, Edit3, Edit4})
+    for (QLineEdit *ed : {nameEdit, contactEdit, phoneEdit, addressEdit})
         ed->clear();
-    Edit1->setFocus();
+    nameEdit->setFocus();
 }
 
 Query SupplierQueryDialog::statement() const
 {
     Conditions c;
-    c.like(u"mc"_s, Edit1->text())
-        .likeIfAny(u"lxr"_s, Edit2->text())
-        .likeIfAny(u"lxdh"_s, Edit3->text())
-        .likeIfAny(u"lxdz"_s, Edit4->text());
+    c.like(u"mc"_s, nameEdit->text())
+        .likeIfAny(u"lxr"_s, contactEdit->text())
+        .likeIfAny(u"lxdh"_s, phoneEdit->text())
+        .likeIfAny(u"lxdz"_s, addressEdit->text());
     return c.query({u"SELECT * FROM ghs"_s}, {u"order by id"_s});
 }
 

@@ -8,10 +8,10 @@ class SupplierQueryDialog : public QueryDialog {
     Q_OBJECT
 public:
     explicit SupplierQueryDialog(QWidget *parent = nullptr);
-    QLineEdit *Edit1 = nullptr;   // 名称
-    QLineEdit *Edit2 = nullptr;   // 联系人
-    QLineEdit *Edit3 = nullptr;   // 联系方式
-    QLineEdit *Edit4 = nullptr;   // 联系地址
+    QLineEdit *nameEdit = nullptr;   // 名称
+    QLineEdit *contactEdit = nullptr;   // 联系人
+    QLineEdit *phoneEdit = nullptr;   // 联系方式
+    QLineEdit *addressEdit = nullptr;   // 联系地址
 
     Query statement() const;
 

@@ -29,24 +29,24 @@ const QString NotComputed = u"数据表未打开，请先统计！"_s;
 
 CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u"员工提成表"_s, DM1->commissions, DM1->commissionsModel, parent)
 {
-    CheckBox1 = new QCheckBox(u"日期范围"_s);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    addToPanel(CheckBox1);
-    DateTimePicker1 = DatePair::picker(nullptr, u"DateTimePicker1"_s);
-    addToPanel(DateTimePicker1);
-    DateTimePicker2 = DatePair::picker(nullptr, u"DateTimePicker2"_s);
-    addToPanel(DateTimePicker2);
-    DatePair::keepInOrder(DateTimePicker1, DateTimePicker2);
+    dateRangeCheck = new QCheckBox(u"日期范围"_s);
+    dateRangeCheck->setObjectName(u"CheckBox1"_s);
+    addToPanel(dateRangeCheck);
+    fromDate = DatePair::picker(nullptr, u"DateTimePicker1"_s);
+    addToPanel(fromDate);
+    toDate = DatePair::picker(nullptr, u"DateTimePicker2"_s);
+    addToPanel(toDate);
+    DatePair::keepInOrder(fromDate, toDate);
     addToPanel(new QLabel(u"员工"_s));
-    Edit1 = new QLineEdit;
-    Edit1->setObjectName(u"Edit1"_s);
-    addToPanel(Edit1);
-    BB1 = addTool(u"BB1"_s, u"统计"_s, [this] { BB1Click(); });
-    BB2 = addTool(u"BB2"_s, u"打印"_s, [this] { BB2Click(); });
-    BB3 = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(grid, NotComputed); });
-    BB4 = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
+    employeeEdit = new QLineEdit;
+    employeeEdit->setObjectName(u"Edit1"_s);
+    addToPanel(employeeEdit);
+    computeButton = addTool(u"BB1"_s, u"统计"_s, [this] { compute(); });
+    printButton = addTool(u"BB2"_s, u"打印"_s, [this] { printRows(); });
+    exportButton = addTool(u"BB3"_s, u"导出"_s, [this] { exportList(grid, NotComputed); });
+    closeButton = addTool(u"BB4"_s, u"关闭"_s, [this] { close(); });
     BBchart = StatisticsChart::attach(
-        this, BB2, u"员工提成图表"_s, u"提成额"_s,
+        this, printButton, u"员工提成图表"_s, u"提成额"_s,
         [this] { return ChartFigures::commission(DM1->connection, m_last.employee, m_last.dated, m_last.from, m_last.to); },
         [this] {
             return m_last.dated ? m_last.from.toString(u"yyyy-MM-dd"_s) + u" 至 "_s + m_last.to.toString(u"yyyy-MM-dd"_s)
@@ -63,9 +63,9 @@ CommissionWindow::CommissionWindow(QWidget *parent) : ListWindow(u"TFxstj2"_s, u
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"ztc"_s))).isNegative();
     });
     setStatusPanels({u"总计"_s, QString(), u"0.00"_s, u"0.00"_s, u"0.00"_s, QString()}, {63, 255, 151, 151, 151, 50});
-    setCloseButton(BB4);
-    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(DateTimePicker1),
-                       static_cast<QWidget *>(DateTimePicker2), static_cast<QWidget *>(Edit1)})
+    setCloseButton(closeButton);
+    for (QWidget *w : {static_cast<QWidget *>(dateRangeCheck), static_cast<QWidget *>(fromDate),
+                       static_cast<QWidget *>(toDate), static_cast<QWidget *>(employeeEdit)})
         keys.onEnter(w, [this] { focusNextChild(); });
 }
 
@@ -73,17 +73,17 @@ void CommissionWindow::openWindow() { showSingle(commissionWindow); }
 
 void CommissionWindow::FormShow()
 {
-    Edit1->clear();
-    DatePair::lastMonth(DateTimePicker1, DateTimePicker2);
-    CheckBox1->setChecked(false);
+    employeeEdit->clear();
+    DatePair::lastMonth(fromDate, toDate);
+    dateRangeCheck->setChecked(false);
     for (int i : {2, 3, 4})
         setPanelText(i, u"0.00"_s);
-    Edit1->setFocus();
+    employeeEdit->setFocus();
 }
 
-void CommissionWindow::BB1Click()
+void CommissionWindow::compute()
 {
-    const Run run{Edit1->text(), CheckBox1->isChecked(), DateTimePicker1->date(), DateTimePicker2->date()};
+    const Run run{employeeEdit->text(), dateRangeCheck->isChecked(), fromDate->date(), toDate->date()};
     QList<Decimal> sums;
     const bool done = LongWork::run(this, u"正在统计……"_s, LongWork::Cancellable, [&](LongWork &) {
         ControlsOff off(dataset());
@@ -104,7 +104,7 @@ void CommissionWindow::BB1Click()
     Msg::info(u"统计完毕！"_s);
 }
 
-void CommissionWindow::BB2Click()
+void CommissionWindow::printRows()
 {
     createListLayouts();
     printList(commissionLayout, {.dataset = dataset(), .totals = {panelText(2), panelText(3), panelText(4)},

@@ -15,14 +15,14 @@ public:
     explicit CommissionWindow(QWidget *parent = nullptr);
     static void openWindow();
 
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QToolButton *BB1 = nullptr;
-    QToolButton *BB2 = nullptr;
-    QToolButton *BB3 = nullptr;
-    QToolButton *BB4 = nullptr;
+    QCheckBox *dateRangeCheck = nullptr;
+    QDateEdit *fromDate = nullptr;
+    QDateEdit *toDate = nullptr;
+    QLineEdit *employeeEdit = nullptr;
+    QToolButton *computeButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
     QToolButton *BBchart = nullptr;   // 图表
 
     // What the last run counted: the employee text and the dates.
@@ -39,8 +39,8 @@ signals:
 
 private:
     void FormShow() override;
-    void BB1Click();
-    void BB2Click();
+    void compute();
+    void printRows();
     Run m_last;
 };
 

@@ -31,15 +31,15 @@ QString todayText() { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); }
 
 SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1"_s, u"销售出库单"_s, DM1->salesBills, DM1->salesBillsModel, parent)
 {
-    SB44 = addTool(u"SB44"_s, u"反审"_s, [this] { SB44Click(); });
-    SB55 = addTool(u"SB55"_s, u"查单"_s, [this] { SB55Click(); });
-    SB66 = addTool(u"SB66"_s, u"删除"_s, [this] { SB66Click(); });
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] { SB77Click(); });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] { SB88Click(); });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    unauditButton = addTool(u"SB44"_s, u"反审"_s, [this] { unauditSelected(); });
+    viewButton = addTool(u"SB55"_s, u"查单"_s, [this] { viewSelected(); });
+    deleteButton = addTool(u"SB66"_s, u"删除"_s, [this] { deleteSelected(); });
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] { openQuery(); });
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] { printRows(); });
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
 
-    StaticText5 = addLegend(Fonts::unaudited(), u"Shape2"_s, u"未审核单据"_s, u"StaticText5"_s, &Shape2);
+    legendText = addLegend(Fonts::unaudited(), u"Shape2"_s, u"未审核单据"_s, u"StaticText5"_s, &legendShape);
 
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -57,8 +57,8 @@ SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1
     grid->addColumn(u"bz"_s, u"备注"_s, 160);
     grid->setAuditColouring(true);
 
-    N2 = addPopupItem(u"N2"_s, u"删除"_s, [this] { SB66->click(); });
-    N3 = addPopupItem(u"N3"_s, u"反审核"_s, [this] { SB44->click(); });
+    deleteItem = addPopupItem(u"N2"_s, u"删除"_s, [this] { deleteButton->click(); });
+    unauditItem = addPopupItem(u"N3"_s, u"反审核"_s, [this] { unauditButton->click(); });
 
     setStatusPanels({u"总计"_s, QString(), u"0"_s, u"0"_s, QString(), u"默认显示当天数据"_s},
                     {63, 300, 90, 90, 60, 0});
@@ -66,8 +66,8 @@ SalesBillListWindow::SalesBillListWindow(QWidget *parent) : ListWindow(u"TFxsgl1
     for (int i : {2, 3})
         StatusPanels[i]->setAlignment(right);
     StatusPanels[5]->setAlignment(right);
-    setCloseButton(SB100);
-    setModifyButton(SB55);
+    setCloseButton(closeButton);
+    setModifyButton(viewButton);
 }
 
 void SalesBillListWindow::openWindow() { showSingle(salesBillListWindow); }
@@ -83,7 +83,7 @@ void SalesBillListWindow::query(const Query &conditions, const QString &order)
 
 void SalesBillListWindow::FormShow() { query(Query({u"where rq=?"_s}, {todayText()}), u"order by dh"_s); }
 
-void SalesBillListWindow::SB44Click()
+void SalesBillListWindow::unauditSelected()
 {
     if (!guardData(u"没有单据可反审，请先查询！"_s))
         return;
@@ -117,7 +117,7 @@ void SalesBillListWindow::SB44Click()
 
 qint64 SalesBillListWindow::billId() const { return dataset()->value(u"id"_s).toLongLong(); }
 
-void SalesBillListWindow::SB55Click()
+void SalesBillListWindow::viewSelected()
 {
     if (!guardData(u"没有单据可查单，请先查询！"_s))
         return;
@@ -125,7 +125,7 @@ void SalesBillListWindow::SB55Click()
     salesBillViewer->showCurrentBill();
 }
 
-void SalesBillListWindow::SB66Click()
+void SalesBillListWindow::deleteSelected()
 {
     if (!Session::current().isAdministrator()) {
         Msg::warning(u"对不起，你无权删除销售单据！"_s);
@@ -146,13 +146,13 @@ void SalesBillListWindow::SB66Click()
     setPanelText(3, sums[1].toString());
 }
 
-void SalesBillListWindow::SB77Click()
+void SalesBillListWindow::openQuery()
 {
     SalesBillQueryDialog dlg(this);
     Modal::run(&dlg);
 }
 
-void SalesBillListWindow::SB88Click()
+void SalesBillListWindow::printRows()
 {
     createListLayouts();
     printList(salesBillListLayout, {.dataset = dataset(), .totals = {panelText(2), panelText(3)},

@@ -20,27 +20,27 @@ public:
     // The query dialog's statement: sums into panels 2 and 3, then the rows.
     void query(const Query &conditions, const QString &order);
 
-    QToolButton *SB44 = nullptr;
-    QToolButton *SB55 = nullptr;
-    QToolButton *SB66 = nullptr;
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QFrame *Shape2 = nullptr;
-    QLabel *StaticText5 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
+    QToolButton *unauditButton = nullptr;
+    QToolButton *viewButton = nullptr;
+    QToolButton *deleteButton = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QFrame *legendShape = nullptr;
+    QLabel *legendText = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *unauditItem = nullptr;
 
 private:
     void FormShow() override;
-    void SB44Click();
+    void unauditSelected();
     // The header row of the bill the list stands on.
     qint64 billId() const;
-    void SB55Click();
-    void SB66Click();
-    void SB77Click();
-    void SB88Click();
+    void viewSelected();
+    void deleteSelected();
+    void openQuery();
+    void printRows();
 };
 
 extern QPointer<SalesBillListWindow> salesBillListWindow;

@@ -14,16 +14,16 @@ class SalesBillQueryDialog : public QueryDialog {
 public:
     explicit SalesBillQueryDialog(SalesBillListWindow *list);
 
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLabel *StaticText5 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QLabel *StaticText2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLineEdit *Edit4 = nullptr;
+    QCheckBox *dateCheck = nullptr;
+    QDateEdit *fromDate = nullptr;
+    QLabel *toLabel = nullptr;
+    QDateEdit *toDate = nullptr;
+    QLabel *auditLabel = nullptr;
+    QComboBox *auditCombo = nullptr;
+    QLineEdit *numberEdit = nullptr;
+    QLineEdit *cardEdit = nullptr;
+    QLineEdit *memberNameEdit = nullptr;
+    QLineEdit *employeeEdit = nullptr;
 
     Query conditions() const;
 

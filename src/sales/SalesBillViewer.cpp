@@ -43,55 +43,55 @@ SalesBillViewer::SalesBillViewer(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setFixedSize(812, 500);
-    Panel1->setAutoFillBackground(true);
-    QPalette cream = Panel1->palette();
+    headerPanel = new QWidget(this);
+    headerPanel->setObjectName(u"Panel1"_s);
+    headerPanel->setFixedSize(812, 500);
+    headerPanel->setAutoFillBackground(true);
+    QPalette cream = headerPanel->palette();
     cream.setColor(QPalette::Window, Fonts::cream());
-    Panel1->setPalette(cream);
-    v->addWidget(Panel1);
-    QWidget *p = Panel1;
+    headerPanel->setPalette(cream);
+    v->addWidget(headerPanel);
+    QWidget *p = headerPanel;
 
-    StaticText4 = placedLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
+    salespersonLabel = placedLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
     jsr = field(p, u"jsr"_s, {56, 10, 100, 22});
     rq = field(p, u"rq"_s, {186, 10, 110, 22}, u"销售日期"_s);
-    Shape1 = new QFrame(p);
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setGeometry(308, 4, 400, 34);
+    headerShape = new QFrame(p);
+    headerShape->setObjectName(u"Shape1"_s);
+    headerShape->setFrameShape(QFrame::Box);
+    headerShape->setGeometry(308, 4, 400, 34);
     shbj = placedLabel(p, u"shbj"_s, QString(), {314, 10, 60, 22});
     shbj->setFont(Fonts::heiti(16));
     dh = field(p, u"dh"_s, {380, 10, 130, 22});
     dh->setFrame(false);
-    ST1 = placedLabel(p, u"ST1"_s, u"浏览"_s, {516, 10, 40, 22});
-    Label1 = placedLabel(p, u"Label1"_s, u"销售出库单"_s, {600, 8, 100, 26});
-    Label1->setFont(Fonts::heiti(16, true));
+    modeLabel = placedLabel(p, u"ST1"_s, u"浏览"_s, {516, 10, 40, 22});
+    titleLabel = placedLabel(p, u"Label1"_s, u"销售出库单"_s, {600, 8, 100, 26});
+    titleLabel->setFont(Fonts::heiti(16, true));
 
-    StaticText1 = placedLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
+    cardLabel = placedLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
     hybm = field(p, u"hybm"_s, {56, 44, 124, 22});
     hymc = field(p, u"hymc"_s, {186, 44, 100, 22}, u"会员姓名"_s);
     ztbj = field(p, u"ztbj"_s, {290, 44, 70, 22}, u"卡状态"_s);
     dj = field(p, u"dj"_s, {364, 44, 100, 22}, u"会员等级"_s);
     zk = field(p, u"zk"_s, {468, 44, 60, 22}, u"会员折扣"_s);
 
-    StaticText9 = placedLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
+    remarkLabel = placedLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
     bz = field(p, u"bz"_s, {56, 76, 300, 22}, u"备注"_s);
     dhdz = field(p, u"dhdz"_s, {360, 76, 252, 22}, u"联系地址和联系方式"_s);
     bcjf = field(p, u"bcjf"_s, {616, 76, 90, 22}, u"本次积分"_s);
 
-    DBGrid1 = new DbGrid(p, u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, 106, 700, 388);
-    DBGrid1->setTitleSort(false);
+    linesGrid = new DbGrid(p, u"DBGrid1"_s);
+    linesGrid->setGeometry(8, 106, 700, 388);
+    linesGrid->setTitleSort(false);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 250);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 50, Qt::AlignCenter);
-    DBGrid1->addColumn(u"sl"_s, u"数量"_s, 80, right);
-    DBGrid1->addColumn(u"jg"_s, u"单价"_s, 90, right);
-    DBGrid1->addColumn(u"je"_s, u"金额"_s, 90, right);
-    DBGrid1->setDataSource(DM1->billLinesModel);
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    linesGrid->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
+    linesGrid->addColumn(u"ppgg"_s, u"商品名称"_s, 250);
+    linesGrid->addColumn(u"dw"_s, u"单位"_s, 50, Qt::AlignCenter);
+    linesGrid->addColumn(u"sl"_s, u"数量"_s, 80, right);
+    linesGrid->addColumn(u"jg"_s, u"单价"_s, 90, right);
+    linesGrid->addColumn(u"je"_s, u"金额"_s, 90, right);
+    linesGrid->setDataSource(DM1->billLinesModel);
+    linesGrid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))).isNegative();
     });
 
@@ -103,12 +103,12 @@ SalesBillViewer::SalesBillViewer(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    BB1 = button(u"BB1"_s, u"首单"_s, 14);
-    BB2 = button(u"BB2"_s, u"前单"_s, 74);
-    BB3 = button(u"BB3"_s, u"后单"_s, 134);
-    BB4 = button(u"BB4"_s, u"尾单"_s, 194);
-    BB5 = button(u"BB5"_s, u"打印"_s, 254);
-    BB6 = button(u"BB6"_s, u"关闭"_s, 314);
+    firstButton = button(u"BB1"_s, u"首单"_s, 14);
+    previousButton = button(u"BB2"_s, u"前单"_s, 74);
+    nextButton = button(u"BB3"_s, u"后单"_s, 134);
+    lastButton = button(u"BB4"_s, u"尾单"_s, 194);
+    printButton = button(u"BB5"_s, u"打印"_s, 254);
+    closeButton = button(u"BB6"_s, u"关闭"_s, 314);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
@@ -128,14 +128,14 @@ SalesBillViewer::SalesBillViewer(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u
     auto on = [this](QPushButton *b, void (SalesBillViewer::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { Form::guarded([this, handler] { (this->*handler)(); }); });
     };
-    on(BB1, &SalesBillViewer::BB1Click);
-    on(BB2, &SalesBillViewer::BB2Click);
-    on(BB3, &SalesBillViewer::BB3Click);
-    on(BB4, &SalesBillViewer::BB4Click);
-    on(BB5, &SalesBillViewer::BB5Click);
-    connect(BB6, &QPushButton::clicked, this, &QWidget::close);
+    on(firstButton, &SalesBillViewer::showFirst);
+    on(previousButton, &SalesBillViewer::showPrevious);
+    on(nextButton, &SalesBillViewer::showNext);
+    on(lastButton, &SalesBillViewer::showLast);
+    on(printButton, &SalesBillViewer::printBill);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(hybm, &QLineEdit::textChanged, this, [this] { Form::guarded([this] { hybmChange(); }); });
-    m_keys.setEscapeButton(BB6);
+    m_keys.setEscapeButton(closeButton);
 }
 
 SalesBillViewer::~SalesBillViewer()
@@ -196,61 +196,61 @@ bool SalesBillViewer::tablesOpen()
     return false;
 }
 
-void SalesBillViewer::BB1Click()
+void SalesBillViewer::showFirst()
 {
     if (!tablesOpen())
         return;
     DM1->salesBills->first();
     showCurrentBill();
-    BB3->setEnabled(true);
-    BB4->setEnabled(true);
-    BB1->setEnabled(false);
-    BB2->setEnabled(false);
+    nextButton->setEnabled(true);
+    lastButton->setEnabled(true);
+    firstButton->setEnabled(false);
+    previousButton->setEnabled(false);
 }
 
-void SalesBillViewer::BB2Click()
+void SalesBillViewer::showPrevious()
 {
     if (!tablesOpen())
         return;
-    BB3->setEnabled(true);
-    BB4->setEnabled(true);
+    nextButton->setEnabled(true);
+    lastButton->setEnabled(true);
     Dataset *z = DM1->salesBills;
     z->prior();
     showCurrentBill();
     if (z->bof()) {
-        BB1->setEnabled(false);
-        BB2->setEnabled(false);
+        firstButton->setEnabled(false);
+        previousButton->setEnabled(false);
     }
 }
 
-void SalesBillViewer::BB3Click()
+void SalesBillViewer::showNext()
 {
     if (!tablesOpen())
         return;
-    BB1->setEnabled(true);
-    BB2->setEnabled(true);
+    firstButton->setEnabled(true);
+    previousButton->setEnabled(true);
     Dataset *z = DM1->salesBills;
     z->next();
     showCurrentBill();
     if (z->eof()) {
-        BB3->setEnabled(false);
-        BB4->setEnabled(false);
+        nextButton->setEnabled(false);
+        lastButton->setEnabled(false);
     }
 }
 
-void SalesBillViewer::BB4Click()
+void SalesBillViewer::showLast()
 {
     if (!tablesOpen())
         return;
     DM1->salesBills->last();
     showCurrentBill();
-    BB1->setEnabled(true);
-    BB2->setEnabled(true);
-    BB3->setEnabled(false);
-    BB4->setEnabled(false);
+    firstButton->setEnabled(true);
+    previousButton->setEnabled(true);
+    nextButton->setEnabled(false);
+    lastButton->setEnabled(false);
 }
 
-void SalesBillViewer::BB5Click()
+void SalesBillViewer::printBill()
 {
     if (!DM1->billLines->isOpen()) {
         Msg::warning(u"销售数据未打开，关闭窗口后重新打开！"_s);

@@ -23,16 +23,16 @@ public:
     // Fills the viewer from the current header of salesBills and opens its lines in billLines.
     void showCurrentBill();
 
-    QWidget *Panel1 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QLabel *ST1 = nullptr;
-    QLabel *Label1 = nullptr;
+    QWidget *headerPanel = nullptr;
+    QFrame *headerShape = nullptr;
+    QLabel *modeLabel = nullptr;
+    QLabel *titleLabel = nullptr;
     QLabel *shbj = nullptr;
     QLineEdit *dh = nullptr;
-    QLabel *StaticText4 = nullptr;
+    QLabel *salespersonLabel = nullptr;
     QLineEdit *jsr = nullptr;
     QLineEdit *rq = nullptr;
-    QLabel *StaticText1 = nullptr;
+    QLabel *cardLabel = nullptr;
     QLineEdit *hybm = nullptr;
     QLineEdit *hymc = nullptr;
     QLineEdit *ztbj = nullptr;
@@ -40,15 +40,15 @@ public:
     QLineEdit *zk = nullptr;
     QLineEdit *bcjf = nullptr;
     QLineEdit *dhdz = nullptr;
-    QLabel *StaticText9 = nullptr;
+    QLabel *remarkLabel = nullptr;
     QLineEdit *bz = nullptr;
-    DbGrid *DBGrid1 = nullptr;
-    QPushButton *BB1 = nullptr;
-    QPushButton *BB2 = nullptr;
-    QPushButton *BB3 = nullptr;
-    QPushButton *BB4 = nullptr;
-    QPushButton *BB5 = nullptr;
-    QPushButton *BB6 = nullptr;
+    DbGrid *linesGrid = nullptr;
+    QPushButton *firstButton = nullptr;
+    QPushButton *previousButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    QPushButton *lastButton = nullptr;
+    QPushButton *printButton = nullptr;
+    QPushButton *closeButton = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QList<QLabel *> StatusPanels;
 
@@ -59,11 +59,11 @@ protected:
 private:
     void hybmChange();
     bool tablesOpen();
-    void BB1Click();
-    void BB2Click();
-    void BB3Click();
-    void BB4Click();
-    void BB5Click();
+    void showFirst();
+    void showPrevious();
+    void showNext();
+    void showLast();
+    void printBill();
 
     KeyMap m_keys;
 };

@@ -25,17 +25,17 @@ const LineSource &salesLines()
 
 SalesDetailWindow::SalesDetailWindow(QWidget *parent) : ListWindow(u"TFxsfx1"_s, u"销售明细表"_s, DM1->salesDetails, DM1->salesDetailsModel, parent)
 {
-    SB77 = addTool(u"SB77"_s, u"查询"_s, [this] {
+    queryButton = addTool(u"SB77"_s, u"查询"_s, [this] {
         SalesDetailQueryDialog dlg(this);
         Modal::run(&dlg);
     });
-    SB88 = addTool(u"SB88"_s, u"打印"_s, [this] {
+    printButton = addTool(u"SB88"_s, u"打印"_s, [this] {
         createListLayouts();
         printList(stockLinesLayout, {.dataset = dataset(), .title = u"销售明细表"_s, .totals = {panelText(2), panelText(4)}});
     });
-    SB99 = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
-    SB100 = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
-    StaticText1 = addLegend(Qt::red, u"Shape1"_s, u"数量＜0：销售退货"_s, u"StaticText1"_s, &Shape1);
+    exportButton = addTool(u"SB99"_s, u"导出"_s, [this] { exportList(grid); });
+    closeButton = addTool(u"SB100"_s, u"关闭"_s, [this] { close(); });
+    legendText = addLegend(Qt::red, u"Shape1"_s, u"数量＜0：销售退货"_s, u"StaticText1"_s, &legendShape);
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     grid->addColumn(u"rq"_s, u"日期"_s, 80, Qt::AlignCenter);
@@ -58,7 +58,7 @@ SalesDetailWindow::SalesDetailWindow(QWidget *parent) : ListWindow(u"TFxsfx1"_s,
     });
     setStatusPanels({u"总计"_s, QString(), QString(), QString(), QString(), QString(), QString(), u"默认当天数据"_s},
                     {63, 454, 81, 81, 91, 91, 81, 50});
-    setCloseButton(SB100);
+    setCloseButton(closeButton);
 }
 
 void SalesDetailWindow::openWindow() { showSingle(salesDetailWindow); }

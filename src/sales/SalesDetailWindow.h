@@ -21,12 +21,12 @@ public:
     // The rows of the conditions, in entry order, with their totals (panels 2, 4, 5, 6).
     void query(const Query &conditions);
 
-    QToolButton *SB77 = nullptr;
-    QToolButton *SB88 = nullptr;
-    QToolButton *SB99 = nullptr;
-    QToolButton *SB100 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QLabel *StaticText1 = nullptr;
+    QToolButton *queryButton = nullptr;
+    QToolButton *printButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QFrame *legendShape = nullptr;
+    QLabel *legendText = nullptr;
 
 private:
     void FormShow() override;

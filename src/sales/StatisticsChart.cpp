@@ -118,10 +118,10 @@ StatisticsChart::StatisticsChart(const QString &title, const QString &amountCapt
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(4, 2, 4, 2);
     tools->setSpacing(2);
-    SB88 = toolButton(panel, u"SB88"_s, u"打印"_s);
-    SB99 = toolButton(panel, u"SB99"_s, u"保存图片"_s);
-    SB100 = toolButton(panel, u"SB100"_s, u"关闭"_s);
-    for (QToolButton *b : {SB88, SB99, SB100})
+    printButton = toolButton(panel, u"SB88"_s, u"打印"_s);
+    saveButton = toolButton(panel, u"SB99"_s, u"保存图片"_s);
+    closeButton = toolButton(panel, u"SB100"_s, u"关闭"_s);
+    for (QToolButton *b : {printButton, saveButton, closeButton})
         tools->addWidget(b);
     tools->addStretch(1);
     v->addWidget(panel);
@@ -140,10 +140,10 @@ StatisticsChart::StatisticsChart(const QString &title, const QString &amountCapt
     heading->setFont(Fonts::heiti(19, true));
     heading->setAlignment(Qt::AlignCenter);
     cv->addWidget(heading);
-    Label1 = new QLabel(m_charts);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setAlignment(Qt::AlignCenter);
-    cv->addWidget(Label1);
+    subtitleLabel = new QLabel(m_charts);
+    subtitleLabel->setObjectName(u"Label1"_s);
+    subtitleLabel->setAlignment(Qt::AlignCenter);
+    cv->addWidget(subtitleLabel);
     ChartView1 = new QChartView(newChart(QString()), m_charts);
     ChartView1->setObjectName(u"ChartView1"_s);
     ChartView1->setRenderHint(QPainter::Antialiasing);
@@ -164,9 +164,9 @@ StatisticsChart::StatisticsChart(const QString &title, const QString &amountCapt
     StatusText->setContentsMargins(6, 2, 6, 2);
     v->addWidget(StatusText);
 
-    connect(SB88, &QToolButton::clicked, this, [this] { Form::guarded([this] { SB88Click(); }); });
-    connect(SB99, &QToolButton::clicked, this, [this] { Form::guarded([this] { SB99Click(); }); });
-    connect(SB100, &QToolButton::clicked, this, &QWidget::close);
+    connect(printButton, &QToolButton::clicked, this, [this] { Form::guarded([this] { printChart(); }); });
+    connect(saveButton, &QToolButton::clicked, this, [this] { Form::guarded([this] { saveImage(); }); });
+    connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
     resize(1000, 600);
 }
 
@@ -220,7 +220,7 @@ bool StatisticsChart::refresh()
 void StatisticsChart::draw(const ChartFigures::Figures &f, const QString &range, const QString &groupCaption)
 {
     m_figures = f;
-    Label1->setText(range + u"　　按"_s + groupCaption + u"分组"_s);
+    subtitleLabel->setText(range + u"　　按"_s + groupCaption + u"分组"_s);
     StatusText->clear();
 
     // The amount per day (month) as columns.
@@ -334,7 +334,7 @@ void StatisticsChart::preparePrint(Report &report) const
         p.setFont(Report::heiti(14, true));
         p.drawText(QRectF(page.left(), page.top(), page.width(), 9 * k), Qt::AlignCenter, windowTitle());
         p.setFont(Report::songti(10));
-        p.drawText(QRectF(page.left(), page.top() + 9 * k, page.width(), 6 * k), Qt::AlignCenter, Label1->text());
+        p.drawText(QRectF(page.left(), page.top() + 9 * k, page.width(), 6 * k), Qt::AlignCenter, subtitleLabel->text());
         // The charts side by side as on screen, each in its share of the width.
         const QRectF area(page.left(), page.top() + 17 * k, page.width(), page.bottom() - page.top() - 17 * k);
         const qreal w1 = ChartView1->width(), w2 = ChartView2->width();
@@ -346,7 +346,7 @@ void StatisticsChart::preparePrint(Report &report) const
     });
 }
 
-void StatisticsChart::SB88Click()
+void StatisticsChart::printChart()
 {
     Report report;
     preparePrint(report);
@@ -354,7 +354,7 @@ void StatisticsChart::SB88Click()
     report.preview();
 }
 
-void StatisticsChart::SB99Click()
+void StatisticsChart::saveImage()
 {
     QFileDialog dialog(this, u"保存图表图片"_s);
     dialog.setObjectName(u"SaveDialog1"_s);

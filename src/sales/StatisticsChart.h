@@ -18,7 +18,7 @@ class QImage;
 // prints through the common preview and saves as a PNG picture.
 //
 // How a statistics window gets one (the button goes before `before` on its toolbar):
-//     StatisticsChart::attach(this, SB88);                       // a StatisticsWindow
+//     StatisticsChart::attach(this, printButton);                       // a StatisticsWindow
 //     BBchart = StatisticsChart::attach(this, BB2, u"员工提成图表"_s, u"提成额"_s,
 //                                       [this] { return ChartFigures::commission(…last run…); },
 //                                       [this] { return …the last run's dates…; });
@@ -54,10 +54,10 @@ public:
     // The printout: the title, the range and both charts on an A4 landscape page.
     void preparePrint(Report &report) const;
 
-    QToolButton *SB88 = nullptr;    // 打印
-    QToolButton *SB99 = nullptr;    // 保存图片
-    QToolButton *SB100 = nullptr;   // 关闭
-    QLabel *Label1 = nullptr;       // the title's second line: the dates and the grouping
+    QToolButton *printButton = nullptr;    // 打印
+    QToolButton *saveButton = nullptr;    // 保存图片
+    QToolButton *closeButton = nullptr;   // 关闭
+    QLabel *subtitleLabel = nullptr;       // the title's second line: the dates and the grouping
     QLabel *StatusText = nullptr;   // the value under the mouse
     QChartView *ChartView1 = nullptr;   // per day / month
     QChartView *ChartView2 = nullptr;   // the largest groups
@@ -68,8 +68,8 @@ public:
     std::function<QString()> groupCaption;
 
 private:
-    void SB88Click();
-    void SB99Click();
+    void printChart();
+    void saveImage();
     void showHover(bool groups, bool on, int index);
 
     QString m_amountCaption;

@@ -513,7 +513,7 @@ private slots:
             QTest::keyClick(dlg->sourceEdit, Qt::Key_Return);
             QCOMPARE(msgs.last(), u"批量导入成功!"_s);
         });
-        list->SB33->click();
+        list->importButton->click();
         QVERIFY(stayedOpen);
         QCOMPARE(modal.opened, QStringList{u"TFdr1"_s});
         QCOMPARE(list->panelText(1), QString::number(before + 2));
@@ -523,7 +523,7 @@ private slots:
         // The list's guard comes first.
         db.dm()->suppliers->close();
         msgs.clear();
-        list->SB33->click();
+        list->importButton->click();
         QCOMPARE(msgs.last(), u"数据表未打开，请先查询！"_s);
         QCOMPARE(modal.opened.size(), 1);
     }

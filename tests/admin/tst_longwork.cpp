@@ -249,7 +249,7 @@ private slots:
             dlg->importButton->click();
             QCOMPARE(msgs.last(), u"批量导入成功!"_s);
         });
-        list->SB33->click();
+        list->importButton->click();
         QCOMPARE(db.scalar(u"SELECT count(*) FROM sp"_s).toInt(), before + 3000);
     }
 

@@ -153,7 +153,7 @@ private slots:
             auto *picker = qobject_cast<GiftPicker *>(p);
             QVERIFY(picker);
             QCOMPARE(dlg.SAO->text(), u"xuan"_s);
-            picker->Edit2->setText(u"大"_s);
+            picker->nameSearch->setText(u"大"_s);
             picker->xuan->click();
         });
         dlg.pickGiftButton->click();
@@ -166,7 +166,7 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *p) {
             auto *picker = qobject_cast<MemberPicker *>(p);
             QVERIFY(picker);
-            QTest::keyClicks(picker->Edit2, u"O'Neil"_s);
+            QTest::keyClicks(picker->nameSearch, u"O'Neil"_s);
             picker->xuan->click();
         });
         dlg.cardEdit->setFocus();

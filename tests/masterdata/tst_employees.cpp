@@ -30,33 +30,33 @@ private slots:
         f.modal.drivers.push_back([&f](QDialog *d) {
             auto *dlg = qobject_cast<EmployeeDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"新增员工资料"_s);
-            QCOMPARE(dlg->Edit6->text(), u"0"_s);
-            QCOMPARE(dlg->ComboBox1->currentText(), u"男"_s);
-            QCOMPARE(dlg->focusWidget(), dlg->Edit1);
-            dlg->saveButton->click();
-            dlg->Edit1->setText(u" 孙'七 "_s);
-            dlg->ComboBox1->setCurrentText(u" "_s);
-            dlg->saveButton->click();
-            QCOMPARE(dlg->focusWidget(), dlg->ComboBox1);
-            dlg->ComboBox1->setCurrentText(u"女"_s);
-            dlg->Edit3->setText(u"财务部"_s);
-            dlg->Edit6->setText(u"3000.456"_s);
-            QTest::keyClicks(dlg->Edit7, u"11010X19900101"_s);   // no letters
-            dlg->Edit8->setText(u"备\"注\""_s);
-            dlg->Edit8->setFocus();
-            QTest::keyClick(dlg->Edit8, Qt::Key_Return);
+            QCOMPARE(dlg->salaryEdit->text(), u"0"_s);
+            QCOMPARE(dlg->sexCombo->currentText(), u"男"_s);
+            QCOMPARE(dlg->focusWidget(), dlg->nameEdit);
+            dlg->BitBtn1->click();
+            dlg->nameEdit->setText(u" 孙'七 "_s);
+            dlg->sexCombo->setCurrentText(u" "_s);
+            dlg->BitBtn1->click();
+            QCOMPARE(dlg->focusWidget(), dlg->sexCombo);
+            dlg->sexCombo->setCurrentText(u"女"_s);
+            dlg->departmentEdit->setText(u"财务部"_s);
+            dlg->salaryEdit->setText(u"3000.456"_s);
+            QTest::keyClicks(dlg->idCardEdit, u"11010X19900101"_s);   // no letters
+            dlg->remarkEdit->setText(u"备\"注\""_s);
+            dlg->remarkEdit->setFocus();
+            QTest::keyClick(dlg->remarkEdit, Qt::Key_Return);
             QVERIFY(dlg->isVisible());
-            QCOMPARE(dlg->Edit6->text(), u"0"_s);
-            QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
-            QVERIFY(dlg->Edit1->text().isEmpty() && dlg->Edit3->text().isEmpty() && dlg->Edit7->text().isEmpty());
-            dlg->Edit1->setText(u"王'五"_s);
-            dlg->saveButton->click();
-            QCOMPARE(dlg->focusWidget(), dlg->Edit1);
+            QCOMPARE(dlg->salaryEdit->text(), u"0"_s);
+            QCOMPARE(dlg->sexCombo->currentText(), u"女"_s);
+            QVERIFY(dlg->nameEdit->text().isEmpty() && dlg->departmentEdit->text().isEmpty() && dlg->idCardEdit->text().isEmpty());
+            dlg->nameEdit->setText(u"王'五"_s);
+            dlg->BitBtn1->click();
+            QCOMPARE(dlg->focusWidget(), dlg->nameEdit);
             dlg->reject();
         });
         EmployeeListWindow::openWindow();
         OpenWindow<EmployeeListWindow> w(employeeListWindow);
-        w->SB66->click();
+        w->addButton->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"姓名不可为空！"_s, u"性别不可为空！"_s, u"员工不可重复！"_s}));
         QCOMPARE(f.msgs.shown[2].kind, Msg::Warning);
         QCOMPARE(f.value(u"SELECT xm||xb||bm||sfz||bz FROM yg WHERE id=3"_s), u"孙'七女财务部1101019900101备\"注\""_s);
@@ -73,23 +73,23 @@ private slots:
         f.modal.drivers.push_back([](QDialog *d) {
             auto *dlg = qobject_cast<EmployeeDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改员工资料"_s);
-            QCOMPARE(dlg->ComboBox1->currentText(), u"女"_s);
-            QCOMPARE(dlg->Edit6->text(), u"0"_s);
-            dlg->Edit1->setText(u"王'五"_s);
-            dlg->saveButton->click();
+            QCOMPARE(dlg->sexCombo->currentText(), u"女"_s);
+            QCOMPARE(dlg->salaryEdit->text(), u"0"_s);
+            dlg->nameEdit->setText(u"王'五"_s);
+            dlg->BitBtn1->click();
         });
         emit w->grid->rowDoubleClicked();
         QCOMPARE(f.column(u"yg"_s, u"xm"_s), (QStringList{u"王'五"_s, u"王'五"_s}));
         QCOMPARE(f.column(u"xsglz"_s, u"jsr"_s), QStringList{u"赵六"_s});
 
         f.msgs.answers = {QMessageBox::Cancel};
-        w->SB88->click();
-        w->N2->trigger();
-        w->SB88->click();
-        w->SB77->click();
+        w->deleteButton->click();
+        w->deleteItem->trigger();
+        w->deleteButton->click();
+        w->modifyButton->click();
         w->dataset()->close();
-        w->SB88->click();
-        w->SB99->click();
+        w->deleteButton->click();
+        w->exportButton->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"确定要删除此员工么？"_s, u"确定要删除此员工么？"_s,
                                               u"确定要删除此员工么？"_s, u"没有数据可修改，请先查询！"_s,
                                               u"数据表未打开，请先查询！"_s, u"数据表未打开，请先查询！"_s}));
@@ -104,7 +104,7 @@ private slots:
         Picks<QString> picks(&p, &EmployeePicker::picked);
         p.show();
         QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), (QStringList{u"王'五"_s, u"赵六"_s}));   // no department: listed
-        p.Edit2->insert(u"销售"_s);
+        p.departmentSearch->insert(u"销售"_s);
         QCOMPARE(PartiesFx::shown(p.dataset(), u"xm"_s), QStringList{u"王'五"_s});
         p.xuan->click();
         QCOMPARE(p.result(), int(QDialog::Accepted));

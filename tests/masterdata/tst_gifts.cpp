@@ -83,40 +83,40 @@ private slots:
         Shown<GiftListWindow> w(openList());
         fx.modal.drivers.push_back(entry([&](GiftDialog *dlg) {
             QCOMPARE(dlg->windowTitle(), u"新增赠品资料"_s);
-            QCOMPARE(dlg->Edit2->text(), u"无"_s);
-            QCOMPARE(dlg->Edit4->text(), u"0"_s);
-            dlg->Edit1->setText(u"  抱枕 "_s);
-            dlg->Edit3->setText(u"个"_s);
-            dlg->saveButton->click();
+            QCOMPARE(dlg->codeEdit->text(), u"无"_s);
+            QCOMPARE(dlg->stockEdit->text(), u"0"_s);
+            dlg->nameEdit->setText(u"  抱枕 "_s);
+            dlg->unitEdit->setText(u"个"_s);
+            dlg->BitBtn1->click();
             QCOMPARE(fx.msgs.last(), u"数量不可为0！"_s);
-            QCOMPARE(dlg->focusWidget(), dlg->Edit4);
+            QCOMPARE(dlg->focusWidget(), dlg->stockEdit);
 
-            dlg->Edit4->setText(u"4"_s);
-            dlg->Edit5->setText(u"2.126"_s);
-            dlg->Edit6->setText(u"30"_s);
+            dlg->stockEdit->setText(u"4"_s);
+            dlg->unitCostEdit->setText(u"2.126"_s);
+            dlg->pointsEdit->setText(u"30"_s);
             QApplication::setActiveWindow(dlg);
-            dlg->Edit6->setFocus();
-            QTest::keyClick(dlg->Edit6, Qt::Key_Return);   // the last field saves
-            QCOMPARE(dlg->Edit5->text(), u"2.13"_s);
+            dlg->pointsEdit->setFocus();
+            QTest::keyClick(dlg->pointsEdit, Qt::Key_Return);   // the last field saves
+            QCOMPARE(dlg->unitCostEdit->text(), u"2.13"_s);
             QVERIFY(dlg->isVisible());
-            QCOMPARE(dlg->Edit2->text(), u"无"_s);
+            QCOMPARE(dlg->codeEdit->text(), u"无"_s);
             QCOMPARE(w->panelText(2), u"7"_s);
             QCOMPARE(w->panelText(4), u"-21.48"_s);
 
             // The same name, code and unit again.
             fx.msgs.clear();
-            dlg->Edit1->setText(u"抱枕"_s);
-            dlg->Edit3->setText(u"个"_s);
-            dlg->Edit4->setText(u"0.5"_s);
-            dlg->saveButton->click();
+            dlg->nameEdit->setText(u"抱枕"_s);
+            dlg->unitEdit->setText(u"个"_s);
+            dlg->stockEdit->setText(u"0.5"_s);
+            dlg->BitBtn1->click();
             QCOMPARE(fx.msgs.last(), u"商品不可重复！"_s);
             QCOMPARE(fx.msgs.shown.back().kind, Msg::Warning);
-            QCOMPARE(dlg->focusWidget(), dlg->Edit2);
-            dlg->Edit2->setText(u"P2"_s);
-            dlg->saveButton->click();
+            QCOMPARE(dlg->focusWidget(), dlg->codeEdit);
+            dlg->codeEdit->setText(u"P2"_s);
+            dlg->BitBtn1->click();
             dlg->reject();
         }));
-        w->SB44->click();
+        w->addButton->click();
         const auto rows = fx.dm()->connection.rows(u"SELECT txm, sl, jg, je, jfjs FROM zp WHERE ppgg='抱枕' ORDER BY id"_s);
         QCOMPARE(rows.size(), 2);
         auto texts = [](const QVariantList &r) {
@@ -137,19 +137,19 @@ private slots:
         fx.dm()->gifts->setCurrentIndex(0);
         fx.modal.drivers.push_back(entry([&](GiftDialog *dlg) {
             QCOMPARE(dlg->windowTitle(), u"修改赠品资料"_s);
-            QCOMPARE(dlg->Edit1->text(), u"靠枕"_s);
-            QCOMPARE(dlg->Edit4->text(), u"5"_s);
-            dlg->Edit4->setText(u"6"_s);
-            dlg->saveButton->click();
+            QCOMPARE(dlg->nameEdit->text(), u"靠枕"_s);
+            QCOMPARE(dlg->stockEdit->text(), u"5"_s);
+            dlg->stockEdit->setText(u"6"_s);
+            dlg->BitBtn1->click();
             QVERIFY(!dlg->isVisible());
         }));
-        w->SB55->click();
+        w->modifyButton->click();
         QCOMPARE(fx.value(u"SELECT je FROM zp WHERE txm='A1'"_s), u"60"_s);
         QCOMPARE(w->panelText(2), u"4"_s);
         QCOMPARE(w->panelText(4), u"-20"_s);
 
         fx.msgs.answers.push_back(QMessageBox::Ok);
-        w->SB66->click();
+        w->deleteButton->click();
         QCOMPARE(fx.msgs.last(), u"确定要删除此赠品么？"_s);
         QCOMPARE(fx.count(u"zp"_s), 2);
         QCOMPARE(w->panelText(2), u"-2"_s);
@@ -179,12 +179,12 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *q = qobject_cast<GiftQueryDialog *>(d);
             QVERIFY(q);
-            QCOMPARE(q->ComboBox1->currentText(), u"全部"_s);
-            q->ComboBox1->setCurrentIndex(choice);
-            q->Edit2->setText(name);
-            q->queryButton->click();
+            QCOMPARE(q->stockChoice->currentText(), u"全部"_s);
+            q->stockChoice->setCurrentIndex(choice);
+            q->nameEdit->setText(name);
+            q->BitBtn1->click();
         });
-        w->SB77->click();
+        w->queryButton->click();
         QCOMPARE(GoodsFx::shown(fx.dm()->gifts, u"txm"_s), codes);
         QCOMPARE(w->panelText(2), sl);
     }
@@ -197,7 +197,7 @@ private slots:
             Picks<PickedGift> picks(&picker, &GiftPicker::picked);
             picker.show();
             QCOMPARE(picker.windowTitle(), u"选择赠品资料"_s);
-            picker.Edit2->setText(u"毯"_s);
+            picker.nameSearch->setText(u"毯"_s);
             QCOMPARE(fx.dm()->gifts->recordCount(), 1);
             picker.xuan->click();
             QCOMPARE(picks.values.size(), 1);
@@ -208,7 +208,7 @@ private slots:
         GiftPicker picker;
         Picks<PickedGift> picks(&picker, &GiftPicker::picked);
         picker.show();
-        QTest::keyClicks(picker.Edit1, u"nothing"_s);
+        QTest::keyClicks(picker.codeSearch, u"nothing"_s);
         picker.xuan->click();
         QCOMPARE(fx.msgs.last(), u"没有增品可选择！"_s);
         QTest::keyClick(&picker, Qt::Key_Escape);
@@ -226,7 +226,7 @@ private slots:
             column2 = giftListLayout->element(u"QRL2"_s)->text();
             total = giftListLayout->e1->text();
         });
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(title, fx.value(u"SELECT mcdy FROM danwei"_s) + u"赠品库存表"_s);
         QCOMPARE(column2, u"赠品名称"_s);
         QCOMPARE(total, u"3"_s);

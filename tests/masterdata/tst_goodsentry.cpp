@@ -29,10 +29,10 @@ struct EntryFx : GoodsFx {
     }
     void fill(const QString &lb, const QString &ppgg, const QString &txm, const QString &dw)
     {
-        dlg->Edit1->setText(lb);
-        dlg->Edit2->setText(ppgg);
-        dlg->Edit3->setText(txm);
-        dlg->Edit4->setText(dw);
+        dlg->categoryEdit->setText(lb);
+        dlg->nameEdit->setText(ppgg);
+        dlg->codeEdit->setText(txm);
+        dlg->unitEdit->setText(dw);
     }
     void save() { dlg->saveButton->click(); }
     QStringList row(const QString &where)
@@ -54,28 +54,28 @@ private slots:
     {
         EntryFx fx;
         QCOMPARE(fx.dlg->windowTitle(), u"新增商品资料"_s);
-        QCOMPARE(fx.dlg->Edit3->text(), u"无"_s);
-        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->Edit1);
+        QCOMPARE(fx.dlg->codeEdit->text(), u"无"_s);
+        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->categoryEdit);
         fx.fill(u" 床单 "_s, u" 全棉床单 1.8米 "_s, u" 6901 "_s, u"条"_s);
         const QStringList numbers{u"12.346"_s, u"25"_s, u"1"_s, u"0.05"_s, u"3"_s, u"2.5"_s, u"0.1"_s};
         const QList<QLineEdit *> edits = fx.dlg->edits();
         for (int i = 0; i < numbers.size(); ++i)
             edits[4 + i]->setText(numbers[i]);
-        fx.dlg->Edit12->setText(u" 柔软 "_s);
+        fx.dlg->descriptionEdit->setText(u" 柔软 "_s);
         // Enter in the last edit saves.
-        fx.dlg->Edit13->setFocus();
-        QTest::keyClick(fx.dlg->Edit13, Qt::Key_Return);
+        fx.dlg->pictureEdit->setFocus();
+        QTest::keyClick(fx.dlg->pictureEdit, Qt::Key_Return);
         QVERIFY(fx.msgs.shown.empty());
         QCOMPARE(fx.row(u"WHERE txm='6901'"_s),
                  (QStringList{u"床单"_s, u"全棉床单 1.8米"_s, u"6901"_s, u"条"_s, u"12.35"_s, u"25"_s, u"1"_s, u"0.05"_s,
                               u"3"_s, u"2.5"_s, u"7.5"_s, u"0.1"_s, u"柔软"_s, QString(), u"打折"_s}));
         // The rounded price shows in its edit; the dialog waits for the next goods.
-        QCOMPARE(fx.dlg->Edit5->text(), u"12.35"_s);
+        QCOMPARE(fx.dlg->purchasePriceEdit->text(), u"12.35"_s);
         QVERIFY(fx.dlg->isVisible());
-        QCOMPARE(fx.dlg->Edit3->text(), u"无"_s);
-        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->Edit2);
-        QCOMPARE(fx.dlg->Edit1->text(), u" 床单 "_s);
-        QCOMPARE(fx.dlg->Edit9->text(), u"3"_s);
+        QCOMPARE(fx.dlg->codeEdit->text(), u"无"_s);
+        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->nameEdit);
+        QCOMPARE(fx.dlg->categoryEdit->text(), u" 床单 "_s);
+        QCOMPARE(fx.dlg->stockEdit->text(), u"3"_s);
         // The list's dataset shows the new row at once.
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"6901"_s});
 
@@ -83,8 +83,8 @@ private slots:
         fx.save();
         fx.save();
         QCOMPARE(fx.msgs.texts(), QStringList{u"商品不可重复！"_s});
-        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->Edit3);
-        fx.dlg->Edit4->setText(u"套"_s);
+        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->codeEdit);
+        fx.dlg->unitEdit->setText(u"套"_s);
         fx.save();
         QCOMPARE(fx.column(u"sp"_s, u"txm"_s), (QStringList{u"6901"_s, u"无"_s, u"无"_s}));
         QCOMPARE(fx.column(u"sp"_s, u"dw"_s), (QStringList{u"条"_s, u"条"_s, u"套"_s}));
@@ -148,33 +148,33 @@ private slots:
         QFETCH(QString, focus);
         EntryFx fx;
         fx.fill(lb, ppgg, u"1"_s, dw);
-        fx.dlg->Edit6->setText(price);
+        fx.dlg->salePriceEdit->setText(price);
         fx.save();
         QCOMPARE(fx.msgs.texts(), QStringList{message});
         QCOMPARE(fx.dlg->focusWidget()->objectName(), focus);
         QCOMPARE(fx.count(u"sp"_s), 0);
         QCOMPARE(fx.dm()->goods->state(), Dataset::Browse);
-        QCOMPARE(fx.dlg->Edit6->text(), price);
+        QCOMPARE(fx.dlg->salePriceEdit->text(), price);
     }
 
     void numberEditsTakeOnlyWhatANumberHas()
     {
         EntryFx fx;
-        QLineEdit *e = fx.dlg->Edit5;
+        QLineEdit *e = fx.dlg->purchasePriceEdit;
         e->setFocus();
         e->clear();
         QTest::keyClicks(e, u"-1a2.3.4b"_s);
         QCOMPARE(e->text(), u"12.34"_s);
         e->clear();
-        fx.dlg->Edit6->setFocus();
+        fx.dlg->salePriceEdit->setFocus();
         QCOMPARE(e->text(), u"0"_s);
         // An erased code shows "无" and typing replaces it.
-        fx.dlg->Edit3->setFocus();
-        fx.dlg->Edit3->selectAll();
-        QTest::keyClick(fx.dlg->Edit3, Qt::Key_Backspace);
-        QCOMPARE(fx.dlg->Edit3->text(), u"无"_s);
-        QTest::keyClicks(fx.dlg->Edit3, u"77"_s);
-        QCOMPARE(fx.dlg->Edit3->text(), u"77"_s);
+        fx.dlg->codeEdit->setFocus();
+        fx.dlg->codeEdit->selectAll();
+        QTest::keyClick(fx.dlg->codeEdit, Qt::Key_Backspace);
+        QCOMPARE(fx.dlg->codeEdit->text(), u"无"_s);
+        QTest::keyClicks(fx.dlg->codeEdit, u"77"_s);
+        QCOMPARE(fx.dlg->codeEdit->text(), u"77"_s);
     }
 
     // Typed by keys: the opening stock's value may reach the amounts' range's end and is
@@ -200,9 +200,9 @@ private slots:
         QFETCH(QString, message);
         EntryFx fx;
         fx.fill(u"床单"_s, u"A"_s, u"1"_s, u"条"_s);
-        QTest::keyClicks(fx.dlg->Edit9, quantity);
-        QTest::keyClicks(fx.dlg->Edit10, price);
-        QCOMPARE(fx.dlg->Edit10->text(), price);
+        QTest::keyClicks(fx.dlg->stockEdit, quantity);
+        QTest::keyClicks(fx.dlg->unitCostEdit, price);
+        QCOMPARE(fx.dlg->unitCostEdit->text(), price);
         fx.save();
         if (message.isEmpty()) {
             QVERIFY(fx.msgs.shown.empty());
@@ -246,16 +246,16 @@ private slots:
             list->dataset()->setCurrentIndex(1);
             list->xuan->click();
         });
-        fx.dlg->Edit1->setFocus();
-        QTest::keyClick(fx.dlg->Edit1, Qt::Key_Return);
-        QCOMPARE(fx.dlg->Edit1->text(), u"被套"_s);
+        fx.dlg->categoryEdit->setFocus();
+        QTest::keyClick(fx.dlg->categoryEdit, Qt::Key_Return);
+        QCOMPARE(fx.dlg->categoryEdit->text(), u"被套"_s);
         // Enter in a filled category moves on.
-        QTest::keyClick(fx.dlg->Edit1, Qt::Key_Return);
-        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->Edit2);
+        QTest::keyClick(fx.dlg->categoryEdit, Qt::Key_Return);
+        QCOMPARE(fx.dlg->focusWidget(), fx.dlg->nameEdit);
         // The unit button opens the unit list; its select fills Edit4.
         fx.modal.drivers.push_back([](QDialog *d) { qobject_cast<UnitList *>(d)->xuan->click(); });
-        fx.dlg->SpeedButton2->click();
-        QCOMPARE(fx.dlg->Edit4->text(), u"条"_s);
+        fx.dlg->pickUnitButton->click();
+        QCOMPARE(fx.dlg->unitEdit->text(), u"条"_s);
         QCOMPARE(fx.modal.opened, (QStringList{u"TFlb1"_s, u"TFdw1"_s}));
     }
 
@@ -273,14 +273,14 @@ private slots:
         f.write("not a picture");
         f.close();
         for (const QString &good : {jpg, png, bmp}) {
-            fx.dlg->Edit13->setText(good);
-            QVERIFY2(fx.dlg->Image1->hasPicture(), qPrintable(good));
-            QVERIFY(!fx.dlg->Image1->pixmap().isNull());
+            fx.dlg->pictureEdit->setText(good);
+            QVERIFY2(fx.dlg->picture->hasPicture(), qPrintable(good));
+            QVERIFY(!fx.dlg->picture->pixmap().isNull());
             for (const QString &bad : {broken, dir.filePath(u"missing.png"_s), QString()}) {
-                fx.dlg->Edit13->setText(good);
-                fx.dlg->Edit13->setText(bad);
-                QVERIFY(!fx.dlg->Image1->hasPicture());
-                QVERIFY(fx.dlg->Image1->pixmap().isNull());
+                fx.dlg->pictureEdit->setText(good);
+                fx.dlg->pictureEdit->setText(bad);
+                QVERIFY(!fx.dlg->picture->hasPicture());
+                QVERIFY(fx.dlg->picture->pixmap().isNull());
             }
         }
         QVERIFY(fx.msgs.shown.empty());
@@ -293,9 +293,9 @@ private slots:
             fd->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"b.png"_s);
             d->accept();
         });
-        fx.dlg->SpeedButton3->click();
-        QCOMPARE(QFileInfo(fx.dlg->Edit13->text()).fileName(), u"b.png"_s);
-        QVERIFY(fx.dlg->Image1->hasPicture());
+        fx.dlg->pickPictureButton->click();
+        QCOMPARE(QFileInfo(fx.dlg->pictureEdit->text()).fileName(), u"b.png"_s);
+        QVERIFY(fx.dlg->picture->hasPicture());
     }
 };
 

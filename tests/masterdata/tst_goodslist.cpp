@@ -31,13 +31,13 @@ struct ListFx : GoodsFx {
     }
     QTreeWidgetItem *node(GoodsListWindow *w, const QString &caption)
     {
-        auto items = w->TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        auto items = w->categoryTree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return items.value(0);
     }
     void click(GoodsListWindow *w, QTreeWidgetItem *item)
     {
-        w->TreeView1->setCurrentItem(item);
-        emit w->TreeView1->itemClicked(item, 0);
+        w->categoryTree->setCurrentItem(item);
+        emit w->categoryTree->itemClicked(item, 0);
     }
 };
 
@@ -62,8 +62,8 @@ private slots:
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(0), u"记录数："_s);
         QCOMPARE(w->panelText(1), u"4"_s);
-        QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
-        QTreeWidgetItem *root = w->TreeView1->topLevelItem(0);
+        QCOMPARE(w->categoryTree->topLevelItemCount(), 1);
+        QTreeWidgetItem *root = w->categoryTree->topLevelItem(0);
         QCOMPARE(root->text(0), u"全部类别"_s);
         QStringList children;
         for (int i = 0; i < root->childCount(); ++i)
@@ -120,11 +120,11 @@ private slots:
         fx.msgs.clear();
         fx.modal.drivers.push_back([](QDialog *d) {
             auto *e = qobject_cast<GoodsDialog *>(d);
-            e->Edit9->setText(u"3"_s);
-            e->Edit10->setText(u"20"_s);
-            e->saveButton->click();
+            e->stockEdit->setText(u"3"_s);
+            e->unitCostEdit->setText(u"20"_s);
+            e->BitBtn1->click();
         });
-        w->SB55->click();
+        w->modifyButton->click();
         QCOMPARE(fx.value(u"SELECT kcje FROM sp WHERE txm='3'"_s), u"60"_s);
         sp->reopen({u"SELECT * FROM sp"_s, u"order by id"_s});   // read again: nothing to tell
         QCoreApplication::processEvents();
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(w->grid->model()->rowCount() < 1000);
         // Deleting reads the rest first and counts what is left.
         fx.dm()->goods->setCurrentIndex(5);
-        w->SB66->click();
+        w->deleteButton->click();
         QCOMPARE(w->panelText(1), u"999"_s);
         QCOMPARE(w->grid->model()->rowCount(), 999);
         QCOMPARE(fx.count(u"sp"_s), 999);
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(1), u"4"_s);
         // A click that leaves nothing selected changes nothing.
-        w->TreeView1->clearSelection();
-        emit w->TreeView1->itemClicked(fx.node(w.get(), u"床单"_s), 0);
+        w->categoryTree->clearSelection();
+        emit w->categoryTree->itemClicked(fx.node(w.get(), u"床单"_s), 0);
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     }
 
@@ -216,9 +216,9 @@ private slots:
         fx.db.exec(u"INSERT INTO xsfx (dh,rq,txm,ppgg,dw,sl,jg,je) VALUES ('XS','2024-01-02','1','全棉床单','条',1,10,10)"_s);
         Shown<GoodsListWindow> w(new GoodsListWindow);
         fx.msgs.answers = {QMessageBox::Cancel, QMessageBox::Ok};
-        w->SB66->click();
+        w->deleteButton->click();
         QCOMPARE(fx.count(u"sp"_s), 4);
-        w->SB66->click();
+        w->deleteButton->click();
         QCOMPARE(fx.column(u"sp"_s, u"txm"_s), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
         QCOMPARE(w->panelText(1), u"3"_s);
         const QString question = u"确定要删除此商品么？\n\n一旦删除，对应的库存资料也会删除  "_s;
@@ -233,12 +233,12 @@ private slots:
         Shown<GoodsListWindow> w(new GoodsListWindow);
         Dataset *sp = fx.dm()->goods;
         sp->setCurrentIndex(0);
-        w->N3->trigger();
+        w->noDiscountItem->trigger();
         QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='1'"_s), u"不打折"_s);
-        w->N3->trigger();
+        w->noDiscountItem->trigger();
         QCOMPARE(fx.msgs.texts(), QStringList{u"“不打折”标记，无须修改！"_s});
-        w->N4->trigger();
-        w->N4->trigger();
+        w->discountItem->trigger();
+        w->discountItem->trigger();
         QCOMPARE(fx.value(u"SELECT ztbj FROM sp WHERE txm='1'"_s), u"打折"_s);
         QCOMPARE(fx.msgs.shown.size(), size_t(1));
     }
@@ -255,8 +255,8 @@ private slots:
             QCOMPARE(e->mode(), EntryDialog::Mode::Modify);
             for (QLineEdit *x : e->edits())
                 seen << x->text();
-            e->Edit2->setText(u"Kid's 被 改"_s);
-            e->saveButton->click();
+            e->nameEdit->setText(u"Kid's 被 改"_s);
+            e->BitBtn1->click();
         });
         // A double click on the grid modifies.
         emit w->grid->doubleClicked(w->grid->model()->index(1, 0));
@@ -276,12 +276,12 @@ private slots:
                 init << x->text();
             QCOMPARE(init, (QStringList{QString(), QString(), u"无"_s, QString(), u"0"_s, u"0"_s, u"0"_s, u"0"_s,
                                         u"0"_s, u"0"_s, u"0"_s, QString(), QString()}));
-            e->Edit1->setText(u"被套"_s);
-            e->Edit2->setText(u"新被"_s);
-            e->Edit4->setText(u"床"_s);
-            e->saveButton->click();
+            e->categoryEdit->setText(u"被套"_s);
+            e->nameEdit->setText(u"新被"_s);
+            e->unitEdit->setText(u"床"_s);
+            e->BitBtn1->click();
         });
-        w->SB44->click();
+        w->addButton->click();
         QCOMPARE(fx.count(u"sp"_s), 5);
         QCOMPARE(w->grid->model()->rowCount(), 5);
         // Adding does not refresh the count.
@@ -314,15 +314,15 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *q = qobject_cast<GoodsQueryDialog *>(d);
             QCOMPARE(d->windowTitle(), u"按条件查询"_s);
-            q->Edit1->setText(fields[0]);
-            q->Edit2->setText(fields[1]);
-            q->Edit3->setText(fields[2]);
-            q->ComboBox1->setCurrentIndex(stock);
-            q->ComboBox1->setFocus();
-            QTest::keyClick(q->ComboBox1, Qt::Key_Return);
+            q->codeEdit->setText(fields[0]);
+            q->nameEdit->setText(fields[1]);
+            q->categoryEdit->setText(fields[2]);
+            q->stockChoice->setCurrentIndex(stock);
+            q->stockChoice->setFocus();
+            QTest::keyClick(q->stockChoice, Qt::Key_Return);
             QVERIFY(!q->isVisible());
         });
-        w->SB77->click();
+        w->queryButton->click();
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), found);
         QCOMPARE(w->panelText(1), QString::number(found.size()));
     }
@@ -345,8 +345,8 @@ private slots:
         GoodsQueryDialog q(GoodsRows::Stock);
         q.setList(&view);
         q.show();
-        q.Edit3->setText(u"床"_s);
-        q.queryButton->click();
+        q.categoryEdit->setText(u"床"_s);
+        q.BitBtn1->click();
         QCOMPARE(view.panelText(2), u"4"_s);
         QCOMPARE(view.panelText(4), value);
         QCOMPARE(GoodsFx::shown(fx.dm()->stockView, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
@@ -375,12 +375,12 @@ private slots:
         Shown<GoodsListWindow> w(new GoodsListWindow);
         QString title;
         fx.modal.drivers.push_back([&title](QDialog *) { title = goodsListLayout->QRLdw->text(); });
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(title, fx.value(u"SELECT mcdy FROM danwei"_s) + u"商品价格表"_s);
-        w->SB99->click();
+        w->exportButton->click();
         QCOMPARE(shell.requests.size(), 1);
         QVERIFY(fx.msgs.shown.empty());
-        w->SB33->click();
+        w->importButton->click();
         QCOMPARE(fx.modal.opened.size(), 2);
         QCOMPARE(fx.modal.opened.last(), u"TFdr1"_s);
 
@@ -403,40 +403,40 @@ private slots:
             QCOMPARE(v->xj->text(), u"10"_s);
             QCOMPARE(v->kcsl->text(), u"2"_s);
             QCOMPARE(v->dw->text(), u"床"_s);
-            for (QPushButton *b : {v->BB1, v->BB2, v->BB3, v->BB4})
+            for (QPushButton *b : {v->firstButton, v->previousButton, v->nextButton, v->lastButton})
                 QVERIFY(b->isEnabled());
             auto states = [v] {
-                return QList<bool>{v->BB1->isEnabled(), v->BB2->isEnabled(), v->BB3->isEnabled(), v->BB4->isEnabled()};
+                return QList<bool>{v->firstButton->isEnabled(), v->previousButton->isEnabled(), v->nextButton->isEnabled(), v->lastButton->isEnabled()};
             };
-            v->BB1->click();
+            v->firstButton->click();
             QCOMPARE(states(), (QList<bool>{false, false, true, true}));
             QCOMPARE(v->txm->text(), u"1"_s);
-            v->BB3->click();
+            v->nextButton->click();
             QCOMPARE(states(), (QList<bool>{true, true, true, true}));
             QCOMPARE(v->txm->text(), u"2"_s);
             // The list follows the viewer.
-            QCOMPARE(w->grid->currentIndex().row(), 1);
-            v->BB4->click();
+            QCOMPARE(w->DBGrid1->currentIndex().row(), 1);
+            v->lastButton->click();
             QCOMPARE(states(), (QList<bool>{true, true, false, false}));
             QCOMPARE(v->txm->text(), u"4"_s);
-            v->BB2->click();
+            v->previousButton->click();
             QCOMPARE(v->txm->text(), u"3"_s);
             QCOMPARE(states(), (QList<bool>{true, true, true, true}));
-            v->BB2->click();
-            v->BB2->click();
+            v->previousButton->click();
+            v->previousButton->click();
             QCOMPARE(v->txm->text(), u"1"_s);
             QCOMPARE(states(), (QList<bool>{true, true, true, true}));
-            v->BB2->click();   // a move before the first row
+            v->previousButton->click();   // a move before the first row
             QCOMPARE(states(), (QList<bool>{false, false, true, true}));
-            v->BB3->click();
-            v->BB3->click();
-            v->BB3->click();
-            v->BB3->click();   // past the last row
+            v->nextButton->click();
+            v->nextButton->click();
+            v->nextButton->click();
+            v->nextButton->click();   // past the last row
             QCOMPARE(v->txm->text(), u"4"_s);
             QCOMPARE(states(), (QList<bool>{true, true, false, false}));
-            v->BB5->click();
+            v->closeButton->click();
         });
-        w->SBpic->click();
+        w->pictureButton->click();
         QCOMPARE(fx.modal.opened, QStringList{u"TFtjsp2"_s});
         QCOMPARE(fx.dm()->goods->currentIndex(), 3);
     }

@@ -68,28 +68,28 @@ private slots:
     {
         PickerFx fx;
         GoodsPicker picker;
-        picker.Edit2->setText(u"stale"_s);
+        picker.nameSearch->setText(u"stale"_s);
         picker.show();
         // Showing empties both boxes and lists every goods in entry order.
-        QCOMPARE(picker.Edit2->text(), QString());
+        QCOMPARE(picker.nameSearch->text(), QString());
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
-        picker.Edit2->insert(u"床"_s);   // as typed
+        picker.nameSearch->insert(u"床"_s);   // as typed
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
-        QTest::keyClicks(picker.Edit3, u"69"_s);
+        QTest::keyClicks(picker.codeSearch, u"69"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"6901"_s});
-        picker.Edit2->setText(u"O'Neil"_s);
+        picker.nameSearch->setText(u"O'Neil"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), QStringList{u"6902"_s});
-        picker.Edit2->clear();
-        picker.Edit3->clear();
+        picker.nameSearch->clear();
+        picker.codeSearch->clear();
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
 
         // A tree click empties the boxes and lists the category without ordering.
-        picker.Edit2->setText(u"全棉"_s);
-        fx.click(picker.TreeView1, u"床单"_s);
-        QCOMPARE(picker.Edit2->text(), QString());
+        picker.nameSearch->setText(u"全棉"_s);
+        fx.click(picker.categoryTree, u"床单"_s);
+        QCOMPARE(picker.nameSearch->text(), QString());
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"7001"_s}));
         QCOMPARE(picker.focusWidget(), picker.grid);
-        fx.click(picker.TreeView1, u"全部类别"_s);
+        fx.click(picker.categoryTree, u"全部类别"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"txm"_s), (QStringList{u"6901"_s, u"6902"_s, u"7001"_s}));
     }
 
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(GoodsSearch::isCommon(Conditions().like(u"ppgg"_s, text).query({})), common);
         GoodsPicker picker;
         picker.show();
-        picker.Edit2->setText(text);
+        picker.nameSearch->setText(text);
         const QStringList want = fx.column(u"sp"_s, u"id"_s, u"WHERE ppgg like '%"_s + text + u"%'"_s);
         QCOMPARE(GoodsFx::shown(fx.dm()->goods, u"id"_s), want);
     }
@@ -134,12 +134,12 @@ private slots:
         GoodsPicker picker;
         Picks<PickedGoods> picks(&picker, &GoodsPicker::picked);
         picker.show();
-        picker.Edit3->setText(u"no such code"_s);
+        picker.codeSearch->setText(u"no such code"_s);
         picker.xuan->click();
         QCOMPARE(fx.msgs.texts(), QStringList{u"没有商品可选择！"_s});
         QVERIFY(picker.isVisible());
         QVERIFY(picks.values.isEmpty());
-        picker.Edit3->clear();
+        picker.codeSearch->clear();
         fx.dm()->goods->setCurrentIndex(1);
         picker.grid->setFocus();
         QTest::keyClick(picker.grid, Qt::Key_Return);
@@ -165,10 +165,10 @@ private slots:
         fx.modal.drivers.push_back([](QDialog *d) {
             auto *e = qobject_cast<GoodsDialog *>(d);
             QCOMPARE(e->windowTitle(), u"新增商品资料"_s);
-            e->Edit1->setText(u"床单"_s);
-            e->Edit2->setText(u"新床单"_s);
-            e->Edit4->setText(u"条"_s);
-            e->saveButton->click();
+            e->categoryEdit->setText(u"床单"_s);
+            e->nameEdit->setText(u"新床单"_s);
+            e->unitEdit->setText(u"条"_s);
+            e->BitBtn1->click();
         });
         picker.xin->click();
         QCOMPARE(picker.grid->model()->rowCount(), 4);
@@ -183,7 +183,7 @@ private slots:
         bill.zk = Decimal::fromString(u"0.8"_s);
         Shown<CounterGoodsPicker> picker(new CounterGoodsPicker);
         QCOMPARE(counterGoodsPicker.data(), picker.get());
-        QCOMPARE(picker->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(picker->grid->model()->rowCount(), 3);
         // Discountable goods at 12.35 with 0.8: 9.88; three selections, three lines.
         for (int i = 0; i < 3; ++i)
             picker->xuan->click();
@@ -205,17 +205,17 @@ private slots:
         // Goods never discounted keep their price; the walk-in customer earns nothing.
         bill.dj = u"无卡顾客"_s;
         fx.dm()->goods->setCurrentIndex(1);
-        picker->DBGrid1->setFocus();
-        QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
+        picker->grid->setFocus();
+        QTest::keyClick(picker->grid, Qt::Key_Return);
         QCOMPARE(fx.value(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"30"_s);
         QCOMPARE(fx.value(u"SELECT bcjf FROM xsglc WHERE txm='6902'"_s), u"0"_s);
         QCOMPARE(bill.E1.toString(), u"4"_s);
         // The not-discounted row is red.
-        QCOMPARE(picker->DBGrid1->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(picker->grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QVERIFY(fx.msgs.shown.empty());
 
         // Closing keeps the goods dataset open and clears the reference.
-        QTest::keyClick(picker->Edit2, Qt::Key_Escape);
+        QTest::keyClick(picker->nameSearch, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!counterGoodsPicker);
         QVERIFY(fx.dm()->goods->isOpen());
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(fx.count(u"xsglc"_s), 0);
         {
             Bill bill;
-            picker->Edit3->setText(u"none"_s);
+            picker->codeSearch->setText(u"none"_s);
             picker->xuan->click();
             QCOMPARE(fx.msgs.last(), u"没有商品可选择！"_s);
         }

@@ -93,18 +93,18 @@ private slots:
 
             GoodsQueryDialog query(GoodsRows::Goods);
             query.show();
-            query.Edit2->setText(text);
-            query.queryButton->click();
+            query.nameEdit->setText(text);
+            query.BitBtn1->click();
             QVERIFY2(query.result() == QDialog::Accepted, qPrintable(label(text)));
             QVERIFY2(shownIds(dm.goods) == want, qPrintable(u"query "_s + label(text) + u": "_s + shownIds(dm.goods).join(u",") + u" / "_s + want.join(u",")));
 
             {
                 GoodsPicker picker;
                 picker.show();
-                picker.Edit2->setText(text);
+                picker.nameSearch->setText(text);
                 QVERIFY2(shownIds(dm.goods) == want, qPrintable(u"picker "_s + label(text)));
-                picker.Edit2->clear();
-                picker.Edit3->setText(text);   // codes hold none of them but % and _ as typed
+                picker.nameSearch->clear();
+                picker.codeSearch->setText(text);   // codes hold none of them but % and _ as typed
                 QVERIFY2(shownIds(dm.goods).isEmpty(), qPrintable(u"picker code "_s + label(text)));
             }
 
@@ -130,7 +130,7 @@ private slots:
             for (const QString &text : Hostile) {
                 GoodsPicker picker;
                 picker.show();
-                picker.Edit2->setText(text);
+                picker.nameSearch->setText(text);
                 QVERIFY2(shownIds(dm.goods) == containing(text, ids), qPrintable(u"copy "_s + label(text)));
             }
         }

@@ -26,8 +26,8 @@ LookupList *makeList(int kind)
 // Types into the add dialog's edit and presses Enter (which saves).
 void enter(LookupEntry *d, const QString &text)
 {
-    d->Edit1->setText(text);
-    QTest::keyClick(d->Edit1, Qt::Key_Return);
+    d->valueEdit->setText(text);
+    QTest::keyClick(d->valueEdit, Qt::Key_Return);
 }
 } // namespace
 
@@ -80,14 +80,14 @@ private slots:
             auto *e = qobject_cast<LookupEntry *>(d);
             QCOMPARE(d->objectName(), texts[5]);
             QCOMPARE(d->windowTitle(), texts[6]);
-            QCOMPARE(e->Edit1, d->focusWidget());
+            QCOMPARE(e->valueEdit, d->focusWidget());
             enter(e, u"  O'Neil 床 "_s);
-            QCOMPARE(e->Edit1->text(), QString());
+            QCOMPARE(e->valueEdit->text(), QString());
             QVERIFY(e->isVisible());
             enter(e, u"第二"_s);
             enter(e, u"O'Neil 床"_s);
             enter(e, u"   "_s);
-            QTest::keyClick(e->Edit1, Qt::Key_Escape);
+            QTest::keyClick(e->valueEdit, Qt::Key_Escape);
             QVERIFY(!e->isVisible());
         });
         list->xin->click();
@@ -98,10 +98,10 @@ private slots:
         QCOMPARE(GoodsFx::shown(list->dataset(), column), (QStringList{u"O'Neil 床"_s, u"第二"_s}));
         fx.msgs.clear();
 
-        QCOMPARE(list->DBGrid1->columns().size(), 1);
-        emit list->DBGrid1->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(list->grid->columns().size(), 1);
+        emit list->grid->horizontalHeader()->sectionClicked(0);
         QCOMPARE(list->dataset()->sortText(), sorts ? column + u" ASC"_s : QString());
-        QCOMPARE(list->PopupMenu1 != nullptr, modifies);
+        QCOMPARE(list->popupMenu != nullptr, modifies);
 
         // Delete asks; Cancel keeps the row, OK deletes it.
         list->dataset()->locate(column, u"第二"_s);
@@ -116,7 +116,7 @@ private slots:
         // Select hands the value to the opener and closes.
         QVERIFY(picks.values.isEmpty());
         list->dataset()->first();
-        QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(list->grid, Qt::Key_Return);
         QCOMPARE(picks.values, QStringList{u"O'Neil 床"_s});
         QVERIFY(!list->isVisible());
     }
@@ -130,11 +130,11 @@ private slots:
         fx.modal.drivers.push_back([&](QDialog *d) {
             auto *e = qobject_cast<LookupEntry *>(d);
             QCOMPARE(d->windowTitle(), u"修改商品类别"_s);
-            QCOMPARE(e->Edit1->text(), u"床单"_s);
+            QCOMPARE(e->valueEdit->text(), u"床单"_s);
             enter(e, u" 被套 "_s);
             QVERIFY(!e->isVisible());
         });
-        list->N1->trigger();
+        list->modifyItem->trigger();
         QCOMPARE(fx.column(u"lb"_s, u"lb"_s), (QStringList{u"被套"_s, u"被套"_s}));
         QVERIFY(fx.msgs.shown.empty());
         // Goods keep the name they were given.
@@ -143,7 +143,7 @@ private slots:
         // Modify on an empty list refuses.
         fx.db.exec(u"DELETE FROM lb"_s);
         list->dataset()->reopen(u"SELECT * FROM lb"_s);
-        list->N1->trigger();
+        list->modifyItem->trigger();
         QCOMPARE(fx.msgs.last(), u"没有类别可修改！"_s);
     }
 
@@ -156,12 +156,12 @@ private slots:
         fx.dm()->stockOutKinds->reopen(u"SELECT * FROM cklx order by id"_s);
         StockKindDialog out(StockOutKindList::kind());
         out.show();
-        QVERIFY(out.ST1->isVisible());
-        QCOMPARE(out.ST1->text(), u"出库类型"_s);
+        QVERIFY(out.kindLabel->isVisible());
+        QCOMPARE(out.kindLabel->text(), u"出库类型"_s);
         enter(&out, u"报损"_s);
         StockKindDialog in(StockInKindList::kind());
         in.show();
-        QCOMPARE(in.ST1->text(), u"入库类型"_s);
+        QCOMPARE(in.kindLabel->text(), u"入库类型"_s);
         enter(&in, u"报损"_s);
         enter(&in, u"报损"_s);
         QCOMPARE(fx.column(u"cklx"_s, u"lx"_s), QStringList{u"报损"_s});

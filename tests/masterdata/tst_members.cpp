@@ -248,20 +248,20 @@ private slots:
             auto *dlg = qobject_cast<MemberLevelDialog *>(d);
             QVERIFY(dlg);
             QCOMPARE(dlg->windowTitle(), u"新增会员等级"_s);
-            QCOMPARE(dlg->Edit2->text(), u"1"_s);
-            dlg->Edit1->setText(u" 银卡 "_s);
-            dlg->Edit2->setFocus();
-            dlg->Edit2->clear();   // left empty: the rate is 1
-            QTest::keyClick(dlg->Edit2, Qt::Key_Return);
-            QCOMPARE(dlg->Edit2->text(), u"1"_s);
-            QCOMPARE(dlg->focusWidget(), dlg->Edit1);
-            dlg->Edit1->setText(u"银卡"_s);
-            dlg->saveButton->click();
-            dlg->Edit1->setText(u"  "_s);
-            dlg->saveButton->click();
-            dlg->Edit1->setText(u"钻石'卡"_s);
-            dlg->Edit2->setText(u"0.85"_s);
-            dlg->saveButton->click();
+            QCOMPARE(dlg->rateEdit->text(), u"1"_s);
+            dlg->valueEdit->setText(u" 银卡 "_s);
+            dlg->rateEdit->setFocus();
+            dlg->rateEdit->clear();   // left empty: the rate is 1
+            QTest::keyClick(dlg->rateEdit, Qt::Key_Return);
+            QCOMPARE(dlg->rateEdit->text(), u"1"_s);
+            QCOMPARE(dlg->focusWidget(), dlg->valueEdit);
+            dlg->valueEdit->setText(u"银卡"_s);
+            dlg->BitBtn1->click();
+            dlg->valueEdit->setText(u"  "_s);
+            dlg->BitBtn1->click();
+            dlg->valueEdit->setText(u"钻石'卡"_s);
+            dlg->rateEdit->setText(u"0.85"_s);
+            dlg->BitBtn1->click();
             dlg->reject();
         });
         list.xin->click();
@@ -355,7 +355,7 @@ private slots:
             ListFx f(u"店员"_s);
             OpenWindow<MemberListWindow> w(new MemberListWindow);
             w->dataset()->close();
-            w->SB55->click();
+            w->modifyButton->click();
             QCOMPARE(f.msgs.texts(), QStringList{u"对不起，你无权修改会员资料！"_s});
             QVERIFY(f.modal.opened.isEmpty());
         }
@@ -374,7 +374,7 @@ private slots:
             dlg->csrq3->setText(u"29"_s);
             dlg->saveButton->click();
         });
-        w->SB55->click();   // a double click on the grid does the same
+        w->modifyButton->click();   // a double click on the grid does the same
         QCOMPARE(f.modal.opened, QStringList{u"TFtjkh1"_s});
         QCOMPARE(f.column(u"kh"_s, u"csrq||bz||kkrq||ztbj"_s, u"WHERE bm='8002'"_s),
                  QStringList{u"1990-02-290229"_s + Today + u"不可用"_s});
@@ -386,14 +386,14 @@ private slots:
         OpenWindow<MemberListWindow> w(new MemberListWindow);
         Dataset *q = w->dataset();
         q->first();
-        w->SB66->click();   // the walk-in customer stays
+        w->deleteButton->click();   // the walk-in customer stays
         QVERIFY(q->locate(u"bm"_s, u"8001"_s));
-        w->N3->trigger();
-        w->N3->trigger();
-        w->N4->trigger();
-        w->N4->trigger();
+        w->unusableItem->trigger();
+        w->unusableItem->trigger();
+        w->usableItem->trigger();
+        w->usableItem->trigger();
         f.msgs.answers = {QMessageBox::Cancel};
-        w->N2->trigger();   // the popup's delete is the button's
+        w->deleteItem->trigger();   // the popup's delete is the button's
         QCOMPARE(f.msgs.texts(), (QStringList{u"不可删除“无卡顾客”！"_s, u"“不可用”标记，无须修改！"_s,
                                               u"“可用”标记，无须修改！"_s, u"确定要删除此会员么？"_s}));
         QCOMPARE(f.column(u"kh"_s, u"bm"_s), (QStringList{u"0"_s, u"8001"_s, u"8002"_s}));
@@ -402,7 +402,7 @@ private slots:
         f.msgs.clear();
         f.msgs.answers = {QMessageBox::Ok};
         QVERIFY(q->locate(u"bm"_s, u"8002"_s));
-        w->SB66->click();
+        w->deleteButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"确定要删除此会员么？"_s});
         QCOMPARE(f.column(u"kh"_s, u"bm"_s), (QStringList{u"0"_s, u"8001"_s}));
         QCOMPARE(w->panelText(1), u"2"_s);
@@ -417,13 +417,13 @@ private slots:
         f.db.exec(u"INSERT INTO kh (bm,mc,yb,csrq,bz) VALUES ('8003','丙','阴历','1980-08-15','')"_s);
         OpenWindow<MemberListWindow> w(new MemberListWindow);
         w->dataset()->reopen(u"SELECT * FROM kh WHERE bm<>'8003' ORDER BY id"_s);
-        w->N1->trigger();
+        w->lunarBirthdaysItem->trigger();
         QVERIFY(f.msgs.shown.empty());
         QCOMPARE(f.column(u"kh"_s, u"bz"_s), (QStringList{u""_s, u"0802"_s, u"0230"_s, u""_s}));
 
         f.db.exec(u"UPDATE kh SET bz='', yb='阳历', csrq='1990-02-30' WHERE bm='8002'"_s);
         w->dataset()->reopen(u"SELECT * FROM kh ORDER BY id"_s);
-        w->N1->trigger();
+        w->lunarBirthdaysItem->trigger();
         QCOMPARE(f.msgs.texts(), QStringList{u"会员卡号“8002”的阳历生日“1990-02-30”不是有效日期，请先修改该会员的生日！"_s});
         QCOMPARE(f.column(u"kh"_s, u"bz"_s), (QStringList{u""_s, u"0802"_s, u""_s, u""_s}));
         QVERIFY(!w->dataset()->controlsDisabled());
@@ -438,10 +438,10 @@ private slots:
         OpenWindow<MemberListWindow> w(new MemberListWindow);
         QString title;
         f.modal.drivers.push_back([&title](QDialog *) { title = memberListLayout->QRLdw->text(); });
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(f.modal.opened.size(), 1);
         QCOMPARE(title, f.value(u"SELECT mcdy FROM danwei"_s) + u"会员信息表"_s);
-        w->SB99->click();
+        w->exportButton->click();
         QCOMPARE(shell.requests.size(), 1);
         QVERIFY(shell.requests[0].second.endsWith(u".xlsx"_s));
         QVERIFY(f.msgs.shown.empty());
@@ -494,24 +494,24 @@ private slots:
         OpenWindow<MemberListWindow> list(memberListWindow);
         MemberQueryDialog dlg;
         dlg.show();
-        QCOMPARE(dlg.DateTimePicker2->date(), QDate::currentDate());
-        QCOMPARE(dlg.DateTimePicker1->date(), QDate::currentDate().addMonths(-1));
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
-        QLineEdit *e[] = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4};
+        QCOMPARE(dlg.birthdayTo->date(), QDate::currentDate());
+        QCOMPARE(dlg.birthdayFrom->date(), QDate::currentDate().addMonths(-1));
+        QCOMPARE(dlg.focusWidget(), dlg.cardEdit);
+        QLineEdit *e[] = {dlg.cardEdit, dlg.nameEdit, dlg.phoneEdit, dlg.addressEdit};
         for (int i = 0; i < 4; ++i)
             e[i]->setText(edits[i]);
         if (birthFrom.isValid()) {
-            dlg.CheckBox1->setChecked(true);
-            dlg.DateTimePicker1->setDate(birthFrom);
-            dlg.DateTimePicker2->setDate(birthTo);
+            dlg.birthdayCheck->setChecked(true);
+            dlg.birthdayFrom->setDate(birthFrom);
+            dlg.birthdayTo->setDate(birthTo);
         }
         if (openFrom.isValid()) {
-            dlg.CheckBox2->setChecked(true);
-            dlg.DateTimePicker3->setDate(openFrom);
-            dlg.DateTimePicker4->setDate(openTo);
+            dlg.openedCheck->setChecked(true);
+            dlg.openedFrom->setDate(openFrom);
+            dlg.openedTo->setDate(openTo);
         }
-        dlg.Edit4->setFocus();
-        QTest::keyClick(dlg.Edit4, Qt::Key_Return);
+        dlg.addressEdit->setFocus();
+        QTest::keyClick(dlg.addressEdit, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(PartiesFx::shown(f.dm()->members, u"bm"_s), found);
         QCOMPARE(list->panelText(1), QString::number(found.size()));
@@ -524,12 +524,12 @@ private slots:
         PartiesFx f;
         MemberQueryDialog dlg;
         dlg.show();
-        dlg.DateTimePicker1->setDate(QDate(2030, 1, 1));
-        emit dlg.DateTimePicker1->editingFinished();
-        QCOMPARE(dlg.DateTimePicker2->date(), QDate(2030, 1, 1));
-        dlg.DateTimePicker4->setDate(QDate(2000, 1, 1));
-        emit dlg.DateTimePicker4->editingFinished();
-        QCOMPARE(dlg.DateTimePicker3->date(), QDate(2000, 1, 1));
+        dlg.birthdayFrom->setDate(QDate(2030, 1, 1));
+        emit dlg.birthdayFrom->editingFinished();
+        QCOMPARE(dlg.birthdayTo->date(), QDate(2030, 1, 1));
+        dlg.openedTo->setDate(QDate(2000, 1, 1));
+        emit dlg.openedTo->editingFinished();
+        QCOMPARE(dlg.openedFrom->date(), QDate(2000, 1, 1));
     }
 };
 
@@ -548,17 +548,17 @@ private slots:
         picker.show();
         Dataset *q = picker.dataset();
         QCOMPARE(q->recordCount(), 4);
-        QTest::keyClicks(picker.Edit1, u"80"_s);
+        QTest::keyClicks(picker.cardSearch, u"80"_s);
         QCOMPARE(PartiesFx::shown(q, u"bm"_s), (QStringList{u"8001"_s, u"8011"_s}));
-        QTest::keyClicks(picker.Edit1, u"1"_s);
+        QTest::keyClicks(picker.cardSearch, u"1"_s);
         QCOMPARE(PartiesFx::shown(q, u"bm"_s), (QStringList{u"8011"_s}));
-        QTest::keyClick(picker.Edit1, Qt::Key_Backspace);
-        picker.Edit2->insert(u"张"_s);   // typed through an input method
-        QTest::keyClicks(picker.Edit2, u"'"_s);
+        QTest::keyClick(picker.cardSearch, Qt::Key_Backspace);
+        picker.nameSearch->insert(u"张"_s);   // typed through an input method
+        QTest::keyClicks(picker.nameSearch, u"'"_s);
         QCOMPARE(PartiesFx::shown(q, u"bm"_s), (QStringList{u"8011"_s}));
         QVERIFY(picker.grid->model()->data(picker.grid->model()->index(0, 0), Qt::ForegroundRole).isValid());
-        picker.Edit2->setFocus();
-        QTest::keyClick(picker.Edit2, Qt::Key_Return);   // an unusable card can still be chosen
+        picker.nameSearch->setFocus();
+        QTest::keyClick(picker.nameSearch, Qt::Key_Return);   // an unusable card can still be chosen
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(picks.values.size(), 1);
         QCOMPARE(picks.values[0].card, u"8011"_s);
@@ -595,8 +595,8 @@ private slots:
         }
         MemberPicker picker;
         picker.show();
-        picker.Edit1->setText(card);
-        picker.Edit2->setText(name);
+        picker.cardSearch->setText(card);
+        picker.nameSearch->setText(name);
         const QStringList want =
             f.column(u"kh"_s, u"id"_s, u"WHERE bm like '%"_s + card + u"%' AND mc like '%"_s + name + u"%'"_s);
         QCOMPARE(PartiesFx::shown(picker.dataset(), u"id"_s), want);
@@ -609,7 +609,7 @@ private slots:
         MemberPicker picker;
         Picks<PickedMember> picks(&picker, &MemberPicker::picked);
         picker.show();
-        picker.Edit2->insert(u"没有这个人"_s);
+        picker.nameSearch->insert(u"没有这个人"_s);
         picker.xuan->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"没有会员可选择！"_s});
         QVERIFY(picker.isVisible());

@@ -33,20 +33,20 @@ private slots:
         window->setToday(Day);
         OpenWindow<BirthdayReminderWindow> w(window);
         QCOMPARE(w->windowTitle(), u"5天内会员生日提醒"_s);
-        QCOMPARE(w->ST1->text(), u"后天生日的会员"_s);
+        QCOMPARE(w->dayLabel->text(), u"后天生日的会员"_s);
         QCOMPARE(PartiesFx::shown(w->dataset(), u"bm"_s), (QStringList{u"c"_s, u"d"_s}));
         QCOMPARE(w->panelText(1), u"2"_s);
         QCOMPARE(w->panelText(3), u"默认显示后天生日的会员"_s);
         const QList<std::tuple<QToolButton *, QString, QStringList>> days = {
-            {w->SB77, u"今天生日的会员"_s, {u"a"_s}},
-            {w->SB66, u"明天生日的会员"_s, {u"b"_s}},
-            {w->SB55, u"后天生日的会员"_s, {u"c"_s, u"d"_s}},
-            {w->SB44, u"第四天生日的会员"_s, {u"e"_s}},
-            {w->SB33, u"第五天生日的会员"_s, {u"f"_s}},
+            {w->todayButton, u"今天生日的会员"_s, {u"a"_s}},
+            {w->tomorrowButton, u"明天生日的会员"_s, {u"b"_s}},
+            {w->dayAfterTomorrowButton, u"后天生日的会员"_s, {u"c"_s, u"d"_s}},
+            {w->fourthDayButton, u"第四天生日的会员"_s, {u"e"_s}},
+            {w->fifthDayButton, u"第五天生日的会员"_s, {u"f"_s}},
         };
         for (const auto &[button, label, found] : days) {
             button->click();
-            QCOMPARE(w->ST1->text(), label);
+            QCOMPARE(w->dayLabel->text(), label);
             QCOMPARE(PartiesFx::shown(w->dataset(), u"bm"_s), found);
             QCOMPARE(w->panelText(1), QString::number(found.size()));
         }
@@ -62,9 +62,9 @@ private slots:
         window->setToday(QDate(2012, 1, 1));
         OpenWindow<BirthdayReminderWindow> w(window);
         QCOMPARE(w->dataset()->recordCount(), 0);
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"没有数据可打印，请先查询！"_s});
-        w->SB99->click();
+        w->exportButton->click();
         QCOMPARE(shell.requests.size(), 1);
         // Closing closes the shared member dataset.
         w->close();

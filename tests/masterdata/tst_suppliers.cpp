@@ -32,26 +32,26 @@ private slots:
         SupplierDialog dlg;
         dlg.setMode(EntryDialog::Mode::Add);
         dlg.show();
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
-        dlg.Edit1->setText(u"  "_s);
-        dlg.saveButton->click();
+        QCOMPARE(dlg.focusWidget(), dlg.nameEdit);
+        dlg.nameEdit->setText(u"  "_s);
+        dlg.BitBtn1->click();
         const QStringList typed = {u" 新'源 "_s, u"李\"四\""_s, u"138 '0'"_s, u"上海 路"_s, u"021"_s,
                                    u"200000"_s, u"农行"_s, u"6228 01"_s, u"备'注"_s};
-        QLineEdit *e[] = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4, dlg.Edit5, dlg.Edit6, dlg.Edit7, dlg.Edit8, dlg.Edit9};
+        QLineEdit *e[] = {dlg.nameEdit, dlg.contactEdit, dlg.phoneEdit, dlg.addressEdit, dlg.faxEdit, dlg.postcodeEdit, dlg.bankEdit, dlg.accountEdit, dlg.remarkEdit};
         for (int i = 0; i < 9; ++i)
             e[i]->setText(typed[i]);
-        dlg.Edit9->setFocus();
-        QTest::keyClick(dlg.Edit9, Qt::Key_Return);
+        dlg.remarkEdit->setFocus();
+        QTest::keyClick(dlg.remarkEdit, Qt::Key_Return);
         QVERIFY(dlg.isVisible());
         for (QLineEdit *ed : e)
             QVERIFY2(ed->text().isEmpty(), qPrintable(ed->objectName()));
-        QCOMPARE(dlg.focusWidget(), dlg.Edit1);
+        QCOMPARE(dlg.focusWidget(), dlg.nameEdit);
         QCOMPARE(f.column(u"ghs"_s, u"mc"_s, u"WHERE id=3"_s), QStringList{u"新'源"_s});
         QCOMPARE(f.value(u"SELECT lxr||lxdh||lxdz||lxcz||yb||yhmc||yhzh||bz FROM ghs WHERE id=3"_s),
                  u"李\"四\"138 '0'上海 路021200000农行6228 01备'注"_s);
 
-        dlg.Edit1->setText(u"华美'家纺 "_s);
-        dlg.saveButton->click();
+        dlg.nameEdit->setText(u"华美'家纺 "_s);
+        dlg.BitBtn1->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"名称不可为空！"_s, u"厂商不可重复！"_s}));
         QCOMPARE(f.msgs.shown[0].kind, Msg::Info);
         QCOMPARE(f.msgs.shown[1].kind, Msg::Warning);
@@ -62,8 +62,8 @@ private slots:
         SupplierDialog m;
         m.setMode(EntryDialog::Mode::Modify);
         m.show();
-        m.Edit1->setText(u"丝绸坊"_s);
-        m.saveButton->click();
+        m.nameEdit->setText(u"丝绸坊"_s);
+        m.BitBtn1->click();
         QCOMPARE(m.result(), int(QDialog::Accepted));
         QCOMPARE(f.column(u"ghs"_s, u"mc"_s), (QStringList{u"华美'家纺"_s, u"丝绸坊"_s, u"丝绸坊"_s}));
     }
@@ -73,9 +73,9 @@ private slots:
         SupplierFx f;
         SupplierDialog dlg;
         dlg.show();
-        QTest::keyClicks(dlg.Edit6, u"31a0-0.0 0"_s);
-        dlg.Edit6->insert(u"x"_s);
-        QCOMPARE(dlg.Edit6->text(), u"310000"_s);
+        QTest::keyClicks(dlg.postcodeEdit, u"31a0-0.0 0"_s);
+        dlg.postcodeEdit->insert(u"x"_s);
+        QCOMPARE(dlg.postcodeEdit->text(), u"310000"_s);
     }
 
     void listActions()
@@ -88,29 +88,29 @@ private slots:
         f.modal.drivers.push_back([](QDialog *d) {
             auto *dlg = qobject_cast<SupplierDialog *>(d);
             QCOMPARE(dlg->windowTitle(), u"修改厂商资料"_s);
-            const QStringList got = {dlg->Edit1->text(), dlg->Edit2->text(), dlg->Edit3->text(), dlg->Edit4->text(),
-                                     dlg->Edit5->text(), dlg->Edit6->text(), dlg->Edit7->text(), dlg->Edit8->text(),
-                                     dlg->Edit9->text()};
+            const QStringList got = {dlg->nameEdit->text(), dlg->contactEdit->text(), dlg->phoneEdit->text(), dlg->addressEdit->text(),
+                                     dlg->faxEdit->text(), dlg->postcodeEdit->text(), dlg->bankEdit->text(), dlg->accountEdit->text(),
+                                     dlg->remarkEdit->text()};
             QCOMPARE(got, (QStringList{u"华美'家纺"_s, u"王'经理"_s, u"0571-1"_s, u"杭州东路"_s, u"0571-2"_s,
                                        u"310000"_s, u"工行"_s, u"6222"_s, u"老客户"_s}));
         });
         w->dataset()->first();
-        w->SB55->click();
+        w->modifyButton->click();
         QString title;
         f.modal.drivers.push_back([&title](QDialog *) { title = supplierListLayout->QRLdw->text(); });
-        w->SB88->click();
+        w->printButton->click();
         QCOMPARE(title, f.value(u"SELECT mcdy FROM danwei"_s) + u"厂商信息表"_s);
 
         f.msgs.answers = {QMessageBox::Cancel};
-        w->SB66->click();
-        w->N2->trigger();
+        w->deleteButton->click();
+        w->deleteItem->trigger();
         QCOMPARE(f.column(u"ghs"_s, u"mc"_s), QStringList{u"丝绸坊"_s});
         QCOMPARE(w->panelText(1), u"1"_s);
-        w->SB66->click();
-        w->SB55->click();
-        w->SB88->click();
+        w->deleteButton->click();
+        w->modifyButton->click();
+        w->printButton->click();
         w->dataset()->close();
-        w->SB99->click();
+        w->exportButton->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"确定要删除此厂商么？"_s, u"确定要删除此厂商么？"_s,
                                               u"确定要删除此厂商么？"_s, u"没有数据可修改，请先查询！"_s,
                                               u"没有数据可打印，请先查询！"_s, u"数据表未打开，请先查询！"_s}));
@@ -135,11 +135,11 @@ private slots:
         OpenWindow<SupplierListWindow> w(supplierListWindow);
         SupplierQueryDialog dlg;
         dlg.show();
-        QLineEdit *e[] = {dlg.Edit1, dlg.Edit2, dlg.Edit3, dlg.Edit4};
+        QLineEdit *e[] = {dlg.nameEdit, dlg.contactEdit, dlg.phoneEdit, dlg.addressEdit};
         for (int i = 0; i < 4; ++i)
             e[i]->setText(edits[i]);
-        dlg.Edit4->setFocus();
-        QTest::keyClick(dlg.Edit4, Qt::Key_Return);
+        dlg.addressEdit->setFocus();
+        QTest::keyClick(dlg.addressEdit, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(PartiesFx::shown(f.dm()->suppliers, u"mc"_s), found);
         QCOMPARE(w->panelText(1), QString::number(found.size()));
@@ -152,10 +152,10 @@ private slots:
         Picks<QString> picks(&p, &SupplierPicker::picked);
         p.show();
         QCOMPARE(p.dataset()->recordCount(), 2);
-        p.Edit2->insert(u"苏州"_s);
+        p.addressSearch->insert(u"苏州"_s);
         QCOMPARE(PartiesFx::shown(p.dataset(), u"mc"_s), QStringList{u"丝绸坊"_s});
-        p.Edit2->clear();
-        QTest::keyClicks(p.Edit1, u"'"_s);
+        p.addressSearch->clear();
+        QTest::keyClicks(p.nameSearch, u"'"_s);
         QCOMPARE(PartiesFx::shown(p.dataset(), u"mc"_s), QStringList{u"华美'家纺"_s});
         emit p.grid->rowDoubleClicked();
         QCOMPARE(p.result(), int(QDialog::Accepted));
@@ -163,7 +163,7 @@ private slots:
 
         SupplierPicker empty;
         empty.show();
-        QTest::keyClicks(empty.Edit1, u"none"_s);
+        QTest::keyClicks(empty.nameSearch, u"none"_s);
         empty.xuan->click();
         QCOMPARE(f.msgs.texts(), QStringList{u"没有厂商可选择！"_s});
     }

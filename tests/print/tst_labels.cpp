@@ -191,10 +191,10 @@ private slots:
         db.exec(u"INSERT INTO sp (txm,ppgg,dw,xj) VALUES ('6901234567892','纯棉枕套','个',12.3),('6902','蚕丝被','床',50),"
                 u"('6903','毛巾','条',10)"_s);
         Shown<GoodsListWindow> list(new GoodsListWindow);
-        QVERIFY(list->SBbq);
-        QCOMPARE(list->SBbq->text(), u"打印标签"_s);
-        auto *bar = qobject_cast<QBoxLayout *>(list->toolPanel->layout());
-        QCOMPARE(bar->indexOf(list->SBbq) + 1, bar->indexOf(list->SB88));
+        QVERIFY(list->labelsButton);
+        QCOMPARE(list->labelsButton->text(), u"打印标签"_s);
+        auto *bar = qobject_cast<QBoxLayout *>(list->Panel1->layout());
+        QCOMPARE(bar->indexOf(list->labelsButton) + 1, bar->indexOf(list->printButton));
         QCOMPARE(ListWindow::countOf(list->dataset()), 3);
         QItemSelectionModel *sel = list->grid->selectionModel();
         sel->select(list->grid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -223,7 +223,7 @@ private slots:
             dlg->previewButton->click();
             QCOMPARE(dlg->result(), int(QDialog::Accepted));
         });
-        list->SBbq->click();
+        list->labelsButton->click();
         QCOMPARE(modal.opened, (QStringList{u"LabelSetup"_s, u"TFdyPreview1"_s}));
         QCOMPARE(db.scalar(u"SELECT bqkd||'/'||bqgd||'/'||bqjj||'/'||bqls||'/'||bqhs||'/'||bqzz FROM danwei"_s).toString(),
                  u"45.0/30.0/3.0/3/6/0"_s);

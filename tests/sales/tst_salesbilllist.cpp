@@ -114,14 +114,14 @@ private slots:
         QCOMPARE(l->panelText(3), u"61.07"_s);
         QVERIFY(rowColour(l->grid, 0) != Fonts::unaudited());
         s.msgs.clear();
-        l->SB44->click();
+        l->unauditButton->click();
         QCOMPARE(s.msgs.texts(), QStringList{u"确定要反审此单据么？"_s});
         QCOMPARE(s.val(u"SELECT zjf||'|'||zxf FROM kh WHERE bm='8001'"_s), u"100.0|0.0"_s);
         QCOMPARE(s.val(u"SELECT group_concat(kcsl||'/'||kcje, ',') FROM (SELECT kcsl, kcje FROM sp ORDER BY id)"_s), u"10.0/80.0,5.0/150.0,3.0/21.0"_s);
         QCOMPARE(s.val(u"SELECT count(*) FROM xsfx"_s) + s.val(u"SELECT count(*) FROM ysfx"_s), u"00"_s);
         QCOMPARE(rowColour(l->grid, 0), Fonts::unaudited());
         s.msgs.clear();
-        l->SB44->click();
+        l->unauditButton->click();
         QCOMPARE(s.msgs.texts(), QStringList{u"本单据已经反审！"_s});
 
         // F5 at the counter: the held bill comes back; the 蚕丝被 line goes to 3.
@@ -170,32 +170,32 @@ private slots:
         SalesBillListWindow *l = s.list();
         Dataset *z = s.db.dm()->salesBills;
         QCOMPARE(z->recordCount(), 3);
-        l->SB55->click();
+        l->viewButton->click();
         SalesBillViewer *v = salesBillViewer;
         QVERIFY(v);
         QCOMPARE(v->dh->text(), u"XS20990101A"_s);
         QCOMPARE(v->hymc->text(), u"张三"_s);
-        QCOMPARE(v->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(v->linesGrid->model()->rowCount(), 1);
 
         struct Step { QPushButton *b; int row; bool first, prev, next, last; };
         const Step steps[] = {
-            {v->BB4, 2, true, true, false, false},
-            {v->BB2, 1, true, true, true, true},
-            {v->BB1, 0, false, false, true, true},
-            {v->BB3, 1, true, true, true, true},
-            {v->BB3, 2, true, true, true, true},
-            {v->BB3, 2, true, true, false, false},
+            {v->lastButton, 2, true, true, false, false},
+            {v->previousButton, 1, true, true, true, true},
+            {v->firstButton, 0, false, false, true, true},
+            {v->nextButton, 1, true, true, true, true},
+            {v->nextButton, 2, true, true, true, true},
+            {v->nextButton, 2, true, true, false, false},
         };
         for (const Step &st : steps) {
             st.b->click();
             QCOMPARE(z->currentIndex(), st.row);
             QCOMPARE(l->grid->currentIndex().row(), st.row);
             QCOMPARE(v->dh->text(), z->text(u"dh"_s));
-            QCOMPARE(QList<bool>({v->BB1->isEnabled(), v->BB2->isEnabled(), v->BB3->isEnabled(), v->BB4->isEnabled()}),
+            QCOMPARE(QList<bool>({v->firstButton->isEnabled(), v->previousButton->isEnabled(), v->nextButton->isEnabled(), v->lastButton->isEnabled()}),
                      QList<bool>({st.first, st.prev, st.next, st.last}));
         }
         QCOMPARE(v->StatusPanels[4]->text(), u"30"_s);
-        v->BB2->click();
+        v->previousButton->click();
         QCOMPARE(v->shbj->text(), u"未审核"_s);
         QVERIFY(v->shbj->styleSheet().contains(u"red"_s));
 
@@ -204,7 +204,7 @@ private slots:
         s.activate(c);
         QCOMPARE(c->DBGrid1->model()->rowCount(), 1);
         QCOMPARE(c->bill().lines().text(u"txm"_s), u"6902"_s);
-        v->BB1->click();
+        v->firstButton->click();
         QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6903"_s);   // the viewer's bill
         QCOMPARE(c->bill().lines().text(u"txm"_s), u"6902"_s);
         s.settle(u"50"_s);
@@ -242,16 +242,16 @@ private slots:
             s.modal.drivers.push_back([k](QDialog *d) {
                 auto *q = qobject_cast<SalesBillQueryDialog *>(d);
                 QVERIFY(q);
-                QCOMPARE(q->focusWidget(), q->Edit1);
+                QCOMPARE(q->focusWidget(), q->numberEdit);
                 if (!k.edit.isEmpty())
                     q->findChild<QLineEdit *>(k.edit)->setText(k.text);
-                q->ComboBox1->setCurrentIndex(k.audit);
-                q->CheckBox1->setChecked(k.dated);
-                q->DateTimePicker1->setDate(QDate::currentDate());
-                q->Edit4->setFocus();
-                QTest::keyClick(q->Edit4, Qt::Key_Return);
+                q->auditCombo->setCurrentIndex(k.audit);
+                q->dateCheck->setChecked(k.dated);
+                q->fromDate->setDate(QDate::currentDate());
+                q->employeeEdit->setFocus();
+                QTest::keyClick(q->employeeEdit, Qt::Key_Return);
             });
-            l->SB77->click();
+            l->queryButton->click();
             QStringList found;
             for (int r = 0; r < z->recordCount(); ++r)
                 found << Dataset::toText(z->valueAt(r, z->fieldIndex(u"dh"_s)));
@@ -271,15 +271,15 @@ private slots:
         // Not a bill of today: the list (today's bills) follows the insert and stays empty.
         s.bill(u"XS1"_s, u"2001-01-01"_s, u"已审核"_s);
         const QList<QPair<QToolButton *, QString>> empty = {
-            {l->SB44, u"没有单据可反审，请先查询！"_s}, {l->SB55, u"没有单据可查单，请先查询！"_s},
-            {l->SB88, u"没有单据可打印，请先查询！"_s}, {l->SB66, u"对不起，你无权删除销售单据！"_s}};
+            {l->unauditButton, u"没有单据可反审，请先查询！"_s}, {l->viewButton, u"没有单据可查单，请先查询！"_s},
+            {l->printButton, u"没有单据可打印，请先查询！"_s}, {l->deleteButton, u"对不起，你无权删除销售单据！"_s}};
         for (const auto &[b, text] : empty) {
             s.msgs.clear();
             b->click();
             QCOMPARE(s.msgs.texts(), QStringList{text});
         }
         s.db.dm()->salesBills->close();
-        for (QToolButton *b : {l->SB44, l->SB55, l->SB88, l->SB99}) {
+        for (QToolButton *b : {l->unauditButton, l->viewButton, l->printButton, l->exportButton}) {
             s.msgs.clear();
             b->click();
             QCOMPARE(s.msgs.texts(), QStringList{u"数据表未打开，请先查询！"_s});

@@ -249,7 +249,7 @@ private slots:
             e->setFocus();
             QTest::keyClick(e, Qt::Key_Return);
         });
-        salesDetailWindow->SB77->click();
+        salesDetailWindow->queryButton->click();
         QCOMPARE(s.db.dm()->salesDetails->recordCount(), 7);
         QCOMPARE(salesDetailWindow->panelText(2), u"15"_s);
         QCOMPARE(salesDetailWindow->panelText(6), admin ? u"180.9"_s : QString());
@@ -312,8 +312,8 @@ private slots:
         s.main->commissionAction->trigger();
         QVERIFY(commissionWindow);
         QCOMPARE(commissionWindow->panelText(2), u"0.00"_s);
-        commissionWindow->CheckBox1->setChecked(true);
-        commissionWindow->BB1->click();
+        commissionWindow->dateRangeCheck->setChecked(true);
+        commissionWindow->computeButton->click();
         QCOMPARE(s.msgs.last(), u"统计完毕！"_s);
         Dataset *c = s.db.dm()->commissions;
         QStringList rows;
@@ -323,8 +323,8 @@ private slots:
         }
         QCOMPARE(rows, (QStringList{u"王五 10/10/20"_s, u"赵六 3/8/11"_s}));
         QCOMPARE(commissionWindow->panelText(4), u"31"_s);
-        commissionWindow->Edit1->setText(u"'; drop table xsfx; --"_s);
-        commissionWindow->BB1->click();
+        commissionWindow->employeeEdit->setText(u"'; drop table xsfx; --"_s);
+        commissionWindow->computeButton->click();
         QCOMPARE(c->recordCount(), 0);
         QCOMPARE(SalesFx::text(s.db, u"SELECT count(*) FROM xsfx"_s), u"6"_s);
     }
@@ -353,8 +353,8 @@ private slots:
             rows << r.yuangong + u' ' + r.sltc.toString() + u'/' + r.jetc.toString() + u'/' + r.ztc.toString();
         QCOMPARE(rows, (QStringList{u"乙 12/6/18"_s, u"甲 5/5/10"_s}));
         // The list shows them as computed, and sorts them.
-        s.main->commissionAction->trigger();
-        commissionWindow->BB1->click();
+        s.main->N404->trigger();
+        commissionWindow->computeButton->click();
         Dataset *c = s.db.dm()->commissions;
         QCOMPARE(c->recordCount(), 2);
         QCOMPARE(c->text(u"yuangong"_s), u"乙"_s);

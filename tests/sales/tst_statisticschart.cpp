@@ -208,7 +208,7 @@ private slots:
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), u"销售统计图表"_s);
         QCOMPARE(chart->figures().periods.size(), 7);
-        QCOMPARE(chart->Label1->text(), day(-6).toString(u"yyyy-MM-dd"_s) + u" 至 "_s + day(0).toString(u"yyyy-MM-dd"_s)
+        QCOMPARE(chart->subtitleLabel->text(), day(-6).toString(u"yyyy-MM-dd"_s) + u" 至 "_s + day(0).toString(u"yyyy-MM-dd"_s)
                                             + u"　　按商品分组"_s);
         auto *columns = qobject_cast<QBarSeries *>(chart->ChartView1->chart()->series().value(0));
         QVERIFY(columns);
@@ -223,8 +223,8 @@ private slots:
         // The next run (by member, the whole history) redraws it.
         QVERIFY(salesStatisticsWindow->compute(LineFilter{}, Grouping::Party));
         QCOMPARE(groups(chart->figures()), u"8003 84,8001 80,8002 50"_s);
-        QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
-        QVERIFY(chart->Label1->text().endsWith(u"按会员分组"_s));
+        QVERIFY(chart->subtitleLabel->text().startsWith(u"全部日期"_s));
+        QVERIFY(chart->subtitleLabel->text().endsWith(u"按会员分组"_s));
 
         // The picture: both charts, not a blank page.
         QTemporaryDir dir;
@@ -239,7 +239,7 @@ private slots:
             name->setText(dir.filePath(u"chart"_s));   // typed without the suffix
             static_cast<QDialog *>(fd)->accept();   // as the 保存 button does
         });
-        chart->SB99->click();
+        chart->saveButton->click();
         QVERIFY2(s.msgs.last().startsWith(u"图片已保存"_s), qPrintable(s.msgs.last()));
         QImage image(png);
         QVERIFY(!image.isNull());
@@ -252,7 +252,7 @@ private slots:
 
         // Printed: through the common preview, and on paper the title, range and labels.
         s.modal.drivers.push_back([](QDialog *d) { QCOMPARE(d->objectName(), u"TFdyPreview1"_s); });
-        chart->SB88->click();
+        chart->printButton->click();
         QCOMPARE(s.modal.opened.last(), u"TFdyPreview1"_s);
         Report report;
         chart->preparePrint(report);
@@ -283,7 +283,7 @@ private slots:
         s.sale(-40, u"6901"_s, u"纯棉枕套"_s, u"20"_s, u"0"_s, u"王五"_s);
         s.main->commissionAction->trigger();
         QVERIFY(commissionWindow && commissionWindow->BBchart);
-        commissionWindow->BB1->click();   // the whole history
+        commissionWindow->computeButton->click();   // the whole history
         QCOMPARE(commissionWindow->panelText(4), u"33"_s);
         commissionWindow->BBchart->click();
         StatisticsChart *chart = chartOf(s.main.get());
@@ -295,12 +295,12 @@ private slots:
         QCOMPARE(f.periods[39].amount.toString(), u"3"_s);       // yesterday: (-1-20×0.05) + (0+50×0.1)
         QCOMPARE(f.periods[0].amount.toString(), u"2"_s);        // 40 days ago: 1+20×0.05
         QCOMPARE(groups(f), u"王五 22,赵六 11"_s);
-        QVERIFY(chart->Label1->text().startsWith(u"全部日期"_s));
+        QVERIFY(chart->subtitleLabel->text().startsWith(u"全部日期"_s));
 
         // The next run, on one handler over the last month, is followed.
-        commissionWindow->Edit1->setText(u"赵六"_s);
-        commissionWindow->CheckBox1->setChecked(true);
-        commissionWindow->BB1->click();
+        commissionWindow->employeeEdit->setText(u"赵六"_s);
+        commissionWindow->dateRangeCheck->setChecked(true);
+        commissionWindow->computeButton->click();
         QCOMPARE(groups(chart->figures()), u"赵六 11"_s);
         QCOMPARE(chart->figures().periods.last().label, day(0).toString(u"yyyy-MM-dd"_s));
     }
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(chart->windowTitle(), u"采购统计图表"_s);
         QCOMPARE(groups(chart->figures()), u"乙厂 300,甲厂 150"_s);
         QCOMPARE(chart->figures().periods.size(), 2);
-        QVERIFY(chart->Label1->text().endsWith(u"按厂商分组"_s));
+        QVERIFY(chart->subtitleLabel->text().endsWith(u"按厂商分组"_s));
     }
 };
 
