@@ -1,5 +1,6 @@
 #pragma once
 #include "Fixture.h"
+#include "GoodsFixture.h"   // Receiver, the stand-in for a picker's opener
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
@@ -34,14 +35,6 @@ struct PartiesFx {
             out << Dataset::toText(ds->valueAt(r, ds->fieldIndex(col)));
         return out;
     }
-};
-
-// A stand-in for a window that receives a picker's value: registered for the tag, with
-// edits of the given names.
-struct Receiver {
-    QWidget w;
-    explicit Receiver(const QString &tag, const QStringList &edits);
-    QString text(const QString &edit) const { return w.findChild<QLineEdit *>(edit)->text(); }
 };
 
 // A list window opened for a test and closed (and freed) before the database goes.
