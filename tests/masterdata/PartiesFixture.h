@@ -1,5 +1,6 @@
 #pragma once
 #include "Fixture.h"
+#include "GoodsFixture.h"   // Receiver, the stand-in for a picker's opener
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"

@@ -50,7 +50,7 @@ private slots:
         // The open list followed every posting.
         QCOMPARE(dm.pointsExchanges->recordCount(), 5);
 
-        ODV_COMPARE_GOLDEN(dm.connection, "exchange", "postings.txt");
+        ODV_COMPARE_GOLDEN(dm.connection, "stock", "exchange-postings.txt");
     }
 };
 
