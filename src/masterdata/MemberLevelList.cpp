@@ -65,7 +65,7 @@ MemberLevelDialog::MemberLevelDialog(QWidget *parent) : LookupEntry(parent, Memb
     rateEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NumberEdit::attach(rateEdit, false, u"1"_s);
     fields()->addWidget(new QLabel(u"格式：八折写成0.8"_s, this), fields()->rowCount(), 1);
-    onEnter(Edit1, [this] { rateEdit->setFocus(); });
+    onEnter(valueEdit, [this] { rateEdit->setFocus(); });
     onEnter(rateEdit, [this] { saveButton->click(); });
     fieldMap().number(u"zk"_s, rateEdit);
 }

@@ -52,7 +52,7 @@ LookupEntry *StockOutKindList::makeDialog() { return new StockKindDialog(kind(),
 StockKindDialog::StockKindDialog(const LookupKind &kind, QWidget *parent) : LookupEntry(parent, kind)
 {
     // The kind label stands where the edit's caption would.
-    Label1->hide();
+    valueLabel->hide();
     kindLabel = new QLabel(kind.title, this);
     kindLabel->setObjectName(u"ST1"_s);
     fields()->addWidget(kindLabel, 0, 0, Qt::AlignRight);
