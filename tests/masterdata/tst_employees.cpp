@@ -33,10 +33,10 @@ private slots:
             QCOMPARE(dlg->salaryEdit->text(), u"0"_s);
             QCOMPARE(dlg->sexCombo->currentText(), u"男"_s);
             QCOMPARE(dlg->focusWidget(), dlg->nameEdit);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->nameEdit->setText(u" 孙'七 "_s);
             dlg->sexCombo->setCurrentText(u" "_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(dlg->focusWidget(), dlg->sexCombo);
             dlg->sexCombo->setCurrentText(u"女"_s);
             dlg->departmentEdit->setText(u"财务部"_s);
@@ -50,7 +50,7 @@ private slots:
             QCOMPARE(dlg->sexCombo->currentText(), u"女"_s);
             QVERIFY(dlg->nameEdit->text().isEmpty() && dlg->departmentEdit->text().isEmpty() && dlg->idCardEdit->text().isEmpty());
             dlg->nameEdit->setText(u"王'五"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(dlg->focusWidget(), dlg->nameEdit);
             dlg->reject();
         });
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(dlg->sexCombo->currentText(), u"女"_s);
             QCOMPARE(dlg->salaryEdit->text(), u"0"_s);
             dlg->nameEdit->setText(u"王'五"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
         });
         emit w->grid->rowDoubleClicked();
         QCOMPARE(f.column(u"yg"_s, u"xm"_s), (QStringList{u"王'五"_s, u"王'五"_s}));

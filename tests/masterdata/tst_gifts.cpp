@@ -87,7 +87,7 @@ private slots:
             QCOMPARE(dlg->stockEdit->text(), u"0"_s);
             dlg->nameEdit->setText(u"  抱枕 "_s);
             dlg->unitEdit->setText(u"个"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(fx.msgs.last(), u"数量不可为0！"_s);
             QCOMPARE(dlg->focusWidget(), dlg->stockEdit);
 
@@ -108,12 +108,12 @@ private slots:
             dlg->nameEdit->setText(u"抱枕"_s);
             dlg->unitEdit->setText(u"个"_s);
             dlg->stockEdit->setText(u"0.5"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QCOMPARE(fx.msgs.last(), u"商品不可重复！"_s);
             QCOMPARE(fx.msgs.shown.back().kind, Msg::Warning);
             QCOMPARE(dlg->focusWidget(), dlg->codeEdit);
             dlg->codeEdit->setText(u"P2"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->reject();
         }));
         w->addButton->click();
@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(dlg->nameEdit->text(), u"靠枕"_s);
             QCOMPARE(dlg->stockEdit->text(), u"5"_s);
             dlg->stockEdit->setText(u"6"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             QVERIFY(!dlg->isVisible());
         }));
         w->modifyButton->click();
@@ -182,7 +182,7 @@ private slots:
             QCOMPARE(q->stockChoice->currentText(), u"全部"_s);
             q->stockChoice->setCurrentIndex(choice);
             q->nameEdit->setText(name);
-            q->BitBtn1->click();
+            q->queryButton->click();
         });
         w->queryButton->click();
         QCOMPARE(GoodsFx::shown(fx.dm()->gifts, u"txm"_s), codes);

@@ -122,7 +122,7 @@ private slots:
             auto *e = qobject_cast<GoodsDialog *>(d);
             e->stockEdit->setText(u"3"_s);
             e->unitCostEdit->setText(u"20"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         w->modifyButton->click();
         QCOMPARE(fx.value(u"SELECT kcje FROM sp WHERE txm='3'"_s), u"60"_s);
@@ -256,7 +256,7 @@ private slots:
             for (QLineEdit *x : e->edits())
                 seen << x->text();
             e->nameEdit->setText(u"Kid's 被 改"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         // A double click on the grid modifies.
         emit w->grid->doubleClicked(w->grid->model()->index(1, 0));
@@ -279,7 +279,7 @@ private slots:
             e->categoryEdit->setText(u"被套"_s);
             e->nameEdit->setText(u"新被"_s);
             e->unitEdit->setText(u"床"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         w->addButton->click();
         QCOMPARE(fx.count(u"sp"_s), 5);
@@ -346,7 +346,7 @@ private slots:
         q.setList(&view);
         q.show();
         q.categoryEdit->setText(u"床"_s);
-        q.BitBtn1->click();
+        q.queryButton->click();
         QCOMPARE(view.panelText(2), u"4"_s);
         QCOMPARE(view.panelText(4), value);
         QCOMPARE(GoodsFx::shown(fx.dm()->stockView, u"txm"_s), (QStringList{u"1"_s, u"4"_s}));
@@ -415,7 +415,7 @@ private slots:
             QCOMPARE(states(), (QList<bool>{true, true, true, true}));
             QCOMPARE(v->txm->text(), u"2"_s);
             // The list follows the viewer.
-            QCOMPARE(w->DBGrid1->currentIndex().row(), 1);
+            QCOMPARE(w->grid->currentIndex().row(), 1);
             v->lastButton->click();
             QCOMPARE(states(), (QList<bool>{true, true, false, false}));
             QCOMPARE(v->txm->text(), u"4"_s);

@@ -168,7 +168,7 @@ private slots:
             e->categoryEdit->setText(u"床单"_s);
             e->nameEdit->setText(u"新床单"_s);
             e->unitEdit->setText(u"条"_s);
-            e->BitBtn1->click();
+            e->saveButton->click();
         });
         picker.xin->click();
         QCOMPARE(picker.grid->model()->rowCount(), 4);

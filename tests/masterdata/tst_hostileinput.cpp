@@ -94,7 +94,7 @@ private slots:
             GoodsQueryDialog query(GoodsRows::Goods);
             query.show();
             query.nameEdit->setText(text);
-            query.BitBtn1->click();
+            query.queryButton->click();
             QVERIFY2(query.result() == QDialog::Accepted, qPrintable(label(text)));
             QVERIFY2(shownIds(dm.goods) == want, qPrintable(u"query "_s + label(text) + u": "_s + shownIds(dm.goods).join(u",") + u" / "_s + want.join(u",")));
 

@@ -256,12 +256,12 @@ private slots:
             QCOMPARE(dlg->rateEdit->text(), u"1"_s);
             QCOMPARE(dlg->focusWidget(), dlg->valueEdit);
             dlg->valueEdit->setText(u"银卡"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->valueEdit->setText(u"  "_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->valueEdit->setText(u"钻石'卡"_s);
             dlg->rateEdit->setText(u"0.85"_s);
-            dlg->BitBtn1->click();
+            dlg->saveButton->click();
             dlg->reject();
         });
         list.xin->click();

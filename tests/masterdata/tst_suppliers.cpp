@@ -34,7 +34,7 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.focusWidget(), dlg.nameEdit);
         dlg.nameEdit->setText(u"  "_s);
-        dlg.BitBtn1->click();
+        dlg.saveButton->click();
         const QStringList typed = {u" 新'源 "_s, u"李\"四\""_s, u"138 '0'"_s, u"上海 路"_s, u"021"_s,
                                    u"200000"_s, u"农行"_s, u"6228 01"_s, u"备'注"_s};
         QLineEdit *e[] = {dlg.nameEdit, dlg.contactEdit, dlg.phoneEdit, dlg.addressEdit, dlg.faxEdit, dlg.postcodeEdit, dlg.bankEdit, dlg.accountEdit, dlg.remarkEdit};
@@ -51,7 +51,7 @@ private slots:
                  u"李\"四\"138 '0'上海 路021200000农行6228 01备'注"_s);
 
         dlg.nameEdit->setText(u"华美'家纺 "_s);
-        dlg.BitBtn1->click();
+        dlg.saveButton->click();
         QCOMPARE(f.msgs.texts(), (QStringList{u"名称不可为空！"_s, u"厂商不可重复！"_s}));
         QCOMPARE(f.msgs.shown[0].kind, Msg::Info);
         QCOMPARE(f.msgs.shown[1].kind, Msg::Warning);
@@ -63,7 +63,7 @@ private slots:
         m.setMode(EntryDialog::Mode::Modify);
         m.show();
         m.nameEdit->setText(u"丝绸坊"_s);
-        m.BitBtn1->click();
+        m.saveButton->click();
         QCOMPARE(m.result(), int(QDialog::Accepted));
         QCOMPARE(f.column(u"ghs"_s, u"mc"_s), (QStringList{u"华美'家纺"_s, u"丝绸坊"_s, u"丝绸坊"_s}));
     }

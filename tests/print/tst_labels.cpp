@@ -193,7 +193,7 @@ private slots:
         Shown<GoodsListWindow> list(new GoodsListWindow);
         QVERIFY(list->labelsButton);
         QCOMPARE(list->labelsButton->text(), u"打印标签"_s);
-        auto *bar = qobject_cast<QBoxLayout *>(list->Panel1->layout());
+        auto *bar = qobject_cast<QBoxLayout *>(list->toolPanel->layout());
         QCOMPARE(bar->indexOf(list->labelsButton) + 1, bar->indexOf(list->printButton));
         QCOMPARE(ListWindow::countOf(list->dataset()), 3);
         QItemSelectionModel *sel = list->grid->selectionModel();

@@ -353,7 +353,7 @@ private slots:
             rows << r.yuangong + u' ' + r.sltc.toString() + u'/' + r.jetc.toString() + u'/' + r.ztc.toString();
         QCOMPARE(rows, (QStringList{u"乙 12/6/18"_s, u"甲 5/5/10"_s}));
         // The list shows them as computed, and sorts them.
-        s.main->N404->trigger();
+        s.main->commissionAction->trigger();
         commissionWindow->computeButton->click();
         Dataset *c = s.db.dm()->commissions;
         QCOMPARE(c->recordCount(), 2);
