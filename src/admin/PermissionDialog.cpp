@@ -52,7 +52,7 @@ PermissionDialog::PermissionDialog(QWidget *parent) : Form(parent, u"Fquanxian1"
     v->addLayout(buttons);
     resize(442, 273);
 
-    connect(operatorCombo, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { ComboBox1Change(); }); });
+    connect(operatorCombo, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { showRights(); }); });
     connect(grantButton, &QPushButton::clicked, this, [this] { guarded([this] { grant(); }); });
     connect(selectAllButton, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(selectNoneButton, &QPushButton::clicked, this, [this] { tickAll(false); });
@@ -76,7 +76,7 @@ void PermissionDialog::FormShow()
     tickAll(false);
 }
 
-void PermissionDialog::ComboBox1Change()
+void PermissionDialog::showRights()
 {
     if (operatorCombo->currentIndex() < 0) {
         tickAll(false);

@@ -28,7 +28,7 @@ protected:
 
 private:
     void FormShow();
-    void ComboBox1Change();
+    void showRights();
     void grant();
     void tickAll(bool on);
 };

@@ -69,12 +69,12 @@ bool CapitalsConverterWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == amountEdit && event->type() == QEvent::FocusOut) {
         auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Form::guarded([this] { Edit1Exit(); });
+            Form::guarded([this] { normaliseAmount(); });
     }
     return ChildWindow::eventFilter(watched, event);
 }
 
-void CapitalsConverterWindow::Edit1Exit()
+void CapitalsConverterWindow::normaliseAmount()
 {
     if (amountEdit->text().trimmed().isEmpty())
         amountEdit->setText(u"0.00"_s);

@@ -25,7 +25,7 @@ private:
     // The convert button; typing runs it too, and then text that is not (yet) a number
     // just leaves the capitals empty instead of raising a message at every key.
     void convert(bool typing = false);
-    void Edit1Exit();
+    void normaliseAmount();
 };
 
 extern QPointer<CapitalsConverterWindow> capitalsConverterWindow;

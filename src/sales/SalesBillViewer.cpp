@@ -110,19 +110,19 @@ SalesBillViewer::SalesBillViewer(QWidget *parent) : ChildWindow(u"TFllxsd1"_s, u
     printButton = button(u"BB5"_s, u"打印"_s, 254);
     closeButton = button(u"BB6"_s, u"关闭"_s, 314);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
-    StatusBar1->setSizeGripEnabled(false);
+    totalsBar = new QStatusBar(this);
+    totalsBar->setObjectName(u"StatusBar1"_s);
+    totalsBar->setSizeGripEnabled(false);
     const QList<int> widths = {63, 300, 90, 60, 100, 0};
     for (int i = 0; i < widths.size(); ++i) {
-        auto *l = new QLabel(i == 0 ? u"合计"_s : QString(), StatusBar1);
+        auto *l = new QLabel(i == 0 ? u"合计"_s : QString(), totalsBar);
         l->setObjectName(u"Panel%1"_s.arg(i));
         if (widths[i] > 0)
             l->setMinimumWidth(widths[i]);
-        StatusBar1->addWidget(l, widths[i] > 0 ? 0 : 1);
+        totalsBar->addWidget(l, widths[i] > 0 ? 0 : 1);
         StatusPanels << l;
     }
-    v->addWidget(StatusBar1);
+    v->addWidget(totalsBar);
     setFixedSize(812, 523);
 
     auto on = [this](QPushButton *b, void (SalesBillViewer::*handler)()) {

@@ -49,7 +49,7 @@ public:
     QPushButton *lastButton = nullptr;
     QPushButton *printButton = nullptr;
     QPushButton *closeButton = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    QStatusBar *totalsBar = nullptr;
     QList<QLabel *> StatusPanels;
 
 protected:

@@ -91,8 +91,8 @@ PointsExchangeDialog::PointsExchangeDialog(QWidget *parent) : EntryDialog(parent
         setTabOrder(order[i], order[i + 1]);
     memberPointsEdit->setFocusPolicy(Qt::ClickFocus);
 
-    connect(cardEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit1Change(); }); });
-    connect(giftCodeEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit4Change(); }); });
+    connect(cardEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { cardChanged(); }); });
+    connect(giftCodeEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { giftCodeChanged(); }); });
     connect(pointsPerUnitEdit, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(quantityEdit, &QLineEdit::textChanged, this, [this] {
         if (quantityEdit->text().isEmpty())
@@ -177,7 +177,7 @@ void PointsExchangeDialog::prepareModify(const Dataset &row)
     pointsEdit->setText(row.text(u"bcjf"_s));
     remarkEdit->setText(row.text(u"bz"_s));
     if (cardEdit->text() == card)
-        Edit1Change();
+        cardChanged();
     else
         cardEdit->setText(card);
 }
@@ -189,7 +189,7 @@ void PointsExchangeDialog::showEvent(QShowEvent *e)
         cardEdit->setFocus();
 }
 
-void PointsExchangeDialog::Edit1Change()
+void PointsExchangeDialog::cardChanged()
 {
     if (const auto kh = Lookup::member(DM1->connection, cardEdit->text())) {
         memberNameEdit->setText(kh->name);
@@ -200,7 +200,7 @@ void PointsExchangeDialog::Edit1Change()
     }
 }
 
-void PointsExchangeDialog::Edit4Change()
+void PointsExchangeDialog::giftCodeChanged()
 {
     if (SAO->text() != Scan)
         return;

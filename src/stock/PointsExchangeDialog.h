@@ -49,8 +49,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void Edit1Change();
-    void Edit4Change();
+    void cardChanged();
+    void giftCodeChanged();
     void recompute();
     void pickMember();
     void pickEmployee();
