@@ -16,25 +16,25 @@ public:
     void fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
               const QString &amount);
 
-    QLabel *ST1 = nullptr;          // "xgsl" or "xgjg"
-    QLineEdit *txm = nullptr;
-    QLineEdit *ppgg = nullptr;
-    QLineEdit *jg = nullptr;
-    QLineEdit *sl = nullptr;
-    QLineEdit *je = nullptr;
-    QLabel *StaticText8 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QLabel *modeLabel = nullptr;          // "xgsl" or "xgjg"
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *priceEdit = nullptr;
+    QLineEdit *quantityEdit = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLabel *returnHintLabel = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *backButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void slChange();
-    void jgChange();
+    void quantityChanged();
+    void priceChanged();
     void showAmount();
     void refuseTooLarge();
-    void BitBtn1Click();
+    void save();
     BillUnderEdit &m_bill;
 };

@@ -51,7 +51,7 @@ CounterWindow::CounterWindow(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新
     setupUi(this);
     // The grid shows the counter's own lines: no other window reopens them.
     m_linesModel = new DatasetModel(&m_bill.lines(), this);
-    DBGrid1->setDataSource(m_linesModel);
+    linesGrid->setDataSource(m_linesModel);
     connectHandlers();
     bindKeys();
     connect(&m_bill, &BillUnderEdit::changed, this, &CounterWindow::showBill);
@@ -72,22 +72,22 @@ void CounterWindow::connectHandlers()
     auto on = [this](auto *sender, auto signal, auto handler) {
         connect(sender, signal, this, [this, handler] { Form::guarded([this, handler] { (this->*handler)(); }); });
     };
-    on(SpeedButton1, &QToolButton::clicked, &CounterWindow::pickSalesperson);
-    on(SpeedButton2, &QToolButton::clicked, &CounterWindow::pickMember);
-    on(SpeedButton3, &QToolButton::clicked, &CounterWindow::pickGoods);
-    on(SB1, &QToolButton::clicked, &CounterWindow::addLine);
-    on(SB2, &QToolButton::clicked, &CounterWindow::deleteLine);
-    on(SB3, &QToolButton::clicked, &CounterWindow::changeQuantity);
-    on(SB4, &QToolButton::clicked, &CounterWindow::changePrice);
-    on(N1, &QAction::triggered, &CounterWindow::deleteLine);
-    on(N2, &QAction::triggered, &CounterWindow::changeQuantity);
-    on(N3, &QAction::triggered, &CounterWindow::changePrice);
-    on(DBGrid1, &DbGrid::rowDoubleClicked, &CounterWindow::changeQuantity);
-    on(BB2, &QPushButton::clicked, &CounterWindow::retrieveHeld);
+    on(salespersonButton, &QToolButton::clicked, &CounterWindow::pickSalesperson);
+    on(memberButton, &QToolButton::clicked, &CounterWindow::pickMember);
+    on(goodsButton, &QToolButton::clicked, &CounterWindow::pickGoods);
+    on(addLineButton, &QToolButton::clicked, &CounterWindow::addLine);
+    on(deleteLineButton, &QToolButton::clicked, &CounterWindow::deleteLine);
+    on(quantityButton, &QToolButton::clicked, &CounterWindow::changeQuantity);
+    on(priceButton, &QToolButton::clicked, &CounterWindow::changePrice);
+    on(deleteLineAction, &QAction::triggered, &CounterWindow::deleteLine);
+    on(quantityAction, &QAction::triggered, &CounterWindow::changeQuantity);
+    on(priceAction, &QAction::triggered, &CounterWindow::changePrice);
+    on(linesGrid, &DbGrid::rowDoubleClicked, &CounterWindow::changeQuantity);
+    on(heldButton, &QPushButton::clicked, &CounterWindow::retrieveHeld);
     on(newButton, &QPushButton::clicked, &CounterWindow::newBill);
-    on(BB4, &QPushButton::clicked, &CounterWindow::checkout);
-    on(BB5, &QPushButton::clicked, &CounterWindow::hold);
-    on(BB6, &QPushButton::clicked, &CounterWindow::close);
+    on(checkoutButton, &QPushButton::clicked, &CounterWindow::checkout);
+    on(holdButton, &QPushButton::clicked, &CounterWindow::hold);
+    on(closeButton, &QPushButton::clicked, &CounterWindow::close);
     // What is typed goes into the bill; the bill's own changes come back through showBill.
     auto typed = [this](QLineEdit *e, void (BillUnderEdit::*set)(const QString &), QString (BillUnderEdit::*get)() const) {
         connect(e, &QLineEdit::textChanged, this, [this, set, get](const QString &t) {
@@ -95,24 +95,25 @@ void CounterWindow::connectHandlers()
                 Form::guarded([&] { (m_bill.*set)(t); });
         });
     };
-    typed(jsr, &BillUnderEdit::setSalesperson, &BillUnderEdit::salesperson);
-    typed(bz, &BillUnderEdit::setRemark, &BillUnderEdit::remark);
-    typed(txm, &BillUnderEdit::setCode, &BillUnderEdit::code);
-    connect(hybm, &QLineEdit::textChanged, this, [this](const QString &t) {
+    typed(salespersonEdit, &BillUnderEdit::setSalesperson, &BillUnderEdit::salesperson);
+    typed(remarkEdit, &BillUnderEdit::setRemark, &BillUnderEdit::remark);
+    typed(codeEdit, &BillUnderEdit::setCode, &BillUnderEdit::code);
+    connect(cardEdit, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t != m_bill.member().card)
             Form::guarded([&] { m_bill.setCard(t); });
     });
-    connect(DateTimePicker1, &QDateEdit::dateChanged, &m_bill, &BillUnderEdit::setDate);
-    txm->installEventFilter(this);
-    hybm->installEventFilter(this);
+    connect(dateEdit, &QDateEdit::dateChanged, &m_bill, &BillUnderEdit::setDate);
+    codeEdit->installEventFilter(this);
+    cardEdit->installEventFilter(this);
 }
 
 void CounterWindow::bindKeys()
 {
-    m_keys.setEscapeButton(BB6);
-    const std::pair<int, QAbstractButton *> keys[] = {{Qt::Key_F5, BB2},  {Qt::Key_F6, newButton}, {Qt::Key_F7, BB4},
-                                                      {Qt::Key_F8, BB5},  {Qt::Key_F9, SB1},       {Qt::Key_F10, SB2},
-                                                      {Qt::Key_F11, SB3}, {Qt::Key_F12, SB4}};
+    m_keys.setEscapeButton(closeButton);
+    const std::pair<int, QAbstractButton *> keys[] = {
+        {Qt::Key_F5, heldButton},     {Qt::Key_F6, newButton},         {Qt::Key_F7, checkoutButton},
+        {Qt::Key_F8, holdButton},     {Qt::Key_F9, addLineButton},     {Qt::Key_F10, deleteLineButton},
+        {Qt::Key_F11, quantityButton}, {Qt::Key_F12, priceButton}};
     for (auto [key, b] : keys)
         m_keys.onKey(key, [b] { b->click(); });
     // Enter in an empty field opens its picker, otherwise moves on.
@@ -124,17 +125,17 @@ void CounterWindow::bindKeys()
                 next();
         });
     };
-    auto toTxm = [this] { txm->setFocus(); };
-    pickOr(jsr, SpeedButton1, [this] { focusCard(); });
-    pickOr(hybm, SpeedButton2, toTxm);
-    pickOr(hymc, SpeedButton2, toTxm);
-    pickOr(txm, SpeedButton3, [this] { SB1->click(); });
-    for (QLineEdit *e : {ztbj, dj, zk, bcjf, dhdz, bz})
+    auto toTxm = [this] { codeEdit->setFocus(); };
+    pickOr(salespersonEdit, salespersonButton, [this] { focusCard(); });
+    pickOr(cardEdit, memberButton, toTxm);
+    pickOr(memberNameEdit, memberButton, toTxm);
+    pickOr(codeEdit, goodsButton, [this] { addLineButton->click(); });
+    for (QLineEdit *e : {cardStatusEdit, levelEdit, discountEdit, billPointsEdit, contactEdit, remarkEdit})
         m_keys.onEnter(e, toTxm);
-    m_keys.onEnter(DateTimePicker1, [this] { dh->setFocus(); });   // dh moves on by default
-    onDoubleClick(jsr, [this] { pickSalesperson(); });
-    onDoubleClick(hybm, [this] { pickMember(); });
-    onDoubleClick(txm, [this] { pickGoods(); });
+    m_keys.onEnter(dateEdit, [this] { numberEdit->setFocus(); });   // dh moves on by default
+    onDoubleClick(salespersonEdit, [this] { pickSalesperson(); });
+    onDoubleClick(cardEdit, [this] { pickMember(); });
+    onDoubleClick(codeEdit, [this] { pickGoods(); });
 }
 
 void CounterWindow::keyPressEvent(QKeyEvent *e)
@@ -145,13 +146,13 @@ void CounterWindow::keyPressEvent(QKeyEvent *e)
 
 bool CounterWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txm && event->type() == QEvent::FocusIn) {
+    if (watched == codeEdit && event->type() == QEvent::FocusIn) {
         auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Coming back from a message box or another window is not entering the field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Form::guarded([this] { memberChecked(); });
     }
-    if (watched == hybm && event->type() == QEvent::FocusIn)
+    if (watched == cardEdit && event->type() == QEvent::FocusIn)
         selectWalkInCard();
     return ChildWindow::eventFilter(watched, event);
 }
@@ -160,13 +161,13 @@ bool CounterWindow::eventFilter(QObject *watched, QEvent *event)
 // field, the card typed replaces it instead of being appended to it.
 void CounterWindow::selectWalkInCard()
 {
-    if (hybm->text() == SalesBill::WalkInCard)
-        hybm->selectAll();
+    if (cardEdit->text() == SalesBill::WalkInCard)
+        cardEdit->selectAll();
 }
 
 void CounterWindow::focusCard()
 {
-    hybm->setFocus();
+    cardEdit->setFocus();
     selectWalkInCard();
 }
 
@@ -175,31 +176,31 @@ void CounterWindow::showBill()
     const BillUnderEdit &b = m_bill;
     const bool modifying = b.mode() == Mode::Modify;
     setWindowTitle(modifying ? u"修改销售出库单"_s : u"新增销售出库单"_s);
-    ST1->setText(modifying ? u"修改"_s : u"新增"_s);
-    showText(dh, b.number());
+    modeLabel->setText(modifying ? u"修改"_s : u"新增"_s);
+    showText(numberEdit, b.number());
     if (b.date().isValid())
-        DateTimePicker1->setDate(b.date());
-    showText(jsr, b.salesperson());
+        dateEdit->setDate(b.date());
+    showText(salespersonEdit, b.salesperson());
     const BillUnderEdit::Member &m = b.member();
-    showText(hybm, m.card);
-    showText(hymc, m.name);
-    showText(ztbj, m.status);
-    showText(dj, m.level);
-    showText(zk, m.discount.toString());
-    showText(zjf, m.points.toString());
-    showText(dhdz, m.contact);
-    showText(bz, b.remark());
+    showText(cardEdit, m.card);
+    showText(memberNameEdit, m.name);
+    showText(cardStatusEdit, m.status);
+    showText(levelEdit, m.level);
+    showText(discountEdit, m.discount.toString());
+    showText(pointsEdit, m.points.toString());
+    showText(contactEdit, m.contact);
+    showText(remarkEdit, b.remark());
     const SalesBill::Goods &g = b.keyedGoods();
-    showText(txm, b.code());
-    showText(ppgg, g.ppgg);
-    showText(dw, g.dw);
-    showText(zkbj, g.zkbj);
-    showText(yjg, g.yjg.toString());
-    showText(cbjg, g.cbjg.toString());
-    showText(jfjs, g.jfjs.toString());
-    showText(E1, b.totals().quantity.toString());
-    showText(E2, b.totals().amount.toString());
-    showText(bcjf, b.totals().points.toString());
+    showText(codeEdit, b.code());
+    showText(goodsNameEdit, g.ppgg);
+    showText(unitEdit, g.dw);
+    showText(discountFlagEdit, g.zkbj);
+    showText(listPriceEdit, g.yjg.toString());
+    showText(costEdit, g.cbjg.toString());
+    showText(pointsBaseEdit, g.jfjs.toString());
+    showText(quantityTotalEdit, b.totals().quantity.toString());
+    showText(amountTotalEdit, b.totals().amount.toString());
+    showText(billPointsEdit, b.totals().points.toString());
 }
 
 void CounterWindow::FormShow() { newBill(); }
@@ -228,7 +229,7 @@ void CounterWindow::newBill()
         close();
         return;
     }
-    jsr->setFocus();
+    salespersonEdit->setFocus();
 }
 
 // A refusal of the bill's rules, told with the focus on the field it is about.
@@ -238,9 +239,9 @@ bool CounterWindow::refused(const std::optional<BillUnderEdit::Refusal> &r)
         return false;
     if (r->field == BillUnderEdit::Field::Salesperson) {
         Msg::info(r->text);
-        jsr->setFocus();
+        salespersonEdit->setFocus();
     } else if (r->field == BillUnderEdit::Field::Card) {
-        hybm->setFocus();
+        cardEdit->setFocus();
         Msg::info(r->text);
     } else {
         Msg::info(r->text);
@@ -274,11 +275,11 @@ void CounterWindow::addLine()
 {
     if (!m_bill.hasKeyedGoods()) {
         Msg::info(u"商品不可为空！"_s);
-        txm->setFocus();
+        codeEdit->setFocus();
         return;
     }
     showLine(m_bill.addKeyedGoods());
-    txm->setFocus();
+    codeEdit->setFocus();
 }
 
 void CounterWindow::deleteLine()
@@ -299,7 +300,7 @@ void CounterWindow::changeLineDialog(const QString &caption, const QString &mode
     }
     BillLineDialog dlg(this, m_bill);
     dlg.setWindowTitle(caption);
-    dlg.ST1->setText(modeFlag);
+    dlg.modeLabel->setText(modeFlag);
     const Dataset &c = m_bill.lines();
     dlg.fill(c.text(u"txm"_s), c.text(u"ppgg"_s), c.text(u"sl"_s), c.text(u"jg"_s), c.text(u"je"_s));
     Modal::run(&dlg);
@@ -312,8 +313,8 @@ void CounterWindow::changePrice() { changeLineDialog(u"修改销售单价"_s, u"
 void CounterWindow::retrieveHeld()
 {
     HeldBillPicker dlg(this);
-    dlg.Edit1->clear();
-    dlg.Edit2->clear();
+    dlg.cardEdit->clear();
+    dlg.memberNameEdit->clear();
     Modal::run(&dlg);
 }
 
