@@ -23,7 +23,8 @@ void roundTwo(QLineEdit *e)
 }
 } // namespace
 
-BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFxgxsmx1"_s), m_bill(bill)
+BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill, Change change)
+    : Form(parent, u"TFxgxsmx1"_s), m_bill(bill), m_change(change)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto *outer = new QVBoxLayout(this);
@@ -37,9 +38,10 @@ BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill) : Form(pare
     outer->addWidget(panel);
 
     auto *grid = new QGridLayout(panel);
-    modeLabel = new QLabel(panel);
-    modeLabel->setObjectName(u"ST1"_s);
-    modeLabel->hide();
+    // Written for whoever looks the dialog's mode up by its object name; nothing here reads it.
+    auto *modeFlag = new QLabel(change == Change::Quantity ? u"xgsl"_s : u"xgjg"_s, panel);
+    modeFlag->setObjectName(u"ST1"_s);
+    modeFlag->hide();
     codeEdit = Build::labelledEdit(grid, 0, 0, u"编　　码"_s, u"txm"_s);
     goodsNameEdit = Build::labelledEdit(grid, 1, 0, u"商品名称"_s, u"ppgg"_s);
     priceEdit = Build::labelledEdit(grid, 2, 0, u"销售单价"_s, u"jg"_s);
@@ -88,10 +90,12 @@ void BillLineDialog::fill(const QString &code, const QString &name, const QStrin
     amountEdit->setText(amount);
 }
 
+QLineEdit *BillLineDialog::changedEdit() const { return m_change == Change::Quantity ? quantityEdit : priceEdit; }
+
 void BillLineDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    QLineEdit *first = modeLabel->text() == u"xgsl"_s ? quantityEdit : priceEdit;
+    QLineEdit *first = changedEdit();
     first->setFocus();
     first->selectAll();
 }
@@ -173,7 +177,7 @@ void BillLineDialog::save()
     roundTwo(priceEdit);
     roundTwo(amountEdit);
     const Decimal q = Decimal::fromString(quantityEdit->text());
-    if (modeLabel->text() == u"xgsl"_s && q.isZero()) {
+    if (m_change == Change::Quantity && q.isZero()) {
         Msg::info(u"数量不可为0！"_s);
         quantityEdit->setFocus();
         return;
@@ -190,7 +194,7 @@ void BillLineDialog::save()
 void BillLineDialog::refuseTooLarge()
 {
     Msg::warning(u"数量或单价过大，金额超出允许的范围，请重新输入！"_s);
-    QLineEdit *typed = modeLabel->text() == u"xgsl"_s ? quantityEdit : priceEdit;
+    QLineEdit *typed = changedEdit();
     typed->setFocus();
     typed->selectAll();
 }

@@ -6,17 +6,17 @@ class QLineEdit;
 class QPushButton;
 class BillUnderEdit;
 
-// The line dialog of the sales bill: changes the quantity (mode "xgsl") or the price
-// (mode "xgjg") of the current line of the bill under edit.
+// The line dialog of the sales bill: changes the quantity or the price of the current line
+// of the bill under edit; the one being changed takes the focus.
 class BillLineDialog : public Form {
     Q_OBJECT
 public:
-    BillLineDialog(QWidget *parent, BillUnderEdit &bill);
+    enum class Change { Quantity, Price };
+    BillLineDialog(QWidget *parent, BillUnderEdit &bill, Change change);
 
     void fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
               const QString &amount);
 
-    QLabel *modeLabel = nullptr;          // "xgsl" or "xgjg"
     QLineEdit *codeEdit = nullptr;
     QLineEdit *goodsNameEdit = nullptr;
     QLineEdit *priceEdit = nullptr;
@@ -36,5 +36,7 @@ private:
     void showAmount();
     void refuseTooLarge();
     void save();
+    QLineEdit *changedEdit() const;
     BillUnderEdit &m_bill;
+    Change m_change;
 };

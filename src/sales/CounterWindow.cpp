@@ -292,23 +292,22 @@ void CounterWindow::deleteLine()
         m_bill.deleteCurrentLine();
 }
 
-void CounterWindow::changeLineDialog(const QString &caption, const QString &modeFlag)
+void CounterWindow::changeLine(const QString &caption, BillLineDialog::Change change)
 {
     if (m_bill.lines().isEmpty()) {
         Msg::warning(u"没有明细可修改！"_s);
         return;
     }
-    BillLineDialog dlg(this, m_bill);
+    BillLineDialog dlg(this, m_bill, change);
     dlg.setWindowTitle(caption);
-    dlg.modeLabel->setText(modeFlag);
     const Dataset &c = m_bill.lines();
     dlg.fill(c.text(u"txm"_s), c.text(u"ppgg"_s), c.text(u"sl"_s), c.text(u"jg"_s), c.text(u"je"_s));
     Modal::run(&dlg);
 }
 
-void CounterWindow::changeQuantity() { changeLineDialog(u"修改销售数量"_s, u"xgsl"_s); }
+void CounterWindow::changeQuantity() { changeLine(u"修改销售数量"_s, BillLineDialog::Change::Quantity); }
 
-void CounterWindow::changePrice() { changeLineDialog(u"修改销售单价"_s, u"xgjg"_s); }
+void CounterWindow::changePrice() { changeLine(u"修改销售单价"_s, BillLineDialog::Change::Price); }
 
 void CounterWindow::retrieveHeld()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "BillLineDialog.h"
 #include "CounterLayout.h"
 #include "masterdata/SalesLineSink.h"
 #include "sales/logic/BillUnderEdit.h"
@@ -60,7 +61,7 @@ private:
     void pickGoods();
     void addLine();
     void deleteLine();
-    void changeLineDialog(const QString &caption, const QString &modeFlag);
+    void changeLine(const QString &caption, BillLineDialog::Change change);
     void changeQuantity();
     void changePrice();
     void retrieveHeld();
