@@ -36,6 +36,7 @@ public:
     QAction *N111 = nullptr;
     QAction *N112 = nullptr;   // the shop's file moved to a database server (administrator)
     QAction *N113 = nullptr;   // 操作日志, the audit trail (administrator)
+    QAction *N114 = nullptr;   // 离线单据, bills the server refused from this counter (administrator)
     QMenu *N2 = nullptr;
     QAction *N201 = nullptr;
     QAction *N202 = nullptr;

@@ -23,6 +23,7 @@
 #include "finance/PayablesWindow.h"
 #include "finance/ReceivablesWindow.h"
 #include "sales/CounterWindow.h"
+#include "sales/RefusedBillsWindow.h"
 #include "sales/SalesDetailWindow.h"
 #include "sales/SalesBillListWindow.h"
 #include "sales/SalesStatisticsWindow.h"
@@ -75,6 +76,7 @@ void MainWindow::bindWindows()
     bindItem(N107, [this] { CompactionDialog d(this); Modal::run(&d); });
     bindItem(N112, [this] { moveToServer(); });
     bindItem(N113, [] { AuditLogWindow::openWindow(); });
+    bindItem(N114, [this] { RefusedBillsWindow::openFor(this); });
     bindItem(N109, [this] {
         LockScreen d(this);
         d.Edit1->setText(Session::current().operatorName());

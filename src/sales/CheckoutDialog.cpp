@@ -1,5 +1,8 @@
 #include "CheckoutDialog.h"
 #include "PostedStock.h"
+#include "ServerWait.h"
+#include "data/DbError.h"
+#include "sales/logic/CounterLink.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "print/SalesPrintouts.h"
@@ -283,13 +286,57 @@ void CheckoutDialog::confirm()
         }
     }
 
-    // 5. Printing comes first: a printer that fails leaves the bill unsaved.
-    if (printCheck->isChecked())
-        print();
-    // 6, 7. The bill saved audited and posted, all or nothing.
-    save();
+    // A debt is posted on the server's live figures: offline it waits.
+    if (m_bill.offline() && SalesBill::receivable(due, paid) && ServerWait::refused()) {
+        paidEdit->setFocus();
+        return;
+    }
+    if (m_bill.offline()) {
+        saveOffline(due, paid);
+        accept();
+        return;
+    }
+
+    try {
+        // 5. Printing comes first: a printer that fails leaves the bill unsaved.
+        if (printCheck->isChecked())
+            print();
+        // 6, 7. The bill saved audited and posted, all or nothing.
+        save();
+    } catch (const DbError &e) {
+        CounterLink *link = CounterLink::instance();
+        if (!link || !e.isConnectionLost())
+            throw;
+        // The counter goes on from its copy with the bill's lines; this checkout is undone.
+        link->connectionLost();
+        Msg::warning(u"与数据库服务器的连接已断开，本单没有保存。收银台已转为离线销售，请再结帐一次。"_s);
+        reject();
+        return;
+    }
     // The drawer opens for the cash once the sale is saved.
     SalesPrintouts::openDrawer(paid);
     // 8.
     accept();
+}
+
+// Offline the journal holds the bill before its receipt prints: a printer that fails then
+// leaves it saved (and the failure told).
+void CheckoutDialog::saveOffline(const Decimal &due, const Decimal &paid)
+{
+    m_bill.checkoutOffline(due, paid, QDate::currentDate());
+    m_settled = true;
+    struct Drop {
+        BillUnderEdit &bill;
+        ~Drop()
+        {
+            try {
+                bill.dropSavedLines();
+            } catch (...) {
+                // What stays on the copy goes with the next bill started there.
+            }
+        }
+    } drop{m_bill};
+    if (printCheck->isChecked())
+        print();
+    SalesPrintouts::openDrawer(paid);
 }

@@ -54,6 +54,7 @@ private:
     void confirm();
     void save();
     void print();
+    void saveOffline(const Decimal &due, const Decimal &paid);
 
     BillUnderEdit &m_bill;
     bool m_settled = false;

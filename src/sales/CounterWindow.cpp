@@ -2,8 +2,14 @@
 #include "BillLineDialog.h"
 #include "HeldBillPicker.h"
 #include "CheckoutDialog.h"
+#include "ServerWait.h"
+#include "data/offline/OfflineServer.h"
+#include "sales/logic/CounterLink.h"
+#include "sales/logic/SavedBillsListener.h"
+#include "util/DatabaseChoice.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/DbError.h"
 #include "data/DataModule.h"
 #include "masterdata/MemberPicker.h"
 #include "masterdata/CounterGoodsPicker.h"
@@ -55,6 +61,14 @@ CounterWindow::CounterWindow(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新
     connectHandlers();
     bindKeys();
     connect(&m_bill, &BillUnderEdit::changed, this, &CounterWindow::showBill);
+    connect(&m_bill, &BillUnderEdit::linesReplaced, this, [this] {
+        DatasetModel *left = m_linesModel;
+        m_linesModel = new DatasetModel(&m_bill.lines(), this);
+        linesGrid->setDataSource(m_linesModel);
+        delete left;
+    });
+    if (CounterLink *link = CounterLink::instance())
+        connect(link, &CounterLink::changed, this, [this] { guarded([this] { followLink(); }); });
     // The employee and member pickers write into jsr and hybm of the window tagged "tjxs".
     Selection::setReceiver(u"tjxs"_s, this);
 }
@@ -70,7 +84,7 @@ void CounterWindow::openWindow() { showSingle(counterWindow); }
 void CounterWindow::connectHandlers()
 {
     auto on = [this](auto *sender, auto signal, auto handler) {
-        connect(sender, signal, this, [this, handler] { Form::guarded([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
     on(salespersonButton, &QToolButton::clicked, &CounterWindow::pickSalesperson);
     on(memberButton, &QToolButton::clicked, &CounterWindow::pickMember);
@@ -92,7 +106,7 @@ void CounterWindow::connectHandlers()
     auto typed = [this](QLineEdit *e, void (BillUnderEdit::*set)(const QString &), QString (BillUnderEdit::*get)() const) {
         connect(e, &QLineEdit::textChanged, this, [this, set, get](const QString &t) {
             if (t != (m_bill.*get)())
-                Form::guarded([&] { (m_bill.*set)(t); });
+                guarded([&] { (m_bill.*set)(t); });
         });
     };
     typed(salespersonEdit, &BillUnderEdit::setSalesperson, &BillUnderEdit::salesperson);
@@ -100,7 +114,7 @@ void CounterWindow::connectHandlers()
     typed(codeEdit, &BillUnderEdit::setCode, &BillUnderEdit::code);
     connect(cardEdit, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t != m_bill.member().card)
-            Form::guarded([&] { m_bill.setCard(t); });
+            guarded([&] { m_bill.setCard(t); });
     });
     connect(dateEdit, &QDateEdit::dateChanged, &m_bill, &BillUnderEdit::setDate);
     codeEdit->installEventFilter(this);
@@ -150,7 +164,7 @@ bool CounterWindow::eventFilter(QObject *watched, QEvent *event)
         auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Coming back from a message box or another window is not entering the field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Form::guarded([this] { memberChecked(); });
+            guarded([this] { memberChecked(); });
     }
     if (watched == cardEdit && event->type() == QEvent::FocusIn)
         selectWalkInCard();
@@ -203,7 +217,70 @@ void CounterWindow::showBill()
     showText(billPointsEdit, b.totals().points.toString());
 }
 
-void CounterWindow::FormShow() { newBill(); }
+void CounterWindow::FormShow()
+{
+    guarded([this] { newBill(); });
+}
+
+void CounterWindow::guarded(const std::function<void()> &handler)
+{
+    Form::guarded([&] {
+        try {
+            handler();
+        } catch (const DbError &e) {
+            CounterLink *link = CounterLink::instance();
+            if (!link || !e.isConnectionLost() || m_bill.offline())
+                throw;
+            link->connectionLost();
+            followLink();
+            Msg::warning(u"与数据库服务器的连接已断开，收银台转为离线销售，刚才的操作没有完成，请再做一次。"_s);
+        }
+    });
+}
+
+void CounterWindow::followLink()
+{
+    CounterLink *link = CounterLink::instance();
+    if (!link)
+        return;
+    if (link->offline()) {
+        m_saves.reset();
+        if (!m_bill.offline())
+            m_bill.moveTo(link->copyData(), true, today());
+        return;
+    }
+    m_bill.lines().refreshIfOutdated();
+    if (m_bill.offline() && m_bill.lines().isEmpty())
+        m_bill.moveTo(link->serverData(), false, today());
+    if (!m_bill.offline()) {
+        listenForSaves();
+        m_bill.refreshNumber(today());
+    }
+}
+
+// Another counter's save, as the server announces it, moves the number shown on.
+void CounterWindow::listenForSaves()
+{
+    if (m_saves && m_saves->listening())
+        return;
+    QString conninfo = DatabaseChoice::location();
+    conninfo.remove(0, conninfo.indexOf(u':') + 1);
+    m_saves = std::make_unique<SavedBillsListener>(OfflineServer::withConnectTimeout(conninfo));
+    connect(m_saves.get(), &SavedBillsListener::saved, this, [this] { refreshNumber(); });
+}
+
+void CounterWindow::refreshNumber()
+{
+    guarded([this] { m_bill.refreshNumber(today()); });
+}
+
+bool CounterWindow::event(QEvent *e)
+{
+    // Back at the counter: the number shown may have been saved by another counter meanwhile.
+    if (e->type() == QEvent::WindowActivate && isVisible() && !m_closing)
+        refreshNumber();
+    return ChildWindow::event(e);
+}
 
 void CounterWindow::recomputeTotals() { m_bill.recomputeTotals(); }
 QString CounterWindow::billNumber() const { return m_bill.number(); }
@@ -224,8 +301,10 @@ void CounterWindow::showLine(qint64 id)
 
 void CounterWindow::newBill()
 {
+    followLink();
     if (!m_bill.startNew(today())) {
-        Msg::warning(SalesBill::TooManyBills);
+        // Offline the numbers come from the blocks claimed while online.
+        Msg::warning(m_bill.offline() ? ServerWait::message() : SalesBill::TooManyBills);
         close();
         return;
     }
@@ -349,9 +428,10 @@ void CounterWindow::afterCheckout(Mode m)
     if (m == Mode::Modify) {
         newBill();
     } else if (!m_bill.startNext(today())) {
-        Msg::warning(SalesBill::TooManyBills);
+        Msg::warning(m_bill.offline() ? ServerWait::message() : SalesBill::TooManyBills);
         close();
     } else {
+        followLink();
         focusCard();
     }
 }

@@ -6,8 +6,10 @@
 #include "ui/ChildWindow.h"
 #include "ui/KeyMap.h"
 #include <QPointer>
+#include <memory>
 
 class DatasetModel;
+class SavedBillsListener;
 
 // The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
@@ -42,9 +44,17 @@ protected:
     void FormClose() override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *e) override;
 
 private:
     void connectHandlers();
+    // Runs a handler; a connection to the server found gone takes the counter offline.
+    void guarded(const std::function<void()> &handler);
+    // Online or offline as the link stands: the bill moves onto the copy at once, back to
+    // the server once it has no lines.
+    void followLink();
+    void listenForSaves();
+    void refreshNumber();
     void bindKeys();
     void showBill();
     void selectWalkInCard();
@@ -70,6 +80,7 @@ private:
 
     BillUnderEdit m_bill;
     DatasetModel *m_linesModel = nullptr;
+    std::unique_ptr<SavedBillsListener> m_saves;
     KeyMap m_keys;
     bool m_closing = false;
 };

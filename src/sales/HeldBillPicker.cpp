@@ -38,7 +38,7 @@ HeldBillPicker::HeldBillPicker(CounterWindow *entry) : Form(entry, u"TFxzxs1"_s)
     billsGrid->addColumn(u"bcjf"_s, u"本次积分"_s, 70, Qt::AlignRight | Qt::AlignVCenter);
     billsGrid->addColumn(u"jsr"_s, u"业务员"_s, 70);
     billsGrid->setAuditColouring(true);
-    billsGrid->setDataSource(DM1->salesBillsModel);
+    billsGrid->setDataSource(m_entry->bill().data().salesBillsModel);
     QPalette gp = billsGrid->palette();
     gp.setColor(QPalette::Base, QColor(212, 208, 200));
     billsGrid->setPalette(gp);
@@ -96,16 +96,16 @@ void HeldBillPicker::search()
     if (dateCheck->isChecked())
         c.dateRange(u"rq"_s, fromDateEdit->date(), toDateEdit->date());
     c.raw(u"shbj='未审核'"_s);
-    DM1->salesBills->reopen(c.query({u"SELECT * FROM xsglz"_s}, {u"order by id"_s}));
+    m_entry->bill().data().salesBills->reopen(c.query({u"SELECT * FROM xsglz"_s}, {u"order by id"_s}));
     billsGrid->setFocus();
 }
 
 void HeldBillPicker::choose()
 {
-    if (!DM1->salesBills->isOpen() || DM1->salesBills->isEmpty()) {
+    if (!m_entry->bill().data().salesBills->isOpen() || m_entry->bill().data().salesBills->isEmpty()) {
         Msg::warning(u"没有单据可选择！"_s);
         return;
     }
-    m_entry->loadHeldBill(DM1->salesBills->value(u"id"_s).toLongLong());
+    m_entry->loadHeldBill(m_entry->bill().data().salesBills->value(u"id"_s).toLongLong());
     accept();
 }
