@@ -1,6 +1,7 @@
 #include "CheckoutDialog.h"
 #include "PostedStock.h"
 #include "ServerWait.h"
+#include "data/DataModule.h"
 #include "data/DbError.h"
 #include "sales/logic/CounterLink.h"
 #include "admin/logic/Session.h"
@@ -336,6 +337,13 @@ void CheckoutDialog::saveOffline(const Decimal &due, const Decimal &paid)
             }
         }
     } drop{m_bill};
+    // The printouts read the shop's receipt texts and printing settings from the program's
+    // module: while the server is away, the copy's.
+    struct Printing {
+        DataModule *was = DM1;
+        explicit Printing(DataModule &copy) { DM1 = &copy; }
+        ~Printing() { DM1 = was; }
+    } printing(m_bill.data());
     if (printCheck->isChecked())
         print();
     SalesPrintouts::openDrawer(paid);

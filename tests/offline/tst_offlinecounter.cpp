@@ -8,6 +8,7 @@
 #include "app/OfflineLogin.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "data/DbError.h"
 #include "sales/CheckoutDialog.h"
 #include "sales/CounterWindow.h"
 #include "sales/logic/BillUnderEdit.h"
@@ -23,9 +24,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The operator the counters log in as: the test server's own role (its password is not
-// asked on this machine), allowed to sell.
-const QString Operator = u"postgres"_s;
+// The operator the counters log in as: the shop's administrator, whose role may sell.
+const QString Operator = u"系统管理员"_s;
 const QString Password = u"counter-pw"_s;
 
 bool waitFor(const std::function<bool()> &done, int ms)
@@ -51,8 +51,10 @@ int offlineSale(const QStringList &args)
     OfflineLogin::remember(Operator, Password);
     Session::current().set(Operator, Session::allRights());
     CounterLink *link = CounterLink::start(false, 200);
-    if (!waitFor([&] { return link->status().copySeenAt.isValid() && link->nextNumber(QDate::currentDate()); }, 30000))
+    if (!waitFor([&] { return link->status().copySeenAt.isValid() && link->nextNumber(QDate::currentDate()); }, 30000)) {
+        std::cerr << "offline sale: the link did not come up: " << link->status().why.toStdString() << std::endl;
         return 3;
+    }
     MainWindow main;
     main.show();
     main.N302->trigger();
@@ -64,9 +66,7 @@ int offlineSale(const QStringList &args)
     std::getline(std::cin, line);   // the link is cut now
     if (!waitFor([&] { return w->bill().offline(); }, 30000))
         return 5;
-    w->salespersonEdit->setFocus();
-    QTest::keyClicks(w->salespersonEdit, u"王五"_s);
-    QTest::keyClick(w->salespersonEdit, Qt::Key_Return);
+    w->salespersonEdit->setText(u"王五"_s);   // keys beyond ASCII are not simulated
     w->codeEdit->setFocus();
     QTest::keyClicks(w->codeEdit, u"6901"_s);
     QTest::keyClick(w->codeEdit, Qt::Key_Return);
@@ -82,7 +82,14 @@ int offlineSale(const QStringList &args)
     for (;;)
         waitFor([] { return false; }, 1000);
 }
-const int registered = TestMain::registerChild("offlineSale", offlineSale);
+const int registered = TestMain::registerChild("offlineSale", [](const QStringList &args) {
+    try {
+        return offlineSale(args);
+    } catch (const DbError &e) {
+        std::cerr << "offline sale: " << e.message().toStdString() << std::endl;
+        return 2;
+    }
+});
 
 QString readLine(QProcess &p, int ms)
 {
@@ -110,8 +117,21 @@ private slots:
 
     void aSaleMadeOfflineArrivesOnce()
     {
+        try {
+            saleMadeOffline();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message() + u" / "_s + e.sql()));
+        }
+    }
+
+private:
+    void saleMadeOffline()
+    {
         OfflineFixture::Shop shop;
-        shop.c.exec(u"INSERT INTO quanxian (yh,qx) VALUES (?,'销售管理')"_s, {Operator});
+        shop.c.exec(u"ALTER ROLE \"%1\" PASSWORD '%2'"_s.arg(Operator, Password));
+        // What selling offline writes on the server (the claimed numbers, the applied keys).
+        shop.c.exec(u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"%1\""_s.arg(Operator));
+        shop.c.exec(u"GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO \"%1\""_s.arg(Operator));
         shop.c.exec(u"UPDATE danwei SET dy='并口小票', qiezhi=1, qianxiang=0"_s);
         FaultProxy proxy(shop.db.conninfo());
         QVERIFY(proxy.isRunning());
@@ -130,7 +150,9 @@ private slots:
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         TestMain::startChild(*child, "offlineSale", {dir.path()});
         qunsetenv("ODV_RECEIPT_DEVICE");
-        QCOMPARE(readLine(*child, 60000), u"online"_s);
+        QVERIFY(child->waitForStarted());
+        const QString started = readLine(*child, 60000);
+        QVERIFY2(started == u"online"_s, qPrintable(started + u" exit %1"_s.arg(child->exitCode())));
 
         proxy.refuse(true);
         proxy.cut();
@@ -148,6 +170,15 @@ private slots:
         QVERIFY(!OfflineLogin::open(Operator, u"wrong"_s));
         QVERIFY(OfflineLogin::open(Operator, Password));
         CounterLink *link = CounterLink::start(true, 200);
+        struct Stop {
+            ~Stop()
+            {
+                CounterLink::stop();
+                delete DM1;
+                DatabaseChoice::setLogin({}, {});
+                AppPaths::setBaseDir({});
+            }
+        } stop;
         QVERIFY(link->offline());
         QCOMPARE(link->status().waiting, 1);
         const std::vector<OfflineBill> waiting = Journal(CounterLink::paths().journal).bills(OfflineBill::State::Waiting);
@@ -156,21 +187,20 @@ private slots:
         QCOMPARE(bill.lines.size(), size_t(1));
         QCOMPARE(bill.lines.front().txm, u"6901"_s);
         QFile receipt(device);
-        QVERIFY(receipt.open(QIODevice::ReadOnly));
+        QVERIFY2(receipt.open(QIODevice::ReadOnly), qPrintable(saved));
         QVERIFY(receipt.readAll().contains(bill.dh.toLatin1()));
 
         proxy.refuse(false);
         QTRY_VERIFY_WITH_TIMEOUT(!link->offline() && link->status().waiting == 0, 30000);
+        const auto refused = Journal(CounterLink::paths().journal).bills(OfflineBill::State::Refused);
+        QVERIFY2(refused.empty(), qPrintable(refused.empty() ? QString() : refused.front().reason));
         QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz"_s), 1);
         QCOMPARE(shop.count(u"SELECT count(*) FROM xsglz WHERE dh=? AND shbj='已审核'"_s, {bill.dh}), 1);
         QCOMPARE(shop.count(u"SELECT count(*) FROM offline_applied"_s), 1);
         QCOMPARE(Dataset::toText(shop.c.scalar(u"SELECT kcsl FROM sp WHERE txm='6901'"_s)), u"99999"_s);
-        CounterLink::stop();
-        delete DM1;
-        DatabaseChoice::setLogin({}, {});
-        AppPaths::setBaseDir({});
     }
 
+private slots:
     // Two counters show the same next number; the second saves under it, the server
     // announces it, and the first moves to the next one with its line.
     void theNumberShownMovesPastAnotherCountersSave()

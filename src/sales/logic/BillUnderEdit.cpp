@@ -294,8 +294,9 @@ void BillUnderEdit::moveTo(DataModule &dm, bool offline, const QDate &today)
         OfflineCheckout::writePending(dm.connection, *number, kept);
     if (!m_date.isValid())
         m_date = today;
-    lookUpMember(m_member.card);
-    lookUpGoods(m_code);
+    // Copies: the lookups reset what they are given.
+    lookUpMember(QString(m_member.card));
+    lookUpGoods(QString(m_code));
     recomputeTotals();
 }
 
