@@ -49,14 +49,15 @@ public:
         return QString::fromLatin1(ctl.readAll()).trimmed();
     }
 
-    // The connection string of `conninfo` through the proxy.
+    // The connection string of `conninfo` through the proxy: named localhost (a proxy on
+    // this machine, where TLS is not asked for).
     QString through() const
     {
         QString out;
         for (const QString &part : m_conninfo.split(u' ', Qt::SkipEmptyParts))
-            if (!part.startsWith(u"host=") && !part.startsWith(u"port="))
+            if (!part.startsWith(u"host=") && !part.startsWith(u"hostaddr=") && !part.startsWith(u"port="))
                 out += part + u' ';
-        return out + QStringLiteral("host=127.0.0.1 port=") + QString::number(m_listen);
+        return out + QStringLiteral("host=localhost hostaddr=127.0.0.1 port=") + QString::number(m_listen);
     }
 
     // The round trips clients made through the proxy so far (its "exchanges").

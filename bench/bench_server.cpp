@@ -89,6 +89,8 @@ void sellOne(DataModule &dm, const Shop &shop, QRandomGenerator &rng, std::vecto
             scans->push_back(t.nsecsElapsed() / 1e6);
     }
     const SalesBill::Header h = SampleData::saleHeader(dh, today, m, tt);
+    // The grid's own refresh after the posting is the window's, not the posting's.
+    lines.close();
     if (aroundPosting)
         aroundPosting();
     QElapsedTimer t;

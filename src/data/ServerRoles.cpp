@@ -309,7 +309,8 @@ BEGIN
   IF TG_OP <> 'INSERT' THEN o := to_jsonb(OLD); END IF;
   IF TG_OP <> 'DELETE' THEN n := to_jsonb(NEW); END IF;
   r := coalesce(n, o);
-  -- One statement for the columns (a loop of assignments costs the posting more).
+  -- One statement for the columns (a loop of assignments costs the posting more); the
+  -- server's own columns (the counter's name, the copies' change stamp) are left out.
   SELECT string_agg(CASE WHEN TG_OP = 'UPDATE' THEN k || ': ' || a || ' → ' || b ELSE k || '=' || coalesce(b, a) END,
                     '; ' ORDER BY k)
     INTO parts
@@ -319,7 +320,7 @@ BEGIN
                  CASE WHEN e.key = 'yhmm' THEN CASE WHEN coalesce(n->>'yhmm', '') = '' THEN '' ELSE '******' END
                       ELSE coalesce(n->>e.key, '') END AS b,
                  (o->e.key) IS DISTINCT FROM (n->e.key) AS changed
-            FROM jsonb_each(r) e WHERE e.key NOT IN ('id', 'gt')) c
+            FROM jsonb_each(r) e WHERE e.key NOT IN ('id', 'gt', 'cx')) c
    WHERE TG_OP <> 'UPDATE' OR changed;
   IF TG_OP = 'UPDATE' AND parts IS NULL THEN
     RETURN NULL;

@@ -346,9 +346,9 @@ private slots:
         QCOMPARE(admin.scalar(u"SELECT count(*) FROM sp WHERE kcsl=8"_s).toLongLong(), 1);
         for (const QString &table : {u"xsglz"_s, u"xsfx"_s, u"sp"_s, u"xsglc"_s})
             QVERIFY2(admin.exists(u"SELECT 1 FROM czrz WHERE czy='收银员甲' AND bm='%1'"_s.arg(table)), qPrintable(table));
-        // Each line took its own from the stock: 10 → 9 → 8.
+        // The bill's two lines of the goods took their sum from its stock at once: 10 → 8.
         QCOMPARE(admin.scalar(u"SELECT string_agg(nr, '|' ORDER BY id) FROM czrz WHERE bm='sp' AND cz='修改'"_s).toString(),
-                 u"kcje: 80.0000 → 72.0000; kcsl: 10.0000 → 9.0000|kcje: 72.0000 → 64.0000; kcsl: 9.0000 → 8.0000"_s);
+                 u"kcje: 80.0000 → 64.0000; kcsl: 10.0000 → 8.0000"_s);
         QVERIFY(admin.exists(u"SELECT 1 FROM czrz WHERE bm='xsglz' AND dh='%1'"_s.arg(dh)));
     }
 };

@@ -438,10 +438,10 @@ QString checkout(DataModule &dm, Mode mode, const Header &given, const Decimal &
         h.dh = takeNumber(c, mode, given.dh, today);
         // The lines posted are the bill's own as stored.
         const QList<Line> lines = readLines(dm, mode, h.dh);
+        writeHeader(c, mode, h, today, Audited);
         // Each table a statement (or a few for a long bill): on a server every statement
         // is a round trip.
         postStock(dm, lines);
-        writeHeader(c, mode, h, today, Audited);
         postDetails(c, lines, h, rq);
 
         if (auto qk = receivable(due, paid)) {
