@@ -3,10 +3,8 @@
 #include "HeldBillPicker.h"
 #include "CheckoutDialog.h"
 #include "ServerWait.h"
-#include "data/offline/OfflineServer.h"
+#include "data/offline/NumberWatch.h"
 #include "sales/logic/CounterLink.h"
-#include "sales/logic/SavedBillsListener.h"
-#include "util/DatabaseChoice.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/DbError.h"
@@ -241,7 +239,6 @@ void CounterWindow::followLink()
     if (!link)
         return;
     if (link->offline()) {
-        m_saves.reset();
         if (!m_bill.offline())
             m_bill.moveTo(link->copyData(), true, today());
         return;
@@ -250,20 +247,27 @@ void CounterWindow::followLink()
     if (m_bill.offline() && m_bill.lines().isEmpty())
         m_bill.moveTo(link->serverData(), false, today());
     if (!m_bill.offline()) {
-        listenForSaves();
+        watchNumbers();
         m_bill.refreshNumber(today());
     }
 }
 
-// Another counter's save, as the server announces it, moves the number shown on.
-void CounterWindow::listenForSaves()
+// Another counter's save or claim of numbers, as the server announces it, moves the
+// number shown on. The watch keeps its session for the window's life, opening it again
+// once the server is back, so it is made once.
+void CounterWindow::watchNumbers()
 {
-    if (m_saves && m_saves->listening())
+    if (m_numbers)
         return;
-    QString conninfo = DatabaseChoice::location();
-    conninfo.remove(0, conninfo.indexOf(u':') + 1);
-    m_saves = std::make_unique<SavedBillsListener>(OfflineServer::withConnectTimeout(conninfo));
-    connect(m_saves.get(), &SavedBillsListener::saved, this, [this] { refreshNumber(); });
+    m_numbers = std::make_unique<NumberWatch>(CounterLink::serverConninfo(), [this](const QString &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_closing)
+                    refreshNumber();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CounterWindow::refreshNumber()
@@ -330,14 +334,14 @@ bool CounterWindow::memberChecked() { return !refused(m_bill.memberRefusal()); }
 void CounterWindow::pickSalesperson()
 {
     EmployeePicker picker(this);
-    connect(&picker, &EmployeePicker::picked, jsr, &QLineEdit::setText);
+    connect(&picker, &EmployeePicker::picked, salespersonEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
 void CounterWindow::pickMember()
 {
     MemberPicker picker(this);
-    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { hybm->setText(member.card); });
+    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { cardEdit->setText(member.card); });
     Modal::run(&picker);
 }
 

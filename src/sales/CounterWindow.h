@@ -9,7 +9,7 @@
 #include <memory>
 
 class DatasetModel;
-class SavedBillsListener;
+class NumberWatch;
 
 // The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
@@ -26,7 +26,7 @@ public:
 
     // The bill the window shows and keys into.
     BillUnderEdit &bill() { return m_bill; }
-    // The bill's totals (E1, E2, bcjf) read again from its lines.
+    // The bill's totals (quantity, amount, points) read again from its lines.
     void recomputeTotals();
     // What the goods picker beside the window adds its lines with: the picked goods as a
     // line of the bill, the grid on it.
@@ -53,7 +53,7 @@ private:
     // Online or offline as the link stands: the bill moves onto the copy at once, back to
     // the server once it has no lines.
     void followLink();
-    void listenForSaves();
+    void watchNumbers();
     void refreshNumber();
     void bindKeys();
     void showBill();
@@ -80,7 +80,7 @@ private:
 
     BillUnderEdit m_bill;
     DatasetModel *m_linesModel = nullptr;
-    std::unique_ptr<SavedBillsListener> m_saves;
+    std::unique_ptr<NumberWatch> m_numbers;
     KeyMap m_keys;
     bool m_closing = false;
 };

@@ -13,7 +13,6 @@
 #include "sales/CounterWindow.h"
 #include "sales/logic/BillUnderEdit.h"
 #include "sales/logic/CounterLink.h"
-#include "sales/logic/SavedBillsListener.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
 #include <QRegularExpression>
@@ -57,7 +56,7 @@ int offlineSale(const QStringList &args)
     }
     MainWindow main;
     main.show();
-    main.N302->trigger();
+    main.salesCounterAction->trigger();
     CounterWindow *w = counterWindow;
     if (!w || w->bill().offline())
         return 4;
@@ -109,7 +108,7 @@ QString setting(const QString &conninfo, const QString &key)
 // The counter's windows with the server away: a sale made by keys while the link is cut
 // prints its receipt and waits in the journal across a kill of the program and its start
 // again offline; back online, the bill is on the server once. And the number shown moves
-// past a number another counter saved, as the server announces it.
+// past a number another counter saved.
 class OfflineCounterTest : public QObject {
     Q_OBJECT
 private slots:
@@ -201,8 +200,9 @@ private:
     }
 
 private slots:
-    // Two counters show the same next number; the second saves under it, the server
-    // announces it, and the first moves to the next one with its line.
+    // Two counters show the same next number; the second saves under it, and the first,
+    // asked again (as the number watch or the window's activation does), moves to the next
+    // one with its line.
     void theNumberShownMovesPastAnotherCountersSave()
     {
         OfflineFixture::Shop shop;
@@ -215,15 +215,11 @@ private slots:
         QCOMPARE(first.number(), second.number());
         first.setCode(u"6901"_s);
         first.addKeyedGoods();
-        SavedBillsListener heard(shop.db.conninfo());
-        QVERIFY(heard.listening());
-        QSignalSpy spy(&heard, &SavedBillsListener::saved);
         second.setSalesperson(u"王五"_s);
         second.setCode(u"6902"_s);
         second.addKeyedGoods();
         second.checkout(second.totals().amount, second.totals().amount, today);
-        QTRY_COMPARE(spy.count(), 1);
-        const QString taken = spy.at(0).at(0).toString();
+        const QString taken = second.number();
         QCOMPARE(taken, first.number());
 
         QVERIFY(first.refreshNumber(today));

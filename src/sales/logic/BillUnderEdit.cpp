@@ -4,7 +4,7 @@
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
-#include "data/Engine.h"
+#include "data/offline/NumberWatch.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
 
@@ -228,13 +228,11 @@ SalesBill::Header BillUnderEdit::header() const
 void BillUnderEdit::hold(const QDate &today)
 {
     m_number = SalesBill::hold(*m_dm, m_mode, header(), today);
-    OfflineCheckout::announceSaved(m_dm->connection, m_number);
 }
 
 void BillUnderEdit::checkout(const Decimal &due, const Decimal &paid, const QDate &today)
 {
     m_number = SalesBill::checkout(*m_dm, m_mode, header(), due, paid, today);
-    OfflineCheckout::announceSaved(m_dm->connection, m_number);
 }
 
 void BillUnderEdit::abandon()
@@ -294,8 +292,7 @@ void BillUnderEdit::moveTo(DataModule &dm, bool offline, const QDate &today)
 
 bool BillUnderEdit::refreshNumber(const QDate &today)
 {
-    // Only counters sharing a server take numbers from one another.
-    if (m_mode != Mode::New || m_offline || m_number.isEmpty() || !m_dm->connection.engine()->isServer())
+    if (m_mode != Mode::New || m_offline || m_number.isEmpty() || !NumberWatch::numbersShared(m_dm->connection))
         return false;
     const auto free = SalesBill::firstNumber(*m_dm, today);
     if (!free || m_number.mid(2, 8) != free->mid(2, 8) || SalesBill::sequenceOf(*free) <= SalesBill::sequenceOf(m_number))

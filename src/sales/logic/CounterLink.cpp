@@ -11,28 +11,11 @@ using namespace Qt::StringLiterals;
 namespace {
 CounterLink *theLink = nullptr;
 
-QString serverConninfo()
-{
-    QString at = DatabaseChoice::location();
-    if (at.startsWith(u"server:"_s))
-        at = at.mid(7);
-    return at;
-}
-
 // A data module beside the program's own: the program's module stays the one every
 // window reaches.
 std::unique_ptr<DataModule> sideModule(const QString &location)
 {
-    DataModule *was = DM1;
-    std::unique_ptr<DataModule> dm;
-    try {
-        dm = std::make_unique<DataModule>(location);
-    } catch (...) {
-        DM1 = was;
-        throw;
-    }
-    DM1 = was;
-    return dm;
+    return std::make_unique<DataModule>(location, nullptr, false);
 }
 
 // The sending's session, made on the link's thread with a connect timeout.
@@ -42,6 +25,14 @@ OfflineMode::Sending openSending(const QString &conninfo)
     return {&dm->connection, OfflineCheckout::apply(*dm), dm};
 }
 } // namespace
+
+QString CounterLink::serverConninfo()
+{
+    QString at = DatabaseChoice::location();
+    if (at.startsWith(u"server:"_s))
+        at = at.mid(7);
+    return at;
+}
 
 CounterLink::Paths CounterLink::paths()
 {

@@ -28,6 +28,8 @@ public:
     static CounterLink *instance();
     // Whether the counter sells from its copy now (false without a link).
     static bool isOffline();
+    // The shop's server as the program's login names it.
+    static QString serverConninfo();
 
     OfflineMode::Status status() const;
     bool offline() const;

@@ -2,7 +2,6 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DbError.h"
-#include "data/Engine.h"
 #include "data/Statement.h"
 
 using namespace Qt::StringLiterals;
@@ -42,34 +41,32 @@ void writePending(Connection &c, const QString &dh, const std::vector<OfflineLin
             .bind(14, l.cbje).bind(15, l.maoli).run();
 }
 
+QString post(DataModule &dm, Connection &c, const OfflineBill &b)
+{
+    writePending(c, b.dh, b.lines);
+    SalesBill::Header h;
+    h.dh = b.dh;
+    h.rq = b.rq;
+    h.zhidan = b.zhidan;
+    h.jsr = b.jsr;
+    h.hybm = b.hybm;
+    h.hymc = b.hymc;
+    h.bz = b.bz;
+    h.bcjf = b.bcjf;
+    h.hjsl = b.hjsl;
+    h.hjje = b.hjje;
+    return SalesBill::checkout(dm, SalesBill::Mode::New, h, b.due, b.paid, b.kdrq);
+}
+
 JournalSender::Apply apply(DataModule &dm)
 {
     return [&dm](Connection &c, const OfflineBill &b) {
         if (!c.exists(u"SELECT 1 FROM kh WHERE bm=? AND mc=? AND ztbj<>?"_s, {b.hybm, b.hymc, SalesBill::CardBlocked}))
             throw DbError(u"会员卡 %1（%2）已不存在或已停用"_s.arg(b.hybm, b.hymc));
-        writePending(c, b.dh, b.lines);
-        SalesBill::Header h;
-        h.dh = b.dh;
-        h.rq = b.rq;
-        h.zhidan = b.zhidan;
-        h.jsr = b.jsr;
-        h.hybm = b.hybm;
-        h.hymc = b.hymc;
-        h.bz = b.bz;
-        h.bcjf = b.bcjf;
-        h.hjsl = b.hjsl;
-        h.hjje = b.hjje;
-        const QString saved = SalesBill::checkout(dm, SalesBill::Mode::New, h, b.due, b.paid, b.kdrq);
+        const QString saved = post(dm, c, b);
         if (saved != b.dh)
             throw DbError(u"单号 %1 已被其他单据占用"_s.arg(b.dh));
-        announceSaved(c, saved);
     };
-}
-
-void announceSaved(Connection &c, const QString &dh)
-{
-    if (c.engine() && c.engine()->isServer())
-        c.exec(u"SELECT pg_notify(?, ?)"_s, {QString::fromLatin1(SavedChannel), dh});
 }
 
 } // namespace OfflineCheckout
