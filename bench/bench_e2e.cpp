@@ -191,7 +191,7 @@ int session(const QString &path)
             paints.stop = true;
         });
         qApp->installEventFilter(&paints);
-        const Time round = timed("heldRound", [] { counterWindow->BB2->click(); });
+        const Time round = timed("heldRound", [] { counterWindow->heldButton->click(); });
         qApp->removeEventFilter(&paints);
         Modal::setHook({});
         if (paints.n == 0)

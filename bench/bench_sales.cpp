@@ -72,22 +72,22 @@ int main(int argc, char **argv)
         auto *w = new CounterWindow;
         w->show();
         app.processEvents();
-        w->jsr->setText(u"王五"_s);
-        w->hybm->setText(card);
+        w->salespersonEdit->setText(u"王五"_s);
+        w->cardEdit->setText(card);
         std::vector<double> perKey, perScan, scanCpu;
         for (int i = 0; i < 200; ++i) {
             const QString code = codes[i % codes.size()];
             QElapsedTimer t;
             t.start();
             const double cpu0 = Bench::threadCpuMs();
-            w->txm->clear();
+            w->codeEdit->clear();
             for (QChar ch : code) {
                 QElapsedTimer k;
                 k.start();
-                w->txm->insert(QString(ch));
+                w->codeEdit->insert(QString(ch));
                 perKey.push_back(k.nsecsElapsed() / 1e6);
             }
-            w->SB1->click();
+            w->addLineButton->click();
             app.processEvents();   // the bill's grid and totals repaint
             w->repaint();
             perScan.push_back(t.nsecsElapsed() / 1e6);
@@ -98,14 +98,14 @@ int main(int argc, char **argv)
         for (int i = 0; i < 200; ++i) {
             QElapsedTimer t;
             t.start();
-            w->txm->setText(codes[(i * 7) % codes.size()]);
-            w->SB1->click();
+            w->codeEdit->setText(codes[(i * 7) % codes.size()]);
+            w->addLineButton->click();
             app.processEvents();
             w->repaint();
             whole.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("bill of %s lines for member %s: total %s\n", qPrintable(QString::number(w->bill().lines().recordCount())),
-                    qPrintable(card), qPrintable(w->E2->text()));
+                    qPrintable(card), qPrintable(w->amountTotalEdit->text()));
         Bench::report("one keystroke in the code (goods lookup), median", median(perKey));
         Bench::report("code typed key by key + Enter (13 lookups, add, totals), median", median(perScan),
                       "(target < 10 ms)");

@@ -1,4 +1,5 @@
 #include "LoginWindow.h"
+#include "OfflineLogin.h"
 #include "admin/logic/Operators.h"
 #include "admin/logic/Session.h"
 #include "data/DbError.h"
@@ -163,7 +164,7 @@ void LoginWindow::SpeedButton1Click()
         // The server has checked the password: the database opened as his role.
         if (!openAs(name, Edit1->text()))
             return;
-        if (!Operators::find(DM1->connection, name)) {
+        if (!OfflineLogin::used() && !Operators::find(DM1->connection, name)) {
             delete DM1;
             DatabaseChoice::setLogin({}, {});
             Msg::info(u"该用户不存在！"_s);
@@ -197,6 +198,10 @@ bool LoginWindow::openAs(const QString &name, const QString &password)
     try {
         new DataModule;
     } catch (const DbError &e) {
+        if (e.isConnectionLost() && OfflineLogin::open(name, password)) {
+            LabelDb->setText(u"数据库：本收银台的离线副本（数据库服务器没有应答）"_s);
+            return true;
+        }
         DatabaseChoice::setLogin({}, {});
         Msg::info(u"无法登录：用户名称或密码不正确，或连接不上数据库服务器。\n%1"_s.arg(e.message()));
         return false;
@@ -216,7 +221,10 @@ bool LoginWindow::openAs(const QString &name, const QString &password)
         delete DM1;
         DatabaseChoice::setLogin(name, next);
         new DataModule;
+        OfflineLogin::remember(name, next);
+        return true;
     }
+    OfflineLogin::remember(name, password);
     return true;
 }
 

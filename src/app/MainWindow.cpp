@@ -8,6 +8,8 @@
 #include "ui/Application.h"
 #include "ui/Fonts.h"
 #include "ui/Msg.h"
+#include "sales/ServerWait.h"
+#include "util/DatabaseChoice.h"
 #include "util/TransDate.h"
 #include <QStyle>
 #include <QAction>
@@ -103,6 +105,7 @@ const ItemDef Items[] = {
     {&MainWindow::compactAction, u"N107", u"压缩数据库", &MainWindow::systemMenu, {}},
     {&MainWindow::moveToServerAction, u"N112", u"迁移到数据库服务器", &MainWindow::systemMenu, R::SystemSettings},
     {&MainWindow::auditLogAction, u"N113", u"操作日志", &MainWindow::systemMenu, R::SystemSettings},
+    {&MainWindow::refusedBillsAction, u"N114", u"离线单据", &MainWindow::systemMenu, R::SystemSettings},
     {&MainWindow::systemSeparator2, u"N108", nullptr, &MainWindow::systemMenu, {}},
     {&MainWindow::lockAction, u"N109", u"暂时离开系统", &MainWindow::systemMenu, {}},
     {&MainWindow::changePasswordAction, u"N110", u"更改我的密码", &MainWindow::systemMenu, {}},
@@ -239,8 +242,10 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::bindItem(QAction *item, std::function<void()> open)
 {
-    connect(item, &QAction::triggered, this, [open = std::move(open)] {
+    connect(item, &QAction::triggered, this, [item, open = std::move(open)] {
         try {
+            if (!ServerWait::worksOffline(item->objectName()) && ServerWait::refused())
+                return;
             open();
         } catch (...) {
             Application::reportCurrentException();
@@ -302,6 +307,9 @@ void MainWindow::applyPermissions()
     for (const ItemDef &d : Items)
         if (d.right)
             (this->*d.item)->setEnabled(session.has(*d.right));
+    // The bills a counter made offline exist on a server only; the administrator resolves them.
+    refusedBillsAction->setVisible(DatabaseChoice::usesServer());
+    refusedBillsAction->setEnabled(session.isAdministrator());
     // Shown for whoever looks at the frame; windows ask the session.
     STkcsc->setText(session.mayZeroStock() ? u"归零"_s : u"不归零"_s);
     STkcjg->setText(session.showsStockPrices() ? u"显示价格"_s : u"不显价格"_s);

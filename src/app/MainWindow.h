@@ -36,6 +36,7 @@ public:
     QAction *quitAction = nullptr;
     QAction *moveToServerAction = nullptr;   // the shop's file moved to a database server (administrator)
     QAction *auditLogAction = nullptr;   // 操作日志, the audit trail (administrator)
+    QAction *refusedBillsAction = nullptr;   // 离线单据, bills the server refused from this counter (administrator)
     QMenu *dataMenu = nullptr;
     QAction *goodsAction = nullptr;
     QAction *suppliersAction = nullptr;

@@ -23,6 +23,7 @@
 #include "finance/PayablesWindow.h"
 #include "finance/ReceivablesWindow.h"
 #include "sales/CounterWindow.h"
+#include "sales/RefusedBillsWindow.h"
 #include "sales/SalesDetailWindow.h"
 #include "sales/SalesBillListWindow.h"
 #include "sales/SalesStatisticsWindow.h"
@@ -75,6 +76,7 @@ void MainWindow::bindWindows()
     bindItem(compactAction, [this] { CompactionDialog d(this); Modal::run(&d); });
     bindItem(moveToServerAction, [this] { moveToServer(); });
     bindItem(auditLogAction, [] { AuditLogWindow::openWindow(); });
+    bindItem(refusedBillsAction, [this] { RefusedBillsWindow::openFor(this); });
     bindItem(lockAction, [this] {
         LockScreen d(this);
         d.operatorEdit->setText(Session::current().operatorName());

@@ -3,14 +3,18 @@
 #include "app/AboutDialog.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
+#include "app/OfflineLogin.h"
 #include "app/SplashWindow.h"
 #include "app/StartForms.h"
 #include "app/Startup.h"
 #include "data/DataModule.h"
+#include "sales/LinkStatusLabel.h"
+#include "sales/logic/CounterLink.h"
 #include "ui/Application.h"
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include "ui/Msg.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
@@ -133,9 +137,13 @@ int main(int argc, char **argv)
     // Fill the screen also where no window manager honours the maximised state.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
+    // A counter on a server sells on from its copy while the server is away.
+    if (server)
+        new LinkStatusLabel(main->statusBar(), CounterLink::start(OfflineLogin::used()));
     main->showMaximized();
     int rc = app.exec();
     delete main;
+    CounterLink::stop();
     delete dm;
     return rc;
 }

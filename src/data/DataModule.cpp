@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 DataModule *DM1 = nullptr;
 
-DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(parent)
+DataModule::DataModule(const QString &databasePath, QObject *parent, bool programWide) : QObject(parent)
 {
     setObjectName(u"DM1"_s);
     goods = make(u"AQsp1"_s, u"select*from sp"_s, &goodsModel);
@@ -63,7 +63,8 @@ DataModule::DataModule(const QString &databasePath, QObject *parent) : QObject(p
     Schema::ensureAudit(connection);
     ServerRoles::keepUp(connection);
     shopInfo->open();
-    DM1 = this;
+    if (programWide)
+        DM1 = this;
 }
 
 DataModule::~DataModule()

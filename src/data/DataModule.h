@@ -15,8 +15,10 @@ class DataModule : public QObject {
     Q_OBJECT
 public:
     // Opens the database file (beside the program unless a path is given) and the shop
-    // information. Throws DbError when either cannot be opened.
-    explicit DataModule(const QString &databasePath = QString(), QObject *parent = nullptr);
+    // information. Throws DbError when either cannot be opened. `programWide`: it becomes
+    // DM1, the module every window reaches; a module beside it (the counter's local copy, a
+    // sending's session) leaves DM1 as it was.
+    explicit DataModule(const QString &databasePath = QString(), QObject *parent = nullptr, bool programWide = true);
     ~DataModule() override;
 
     Connection connection;

@@ -23,7 +23,8 @@ void roundTwo(QLineEdit *e)
 }
 } // namespace
 
-BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill) : Form(parent, u"TFxgxsmx1"_s), m_bill(bill)
+BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill, Change change)
+    : Form(parent, u"TFxgxsmx1"_s), m_bill(bill), m_change(change)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto *outer = new QVBoxLayout(this);
@@ -37,61 +38,64 @@ BillLineDialog::BillLineDialog(QWidget *parent, BillUnderEdit &bill) : Form(pare
     outer->addWidget(panel);
 
     auto *grid = new QGridLayout(panel);
-    ST1 = new QLabel(panel);
-    ST1->setObjectName(u"ST1"_s);
-    ST1->hide();
-    txm = Build::labelledEdit(grid, 0, 0, u"编　　码"_s, u"txm"_s);
-    ppgg = Build::labelledEdit(grid, 1, 0, u"商品名称"_s, u"ppgg"_s);
-    jg = Build::labelledEdit(grid, 2, 0, u"销售单价"_s, u"jg"_s);
-    sl = Build::labelledEdit(grid, 3, 0, u"销售数量"_s, u"sl"_s);
-    je = Build::labelledEdit(grid, 4, 0, u"销售金额"_s, u"je"_s);
-    for (QLineEdit *e : {txm, ppgg, je}) {
+    // Written for whoever looks the dialog's mode up by its object name; nothing here reads it.
+    auto *modeFlag = new QLabel(change == Change::Quantity ? u"xgsl"_s : u"xgjg"_s, panel);
+    modeFlag->setObjectName(u"ST1"_s);
+    modeFlag->hide();
+    codeEdit = Build::labelledEdit(grid, 0, 0, u"编　　码"_s, u"txm"_s);
+    goodsNameEdit = Build::labelledEdit(grid, 1, 0, u"商品名称"_s, u"ppgg"_s);
+    priceEdit = Build::labelledEdit(grid, 2, 0, u"销售单价"_s, u"jg"_s);
+    quantityEdit = Build::labelledEdit(grid, 3, 0, u"销售数量"_s, u"sl"_s);
+    amountEdit = Build::labelledEdit(grid, 4, 0, u"销售金额"_s, u"je"_s);
+    for (QLineEdit *e : {codeEdit, goodsNameEdit, amountEdit}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    StaticText8 = new QLabel(u"数量＜0：退货"_s, panel);
-    StaticText8->setObjectName(u"StaticText8"_s);
-    grid->addWidget(StaticText8, 5, 1);
-    NumberEdit::attach(sl, true);
-    NumberEdit::attach(jg, false);
+    returnHintLabel = new QLabel(u"数量＜0：退货"_s, panel);
+    returnHintLabel->setObjectName(u"StaticText8"_s);
+    grid->addWidget(returnHintLabel, 5, 1);
+    NumberEdit::attach(quantityEdit, true);
+    NumberEdit::attach(priceEdit, false);
 
     auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(u"保存"_s, panel);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(u"返回"_s, panel);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    for (QPushButton *b : {BitBtn1, BitBtn2}) {
+    saveButton = new QPushButton(u"保存"_s, panel);
+    saveButton->setObjectName(u"BitBtn1"_s);
+    backButton = new QPushButton(u"返回"_s, panel);
+    backButton->setObjectName(u"BitBtn2"_s);
+    for (QPushButton *b : {saveButton, backButton}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     grid->addLayout(buttons, 6, 0, 1, 2);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(sl, &QLineEdit::textChanged, this, [this] { guarded([this] { slChange(); }); });
-    connect(jg, &QLineEdit::textChanged, this, [this] { guarded([this] { jgChange(); }); });
-    onEnter(sl, [this] { BitBtn1->click(); });
-    onEnter(jg, [this] { BitBtn1->click(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(quantityEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { quantityChanged(); }); });
+    connect(priceEdit, &QLineEdit::textChanged, this, [this] { guarded([this] { priceChanged(); }); });
+    onEnter(quantityEdit, [this] { saveButton->click(); });
+    onEnter(priceEdit, [this] { saveButton->click(); });
 }
 
 void BillLineDialog::fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
                      const QString &amount)
 {
-    txm->setText(code);
-    ppgg->setText(name);
-    jg->blockSignals(true);
-    sl->blockSignals(true);
-    jg->setText(price);
-    sl->setText(quantity);
-    jg->blockSignals(false);
-    sl->blockSignals(false);
-    je->setText(amount);
+    codeEdit->setText(code);
+    goodsNameEdit->setText(name);
+    priceEdit->blockSignals(true);
+    quantityEdit->blockSignals(true);
+    priceEdit->setText(price);
+    quantityEdit->setText(quantity);
+    priceEdit->blockSignals(false);
+    quantityEdit->blockSignals(false);
+    amountEdit->setText(amount);
 }
+
+QLineEdit *BillLineDialog::changedEdit() const { return m_change == Change::Quantity ? quantityEdit : priceEdit; }
 
 void BillLineDialog::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    QLineEdit *first = ST1->text() == u"xgsl"_s ? sl : jg;
+    QLineEdit *first = changedEdit();
     first->setFocus();
     first->selectAll();
 }
@@ -100,32 +104,32 @@ void BillLineDialog::keyPressEvent(QKeyEvent *e)
 {
     // Esc saves what was typed, then closes (also when the save refused).
     if (e->key() == Qt::Key_Escape) {
-        BitBtn1->click();
+        saveButton->click();
         if (isVisible())
-            BitBtn2->click();
+            backButton->click();
         e->accept();
         return;
     }
     Form::keyPressEvent(e);
 }
 
-void BillLineDialog::slChange()
+void BillLineDialog::quantityChanged()
 {
-    if (sl->text().isEmpty()) {
-        sl->setText(u"0"_s);
+    if (quantityEdit->text().isEmpty()) {
+        quantityEdit->setText(u"0"_s);
         return;
     }
-    if (sl->text() == u"-"_s) {
-        je->setText(u"0"_s);
+    if (quantityEdit->text() == u"-"_s) {
+        amountEdit->setText(u"0"_s);
         return;
     }
     showAmount();
 }
 
-void BillLineDialog::jgChange()
+void BillLineDialog::priceChanged()
 {
-    if (jg->text().isEmpty()) {
-        jg->setText(u"0"_s);
+    if (priceEdit->text().isEmpty()) {
+        priceEdit->setText(u"0"_s);
         return;
     }
     showAmount();
@@ -135,23 +139,23 @@ void BillLineDialog::jgChange()
 void BillLineDialog::showAmount()
 {
     bool okS = false, okP = false;
-    const Decimal q = Decimal::parse(sl->text(), &okS);
-    const Decimal p = Decimal::parse(jg->text(), &okP);
+    const Decimal q = Decimal::parse(quantityEdit->text(), &okS);
+    const Decimal p = Decimal::parse(priceEdit->text(), &okP);
     if (!okS || !okP)
         return;
     try {
-        je->setText(SalesBill::lineAmount(q, p).format2());
+        amountEdit->setText(SalesBill::lineAmount(q, p).format2());
     } catch (const DecimalError &) {
-        je->setText(u"-"_s);   // too large to show; the save refuses it
+        amountEdit->setText(u"-"_s);   // too large to show; the save refuses it
     }
 }
 
-void BillLineDialog::BitBtn1Click()
+void BillLineDialog::save()
 {
-    if (sl->text() == u"-"_s)
-        sl->setText(u"0"_s);
+    if (quantityEdit->text() == u"-"_s)
+        quantityEdit->setText(u"0"_s);
     // Text that is not a number (pasted, "1.2.3") is refused before anything is written.
-    for (QLineEdit *e : {sl, jg}) {
+    for (QLineEdit *e : {quantityEdit, priceEdit}) {
         if (!Decimal::isNumber(e->text())) {
             Msg::warning(Decimal::isOutOfRange(e->text()) ? Decimal::rangeMessage()
                                                            : u"“%1”不是有效的数字！"_s.arg(e->text()));
@@ -163,23 +167,23 @@ void BillLineDialog::BitBtn1Click()
     // anything is written.
     Decimal amount;
     try {
-        amount = SalesBill::lineAmount(Decimal::fromString(sl->text()), Decimal::fromString(jg->text()));
+        amount = SalesBill::lineAmount(Decimal::fromString(quantityEdit->text()), Decimal::fromString(priceEdit->text()));
     } catch (const DecimalError &) {
         refuseTooLarge();
         return;
     }
-    je->setText(amount.format2());
-    roundTwo(sl);
-    roundTwo(jg);
-    roundTwo(je);
-    const Decimal q = Decimal::fromString(sl->text());
-    if (ST1->text() == u"xgsl"_s && q.isZero()) {
+    amountEdit->setText(amount.format2());
+    roundTwo(quantityEdit);
+    roundTwo(priceEdit);
+    roundTwo(amountEdit);
+    const Decimal q = Decimal::fromString(quantityEdit->text());
+    if (m_change == Change::Quantity && q.isZero()) {
         Msg::info(u"数量不可为0！"_s);
-        sl->setFocus();
+        quantityEdit->setFocus();
         return;
     }
     try {
-        m_bill.changeCurrentLine(q, Decimal::fromString(jg->text()), Decimal::fromString(je->text()));
+        m_bill.changeCurrentLine(q, Decimal::fromString(priceEdit->text()), Decimal::fromString(amountEdit->text()));
     } catch (const DecimalError &) {
         refuseTooLarge();
         return;
@@ -190,7 +194,7 @@ void BillLineDialog::BitBtn1Click()
 void BillLineDialog::refuseTooLarge()
 {
     Msg::warning(u"数量或单价过大，金额超出允许的范围，请重新输入！"_s);
-    QLineEdit *typed = ST1->text() == u"xgsl"_s ? sl : jg;
+    QLineEdit *typed = changedEdit();
     typed->setFocus();
     typed->selectAll();
 }

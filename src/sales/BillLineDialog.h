@@ -6,35 +6,37 @@ class QLineEdit;
 class QPushButton;
 class BillUnderEdit;
 
-// The line dialog of the sales bill: changes the quantity (mode "xgsl") or the price
-// (mode "xgjg") of the current line of the bill under edit.
+// The line dialog of the sales bill: changes the quantity or the price of the current line
+// of the bill under edit; the one being changed takes the focus.
 class BillLineDialog : public Form {
     Q_OBJECT
 public:
-    BillLineDialog(QWidget *parent, BillUnderEdit &bill);
+    enum class Change { Quantity, Price };
+    BillLineDialog(QWidget *parent, BillUnderEdit &bill, Change change);
 
     void fill(const QString &code, const QString &name, const QString &quantity, const QString &price,
               const QString &amount);
 
-    QLabel *ST1 = nullptr;          // "xgsl" or "xgjg"
-    QLineEdit *txm = nullptr;
-    QLineEdit *ppgg = nullptr;
-    QLineEdit *jg = nullptr;
-    QLineEdit *sl = nullptr;
-    QLineEdit *je = nullptr;
-    QLabel *StaticText8 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLineEdit *goodsNameEdit = nullptr;
+    QLineEdit *priceEdit = nullptr;
+    QLineEdit *quantityEdit = nullptr;
+    QLineEdit *amountEdit = nullptr;
+    QLabel *returnHintLabel = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *backButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void slChange();
-    void jgChange();
+    void quantityChanged();
+    void priceChanged();
     void showAmount();
     void refuseTooLarge();
-    void BitBtn1Click();
+    void save();
+    QLineEdit *changedEdit() const;
     BillUnderEdit &m_bill;
+    Change m_change;
 };

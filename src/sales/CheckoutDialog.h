@@ -22,38 +22,39 @@ public:
     // What the printouts show of this checkout.
     SalesPrint::Bill printValues() const;
 
-    QLabel *StaticText1 = nullptr;
-    QLineEdit *bcjf = nullptr;
-    QLabel *StaticText5 = nullptr;
-    QLineEdit *zjf = nullptr;
-    QLabel *StaticText2 = nullptr;
-    QLineEdit *yse = nullptr;
-    QLabel *StaticText3 = nullptr;
-    QLineEdit *zhifu = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QLabel *StaticText4 = nullptr;
-    QLineEdit *zhaoling = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QPushButton *shen = nullptr;
-    QPushButton *dayin = nullptr;
+    QLabel *billPointsLabel = nullptr;
+    QLineEdit *billPointsEdit = nullptr;
+    QLabel *pointsLabel = nullptr;
+    QLineEdit *pointsEdit = nullptr;
+    QLabel *dueLabel = nullptr;
+    QLineEdit *dueEdit = nullptr;
+    QLabel *paidLabel = nullptr;
+    QLineEdit *paidEdit = nullptr;
+    QToolButton *paidInFullButton = nullptr;
+    QLabel *changeLabel = nullptr;
+    QLineEdit *changeEdit = nullptr;
+    QCheckBox *printCheck = nullptr;
+    QPushButton *previewButton = nullptr;
+    QPushButton *confirmButton = nullptr;
+    QPushButton *backButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *printButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void zhifuChange();
-    void yseChange();
-    void zhifuExit();
+    void paidChanged();
+    void dueChanged();
+    void paidLeft();
     void showChange(const QString &text);
-    void SpeedButton1Click();
-    void BitBtn2Click();
-    void BitBtn1Click();
-    void shenClick();
-    void dayinClick();
+    void payInFull();
+    void preview();
+    void confirm();
+    void save();
+    void print();
+    void saveOffline(const Decimal &due, const Decimal &paid);
 
     BillUnderEdit &m_bill;
     bool m_settled = false;

@@ -61,126 +61,126 @@ void CounterLayout::setupUi(QWidget *w)
     QPalette grey = w->palette();
     grey.setColor(QPalette::Window, QColor(212, 208, 200));
     w->setPalette(grey);
-    Panel1 = new QWidget(w);
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setGeometry(0, 0, 812, 523);
-    Panel1->setAutoFillBackground(true);
-    QPalette cream = Panel1->palette();
+    panel = new QWidget(w);
+    panel->setObjectName(u"Panel1"_s);
+    panel->setGeometry(0, 0, 812, 523);
+    panel->setAutoFillBackground(true);
+    QPalette cream = panel->palette();
     cream.setColor(QPalette::Window, Fonts::cream());
-    Panel1->setPalette(cream);
-    QWidget *p = Panel1;
+    panel->setPalette(cream);
+    QWidget *p = panel;
 
     // The header, member and remark rows.
-    StaticText4 = placedLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
-    jsr = placedEdit(p, u"jsr"_s, {56, 10, 100, 22}, true);
-    SpeedButton1 = tool(p, u"SpeedButton1"_s, u"…"_s, {158, 10, 22, 22}, u"选择业务员"_s);
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), p);
-    DateTimePicker1->setObjectName(u"DateTimePicker1"_s);
-    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setToolTip(u"销售日期"_s);
-    DateTimePicker1->setGeometry(186, 10, 110, 22);
-    Shape1 = new QFrame(p);
-    Shape1->setObjectName(u"Shape1"_s);
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setGeometry(308, 4, 400, 34);
-    Label1 = placedLabel(p, u"Label1"_s, u"未审核"_s, {314, 10, 60, 22});
-    Label1->setFont(Fonts::heiti(16));
-    Label1->setStyleSheet(u"color: red"_s);
-    dh = placedEdit(p, u"dh"_s, {380, 10, 130, 22}, true);
-    dh->setFrame(false);
-    dh->setStyleSheet(u"background: white"_s);
-    ST1 = placedLabel(p, u"ST1"_s, u"新增"_s, {516, 10, 40, 22});
-    shbj = placedLabel(p, u"shbj"_s, u"销售出库单"_s, {600, 8, 100, 26});
-    shbj->setFont(Fonts::heiti(16, true));
-    StaticText1 = placedLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
-    hybm = placedEdit(p, u"hybm"_s, {56, 44, 100, 22}, false);
-    SpeedButton2 = tool(p, u"SpeedButton2"_s, u"…"_s, {158, 44, 22, 22}, u"选择会员"_s);
-    hymc = placedEdit(p, u"hymc"_s, {186, 44, 100, 22}, true, u"会员姓名"_s);
-    ztbj = placedEdit(p, u"ztbj"_s, {290, 44, 70, 22}, true, u"卡状态"_s);
-    dj = placedEdit(p, u"dj"_s, {364, 44, 100, 22}, true, u"会员等级"_s);
-    zk = placedEdit(p, u"zk"_s, {468, 44, 60, 22}, true, u"会员折扣"_s);
-    zjf = placedEdit(p, u"zjf"_s, {532, 44, 80, 22}, true, u"原积分"_s);
-    StaticText9 = placedLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
-    bz = placedEdit(p, u"bz"_s, {56, 76, 300, 22}, false, u"备注"_s);
-    dhdz = placedEdit(p, u"dhdz"_s, {360, 76, 252, 22}, true, u"联系地址和联系方式"_s);
-    bcjf = placedEdit(p, u"bcjf"_s, {616, 76, 90, 22}, true, u"本次积分"_s);
+    salespersonLabel = placedLabel(p, u"StaticText4"_s, u"销售员"_s, {8, 12, 46, 20});
+    salespersonEdit = placedEdit(p, u"jsr"_s, {56, 10, 100, 22}, true);
+    salespersonButton = tool(p, u"SpeedButton1"_s, u"…"_s, {158, 10, 22, 22}, u"选择业务员"_s);
+    dateEdit = new QDateEdit(QDate::currentDate(), p);
+    dateEdit->setObjectName(u"DateTimePicker1"_s);
+    dateEdit->setDisplayFormat(u"yyyy-MM-dd"_s);
+    dateEdit->setCalendarPopup(true);
+    dateEdit->setToolTip(u"销售日期"_s);
+    dateEdit->setGeometry(186, 10, 110, 22);
+    headerFrame = new QFrame(p);
+    headerFrame->setObjectName(u"Shape1"_s);
+    headerFrame->setFrameShape(QFrame::Box);
+    headerFrame->setGeometry(308, 4, 400, 34);
+    auditLabel = placedLabel(p, u"Label1"_s, u"未审核"_s, {314, 10, 60, 22});
+    auditLabel->setFont(Fonts::heiti(16));
+    auditLabel->setStyleSheet(u"color: red"_s);
+    numberEdit = placedEdit(p, u"dh"_s, {380, 10, 130, 22}, true);
+    numberEdit->setFrame(false);
+    numberEdit->setStyleSheet(u"background: white"_s);
+    modeLabel = placedLabel(p, u"ST1"_s, u"新增"_s, {516, 10, 40, 22});
+    billKindLabel = placedLabel(p, u"shbj"_s, u"销售出库单"_s, {600, 8, 100, 26});
+    billKindLabel->setFont(Fonts::heiti(16, true));
+    cardLabel = placedLabel(p, u"StaticText1"_s, u"会员卡"_s, {8, 46, 46, 20});
+    cardEdit = placedEdit(p, u"hybm"_s, {56, 44, 100, 22}, false);
+    memberButton = tool(p, u"SpeedButton2"_s, u"…"_s, {158, 44, 22, 22}, u"选择会员"_s);
+    memberNameEdit = placedEdit(p, u"hymc"_s, {186, 44, 100, 22}, true, u"会员姓名"_s);
+    cardStatusEdit = placedEdit(p, u"ztbj"_s, {290, 44, 70, 22}, true, u"卡状态"_s);
+    levelEdit = placedEdit(p, u"dj"_s, {364, 44, 100, 22}, true, u"会员等级"_s);
+    discountEdit = placedEdit(p, u"zk"_s, {468, 44, 60, 22}, true, u"会员折扣"_s);
+    pointsEdit = placedEdit(p, u"zjf"_s, {532, 44, 80, 22}, true, u"原积分"_s);
+    remarkLabel = placedLabel(p, u"StaticText9"_s, u"备注项"_s, {8, 78, 46, 20});
+    remarkEdit = placedEdit(p, u"bz"_s, {56, 76, 300, 22}, false, u"备注"_s);
+    contactEdit = placedEdit(p, u"dhdz"_s, {360, 76, 252, 22}, true, u"联系地址和联系方式"_s);
+    billPointsEdit = placedEdit(p, u"bcjf"_s, {616, 76, 90, 22}, true, u"本次积分"_s);
 
     // The lines: returns (a negative quantity) in red.
-    DBGrid1 = new DbGrid(p, u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, 106, 700, 338);
-    DBGrid1->setTitleSort(false);
+    linesGrid = new DbGrid(p, u"DBGrid1"_s);
+    linesGrid->setGeometry(8, 106, 700, 338);
+    linesGrid->setTitleSort(false);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
-    DBGrid1->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
-    DBGrid1->addColumn(u"dw"_s, u"单位"_s, 50, Qt::AlignCenter);
-    DBGrid1->addColumn(u"sl"_s, u"数量"_s, 80, right);
-    DBGrid1->addColumn(u"jg"_s, u"单价"_s, 90, right);
-    DBGrid1->addColumn(u"je"_s, u"金额"_s, 90, right);
-    QPalette gridPal = DBGrid1->palette();
+    linesGrid->addColumn(u"txm"_s, u"编码"_s, 110, Qt::AlignCenter);
+    linesGrid->addColumn(u"ppgg"_s, u"商品名称"_s, 230);
+    linesGrid->addColumn(u"dw"_s, u"单位"_s, 50, Qt::AlignCenter);
+    linesGrid->addColumn(u"sl"_s, u"数量"_s, 80, right);
+    linesGrid->addColumn(u"jg"_s, u"单价"_s, 90, right);
+    linesGrid->addColumn(u"je"_s, u"金额"_s, 90, right);
+    QPalette gridPal = linesGrid->palette();
     gridPal.setColor(QPalette::Base, QColor(212, 208, 200));
-    DBGrid1->setPalette(gridPal);
-    DBGrid1->setItemDelegate(new CellBackground(Qt::white, DBGrid1));
-    auto *cyan = new CellBackground(QColor(222, 253, 254), DBGrid1);
-    DBGrid1->setItemDelegateForColumn(3, cyan);
-    DBGrid1->setItemDelegateForColumn(5, cyan);
-    DBGrid1->setRedRows([](Dataset *ds, int row) {
+    linesGrid->setPalette(gridPal);
+    linesGrid->setItemDelegate(new CellBackground(Qt::white, linesGrid));
+    auto *cyan = new CellBackground(QColor(222, 253, 254), linesGrid);
+    linesGrid->setItemDelegateForColumn(3, cyan);
+    linesGrid->setItemDelegateForColumn(5, cyan);
+    linesGrid->setRedRows([](Dataset *ds, int row) {
         return Dataset::toDecimal(ds->valueAt(row, ds->fieldIndex(u"sl"_s))).isNegative();
     });
-    PM1 = new QMenu(DBGrid1);
-    PM1->setObjectName(u"PM1"_s);
-    N1 = PM1->addAction(u"删除明细"_s);
-    N2 = PM1->addAction(u"改数量"_s);
-    N3 = PM1->addAction(u"改价格"_s);
-    N1->setObjectName(u"N1"_s);
-    N2->setObjectName(u"N2"_s);
-    N3->setObjectName(u"N3"_s);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(DBGrid1, &QWidget::customContextMenuRequested, PM1,
-                     [this](const QPoint &pos) { PM1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    linesMenu = new QMenu(linesGrid);
+    linesMenu->setObjectName(u"PM1"_s);
+    deleteLineAction = linesMenu->addAction(u"删除明细"_s);
+    quantityAction = linesMenu->addAction(u"改数量"_s);
+    priceAction = linesMenu->addAction(u"改价格"_s);
+    deleteLineAction->setObjectName(u"N1"_s);
+    quantityAction->setObjectName(u"N2"_s);
+    priceAction->setObjectName(u"N3"_s);
+    linesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(linesGrid, &QWidget::customContextMenuRequested, linesMenu,
+                     [this](const QPoint &pos) { linesMenu->popup(linesGrid->viewport()->mapToGlobal(pos)); });
 
     // The totals, the code being keyed and the line keys.
     const QFont big = Fonts::songti(15);
-    StaticText5 = placedLabel(p, u"StaticText5"_s, u"总数量:"_s, {8, 452, 52, 22});
-    E1 = placedEdit(p, u"E1"_s, {60, 450, 90, 24}, true);
-    StaticText6 = placedLabel(p, u"StaticText6"_s, u"总金额:"_s, {160, 452, 52, 22});
-    E2 = placedEdit(p, u"E2"_s, {212, 450, 120, 24}, true);
-    StaticText11 = placedLabel(p, u"StaticText11"_s, u"编码"_s, {8, 488, 34, 22});
-    txm = placedEdit(p, u"txm"_s, {44, 486, 150, 26}, false);
-    SpeedButton3 = tool(p, u"SpeedButton3"_s, u"…"_s, {196, 488, 22, 22}, u"选择商品"_s);
-    StaticText10 = placedLabel(p, u"StaticText10"_s, u"品名"_s, {224, 488, 34, 22});
-    ppgg = placedEdit(p, u"ppgg"_s, {258, 486, 230, 26}, true);
-    for (QLineEdit *e : {E1, E2, txm, ppgg})
+    quantityTotalLabel = placedLabel(p, u"StaticText5"_s, u"总数量:"_s, {8, 452, 52, 22});
+    quantityTotalEdit = placedEdit(p, u"E1"_s, {60, 450, 90, 24}, true);
+    amountTotalLabel = placedLabel(p, u"StaticText6"_s, u"总金额:"_s, {160, 452, 52, 22});
+    amountTotalEdit = placedEdit(p, u"E2"_s, {212, 450, 120, 24}, true);
+    codeLabel = placedLabel(p, u"StaticText11"_s, u"编码"_s, {8, 488, 34, 22});
+    codeEdit = placedEdit(p, u"txm"_s, {44, 486, 150, 26}, false);
+    goodsButton = tool(p, u"SpeedButton3"_s, u"…"_s, {196, 488, 22, 22}, u"选择商品"_s);
+    goodsNameLabel = placedLabel(p, u"StaticText10"_s, u"品名"_s, {224, 488, 34, 22});
+    goodsNameEdit = placedEdit(p, u"ppgg"_s, {258, 486, 230, 26}, true);
+    for (QLineEdit *e : {quantityTotalEdit, amountTotalEdit, codeEdit, goodsNameEdit})
         e->setFont(big);
-    for (QLineEdit *e : {E1, E2, ppgg})
+    for (QLineEdit *e : {quantityTotalEdit, amountTotalEdit, goodsNameEdit})
         e->setFocusPolicy(Qt::NoFocus);
-    E1->setFrame(false);
-    E2->setFrame(false);
+    quantityTotalEdit->setFrame(false);
+    amountTotalEdit->setFrame(false);
     // The keyed goods' unit, discount flag and prices, kept out of sight.
-    for (auto [field, name] : {std::pair{&dw, u"dw"_s}, {&zkbj, u"zkbj"_s}, {&yjg, u"yjg"_s},
-                               {&cbjg, u"cbjg"_s}, {&jfjs, u"jfjs"_s}}) {
+    for (auto [field, name] : {std::pair{&unitEdit, u"dw"_s}, {&discountFlagEdit, u"zkbj"_s}, {&listPriceEdit, u"yjg"_s},
+                               {&costEdit, u"cbjg"_s}, {&pointsBaseEdit, u"jfjs"_s}}) {
         *field = placedEdit(p, name, {0, 0, 10, 10}, true);
         (*field)->hide();
     }
-    SB1 = tool(p, u"SB1"_s, u"F9"_s, {494, 486, 52, 26}, u"增明细"_s);
-    SB2 = tool(p, u"SB2"_s, u"F10"_s, {548, 486, 52, 26}, u"删明细"_s);
-    SB3 = tool(p, u"SB3"_s, u"F11"_s, {602, 486, 52, 26}, u"改数量"_s);
-    SB4 = tool(p, u"SB4"_s, u"F12"_s, {656, 486, 52, 26}, u"改价格"_s);
+    addLineButton = tool(p, u"SB1"_s, u"F9"_s, {494, 486, 52, 26}, u"增明细"_s);
+    deleteLineButton = tool(p, u"SB2"_s, u"F10"_s, {548, 486, 52, 26}, u"删明细"_s);
+    quantityButton = tool(p, u"SB3"_s, u"F11"_s, {602, 486, 52, 26}, u"改数量"_s);
+    priceButton = tool(p, u"SB4"_s, u"F12"_s, {656, 486, 52, 26}, u"改价格"_s);
 
     // The big buttons on the right.
-    GroupBox3 = new QGroupBox(p);
-    GroupBox3->setObjectName(u"GroupBox3"_s);
-    GroupBox3->setGeometry(716, 4, 90, 420);
+    buttonsBox = new QGroupBox(p);
+    buttonsBox->setObjectName(u"GroupBox3"_s);
+    buttonsBox->setGeometry(716, 4, 90, 420);
     auto big70 = [this](const QString &name, const QString &text, int y, const QString &hint) {
-        return button<QPushButton>(GroupBox3, name, text, {10, y, 70, 70}, hint);
+        return button<QPushButton>(buttonsBox, name, text, {10, y, 70, 70}, hint);
     };
-    BB2 = big70(u"BB2"_s, u"取单-F5"_s, 14, u"打开挂单"_s);
+    heldButton = big70(u"BB2"_s, u"取单-F5"_s, 14, u"打开挂单"_s);
     newButton = big70(u"new"_s, u"开单-F6"_s, 94, u"新增单据"_s);
-    BB4 = big70(u"BB4"_s, u"结帐-F7"_s, 174, u"正式保存并审核，收款，过帐"_s);
-    BB5 = big70(u"BB5"_s, u"挂单-F8"_s, 254, u"临时保存不审核，不收款，不过帐"_s);
-    BB6 = big70(u"BB6"_s, u"关闭-ESC"_s, 334, u"关闭"_s);
+    checkoutButton = big70(u"BB4"_s, u"结帐-F7"_s, 174, u"正式保存并审核，收款，过帐"_s);
+    holdButton = big70(u"BB5"_s, u"挂单-F8"_s, 254, u"临时保存不审核，不收款，不过帐"_s);
+    closeButton = big70(u"BB6"_s, u"关闭-ESC"_s, 334, u"关闭"_s);
 
-    const QList<QWidget *> tabs{jsr, DateTimePicker1, dh, hybm, hymc, ztbj, dj, zk, zjf, bz, dhdz, bcjf, DBGrid1, txm};
+    const QList<QWidget *> tabs{salespersonEdit, dateEdit, numberEdit, cardEdit, memberNameEdit, cardStatusEdit, levelEdit, discountEdit, pointsEdit, remarkEdit, contactEdit, billPointsEdit, linesGrid, codeEdit};
     for (qsizetype i = 1; i < tabs.size(); ++i)
         QWidget::setTabOrder(tabs[i - 1], tabs[i]);
 }

@@ -2,8 +2,12 @@
 #include "BillLineDialog.h"
 #include "HeldBillPicker.h"
 #include "CheckoutDialog.h"
+#include "ServerWait.h"
+#include "data/offline/NumberWatch.h"
+#include "sales/logic/CounterLink.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/DbError.h"
 #include "data/DataModule.h"
 #include "masterdata/MemberPicker.h"
 #include "masterdata/CounterGoodsPicker.h"
@@ -50,10 +54,18 @@ CounterWindow::CounterWindow(QWidget *parent) : ChildWindow(u"TFtjxsd1"_s, u"新
     setupUi(this);
     // The grid shows the counter's own lines: no other window reopens them.
     m_linesModel = new DatasetModel(&m_bill.lines(), this);
-    DBGrid1->setDataSource(m_linesModel);
+    linesGrid->setDataSource(m_linesModel);
     connectHandlers();
     bindKeys();
     connect(&m_bill, &BillUnderEdit::changed, this, &CounterWindow::showBill);
+    connect(&m_bill, &BillUnderEdit::linesReplaced, this, [this] {
+        DatasetModel *left = m_linesModel;
+        m_linesModel = new DatasetModel(&m_bill.lines(), this);
+        linesGrid->setDataSource(m_linesModel);
+        delete left;
+    });
+    if (CounterLink *link = CounterLink::instance())
+        connect(link, &CounterLink::changed, this, [this] { guarded([this] { followLink(); }); });
 }
 
 CounterWindow::~CounterWindow()
@@ -67,49 +79,50 @@ void CounterWindow::openWindow() { showSingle(counterWindow); }
 void CounterWindow::connectHandlers()
 {
     auto on = [this](auto *sender, auto signal, auto handler) {
-        connect(sender, signal, this, [this, handler] { Form::guarded([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
-    on(SpeedButton1, &QToolButton::clicked, &CounterWindow::pickSalesperson);
-    on(SpeedButton2, &QToolButton::clicked, &CounterWindow::pickMember);
-    on(SpeedButton3, &QToolButton::clicked, &CounterWindow::pickGoods);
-    on(SB1, &QToolButton::clicked, &CounterWindow::addLine);
-    on(SB2, &QToolButton::clicked, &CounterWindow::deleteLine);
-    on(SB3, &QToolButton::clicked, &CounterWindow::changeQuantity);
-    on(SB4, &QToolButton::clicked, &CounterWindow::changePrice);
-    on(N1, &QAction::triggered, &CounterWindow::deleteLine);
-    on(N2, &QAction::triggered, &CounterWindow::changeQuantity);
-    on(N3, &QAction::triggered, &CounterWindow::changePrice);
-    on(DBGrid1, &DbGrid::rowDoubleClicked, &CounterWindow::changeQuantity);
-    on(BB2, &QPushButton::clicked, &CounterWindow::retrieveHeld);
+    on(salespersonButton, &QToolButton::clicked, &CounterWindow::pickSalesperson);
+    on(memberButton, &QToolButton::clicked, &CounterWindow::pickMember);
+    on(goodsButton, &QToolButton::clicked, &CounterWindow::pickGoods);
+    on(addLineButton, &QToolButton::clicked, &CounterWindow::addLine);
+    on(deleteLineButton, &QToolButton::clicked, &CounterWindow::deleteLine);
+    on(quantityButton, &QToolButton::clicked, &CounterWindow::changeQuantity);
+    on(priceButton, &QToolButton::clicked, &CounterWindow::changePrice);
+    on(deleteLineAction, &QAction::triggered, &CounterWindow::deleteLine);
+    on(quantityAction, &QAction::triggered, &CounterWindow::changeQuantity);
+    on(priceAction, &QAction::triggered, &CounterWindow::changePrice);
+    on(linesGrid, &DbGrid::rowDoubleClicked, &CounterWindow::changeQuantity);
+    on(heldButton, &QPushButton::clicked, &CounterWindow::retrieveHeld);
     on(newButton, &QPushButton::clicked, &CounterWindow::newBill);
-    on(BB4, &QPushButton::clicked, &CounterWindow::checkout);
-    on(BB5, &QPushButton::clicked, &CounterWindow::hold);
-    on(BB6, &QPushButton::clicked, &CounterWindow::close);
+    on(checkoutButton, &QPushButton::clicked, &CounterWindow::checkout);
+    on(holdButton, &QPushButton::clicked, &CounterWindow::hold);
+    on(closeButton, &QPushButton::clicked, &CounterWindow::close);
     // What is typed goes into the bill; the bill's own changes come back through showBill.
     auto typed = [this](QLineEdit *e, void (BillUnderEdit::*set)(const QString &), QString (BillUnderEdit::*get)() const) {
         connect(e, &QLineEdit::textChanged, this, [this, set, get](const QString &t) {
             if (t != (m_bill.*get)())
-                Form::guarded([&] { (m_bill.*set)(t); });
+                guarded([&] { (m_bill.*set)(t); });
         });
     };
-    typed(jsr, &BillUnderEdit::setSalesperson, &BillUnderEdit::salesperson);
-    typed(bz, &BillUnderEdit::setRemark, &BillUnderEdit::remark);
-    typed(txm, &BillUnderEdit::setCode, &BillUnderEdit::code);
-    connect(hybm, &QLineEdit::textChanged, this, [this](const QString &t) {
+    typed(salespersonEdit, &BillUnderEdit::setSalesperson, &BillUnderEdit::salesperson);
+    typed(remarkEdit, &BillUnderEdit::setRemark, &BillUnderEdit::remark);
+    typed(codeEdit, &BillUnderEdit::setCode, &BillUnderEdit::code);
+    connect(cardEdit, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t != m_bill.member().card)
-            Form::guarded([&] { m_bill.setCard(t); });
+            guarded([&] { m_bill.setCard(t); });
     });
-    connect(DateTimePicker1, &QDateEdit::dateChanged, &m_bill, &BillUnderEdit::setDate);
-    txm->installEventFilter(this);
-    hybm->installEventFilter(this);
+    connect(dateEdit, &QDateEdit::dateChanged, &m_bill, &BillUnderEdit::setDate);
+    codeEdit->installEventFilter(this);
+    cardEdit->installEventFilter(this);
 }
 
 void CounterWindow::bindKeys()
 {
-    m_keys.setEscapeButton(BB6);
-    const std::pair<int, QAbstractButton *> keys[] = {{Qt::Key_F5, BB2},  {Qt::Key_F6, newButton}, {Qt::Key_F7, BB4},
-                                                      {Qt::Key_F8, BB5},  {Qt::Key_F9, SB1},       {Qt::Key_F10, SB2},
-                                                      {Qt::Key_F11, SB3}, {Qt::Key_F12, SB4}};
+    m_keys.setEscapeButton(closeButton);
+    const std::pair<int, QAbstractButton *> keys[] = {
+        {Qt::Key_F5, heldButton},     {Qt::Key_F6, newButton},         {Qt::Key_F7, checkoutButton},
+        {Qt::Key_F8, holdButton},     {Qt::Key_F9, addLineButton},     {Qt::Key_F10, deleteLineButton},
+        {Qt::Key_F11, quantityButton}, {Qt::Key_F12, priceButton}};
     for (auto [key, b] : keys)
         m_keys.onKey(key, [b] { b->click(); });
     // Enter in an empty field opens its picker, otherwise moves on.
@@ -121,17 +134,17 @@ void CounterWindow::bindKeys()
                 next();
         });
     };
-    auto toTxm = [this] { txm->setFocus(); };
-    pickOr(jsr, SpeedButton1, [this] { focusCard(); });
-    pickOr(hybm, SpeedButton2, toTxm);
-    pickOr(hymc, SpeedButton2, toTxm);
-    pickOr(txm, SpeedButton3, [this] { SB1->click(); });
-    for (QLineEdit *e : {ztbj, dj, zk, bcjf, dhdz, bz})
+    auto toTxm = [this] { codeEdit->setFocus(); };
+    pickOr(salespersonEdit, salespersonButton, [this] { focusCard(); });
+    pickOr(cardEdit, memberButton, toTxm);
+    pickOr(memberNameEdit, memberButton, toTxm);
+    pickOr(codeEdit, goodsButton, [this] { addLineButton->click(); });
+    for (QLineEdit *e : {cardStatusEdit, levelEdit, discountEdit, billPointsEdit, contactEdit, remarkEdit})
         m_keys.onEnter(e, toTxm);
-    m_keys.onEnter(DateTimePicker1, [this] { dh->setFocus(); });   // dh moves on by default
-    onDoubleClick(jsr, [this] { pickSalesperson(); });
-    onDoubleClick(hybm, [this] { pickMember(); });
-    onDoubleClick(txm, [this] { pickGoods(); });
+    m_keys.onEnter(dateEdit, [this] { numberEdit->setFocus(); });   // dh moves on by default
+    onDoubleClick(salespersonEdit, [this] { pickSalesperson(); });
+    onDoubleClick(cardEdit, [this] { pickMember(); });
+    onDoubleClick(codeEdit, [this] { pickGoods(); });
 }
 
 void CounterWindow::keyPressEvent(QKeyEvent *e)
@@ -142,13 +155,13 @@ void CounterWindow::keyPressEvent(QKeyEvent *e)
 
 bool CounterWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txm && event->type() == QEvent::FocusIn) {
+    if (watched == codeEdit && event->type() == QEvent::FocusIn) {
         auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Coming back from a message box or another window is not entering the field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Form::guarded([this] { memberChecked(); });
+            guarded([this] { memberChecked(); });
     }
-    if (watched == hybm && event->type() == QEvent::FocusIn)
+    if (watched == cardEdit && event->type() == QEvent::FocusIn)
         selectWalkInCard();
     return ChildWindow::eventFilter(watched, event);
 }
@@ -157,13 +170,13 @@ bool CounterWindow::eventFilter(QObject *watched, QEvent *event)
 // field, the card typed replaces it instead of being appended to it.
 void CounterWindow::selectWalkInCard()
 {
-    if (hybm->text() == SalesBill::WalkInCard)
-        hybm->selectAll();
+    if (cardEdit->text() == SalesBill::WalkInCard)
+        cardEdit->selectAll();
 }
 
 void CounterWindow::focusCard()
 {
-    hybm->setFocus();
+    cardEdit->setFocus();
     selectWalkInCard();
 }
 
@@ -172,34 +185,103 @@ void CounterWindow::showBill()
     const BillUnderEdit &b = m_bill;
     const bool modifying = b.mode() == Mode::Modify;
     setWindowTitle(modifying ? u"修改销售出库单"_s : u"新增销售出库单"_s);
-    ST1->setText(modifying ? u"修改"_s : u"新增"_s);
-    showText(dh, b.number());
+    modeLabel->setText(modifying ? u"修改"_s : u"新增"_s);
+    showText(numberEdit, b.number());
     if (b.date().isValid())
-        DateTimePicker1->setDate(b.date());
-    showText(jsr, b.salesperson());
+        dateEdit->setDate(b.date());
+    showText(salespersonEdit, b.salesperson());
     const BillUnderEdit::Member &m = b.member();
-    showText(hybm, m.card);
-    showText(hymc, m.name);
-    showText(ztbj, m.status);
-    showText(dj, m.level);
-    showText(zk, m.discount.toString());
-    showText(zjf, m.points.toString());
-    showText(dhdz, m.contact);
-    showText(bz, b.remark());
+    showText(cardEdit, m.card);
+    showText(memberNameEdit, m.name);
+    showText(cardStatusEdit, m.status);
+    showText(levelEdit, m.level);
+    showText(discountEdit, m.discount.toString());
+    showText(pointsEdit, m.points.toString());
+    showText(contactEdit, m.contact);
+    showText(remarkEdit, b.remark());
     const SalesBill::Goods &g = b.keyedGoods();
-    showText(txm, b.code());
-    showText(ppgg, g.ppgg);
-    showText(dw, g.dw);
-    showText(zkbj, g.zkbj);
-    showText(yjg, g.yjg.toString());
-    showText(cbjg, g.cbjg.toString());
-    showText(jfjs, g.jfjs.toString());
-    showText(E1, b.totals().quantity.toString());
-    showText(E2, b.totals().amount.toString());
-    showText(bcjf, b.totals().points.toString());
+    showText(codeEdit, b.code());
+    showText(goodsNameEdit, g.ppgg);
+    showText(unitEdit, g.dw);
+    showText(discountFlagEdit, g.zkbj);
+    showText(listPriceEdit, g.yjg.toString());
+    showText(costEdit, g.cbjg.toString());
+    showText(pointsBaseEdit, g.jfjs.toString());
+    showText(quantityTotalEdit, b.totals().quantity.toString());
+    showText(amountTotalEdit, b.totals().amount.toString());
+    showText(billPointsEdit, b.totals().points.toString());
 }
 
-void CounterWindow::FormShow() { newBill(); }
+void CounterWindow::FormShow()
+{
+    guarded([this] { newBill(); });
+}
+
+void CounterWindow::guarded(const std::function<void()> &handler)
+{
+    Form::guarded([&] {
+        try {
+            handler();
+        } catch (const DbError &e) {
+            CounterLink *link = CounterLink::instance();
+            if (!link || !e.isConnectionLost() || m_bill.offline())
+                throw;
+            link->connectionLost();
+            followLink();
+            Msg::warning(u"与数据库服务器的连接已断开，收银台转为离线销售，刚才的操作没有完成，请再做一次。"_s);
+        }
+    });
+}
+
+void CounterWindow::followLink()
+{
+    CounterLink *link = CounterLink::instance();
+    if (!link)
+        return;
+    if (link->offline()) {
+        if (!m_bill.offline())
+            m_bill.moveTo(link->copyData(), true, today());
+        return;
+    }
+    m_bill.lines().refreshIfOutdated();
+    if (m_bill.offline() && m_bill.lines().isEmpty())
+        m_bill.moveTo(link->serverData(), false, today());
+    if (!m_bill.offline()) {
+        watchNumbers();
+        m_bill.refreshNumber(today());
+    }
+}
+
+// Another counter's save or claim of numbers, as the server announces it, moves the
+// number shown on. The watch keeps its session for the window's life, opening it again
+// once the server is back, so it is made once.
+void CounterWindow::watchNumbers()
+{
+    if (m_numbers)
+        return;
+    m_numbers = std::make_unique<NumberWatch>(CounterLink::serverConninfo(), [this](const QString &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_closing)
+                    refreshNumber();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CounterWindow::refreshNumber()
+{
+    guarded([this] { m_bill.refreshNumber(today()); });
+}
+
+bool CounterWindow::event(QEvent *e)
+{
+    // Back at the counter: the number shown may have been saved by another counter meanwhile.
+    if (e->type() == QEvent::WindowActivate && isVisible() && !m_closing)
+        refreshNumber();
+    return ChildWindow::event(e);
+}
 
 void CounterWindow::recomputeTotals() { m_bill.recomputeTotals(); }
 QString CounterWindow::billNumber() const { return m_bill.number(); }
@@ -220,12 +302,14 @@ void CounterWindow::showLine(qint64 id)
 
 void CounterWindow::newBill()
 {
+    followLink();
     if (!m_bill.startNew(today())) {
-        Msg::warning(SalesBill::TooManyBills);
+        // Offline the numbers come from the blocks claimed while online.
+        Msg::warning(m_bill.offline() ? ServerWait::message() : SalesBill::TooManyBills);
         close();
         return;
     }
-    jsr->setFocus();
+    salespersonEdit->setFocus();
 }
 
 // A refusal of the bill's rules, told with the focus on the field it is about.
@@ -235,9 +319,9 @@ bool CounterWindow::refused(const std::optional<BillUnderEdit::Refusal> &r)
         return false;
     if (r->field == BillUnderEdit::Field::Salesperson) {
         Msg::info(r->text);
-        jsr->setFocus();
+        salespersonEdit->setFocus();
     } else if (r->field == BillUnderEdit::Field::Card) {
-        hybm->setFocus();
+        cardEdit->setFocus();
         Msg::info(r->text);
     } else {
         Msg::info(r->text);
@@ -250,14 +334,14 @@ bool CounterWindow::memberChecked() { return !refused(m_bill.memberRefusal()); }
 void CounterWindow::pickSalesperson()
 {
     EmployeePicker picker(this);
-    connect(&picker, &EmployeePicker::picked, jsr, &QLineEdit::setText);
+    connect(&picker, &EmployeePicker::picked, salespersonEdit, &QLineEdit::setText);
     Modal::run(&picker);
 }
 
 void CounterWindow::pickMember()
 {
     MemberPicker picker(this);
-    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { hybm->setText(member.card); });
+    connect(&picker, &MemberPicker::picked, this, [this](const PickedMember &member) { cardEdit->setText(member.card); });
     Modal::run(&picker);
 }
 
@@ -271,11 +355,11 @@ void CounterWindow::addLine()
 {
     if (!m_bill.hasKeyedGoods()) {
         Msg::info(u"商品不可为空！"_s);
-        txm->setFocus();
+        codeEdit->setFocus();
         return;
     }
     showLine(m_bill.addKeyedGoods());
-    txm->setFocus();
+    codeEdit->setFocus();
 }
 
 void CounterWindow::deleteLine()
@@ -288,29 +372,28 @@ void CounterWindow::deleteLine()
         m_bill.deleteCurrentLine();
 }
 
-void CounterWindow::changeLineDialog(const QString &caption, const QString &modeFlag)
+void CounterWindow::changeLine(const QString &caption, BillLineDialog::Change change)
 {
     if (m_bill.lines().isEmpty()) {
         Msg::warning(u"没有明细可修改！"_s);
         return;
     }
-    BillLineDialog dlg(this, m_bill);
+    BillLineDialog dlg(this, m_bill, change);
     dlg.setWindowTitle(caption);
-    dlg.ST1->setText(modeFlag);
     const Dataset &c = m_bill.lines();
     dlg.fill(c.text(u"txm"_s), c.text(u"ppgg"_s), c.text(u"sl"_s), c.text(u"jg"_s), c.text(u"je"_s));
     Modal::run(&dlg);
 }
 
-void CounterWindow::changeQuantity() { changeLineDialog(u"修改销售数量"_s, u"xgsl"_s); }
+void CounterWindow::changeQuantity() { changeLine(u"修改销售数量"_s, BillLineDialog::Change::Quantity); }
 
-void CounterWindow::changePrice() { changeLineDialog(u"修改销售单价"_s, u"xgjg"_s); }
+void CounterWindow::changePrice() { changeLine(u"修改销售单价"_s, BillLineDialog::Change::Price); }
 
 void CounterWindow::retrieveHeld()
 {
     HeldBillPicker dlg(this);
-    dlg.Edit1->clear();
-    dlg.Edit2->clear();
+    dlg.cardEdit->clear();
+    dlg.memberNameEdit->clear();
     Modal::run(&dlg);
 }
 
@@ -346,9 +429,10 @@ void CounterWindow::afterCheckout(Mode m)
     if (m == Mode::Modify) {
         newBill();
     } else if (!m_bill.startNext(today())) {
-        Msg::warning(SalesBill::TooManyBills);
+        Msg::warning(m_bill.offline() ? ServerWait::message() : SalesBill::TooManyBills);
         close();
     } else {
+        followLink();
         focusCard();
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
+#include "BillLineDialog.h"
 #include "CounterLayout.h"
 #include "masterdata/SalesLineSink.h"
 #include "sales/logic/BillUnderEdit.h"
 #include "ui/ChildWindow.h"
 #include "ui/KeyMap.h"
 #include <QPointer>
+#include <memory>
 
 class DatasetModel;
+class NumberWatch;
 
 // The counter: the sales bill (销售出库单) keyed line by line for a member or the walk-in
 // customer, held (F8) or settled through the checkout (F7). Held bills come back with F5.
@@ -23,7 +26,7 @@ public:
 
     // The bill the window shows and keys into.
     BillUnderEdit &bill() { return m_bill; }
-    // The bill's totals (E1, E2, bcjf) read again from its lines.
+    // The bill's totals (quantity, amount, points) read again from its lines.
     void recomputeTotals();
     // What the goods picker beside the window adds its lines with: the picked goods as a
     // line of the bill, the grid on it.
@@ -41,9 +44,17 @@ protected:
     void FormClose() override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *e) override;
 
 private:
     void connectHandlers();
+    // Runs a handler; a connection to the server found gone takes the counter offline.
+    void guarded(const std::function<void()> &handler);
+    // Online or offline as the link stands: the bill moves onto the copy at once, back to
+    // the server once it has no lines.
+    void followLink();
+    void watchNumbers();
+    void refreshNumber();
     void bindKeys();
     void showBill();
     void selectWalkInCard();
@@ -60,7 +71,7 @@ private:
     void pickGoods();
     void addLine();
     void deleteLine();
-    void changeLineDialog(const QString &caption, const QString &modeFlag);
+    void changeLine(const QString &caption, BillLineDialog::Change change);
     void changeQuantity();
     void changePrice();
     void retrieveHeld();
@@ -69,6 +80,7 @@ private:
 
     BillUnderEdit m_bill;
     DatasetModel *m_linesModel = nullptr;
+    std::unique_ptr<NumberWatch> m_numbers;
     KeyMap m_keys;
     bool m_closing = false;
 };

@@ -16,22 +16,22 @@ class HeldBillPicker : public Form {
 public:
     explicit HeldBillPicker(CounterWindow *entry);
 
-    DbGrid *DBGrid1 = nullptr;
-    QLabel *StaticText2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QPushButton *cha = nullptr;
-    QPushButton *xuan = nullptr;
-    QPushButton *guan = nullptr;
+    DbGrid *billsGrid = nullptr;
+    QLabel *memberLabel = nullptr;
+    QLineEdit *cardEdit = nullptr;
+    QLineEdit *memberNameEdit = nullptr;
+    QCheckBox *dateCheck = nullptr;
+    QDateEdit *fromDateEdit = nullptr;
+    QDateEdit *toDateEdit = nullptr;
+    QPushButton *searchButton = nullptr;
+    QPushButton *chooseButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void chaClick();
-    void xuanClick();
+    void search();
+    void choose();
     CounterWindow *m_entry;
 };

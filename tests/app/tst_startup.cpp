@@ -81,9 +81,9 @@ private slots:
         main.show();
         main.salesCounterAction->trigger();
         QVERIFY(counterWindow);
-        counterWindow->txm->setFocus();
-        counterWindow->txm->setText(u"6901"_s);
-        counterWindow->SB1->click();
+        counterWindow->codeEdit->setFocus();
+        counterWindow->codeEdit->setText(u"6901"_s);
+        counterWindow->addLineButton->click();
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s).toInt(), 1);
 
         QProcess second;
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(out.trimmed(), u"box|提示|本软件已经在运行！"_s);
 
         QCOMPARE(db.scalar(u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s).toInt(), 1);
-        QCOMPARE(counterWindow->DBGrid1->model()->rowCount(), 1);
-        QCOMPARE(counterWindow->E2->text(), u"12.3"_s);
+        QCOMPARE(counterWindow->linesGrid->model()->rowCount(), 1);
+        QCOMPARE(counterWindow->amountTotalEdit->text(), u"12.3"_s);
         counterWindow->close();
         Startup::releaseDatabase();
     }

@@ -6,8 +6,7 @@
 #include "data/offline/OfflineServer.h"
 #include <QtTest>
 #include <map>
-#include "data/Statement.h"
-#include "sales/logic/SalesBill.h"
+#include "sales/logic/OfflineCheckout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,49 +89,14 @@ OfflineBill randomBill(QRandomGenerator &rng, const QDate &today)
     return b;
 }
 
-namespace {
-// The bill's lines as the counter's pending lines under its number, then the checkout;
-// answers the number it was saved under.
-QString postAsCheckout(DataModule &dm, Connection &c, const OfflineBill &b)
-{
-    Statement line(c, u"INSERT INTO xsglc (dh,bj,txm,ppgg,dw,zkbj,sl,yjg,zk,jg,je,jfjs,bcjf,cbjg,cbje,maoli)"
-                      u" VALUES (?,'dz',?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
-    for (const OfflineLine &l : b.lines)
-        line.bind(1, b.dh).bind(2, l.txm).bind(3, l.ppgg).bind(4, l.dw).bind(5, l.zkbj).bind(6, l.sl)
-            .bind(7, l.yjg).bind(8, l.zk).bind(9, l.jg).bind(10, l.je).bind(11, l.jfjs).bind(12, l.bcjf)
-            .bind(13, l.cbjg).bind(14, l.cbje).bind(15, l.maoli).run();
-    SalesBill::Header h;
-    h.dh = b.dh;
-    h.rq = b.rq;
-    h.zhidan = b.zhidan;
-    h.jsr = b.jsr;
-    h.hybm = b.hybm;
-    h.hymc = b.hymc;
-    h.bz = b.bz;
-    h.bcjf = b.bcjf;
-    h.hjsl = b.hjsl;
-    h.hjje = b.hjje;
-    return SalesBill::checkout(dm, SalesBill::Mode::New, h, b.due, b.paid, b.kdrq);
-}
-} // namespace
-
-JournalSender::Apply checkoutApply(DataModule &dm)
-{
-    return [&dm](Connection &c, const OfflineBill &b) {
-        if (!c.exists(u"SELECT 1 FROM kh WHERE bm=? AND mc=? AND ztbj='可用'"_s, {b.hybm, b.hymc}))
-            throw DbError(u"会员卡 %1（%2）已不存在或已停用"_s.arg(b.hybm, b.hymc));
-        const QString saved = postAsCheckout(dm, c, b);
-        if (saved != b.dh)
-            throw DbError(u"单号 %1 已被其他单据占用"_s.arg(b.dh));
-    };
-}
+JournalSender::Apply checkoutApply(DataModule &dm) { return OfflineCheckout::apply(dm); }
 
 OfflineBill sellOnline(DataModule &dm, OfflineBill b)
 {
     if (b.dh.isEmpty())
         b.dh = *SalesBill::firstNumber(dm, b.kdrq);
     try {
-        b.dh = postAsCheckout(dm, dm.connection, b);
+        b.dh = OfflineCheckout::post(dm, dm.connection, b);
     } catch (const DbError &) {
         SalesBill::settlePending(dm);
         throw;

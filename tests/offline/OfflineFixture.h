@@ -16,9 +16,7 @@ namespace OfflineFixture {
 void seedShop(Connection &c);
 // A bill of one to three lines for a member or the walk-in customer, paid in full.
 OfflineBill randomBill(QRandomGenerator &rng, const QDate &today);
-// Posts a bill as the counter's checkout does (its lines as the counter's pending lines,
-// then the checkout) on the data module's connection, inside the sending's transaction.
-// A member card gone or blocked meanwhile, or the bill's number taken, refuses the bill.
+// The counter's own sending step (OfflineCheckout::apply) on the data module.
 JournalSender::Apply checkoutApply(DataModule &dm);
 // The same bill sold online at a counter: its lines pending under the number the counter
 // shows (the bill's, or SalesBill::firstNumber when it has none), then the checkout. Answers the bill under the number it

@@ -63,7 +63,7 @@ struct Counter {
     // Scans a code into txm and adds the line by Enter.
     void scan(const QString &code)
     {
-        w->txm->setFocus();
+        w->codeEdit->setFocus();
         type(code);
         key(Qt::Key_Return);
     }
@@ -93,15 +93,15 @@ struct Counter {
         modal.drivers.push_back([paid, print](QDialog *d) {
             auto *z = qobject_cast<CheckoutDialog *>(d);
             QVERIFY(z);
-            QVERIFY(z->CheckBox1->isChecked());
-            z->CheckBox1->setChecked(print);
-            QCOMPARE(z->focusWidget(), z->zhifu);
-            QTest::keyClick(z->zhifu, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(z->zhifu, paid);
-            QTest::keyClick(z->zhifu, Qt::Key_Return);
+            QVERIFY(z->printCheck->isChecked());
+            z->printCheck->setChecked(print);
+            QCOMPARE(z->focusWidget(), z->paidEdit);
+            QTest::keyClick(z->paidEdit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(z->paidEdit, paid);
+            QTest::keyClick(z->paidEdit, Qt::Key_Return);
         });
     }
-    int gridRows() const { return w->DBGrid1->model()->rowCount(); }
+    int gridRows() const { return w->linesGrid->model()->rowCount(); }
 };
 
 // Lets the next real message box show and answers it: its standard buttons' texts go to
@@ -142,36 +142,36 @@ private slots:
         c.db.exec(u"UPDATE danwei SET dy='并口小票', mcdy='示例家纺店'"_s);
 
         QCOMPARE(c.w->windowTitle(), u"新增销售出库单"_s);
-        QCOMPARE(c.w->dh->text(), c.number(1));
-        QCOMPARE(c.w->hymc->text(), u"无卡顾客"_s);
-        QCOMPARE(c.focus(), c.w->jsr);
+        QCOMPARE(c.w->numberEdit->text(), c.number(1));
+        QCOMPARE(c.w->memberNameEdit->text(), u"无卡顾客"_s);
+        QCOMPARE(c.focus(), c.w->salespersonEdit);
 
         c.key(Qt::Key_F6);
         c.pick(u"xm"_s, u"王五"_s);
         c.key(Qt::Key_Return);                       // empty salesperson: the employee picker
         QCOMPARE(c.modal.opened, QStringList{u"TFyg2"_s});
-        QCOMPARE(c.w->jsr->text(), u"王五"_s);
-        c.w->jsr->setFocus();
+        QCOMPARE(c.w->salespersonEdit->text(), u"王五"_s);
+        c.w->salespersonEdit->setFocus();
         c.key(Qt::Key_Return);
-        QCOMPARE(c.focus(), c.w->hybm);
+        QCOMPARE(c.focus(), c.w->cardEdit);
         c.key(Qt::Key_A, Qt::ControlModifier);
         c.type(u"8001"_s);
-        QCOMPARE(c.w->hymc->text(), u"张三"_s);
-        QCOMPARE(c.w->zk->text(), u"0.9"_s);
+        QCOMPARE(c.w->memberNameEdit->text(), u"张三"_s);
+        QCOMPARE(c.w->discountEdit->text(), u"0.9"_s);
         c.key(Qt::Key_Return);
-        QCOMPARE(c.focus(), c.w->txm);
+        QCOMPARE(c.focus(), c.w->codeEdit);
         QVERIFY(c.msgs.shown.empty());
 
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
         QCOMPARE(c.gridRows(), 2);
-        QCOMPARE(c.w->E2->text(), u"61.07"_s);
-        QCOMPARE(c.w->txm->text(), QString());
+        QCOMPARE(c.w->amountTotalEdit->text(), u"61.07"_s);
+        QCOMPARE(c.w->codeEdit->text(), QString());
         c.lineDialog(u"3"_s);
         c.key(Qt::Key_F11);                          // the current line is the last added
-        QCOMPARE(c.w->E1->text(), u"4"_s);
-        QCOMPARE(c.w->E2->text(), u"161.07"_s);
-        QCOMPARE(c.w->bcjf->text(), u"161.07"_s);
+        QCOMPARE(c.w->quantityTotalEdit->text(), u"4"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"161.07"_s);
+        QCOMPARE(c.w->billPointsEdit->text(), u"161.07"_s);
 
         c.msgs.answers.push_back(QMessageBox::No);   // paid short: counts as the customer's debt
         c.checkout(u"150"_s, true);
@@ -206,14 +206,14 @@ private slots:
         qunsetenv("ODV_RECEIPT_DEVICE");
 
         // The next bill: new number, walk-in customer, no lines; salesperson and date stay.
-        QCOMPARE(c.w->dh->text(), c.number(2));
-        QCOMPARE(c.w->hybm->text(), u"0"_s);
-        QCOMPARE(c.w->hymc->text(), u"无卡顾客"_s);
-        QCOMPARE(c.w->E1->text(), u"0"_s);
-        QCOMPARE(c.w->E2->text(), u"0"_s);
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
+        QCOMPARE(c.w->cardEdit->text(), u"0"_s);
+        QCOMPARE(c.w->memberNameEdit->text(), u"无卡顾客"_s);
+        QCOMPARE(c.w->quantityTotalEdit->text(), u"0"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"0"_s);
         QCOMPARE(c.gridRows(), 0);
-        QCOMPARE(c.w->jsr->text(), u"王五"_s);
-        QCOMPARE(c.focus(), c.w->hybm);
+        QCOMPARE(c.w->salespersonEdit->text(), u"王五"_s);
+        QCOMPARE(c.focus(), c.w->cardEdit);
     }
 
     // A card and a code typed at the counter are looked up on their own: the member list
@@ -228,13 +228,13 @@ private slots:
         const int members = c.val(u"SELECT count(*) FROM kh"_s).toInt();   // the walk-in customer too
         QCOMPARE(memberListWindow->grid->model()->rowCount(), members);
         QCOMPARE(goodsListWindow->grid->model()->rowCount(), 3);
-        c.w->jsr->setText(u"王五"_s);
-        c.w->hybm->selectAll();
-        QTest::keyClicks(c.w->hybm, u"8001"_s);
-        QCOMPARE(c.w->hymc->text(), u"张三"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
+        c.w->cardEdit->selectAll();
+        QTest::keyClicks(c.w->cardEdit, u"8001"_s);
+        QCOMPARE(c.w->memberNameEdit->text(), u"张三"_s);
         c.scan(u"6901"_s);
         QCOMPARE(c.gridRows(), 1);
-        QCOMPARE(c.w->E2->text(), u"11.07"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"11.07"_s);
         QCOMPARE(memberListWindow->grid->model()->rowCount(), members);
         QCOMPARE(goodsListWindow->grid->model()->rowCount(), 3);
         QCOMPARE(c.db.dm()->members->sqlLines(), (QStringList{u"SELECT * FROM kh"_s, u"order by id"_s}));
@@ -247,42 +247,42 @@ private slots:
     void holdRetrieveAndAbandon()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
-        c.w->bz->setText(u"O'Brien's \"枕套\""_s);
+        c.w->remarkEdit->setText(u"O'Brien's \"枕套\""_s);
         c.key(Qt::Key_F8);
         QCOMPARE(c.val(u"SELECT shbj||'|'||bz||'|'||hjje FROM xsglz"_s), u"未审核|O'Brien's \"枕套\"|62.3"_s);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsglc WHERE bj='yz'"_s), u"2"_s);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsfx"_s), u"0"_s);
         QCOMPARE(c.val(u"SELECT kcsl FROM sp WHERE txm='6901'"_s), u"10"_s);
-        QCOMPARE(c.w->dh->text(), c.number(2));
-        QCOMPARE(c.focus(), c.w->hybm);
-        QCOMPARE(c.w->bz->text(), QString());
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
+        QCOMPARE(c.focus(), c.w->cardEdit);
+        QCOMPARE(c.w->remarkEdit->text(), QString());
 
         c.modal.drivers.push_back([](QDialog *d) {
             auto *p = qobject_cast<HeldBillPicker *>(d);
             QVERIFY(p);
-            QCOMPARE(p->DBGrid1->model()->rowCount(), 1);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QCOMPARE(p->billsGrid->model()->rowCount(), 1);
+            QTest::keyClick(p->billsGrid, Qt::Key_Return);
         });
         c.key(Qt::Key_F5);
         QCOMPARE(c.w->windowTitle(), u"修改销售出库单"_s);
-        QCOMPARE(c.w->ST1->text(), u"修改"_s);
-        QCOMPARE(c.w->dh->text(), c.number(1));
-        QCOMPARE(c.w->bz->text(), u"O'Brien's \"枕套\""_s);
-        QCOMPARE(c.w->E2->text(), u"62.3"_s);
+        QCOMPARE(c.w->modeLabel->text(), u"修改"_s);
+        QCOMPARE(c.w->numberEdit->text(), c.number(1));
+        QCOMPARE(c.w->remarkEdit->text(), u"O'Brien's \"枕套\""_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"62.3"_s);
         QCOMPARE(c.gridRows(), 2);
 
         c.w->bill().lines().first();
         c.key(Qt::Key_F10);
         QCOMPARE(c.msgs.last(), u"确定要删除此明细么？"_s);
         QCOMPARE(c.gridRows(), 1);
-        QCOMPARE(c.w->E2->text(), u"50"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"50"_s);
         QCOMPARE(c.val(u"SELECT bj FROM xsglc WHERE txm='6901'"_s), u"ds"_s);
         c.scan(u"6903"_s);
         QCOMPARE(c.gridRows(), 2);
-        QCOMPARE(c.w->E2->text(), u"60"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"60"_s);
 
         QTest::keyClick(c.w, Qt::Key_Escape);
         QTRY_VERIFY(!counterWindow);
@@ -296,16 +296,16 @@ private slots:
     void modifyAndHoldAgain()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
         c.lineDialog(u"45"_s);
         c.key(Qt::Key_F12);                    // a price changed by hand …
         c.key(Qt::Key_F8);
-        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->xuan->click(); });
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->chooseButton->click(); });
         c.key(Qt::Key_F5);
         QCOMPARE(c.val(u"SELECT jg FROM xsglc WHERE txm='6902'"_s), u"45"_s);   // … is kept
-        QCOMPARE(c.w->E2->text(), u"57.3"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"57.3"_s);
         c.w->bill().lines().first();
         c.key(Qt::Key_F10);
         c.scan(u"6903"_s);
@@ -313,39 +313,39 @@ private slots:
         QCOMPARE(c.val(u"SELECT count(*)||'|'||max(hjje) FROM xsglz"_s), u"1|55.0"_s);
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM (SELECT * FROM xsglc ORDER BY id)"_s),
                  u"6902yz,6903yz"_s);
-        QCOMPARE(c.w->ST1->text(), u"新增"_s);
-        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.w->modeLabel->text(), u"新增"_s);
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
     }
 
     // F6 and F5 leave no stray marks behind: unsaved lines go, deleted lines come back.
     void leavingABillSettlesItsMarks()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.key(Qt::Key_F8);                     // held: XS…0001
         c.scan(u"6902"_s);
         c.key(Qt::Key_F6);                     // the unsaved line of XS…0002 goes
         QCOMPARE(c.val(u"SELECT count(*) FROM xsglc WHERE bj='dz'"_s), u"0"_s);
-        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
         QCOMPARE(c.gridRows(), 0);
 
         c.scan(u"6903"_s);                     // another unsaved line …
-        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->xuan->click(); });
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->chooseButton->click(); });
         c.key(Qt::Key_F5);                     // … abandoned by retrieving the held bill
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM xsglc"_s), u"6901yz"_s);
         c.key(Qt::Key_F10);                    // marked "ds" …
         c.key(Qt::Key_F6);                     // … and back
         QCOMPARE(c.val(u"SELECT group_concat(txm||bj, ',') FROM xsglc"_s), u"6901yz"_s);
-        QCOMPARE(c.w->ST1->text(), u"新增"_s);
+        QCOMPARE(c.w->modeLabel->text(), u"新增"_s);
         // Checking out the held bill later posts exactly its own line.
-        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->xuan->click(); });
+        c.modal.drivers.push_back([](QDialog *d) { static_cast<HeldBillPicker *>(d)->chooseButton->click(); });
         c.key(Qt::Key_F5);
         c.checkout(u"20"_s);
         c.key(Qt::Key_F7);
         QCOMPARE(c.val(u"SELECT group_concat(txm, ',') FROM xsfx"_s), u"6901"_s);
         QCOMPARE(c.val(u"SELECT count(*)||max(shbj) FROM xsglz"_s), u"1已审核"_s);
-        QCOMPARE(c.w->ST1->text(), u"新增"_s);
+        QCOMPARE(c.w->modeLabel->text(), u"新增"_s);
     }
 
     // The bill list and its viewer open on another bill while the counter keys one: the
@@ -353,7 +353,7 @@ private slots:
     void otherWindowsLeaveTheCountersLines()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
         c.key(Qt::Key_F8);                     // held: XS…0001
@@ -415,15 +415,15 @@ private slots:
         if (c.db.engine() == TestDb::Server)
             conn.exec(u"SET standard_conforming_strings = off"_s);
 
-        c.w->jsr->setText(u"王五"_s);
-        c.w->hybm->setText(card);
-        QCOMPARE(c.w->hymc->text(), u"奇客"_s);
-        c.w->txm->setText(code);
-        QCOMPARE(c.w->ppgg->text(), u"奇货"_s);
-        c.w->txm->setFocus();
+        c.w->salespersonEdit->setText(u"王五"_s);
+        c.w->cardEdit->setText(card);
+        QCOMPARE(c.w->memberNameEdit->text(), u"奇客"_s);
+        c.w->codeEdit->setText(code);
+        QCOMPARE(c.w->goodsNameEdit->text(), u"奇货"_s);
+        c.w->codeEdit->setFocus();
         c.key(Qt::Key_Return);
         QCOMPARE(c.gridRows(), 1);
-        QCOMPARE(c.w->E2->text(), u"9"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"9"_s);
         c.checkout(u"5"_s);
         c.msgs.answers.push_back(QMessageBox::No);   // paid short: a receivable
         c.key(Qt::Key_F7);
@@ -447,21 +447,21 @@ private slots:
     void refundBill()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6902"_s);
         c.lineDialog(u"-1"_s);
         c.key(Qt::Key_F11);
-        QCOMPARE(c.w->E2->text(), u"-50"_s);
-        const QModelIndex ix = c.w->DBGrid1->model()->index(0, 3);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"-50"_s);
+        const QModelIndex ix = c.w->linesGrid->model()->index(0, 3);
         QCOMPARE(ix.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         c.modal.drivers.push_back([](QDialog *d) {
             auto *z = static_cast<CheckoutDialog *>(d);
-            QCOMPARE(z->yse->text(), u"-50.0"_s);
-            z->CheckBox1->setChecked(false);
-            z->zhifu->selectAll();
-            QTest::keyClicks(z->zhifu, u"-40"_s);
-            QCOMPARE(z->zhaoling->text(), u"10.0"_s);
-            QTest::keyClick(z->zhifu, Qt::Key_Return);
+            QCOMPARE(z->dueEdit->text(), u"-50.0"_s);
+            z->printCheck->setChecked(false);
+            z->paidEdit->selectAll();
+            QTest::keyClicks(z->paidEdit, u"-40"_s);
+            QCOMPARE(z->changeEdit->text(), u"10.0"_s);
+            QTest::keyClick(z->paidEdit, Qt::Key_Return);
         });
         c.msgs.answers.push_back(QMessageBox::No);
         c.key(Qt::Key_F7);
@@ -520,7 +520,7 @@ private slots:
         QFETCH(QString, owed);
         Counter c;
         c.db.exec(u"UPDATE sp SET xj=%1, ztbj='不打折' WHERE txm='6902'"_s.arg(price));
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6902"_s);
         if (price.startsWith(u'-')) {
             c.db.exec(u"UPDATE xsglc SET sl=-1, jg=50, je=-50"_s);
@@ -534,16 +534,16 @@ private slots:
         bool stayedOpen = false;
         c.modal.drivers.push_back([&](QDialog *d) {
             auto *z = static_cast<CheckoutDialog *>(d);
-            z->CheckBox1->setChecked(false);
-            QCOMPARE(z->yse->text(), due);
+            z->printCheck->setChecked(false);
+            QCOMPARE(z->dueEdit->text(), due);
             if (paid == u"full"_s) {
-                z->SpeedButton1->click();
+                z->paidInFullButton->click();
             } else {
-                z->zhifu->selectAll();
-                QTest::keyClicks(z->zhifu, paid);
+                z->paidEdit->selectAll();
+                QTest::keyClicks(z->paidEdit, paid);
             }
-            QCOMPARE(z->zhaoling->text(), change);
-            z->BitBtn1->click();
+            QCOMPARE(z->changeEdit->text(), change);
+            z->confirmButton->click();
             stayedOpen = z->isVisible() && z->result() != QDialog::Accepted;
         });
         c.key(Qt::Key_F7);
@@ -553,7 +553,7 @@ private slots:
         QCOMPARE(stayedOpen, !saved);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsglz"_s), saved ? u"1"_s : u"0"_s);
         QCOMPARE(c.val(u"SELECT qk FROM ysfx"_s), owed);
-        QCOMPARE(c.w->dh->text(), c.number(saved ? 2 : 1));
+        QCOMPARE(c.w->numberEdit->text(), c.number(saved ? 2 : 1));
     }
 
     // Printing comes first: a printer that fails leaves everything unsaved and the dialog
@@ -564,17 +564,17 @@ private slots:
         c.db.exec(u"UPDATE danwei SET dy='并口小票'"_s);
         QTemporaryDir dir;
         qputenv("ODV_RECEIPT_DEVICE", dir.filePath(u"no/such/port"_s).toLocal8Bit());
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         const QString before = SalesFx::snapshot(c.db);
         bool open = false;
         c.modal.drivers.push_back([&](QDialog *d) {
             auto *z = static_cast<CheckoutDialog *>(d);
-            z->SpeedButton1->click();
+            z->paidInFullButton->click();
             c.modal.drivers.push_front([](QDialog *preview) { QCOMPARE(preview->objectName(), u"TFdyPreview1"_s); });
-            z->BitBtn2->click();
+            z->previewButton->click();
             QVERIFY(z->isVisible());
-            z->BitBtn1->click();
+            z->confirmButton->click();
             open = z->isVisible() && z->result() != QDialog::Accepted;
         });
         c.key(Qt::Key_F7);
@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(c.msgs.shown.size(), size_t(1));
         QCOMPARE(c.msgs.shown[0].kind, Msg::Error);
         QCOMPARE(SalesFx::snapshot(c.db), before);
-        QCOMPARE(c.w->dh->text(), c.number(1));
+        QCOMPARE(c.w->numberEdit->text(), c.number(1));
         QCOMPARE(c.gridRows(), 1);
     }
 
@@ -592,7 +592,7 @@ private slots:
     void postingFailureKeepsTheBill()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         c.scan(u"6902"_s);
         c.db.failOn(u"boom"_s, u"BEFORE UPDATE ON sp"_s, u"disk full"_s, u"new.txm='6902'"_s);
@@ -602,15 +602,15 @@ private slots:
         QCOMPARE(c.msgs.shown.size(), size_t(1));
         QVERIFY(c.msgs.last().contains(u"disk full"_s));
         QCOMPARE(SalesFx::snapshot(c.db), before);
-        QCOMPARE(c.w->dh->text(), c.number(1));
+        QCOMPARE(c.w->numberEdit->text(), c.number(1));
         QCOMPARE(c.gridRows(), 2);
-        QCOMPARE(c.w->E2->text(), u"62.3"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"62.3"_s);
         // Mended, the same bill goes through.
         c.db.stopFailing(u"boom"_s);
         c.checkout(u"100"_s);
         c.key(Qt::Key_F7);
         QCOMPARE(c.val(u"SELECT count(*) FROM xsfx"_s), u"2"_s);
-        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
     }
 
     // The goods picker beside the window: Enter on an empty code opens it after the member
@@ -619,12 +619,12 @@ private slots:
     void goodsPickerBeside()
     {
         Counter c;
-        c.w->hybm->setText(u"8002"_s);               // blocked: no picker
-        c.w->SpeedButton3->click();
+        c.w->cardEdit->setText(u"8002"_s);               // blocked: no picker
+        c.w->goodsButton->click();
         QCOMPARE(c.msgs.last(), u"该会员卡不可用！"_s);
         QVERIFY(!counterGoodsPicker);
-        c.w->hybm->setText(u"8001"_s);
-        c.w->txm->setFocus();
+        c.w->cardEdit->setText(u"8001"_s);
+        c.w->codeEdit->setFocus();
         c.key(Qt::Key_Return);
         QTRY_VERIFY(counterGoodsPicker);
         QVERIFY(counterGoodsPicker->isVisible());
@@ -633,8 +633,8 @@ private slots:
         QVERIFY(c.db.dm()->goods->locate(u"txm"_s, u"6902"_s));
         counterGoodsPicker->xuan->click();
         QCOMPARE(c.gridRows(), 2);
-        QCOMPARE(c.w->E2->text(), u"59"_s);          // 10 x 0.9 + 50 (not discountable)
-        QCOMPARE(c.w->bcjf->text(), u"59"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"59"_s);          // 10 x 0.9 + 50 (not discountable)
+        QCOMPARE(c.w->billPointsEdit->text(), u"59"_s);
         QCOMPARE(c.val(u"SELECT group_concat(dh||bj||txm||'@'||jg, ',') FROM xsglc"_s),
                  c.number(1) + u"dz6903@9.0,"_s + c.number(1) + u"dz6902@50.0"_s);
         QTest::keyClick(c.w, Qt::Key_Escape);
@@ -648,18 +648,18 @@ private slots:
         Counter c;
         c.scan(u"6901"_s);
         c.scan(u"6903"_s);
-        QCOMPARE(c.w->E2->text(), u"22.3"_s);
-        QCOMPARE(c.w->bcjf->text(), u"0"_s);
-        c.w->hybm->setFocus();
+        QCOMPARE(c.w->amountTotalEdit->text(), u"22.3"_s);
+        QCOMPARE(c.w->billPointsEdit->text(), u"0"_s);
+        c.w->cardEdit->setFocus();
         c.key(Qt::Key_A, Qt::ControlModifier);
         c.type(u"8001"_s);
-        QCOMPARE(c.w->E2->text(), u"20.07"_s);     // 11.07 + 9
-        QCOMPARE(c.w->bcjf->text(), u"20.07"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"20.07"_s);     // 11.07 + 9
+        QCOMPARE(c.w->billPointsEdit->text(), u"20.07"_s);
         c.db.exec(u"INSERT INTO kh (bm,mc,dj,zk,zjf,ztbj) VALUES ('8003','王六','银卡',0.95,0,'可用')"_s);
         c.key(Qt::Key_Backspace);
         c.type(u"3"_s);
-        QCOMPARE(c.w->hymc->text(), u"王六"_s);
-        QCOMPARE(c.w->E2->text(), u"21.18"_s);     // 11.68 + 9.5
+        QCOMPARE(c.w->memberNameEdit->text(), u"王六"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"21.18"_s);     // 11.68 + 9.5
         QCOMPARE(c.val(u"SELECT group_concat(jg, ',') FROM xsglc"_s), u"11.68,9.5"_s);
     }
 
@@ -686,21 +686,21 @@ private slots:
         Counter c;
         const QString before = SalesFx::snapshot(c.db);
         if (step == u"blocked"_s || step == u"unknown card"_s) {
-            c.w->hybm->setText(step == u"blocked"_s ? u"8002"_s : u"x'1"_s);
-            c.w->txm->setFocus();
-            QCOMPARE(c.focus(), c.w->hybm);
-            c.w->jsr->setText(u"王五"_s);
+            c.w->cardEdit->setText(step == u"blocked"_s ? u"8002"_s : u"x'1"_s);
+            c.w->codeEdit->setFocus();
+            QCOMPARE(c.focus(), c.w->cardEdit);
+            c.w->salespersonEdit->setText(u"王五"_s);
             c.key(Qt::Key_F8);
         } else if (step == u"no salesperson"_s) {
             c.scan(u"6901"_s);
             c.key(Qt::Key_F7);
-            QCOMPARE(c.focus(), c.w->jsr);
+            QCOMPARE(c.focus(), c.w->salespersonEdit);
         } else if (step == u"empty"_s) {
-            c.w->jsr->setText(u"王五"_s);
+            c.w->salespersonEdit->setText(u"王五"_s);
             c.key(Qt::Key_F7);
         } else if (step == u"unknown code"_s || step == u"quote code"_s) {
             c.scan(step == u"unknown code"_s ? u"0000"_s : u"69'01"_s);
-            QCOMPARE(c.focus(), c.w->txm);
+            QCOMPARE(c.focus(), c.w->codeEdit);
         } else if (step == u"delete"_s) {
             c.key(Qt::Key_F10);
         } else if (step == u"change"_s) {
@@ -711,14 +711,14 @@ private slots:
             c.modal.drivers.push_back([step](QDialog *d) {
                 auto *x = static_cast<BillLineDialog *>(d);
                 if (step == u"zero"_s) {
-                    x->sl->selectAll();
-                    QTest::keyClicks(x->sl, u"0"_s);
+                    x->quantityEdit->selectAll();
+                    QTest::keyClicks(x->quantityEdit, u"0"_s);
                 } else {
-                    x->sl->setText(u"1.2.3"_s);   // pasted
+                    x->quantityEdit->setText(u"1.2.3"_s);   // pasted
                 }
-                QTest::keyClick(x->sl, Qt::Key_Return);
+                QTest::keyClick(x->quantityEdit, Qt::Key_Return);
                 QVERIFY(x->isVisible());
-                QCOMPARE(x->focusWidget(), x->sl);
+                QCOMPARE(x->focusWidget(), x->quantityEdit);
             });
             c.key(Qt::Key_F11);
             QCOMPARE(SalesFx::snapshot(c.db), withLine);
@@ -739,15 +739,15 @@ private slots:
         c.modal.drivers.push_back([](QDialog *d) {
             auto *x = static_cast<BillLineDialog *>(d);
             QCOMPARE(x->windowTitle(), u"修改销售单价"_s);
-            QCOMPARE(x->focusWidget(), x->jg);
-            x->sl->setText(u"0"_s);
-            x->jg->selectAll();
-            QTest::keyClicks(x->jg, u"9.999"_s);
-            QTest::keyClick(x->jg, Qt::Key_Return);
+            QCOMPARE(x->focusWidget(), x->priceEdit);
+            x->quantityEdit->setText(u"0"_s);
+            x->priceEdit->selectAll();
+            QTest::keyClicks(x->priceEdit, u"9.999"_s);
+            QTest::keyClick(x->priceEdit, Qt::Key_Return);
         });
         c.key(Qt::Key_F12);
         QCOMPARE(c.val(u"SELECT sl||'|'||jg||'|'||je||'|'||cbje||'|'||bcjf FROM xsglc"_s), u"0.0|10.0|0.0|0.0|0.0"_s);
-        QCOMPARE(c.w->E1->text(), u"0"_s);
+        QCOMPARE(c.w->quantityTotalEdit->text(), u"0"_s);
     }
 
     // Amounts never wrap nor change when saved: a second line of 888.8 x 600000000 would
@@ -758,13 +758,13 @@ private slots:
     {
         Counter c;
         c.db.exec(u"UPDATE sp SET xj=888.8 WHERE txm='6902'"_s);
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6902"_s);
         c.scan(u"6902"_s);
         c.w->bill().lines().first();
         c.lineDialog(u"600000000"_s);
         c.key(Qt::Key_F11);
-        QCOMPARE(c.w->E2->text(), u"533280000888.8"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"533280000888.8"_s);
         QVERIFY(c.msgs.shown.empty());
 
         const QString before = SalesFx::snapshot(c.db);
@@ -773,28 +773,28 @@ private slots:
             bool stayed = false;
             c.modal.drivers.push_back([&](QDialog *d) {
                 auto *x = static_cast<BillLineDialog *>(d);
-                x->sl->selectAll();
-                QTest::keyClicks(x->sl, typed);
-                QTest::keyClick(x->sl, Qt::Key_Return);
-                stayed = x->isVisible() && x->focusWidget() == x->sl;
+                x->quantityEdit->selectAll();
+                QTest::keyClicks(x->quantityEdit, typed);
+                QTest::keyClick(x->quantityEdit, Qt::Key_Return);
+                stayed = x->isVisible() && x->focusWidget() == x->quantityEdit;
             });
             c.key(Qt::Key_F11);
             QVERIFY2(stayed, qPrintable(typed));
         }
         QCOMPARE(c.msgs.texts(), (QStringList{u"数量或单价过大，金额超出允许的范围，请重新输入！"_s, Decimal::rangeMessage()}));
         QCOMPARE(SalesFx::snapshot(c.db), before);
-        QCOMPARE(c.w->E2->text(), u"533280000888.8"_s);
+        QCOMPARE(c.w->amountTotalEdit->text(), u"533280000888.8"_s);
 
         c.msgs.clear();
         c.modal.drivers.push_back([](QDialog *d) {
             auto *z = static_cast<CheckoutDialog *>(d);
-            z->CheckBox1->setChecked(false);
-            z->zhifu->selectAll();
-            QTest::keyClicks(z->zhifu, u"99999999999999999"_s);
-            QTest::keyClick(z->zhifu, Qt::Key_Return);
+            z->printCheck->setChecked(false);
+            z->paidEdit->selectAll();
+            QTest::keyClicks(z->paidEdit, u"99999999999999999"_s);
+            QTest::keyClick(z->paidEdit, Qt::Key_Return);
             QVERIFY(z->isVisible());
-            z->SpeedButton1->click();   // 付清
-            z->BitBtn1->click();
+            z->paidInFullButton->click();   // 付清
+            z->confirmButton->click();
         });
         c.key(Qt::Key_F7);
         QCOMPARE(c.msgs.texts(), QStringList{Decimal::rangeMessage()});
@@ -802,7 +802,7 @@ private slots:
         QCOMPARE(c.val(u"SELECT max(hjje) FROM xsglz"_s), u"533280000888.8"_s);   // as it was, to the last decimal
         QCOMPARE(c.val(u"SELECT count(*) FROM xsfx WHERE je>0"_s), u"2"_s);
         QCOMPARE(c.val(u"SELECT zxf>533280000000 FROM kh WHERE bm='0'"_s), u"1"_s);
-        QCOMPARE(c.w->dh->text(), c.number(2));
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
     }
 
     // Qt's own texts are in Chinese: the counter's questions are answered with 确定 / 取消
@@ -810,7 +810,7 @@ private slots:
     void questionBoxesSpeakChinese()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6901"_s);
         QStringList seen;
         Msg::setHook({});   // real boxes from here on
@@ -822,11 +822,11 @@ private slots:
         seen.clear();
         c.modal.drivers.push_back([&seen](QDialog *d) {
             auto *z = static_cast<CheckoutDialog *>(d);
-            z->CheckBox1->setChecked(false);
-            z->zhifu->selectAll();
-            QTest::keyClicks(z->zhifu, u"10"_s);
+            z->printCheck->setChecked(false);
+            z->paidEdit->selectAll();
+            QTest::keyClicks(z->paidEdit, u"10"_s);
             answerRealBox(seen, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No);
-            z->BitBtn1->click();               // paid short: 是 pays again, 否 owes
+            z->confirmButton->click();               // paid short: 是 pays again, 否 owes
         });
         c.key(Qt::Key_F7);
         c.msgs.install();
@@ -839,25 +839,25 @@ private slots:
     void cardTypedReplacesTheWalkInZero()
     {
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
-        QCOMPARE(c.focus(), c.w->jsr);
+        c.w->salespersonEdit->setText(u"王五"_s);
+        QCOMPARE(c.focus(), c.w->salespersonEdit);
         c.key(Qt::Key_Return);
-        QCOMPARE(c.focus(), c.w->hybm);
+        QCOMPARE(c.focus(), c.w->cardEdit);
         c.type(u"8001"_s);
-        QCOMPARE(c.w->hybm->text(), u"8001"_s);
-        QCOMPARE(c.w->hymc->text(), u"张三"_s);
+        QCOMPARE(c.w->cardEdit->text(), u"8001"_s);
+        QCOMPARE(c.w->memberNameEdit->text(), u"张三"_s);
         c.key(Qt::Key_Return);
-        QCOMPARE(c.focus(), c.w->txm);
+        QCOMPARE(c.focus(), c.w->codeEdit);
         c.scan(u"6901"_s);
         c.checkout(u"20"_s);
         c.key(Qt::Key_F7);
-        QCOMPARE(c.w->dh->text(), c.number(2));
-        QCOMPARE(c.focus(), c.w->hybm);
-        QCOMPARE(c.w->hybm->text(), u"0"_s);
+        QCOMPARE(c.w->numberEdit->text(), c.number(2));
+        QCOMPARE(c.focus(), c.w->cardEdit);
+        QCOMPARE(c.w->cardEdit->text(), u"0"_s);
         c.type(u"8001"_s);
-        QCOMPARE(c.w->hybm->text(), u"8001"_s);
+        QCOMPARE(c.w->cardEdit->text(), u"8001"_s);
         c.key(Qt::Key_Return);
-        QCOMPARE(c.focus(), c.w->txm);
+        QCOMPARE(c.focus(), c.w->codeEdit);
         QVERIFY(c.msgs.shown.empty());
     }
 
@@ -883,7 +883,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Counter c;
-        c.w->jsr->setText(u"王五"_s);
+        c.w->salespersonEdit->setText(u"王五"_s);
         c.scan(u"6902"_s);
         QString seen;
         auto type = [&](QLineEdit *e) {
@@ -897,8 +897,8 @@ private slots:
         if (field == u"payment"_s) {
             c.modal.drivers.push_back([&](QDialog *d) {
                 auto *z = static_cast<CheckoutDialog *>(d);
-                type(z->zhifu);
-                z->BitBtn3->click();
+                type(z->paidEdit);
+                z->backButton->click();
             });
             c.key(Qt::Key_F7);
             QCOMPARE(seen, shown);
@@ -906,7 +906,7 @@ private slots:
         }
         c.modal.drivers.push_back([&](QDialog *d) {
             auto *x = static_cast<BillLineDialog *>(d);
-            QLineEdit *e = field == u"quantity"_s ? x->sl : x->jg;
+            QLineEdit *e = field == u"quantity"_s ? x->quantityEdit : x->priceEdit;
             QCOMPARE(x->focusWidget(), e);
             type(e);
             QTest::keyClick(e, Qt::Key_Return);

@@ -98,24 +98,24 @@ private slots:
         main.salesCounterAction->trigger();
         CounterWindow *w = counterWindow;
         QVERIFY(w);
-        w->jsr->setText(u"王五"_s);
-        w->txm->setFocus();
-        QTest::keyClicks(w->txm, u"6901"_s);
-        QTest::keyClick(w->txm, Qt::Key_Return);
+        w->salespersonEdit->setText(u"王五"_s);
+        w->codeEdit->setFocus();
+        QTest::keyClicks(w->codeEdit, u"6901"_s);
+        QTest::keyClick(w->codeEdit, Qt::Key_Return);
 
         if (paid != u"full"_s)
             msgs.answers.push_back(QMessageBox::No);   // paid short: the customer owes it
         modal.drivers.push_back([&](QDialog *d) {
             auto *z = qobject_cast<CheckoutDialog *>(d);
             QVERIFY(z);
-            QVERIFY(z->CheckBox1->isChecked());
+            QVERIFY(z->printCheck->isChecked());
             if (paid == u"full"_s) {
-                z->SpeedButton1->click();
+                z->paidInFullButton->click();
             } else {
-                z->zhifu->selectAll();
-                QTest::keyClicks(z->zhifu, paid);
+                z->paidEdit->selectAll();
+                QTest::keyClicks(z->paidEdit, paid);
             }
-            z->BitBtn1->click();
+            z->confirmButton->click();
         });
         QTest::keyClick(w, Qt::Key_F7);
         qunsetenv("ODV_RECEIPT_DEVICE");
@@ -146,14 +146,14 @@ private slots:
         main.show();
         main.salesCounterAction->trigger();
         CounterWindow *w = counterWindow;
-        w->jsr->setText(u"王五"_s);
-        w->txm->setFocus();
-        QTest::keyClicks(w->txm, u"6901"_s);
-        QTest::keyClick(w->txm, Qt::Key_Return);
+        w->salespersonEdit->setText(u"王五"_s);
+        w->codeEdit->setFocus();
+        QTest::keyClicks(w->codeEdit, u"6901"_s);
+        QTest::keyClick(w->codeEdit, Qt::Key_Return);
         modal.drivers.push_back([](QDialog *d) {
             auto *z = static_cast<CheckoutDialog *>(d);
-            z->SpeedButton1->click();
-            z->BitBtn1->click();
+            z->paidInFullButton->click();
+            z->confirmButton->click();
             QCOMPARE(z->result(), int(QDialog::Accepted));
         });
         QTest::keyClick(w, Qt::Key_F7);

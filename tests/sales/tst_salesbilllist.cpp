@@ -54,9 +54,9 @@ struct Shop : ShopFixture {
     void scan(const QString &code)
     {
         CounterWindow *c = counter();
-        c->txm->setFocus();
-        QTest::keyClicks(c->txm, code);
-        QTest::keyClick(c->txm, Qt::Key_Return);
+        c->codeEdit->setFocus();
+        QTest::keyClicks(c->codeEdit, code);
+        QTest::keyClick(c->codeEdit, Qt::Key_Return);
     }
     // F7 with the amount paid typed into the checkout.
     void settle(const QString &paid)
@@ -64,12 +64,12 @@ struct Shop : ShopFixture {
         modal.drivers.push_back([paid](QDialog *d) {
             auto *z = qobject_cast<CheckoutDialog *>(d);
             QVERIFY(z);
-            z->CheckBox1->setChecked(false);
-            QTest::keyClick(z->zhifu, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(z->zhifu, paid);
-            QTest::keyClick(z->zhifu, Qt::Key_Return);
+            z->printCheck->setChecked(false);
+            QTest::keyClick(z->paidEdit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(z->paidEdit, paid);
+            QTest::keyClick(z->paidEdit, Qt::Key_Return);
         });
-        QTest::keyClick(counter()->txm, Qt::Key_F7);
+        QTest::keyClick(counter()->codeEdit, Qt::Key_F7);
     }
     // A bill saved straight into the tables: header and one line.
     void bill(const QString &dh, const QString &rq, const QString &audit, const QString &card = u"8001"_s,
@@ -98,8 +98,8 @@ private slots:
     {
         Shop s;
         CounterWindow *c = s.counter();
-        c->jsr->setText(u"王五"_s);
-        c->hybm->setText(u"8001"_s);
+        c->salespersonEdit->setText(u"王五"_s);
+        c->cardEdit->setText(u"8001"_s);
         s.scan(u"6901"_s);   // 11.07
         s.scan(u"6902"_s);   // 50
         s.msgs.answers.push_back(QMessageBox::No);   // paid short: the customer owes the rest
@@ -129,12 +129,12 @@ private slots:
         s.modal.drivers.push_back([](QDialog *d) {
             auto *p = qobject_cast<HeldBillPicker *>(d);
             QVERIFY(p);
-            QCOMPARE(p->DBGrid1->model()->rowCount(), 1);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QCOMPARE(p->billsGrid->model()->rowCount(), 1);
+            QTest::keyClick(p->billsGrid, Qt::Key_Return);
         });
-        QTest::keyClick(c->txm, Qt::Key_F5);
-        QCOMPARE(c->dh->text(), dh);
-        QCOMPARE(c->DBGrid1->model()->rowCount(), 2);
+        QTest::keyClick(c->codeEdit, Qt::Key_F5);
+        QCOMPARE(c->numberEdit->text(), dh);
+        QCOMPARE(c->linesGrid->model()->rowCount(), 2);
         c->bill().lines().last();
         s.modal.drivers.push_back([](QDialog *d) {
             QWidget *f = d->focusWidget();
@@ -142,8 +142,8 @@ private slots:
             QTest::keyClicks(f, u"3"_s);
             QTest::keyClick(f, Qt::Key_Return);
         });
-        QTest::keyClick(c->txm, Qt::Key_F11);
-        QCOMPARE(c->E2->text(), u"161.07"_s);
+        QTest::keyClick(c->codeEdit, Qt::Key_F11);
+        QCOMPARE(c->amountTotalEdit->text(), u"161.07"_s);
         s.msgs.clear();
         s.settle(u"161.1"_s);
         QVERIFY2(s.msgs.shown.empty(), qPrintable(s.msgs.texts().join(u'|')));
@@ -164,8 +164,8 @@ private slots:
         s.bill(u"XS20990101B"_s, Today, u"未审核"_s);
         s.bill(u"XS20990101C"_s, Today, u"已审核"_s, u"8001"_s, u"张三"_s, u"30"_s);
         CounterWindow *c = s.counter();
-        c->jsr->setText(u"王五"_s);
-        c->hybm->setText(u"8001"_s);
+        c->salespersonEdit->setText(u"王五"_s);
+        c->cardEdit->setText(u"8001"_s);
         s.scan(u"6902"_s);
         SalesBillListWindow *l = s.list();
         Dataset *z = s.db.dm()->salesBills;
@@ -202,7 +202,7 @@ private slots:
         // Back at the counter its own line shows again; settled while the viewer shows
         // another bill, it posts only its own line.
         s.activate(c);
-        QCOMPARE(c->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(c->linesGrid->model()->rowCount(), 1);
         QCOMPARE(c->bill().lines().text(u"txm"_s), u"6902"_s);
         v->firstButton->click();
         QCOMPARE(s.db.dm()->billLines->text(u"txm"_s), u"6903"_s);   // the viewer's bill

@@ -3,11 +3,14 @@
 #include "data/DbError.h"
 #include "data/Engine.h"
 #include "data/PgEngine.h"
+#include "data/Posting.h"
 #include <libpq-fe.h>
 #include <poll.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+bool NumberWatch::numbersShared(Connection &c) { return Posting::shared(c); }
 
 NumberWatch::NumberWatch(const QString &conninfo, std::function<void(const QString &)> changed)
     : m_conninfo(OfflineServer::withConnectTimeout(conninfo)), m_changed(std::move(changed))

@@ -11,8 +11,14 @@
 // SalesBill::firstNumber again. A session lost is opened again on its own, a few seconds
 // later, and `changed` is called with an empty text then: what was sent meanwhile is not
 // known.
+class Connection;
+
 class NumberWatch {
 public:
+    // Whether other counters may save under the number this connection's counter shows
+    // (they share its server); on the file the number shown is always the next free one.
+    static bool numbersShared(Connection &c);
+
     NumberWatch(const QString &conninfo, std::function<void(const QString &)> changed);
     ~NumberWatch();   // its session ends and the thread with it (within a moment)
     NumberWatch(const NumberWatch &) = delete;

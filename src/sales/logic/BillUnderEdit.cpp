@@ -1,14 +1,18 @@
 #include "BillUnderEdit.h"
+#include "CounterLink.h"
+#include "OfflineCheckout.h"
 #include "admin/logic/Session.h"
 #include "data/Dataset.h"
 #include "data/DataModule.h"
+#include "data/offline/NumberWatch.h"
+#include "data/Posting.h"
 #include "data/Statement.h"
 
 using namespace Qt::StringLiterals;
 using SalesBill::Mode;
 
 BillUnderEdit::BillUnderEdit(DataModule &dm, QObject *parent)
-    : QObject(parent), m_dm(dm), m_lines(new Dataset(&dm.connection, u"counterLines"_s, this))
+    : QObject(parent), m_dm(&dm), m_lines(new Dataset(&dm.connection, u"counterLines"_s, this))
 {
 }
 
@@ -45,7 +49,7 @@ void BillUnderEdit::setCard(const QString &card)
     lookUpMember(card);
     m_lines->refreshIfOutdated();
     if (m_lines->isOpen() && !m_lines->isEmpty()) {
-        SalesBill::repriceLines(m_dm, SalesBill::readLines(m_dm, m_mode, m_number), m_member.discount, m_member.level);
+        SalesBill::repriceLines(*m_dm, SalesBill::readLines(*m_dm, m_mode, m_number), m_member.discount, m_member.level);
         recomputeTotals();   // signals
         return;
     }
@@ -60,21 +64,22 @@ void BillUnderEdit::setCode(const QString &code)
 
 void BillUnderEdit::lookUpMember(const QString &card)
 {
-    m_member = Lookup::member(m_dm.connection, card).value_or(Member{});
-    m_member.card = card;
+    const QString typed = card;   // may be the member's own card, reset below
+    m_member = Lookup::member(m_dm->connection, typed).value_or(Member{});
+    m_member.card = typed;
 }
 
 void BillUnderEdit::lookUpGoods(const QString &code)
 {
     m_code = code;
-    m_goods = SalesBill::lookupGoods(m_dm, code);
+    m_goods = SalesBill::lookupGoods(*m_dm, code);
     m_goods.txm = code;
 }
 
 void BillUnderEdit::setNumber(const QString &number)
 {
     m_number = number;
-    m_lines->reopen(SalesBill::linesQuery(m_dm, m_mode, number));
+    m_lines->reopen(SalesBill::linesQuery(*m_dm, m_mode, number));
 }
 
 // The walk-in customer, a fresh remark, no goods keyed and no totals.
@@ -88,8 +93,8 @@ void BillUnderEdit::resetForNext()
 
 bool BillUnderEdit::startNew(const QDate &today)
 {
-    SalesBill::settlePending(m_dm);
-    const auto first = SalesBill::firstNumber(m_dm, today);
+    SalesBill::settlePending(*m_dm);
+    const auto first = firstFree(today);
     if (!first)
         return false;
     m_mode = Mode::New;
@@ -103,7 +108,7 @@ bool BillUnderEdit::startNew(const QDate &today)
 
 bool BillUnderEdit::startNext(const QDate &today)
 {
-    const auto next = SalesBill::nextNumber(m_dm, m_number, today);
+    const auto next = m_offline ? firstFree(today) : SalesBill::nextNumber(*m_dm, m_number, today);
     if (!next)
         return false;
     setNumber(*next);
@@ -114,7 +119,7 @@ bool BillUnderEdit::startNext(const QDate &today)
 
 bool BillUnderEdit::loadHeld(qint64 headerId)
 {
-    Statement z(m_dm.connection, u"SELECT dh, rq, jsr, hybm, hymc, bz, hjsl, hjje, bcjf FROM xsglz WHERE id=?"_s);
+    Statement z(m_dm->connection, u"SELECT dh, rq, jsr, hybm, hymc, bz, hjsl, hjje, bcjf FROM xsglz WHERE id=?"_s);
     z.bind(1, headerId);
     if (!z.next())
         return false;
@@ -122,7 +127,7 @@ bool BillUnderEdit::loadHeld(qint64 headerId)
     const SalesBill::Totals saved{z.dec(6), z.dec(7), z.dec(8)};
     z.reset();
     // Leaving the bill under edit abandons what it did not save, as closing does.
-    SalesBill::settlePending(m_dm);
+    SalesBill::settlePending(*m_dm);
     m_mode = Mode::Modify;
     if (const QDate d = QDate::fromString(rq, u"yyyy-MM-dd"_s); d.isValid())
         m_date = d;
@@ -142,7 +147,7 @@ std::optional<SalesBill::Line> BillUnderEdit::currentLine() const
 {
     if (m_lines->currentIndex() < 0)
         return std::nullopt;
-    return SalesBill::readLine(m_dm, m_lines->value(u"id"_s).toLongLong());
+    return SalesBill::readLine(*m_dm, m_lines->value(u"id"_s).toLongLong());
 }
 
 qint64 BillUnderEdit::addKeyedGoods()
@@ -155,7 +160,7 @@ qint64 BillUnderEdit::addKeyedGoods()
 
 qint64 BillUnderEdit::addGoods(const SalesBill::Goods &goods)
 {
-    const qint64 id = SalesBill::appendLine(m_dm, m_number, goods, m_member.discount, m_member.level, m_totals);
+    const qint64 id = SalesBill::appendLine(*m_dm, m_number, goods, m_member.discount, m_member.level, m_totals);
     recomputeTotals();
     return id;
 }
@@ -163,14 +168,14 @@ qint64 BillUnderEdit::addGoods(const SalesBill::Goods &goods)
 void BillUnderEdit::deleteCurrentLine()
 {
     if (const auto l = currentLine())
-        SalesBill::deleteLine(m_dm, *l);
+        SalesBill::deleteLine(*m_dm, *l);
     recomputeTotals();
 }
 
 void BillUnderEdit::changeCurrentLine(const Decimal &quantity, const Decimal &price, const Decimal &amount)
 {
     if (const auto l = currentLine())
-        SalesBill::changeLine(m_dm, *l, quantity, price, amount, m_member.level, m_totals);
+        SalesBill::changeLine(*m_dm, *l, quantity, price, amount, m_member.level, m_totals);
     recomputeTotals();
 }
 
@@ -220,15 +225,106 @@ SalesBill::Header BillUnderEdit::header() const
 
 // On a server another counter may have taken the number shown meanwhile: the bill keeps
 // the one it was saved under.
-void BillUnderEdit::hold(const QDate &today) { m_number = SalesBill::hold(m_dm, m_mode, header(), today); }
+void BillUnderEdit::hold(const QDate &today)
+{
+    m_number = SalesBill::hold(*m_dm, m_mode, header(), today);
+}
 
 void BillUnderEdit::checkout(const Decimal &due, const Decimal &paid, const QDate &today)
 {
-    m_number = SalesBill::checkout(m_dm, m_mode, header(), due, paid, today);
+    m_number = SalesBill::checkout(*m_dm, m_mode, header(), due, paid, today);
 }
 
 void BillUnderEdit::abandon()
 {
-    SalesBill::settlePending(m_dm);
+    SalesBill::settlePending(*m_dm);
     m_lines->close();
+}
+
+// Offline the journal numbers the bills from the blocks the counter claimed while online.
+std::optional<QString> BillUnderEdit::firstFree(const QDate &today)
+{
+    if (m_offline)
+        return CounterLink::instance() ? CounterLink::instance()->nextNumber(today) : std::nullopt;
+    return SalesBill::firstNumber(*m_dm, today);
+}
+
+void BillUnderEdit::moveTo(DataModule &dm, bool offline, const QDate &today)
+{
+    if (&dm == m_dm && offline == m_offline)
+        return;
+    std::vector<OfflineLine> kept;
+    if (m_mode == Mode::New && m_lines->isOpen()) {
+        const Dataset &l = *m_lines;
+        auto text = [&](int r, const char16_t *f) { return Dataset::toText(l.valueAt(r, l.fieldIndex(QString::fromUtf16(f)))); };
+        auto dec = [&](int r, const char16_t *f) { return Dataset::toDecimal(l.valueAt(r, l.fieldIndex(QString::fromUtf16(f)))); };
+        for (int r = 0; r < l.recordCount(); ++r)
+            kept.push_back({text(r, u"txm"), text(r, u"ppgg"), text(r, u"dw"), text(r, u"zkbj"), dec(r, u"sl"),
+                            dec(r, u"yjg"), dec(r, u"zk"), dec(r, u"jg"), dec(r, u"je"), dec(r, u"jfjs"),
+                            dec(r, u"bcjf"), dec(r, u"cbjg"), dec(r, u"cbje"), dec(r, u"maoli")});
+    }
+    try {
+        SalesBill::settlePending(*m_dm);
+    } catch (const DbError &e) {
+        // Left behind on a server out of reach: the next start of a bill there settles them.
+        if (!e.isConnectionLost())
+            throw;
+    }
+    Dataset *left = m_lines;
+    m_dm = &dm;
+    m_offline = offline;
+    m_lines = new Dataset(&dm.connection, u"counterLines"_s, this);
+    emit linesReplaced();
+    delete left;
+    SalesBill::settlePending(dm);
+    m_mode = Mode::New;
+    const auto number = firstFree(today);
+    setNumber(number.value_or(QString()));
+    if (number && !kept.empty())
+        OfflineCheckout::writePending(dm.connection, *number, kept);
+    if (!m_date.isValid())
+        m_date = today;
+    // Copies: the lookups reset what they are given.
+    lookUpMember(QString(m_member.card));
+    lookUpGoods(QString(m_code));
+    recomputeTotals();
+}
+
+bool BillUnderEdit::refreshNumber(const QDate &today)
+{
+    if (m_mode != Mode::New || m_offline || m_number.isEmpty() || !NumberWatch::numbersShared(m_dm->connection))
+        return false;
+    const auto free = SalesBill::firstNumber(*m_dm, today);
+    if (!free || m_number.mid(2, 8) != free->mid(2, 8) || SalesBill::sequenceOf(*free) <= SalesBill::sequenceOf(m_number))
+        return false;
+    Connection &c = m_dm->connection;
+    c.exec(u"UPDATE xsglc SET dh=? WHERE dh=? AND bj='dz'"_s + Posting::ownLines(c), {*free, m_number});
+    setNumber(*free);
+    emit changed();
+    return true;
+}
+
+OfflineBill BillUnderEdit::checkoutOffline(const Decimal &due, const Decimal &paid, const QDate &today)
+{
+    CounterLink *link = CounterLink::instance();
+    if (!link || !m_offline)
+        throw DbError(u"本收银台不在离线状态"_s);
+    m_savedFrom = m_number;
+    m_savedMode = m_mode;
+    const OfflineBill saved = link->save(OfflineCheckout::billOf(*m_dm, m_mode, header(), due, paid, today));
+    m_number = saved.dh;
+    return saved;
+}
+
+void BillUnderEdit::dropSavedLines()
+{
+    Connection &c = m_dm->connection;
+    if (m_savedMode == Mode::Modify) {
+        // A bill held on the copy and settled from there: the journal has it now.
+        Transaction tx(c);
+        c.exec(u"DELETE FROM xsglc WHERE dh=?"_s, {m_savedFrom});
+        c.exec(u"DELETE FROM xsglz WHERE dh=?"_s, {m_savedFrom});
+        tx.commit();
+    }
+    SalesBill::settlePending(*m_dm);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "SalesBill.h"
 #include "masterdata/logic/Lookup.h"
+#include "data/offline/Journal.h"
 #include <QObject>
 
 class Dataset;
@@ -41,6 +42,10 @@ public:
     const SalesBill::Goods &keyedGoods() const { return m_goods; }
     const SalesBill::Totals &totals() const { return m_totals; }
     Dataset &lines() const;
+    // The data the bill is keyed on: the shop's, or the counter's copy while the server is
+    // away (offline()).
+    DataModule &data() const { return *m_dm; }
+    bool offline() const { return m_offline; }
 
     void setDate(const QDate &d);
     void setSalesperson(const QString &name);
@@ -90,18 +95,39 @@ public:
     // Leaving the bill: unsaved lines go, lines deleted while modifying come back.
     void abandon();
 
+    // The bill goes on over other data: the counter's copy when the server went away
+    // (`offline`), the server's when it answers again. A new bill's lines move with it, as
+    // they were priced, under the first free number there; a held bill being modified is
+    // left as saved and a new bill starts. The lines are taken as shown (the data left may
+    // be out of reach already).
+    void moveTo(DataModule &dm, bool offline, const QDate &today);
+    // Online, a new bill: when another counter saved the number shown (or one after it)
+    // meanwhile, the bill takes the first free number; false when it kept its own.
+    bool refreshNumber(const QDate &today);
+    // Offline checkout: the bill written whole to the counter's journal with what was due
+    // and paid, under the journal's next number (a bill held on the copy had a number of the
+    // copy's only). Its lines stay shown for the receipt until dropSavedLines().
+    OfflineBill checkoutOffline(const Decimal &due, const Decimal &paid, const QDate &today);
+    void dropSavedLines();
+
 signals:
     void changed();
+    // lines() is another list now (moveTo).
+    void linesReplaced();
 
 private:
     void setNumber(const QString &number);
+    std::optional<QString> firstFree(const QDate &today);
     void lookUpMember(const QString &card);
     void lookUpGoods(const QString &code);
     void resetForNext();
     std::optional<SalesBill::Line> currentLine() const;
 
-    DataModule &m_dm;
+    DataModule *m_dm;
     Dataset *m_lines;
+    bool m_offline = false;
+    QString m_savedFrom;   // the bill the last offline checkout took into the journal
+    SalesBill::Mode m_savedMode = SalesBill::Mode::New;
     SalesBill::Mode m_mode = SalesBill::Mode::New;
     QString m_number;
     QDate m_date;
