@@ -8,7 +8,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/offline/LocalCopy.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <libpq-fe.h>

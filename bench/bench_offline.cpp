@@ -12,7 +12,7 @@
 #include "data/Statement.h"
 #include "data/offline/Journal.h"
 #include "data/offline/JournalSender.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "sales/logic/SalesBill.h"
 #include <QApplication>
 #include <QProcess>

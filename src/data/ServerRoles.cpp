@@ -3,7 +3,7 @@
 #include "DbError.h"
 #include "PgEngine.h"
 #include "Schema.h"
-#include "offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "util/DatabaseChoice.h"
 #include <libpq-fe.h>
 

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include <QtTest>
 #include <map>
 #include "sales/logic/OfflineCheckout.h"

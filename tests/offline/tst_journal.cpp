@@ -6,7 +6,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "data/Schema.h"
 #include "data/offline/CopyKeeper.h"
 #include "data/offline/LocalCopy.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;

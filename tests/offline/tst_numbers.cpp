@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "data/DbError.h"
 #include "data/offline/NumberWatch.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "sales/logic/SalesBill.h"
 #include "util/DatabaseChoice.h"
 #include "util/Password.h"

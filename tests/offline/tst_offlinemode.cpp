@@ -4,7 +4,7 @@
 #include "TestMain.h"
 #include "data/DataModule.h"
 #include "data/Schema.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "data/offline/OfflineMode.h"
 #include <QTemporaryDir>
 #include <QThread>

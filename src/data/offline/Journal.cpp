@@ -1,5 +1,5 @@
 #include "Journal.h"
-#include "OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "data/Connection.h"
 #include "data/Posting.h"
 #include "data/Schema.h"

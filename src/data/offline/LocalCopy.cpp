@@ -1,5 +1,5 @@
 #include "LocalCopy.h"
-#include "OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "ServerDeadline.h"
 #include "data/Connection.h"
 #include "data/PgEngine.h"

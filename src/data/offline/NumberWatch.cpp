@@ -1,5 +1,5 @@
 #include "NumberWatch.h"
-#include "OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "data/DbError.h"
 #include "data/Engine.h"
 #include "data/PgEngine.h"

@@ -1,5 +1,5 @@
 #include "OfflineMode.h"
-#include "OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 

@@ -2,7 +2,7 @@
 #include "OfflineCheckout.h"
 #include "data/DataModule.h"
 #include "data/DbError.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"
 

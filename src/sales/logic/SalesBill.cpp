@@ -4,7 +4,7 @@
 #include "data/Posting.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
-#include "data/offline/OfflineServer.h"
+#include "data/OfflineServer.h"
 #include "masterdata/logic/Lookup.h"
 #include "stock/logic/StockRules.h"
 #include <map>
