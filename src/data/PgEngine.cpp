@@ -3,6 +3,7 @@
 #include <optional>
 #include <QRegularExpression>
 #include "DbError.h"
+#include "PgKeeping.h"
 #include "PgSql.h"
 #include <QHash>
 #include <QLocale>
@@ -1102,6 +1103,11 @@ bool PgEngine::hasTable(const QString &name)
 void PgEngine::copyTo(const QString &, const QByteArray &)
 {
     throw DbError(u"数据库服务器上的数据由服务器的备份工具复制"_s);
+}
+
+std::unique_ptr<Keeping> PgEngine::keeping(Connection &c, const Keeping::Program &program)
+{
+    return serverKeeping(c, program);
 }
 
 bool PgEngine::reconnect() { return m_s->reconnect(); }

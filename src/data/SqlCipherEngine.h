@@ -63,6 +63,7 @@ public:
     bool hasTable(const QString &name) override;
     bool checkpoint() override;
     void copyTo(const QString &location, const QByteArray &key) override;
+    std::unique_ptr<Keeping> keeping(Connection &c, const Keeping::Program &program) override;
 
 private:
     SqlCipherEngine() = default;
