@@ -1,4 +1,5 @@
 #include "PgSql.h"
+#include "SqlText.h"
 #include <QHash>
 #include <QRegularExpression>
 
@@ -6,13 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace PgSql {
 namespace {
-bool wordByte(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
-}
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
 // The file's column types as the server's, and an id for a table made without one.
 QByteArray tableDefinition(const QByteArray &sql, bool create)
 {
@@ -34,243 +28,276 @@ QByteArray tableDefinition(const QByteArray &sql, bool create)
 }
 } // namespace
 
-Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
-{
-    Statement out;
-    QByteArray &o = out.text;
-    o.reserve(in.size() + 24);
-    QHash<QByteArray, int> named;
-    QList<QByteArray> words;   // the first few words, lower case, for the statement's kind
-    const qsizetype n = in.size();
-    qsizetype i = 0;
-    // Leading blanks and comments are not the statement.
-    auto skipBlank = [&](qsizetype at) {
-        for (;;) {
-            while (at < n && (in[at] == ' ' || in[at] == '\t' || in[at] == '\n' || in[at] == '\r'))
-                ++at;
-            if (at + 1 < n && in[at] == '-' && in[at + 1] == '-') {
-                while (at < n && in[at] != '\n')
-                    ++at;
-            } else if (at + 1 < n && in[at] == '/' && in[at + 1] == '*') {
-                const qsizetype end = in.indexOf("*/", at + 2);
-                at = end < 0 ? n : end + 2;
+namespace {
+using SqlText::Token;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// One statement read token by token (SqlText's tokens) and written again as the server
+// reads it.
+class Translation {
+public:
+    Translation(const QByteArray &utf8, const QSet<QByteArray> &functions)
+        : m_in(QString::fromUtf8(utf8)), m_ts(SqlText::tokens(m_in)), m_functions(functions)
+    {
+        m_out.reserve(m_in.size() + 24);
+    }
+
+    Statement run()
+    {
+        qsizetype copied = -1;   // leading blanks and comments are not the statement
+        qsizetype used = m_in.size();
+        for (size_t i = 0; i < m_ts.size(); ++i) {
+            const Token &t = m_ts[i];
+            if (t.kind == Token::Sign && at(t) == u';') {
+                used = t.end();
+                break;
+            }
+            if (copied >= 0)
+                copyBetween(copied, t.at);
+            i = token(i);
+            copied = m_ts[i].end();
+        }
+        // What follows up to the next statement (blanks, comments) belongs to this one.
+        m_st.used = QStringView(m_in).left(used).toUtf8().size();
+        return finish();
+    }
+
+private:
+    QChar at(const Token &t) const { return m_in[t.at]; }
+    QStringView text(const Token &t) const { return t.text(m_in); }
+    // Whether token i + 1 follows token i with nothing between.
+    bool adjacent(size_t i) const { return i + 1 < m_ts.size() && m_ts[i + 1].at == m_ts[i].end(); }
+    QString lowerWord(size_t i) const
+    {
+        return i < m_ts.size() && m_ts[i].kind == Token::Word ? text(m_ts[i]).toString().toLower() : QString();
+    }
+
+    // The blanks between tokens as they are, a comment to the line's end dropped and one in
+    // /* */ a blank.
+    void copyBetween(qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to;) {
+            if (m_in[i] == u'-' && i + 1 < to && m_in[i + 1] == u'-') {
+                while (i < to && m_in[i] != u'\n')
+                    ++i;
+            } else if (m_in[i] == u'/' && i + 1 < to && m_in[i + 1] == u'*') {
+                const qsizetype end = m_in.indexOf(u"*/"_s, i + 2);
+                i = end < 0 || end + 2 > to ? to : end + 2;
+                m_out += u' ';
             } else {
-                return at;
+                m_out += m_in[i++];
             }
         }
-    };
-    i = skipBlank(0);
-    // Parentheses open, and whether each holds a subquery of a FROM or a JOIN (the
-    // server wants a name for one).
-    QList<bool> parens;
-    QByteArray lastWord;   // lower case, cleared by anything but blanks
-    int subqueries = 0;
-    static const QSet<QByteArray> clauseWords = {"where", "group", "order", "limit", "offset", "union", "join",
-                                                 "inner", "left", "right", "full", "cross", "on", "having",
-                                                 "except", "intersect", "natural", "window", "for", "using"};
-    // A LIKE just written: its pattern (a literal or a parameter) gets "ESCAPE ''" unless
-    // it names its own, for the server reads a backslash in a pattern as an escape and the
-    // file does not.
-    bool likePattern = false;
-    auto endPattern = [&](qsizetype from) {
-        if (!likePattern)
-            return;
-        const qsizetype j = skipBlank(from);
-        if (j + 1 < n && in[j] == '|' && in[j + 1] == '|')
-            return;   // a pattern joined from parts: it ends after the last
-        likePattern = false;
-        qsizetype k = j;
-        while (k < n && wordByte(in[k]))
-            ++k;
-        if (in.mid(j, k - j).toLower() != "escape")
-            o += " ESCAPE ''";
-    };
-    auto parameter = [&](const QByteArray &name, int number) {
+    }
+
+    // Writes token i (and the ones it takes with it); returns the last one taken.
+    size_t token(size_t i)
+    {
+        const Token &t = m_ts[i];
+        switch (t.kind) {
+        case Token::String:
+            m_out += text(t);
+            m_lastWord.clear();
+            endPattern(i);
+            return i;
+        case Token::Name:
+            m_lastWord.clear();
+            m_likePattern = false;
+            if (at(t) == u'`') {
+                const QStringView inside = text(t).sliced(1);
+                m_out += u'"' + (inside.endsWith(u'`') ? inside.chopped(1) : inside).toString() + u'"';
+            } else {
+                m_out += text(t);
+            }
+            return i;
+        case Token::Word:
+            return word(i);
+        case Token::Open:
+            m_likePattern = false;
+            // Whether it holds a subquery of a FROM or a JOIN (the server wants a name for one).
+            m_parens << (m_lastWord == u"from"_s || m_lastWord == u"join"_s);
+            m_lastWord.clear();
+            m_out += u'(';
+            return i;
+        case Token::Close:
+            m_out += u')';
+            m_lastWord.clear();
+            if (!m_parens.isEmpty() && m_parens.takeLast()) {
+                static const QSet<QString> clauseWords = {
+                    u"where"_s, u"group"_s,  u"order"_s, u"limit"_s, u"offset"_s,    u"union"_s,   u"join"_s,
+                    u"inner"_s, u"left"_s,   u"right"_s, u"full"_s,  u"cross"_s,     u"on"_s,      u"having"_s,
+                    u"except"_s, u"intersect"_s, u"natural"_s, u"window"_s, u"for"_s, u"using"_s};
+                const QString next = lowerWord(i + 1);
+                if (next.isEmpty() || clauseWords.contains(next))
+                    m_out += u" AS odv_sub"_s + QString::number(++m_subqueries);
+            }
+            return i;
+        case Token::Comma:
+        case Token::Sign:
+            return sign(i);
+        }
+        return i;
+    }
+
+    size_t sign(size_t i)
+    {
+        const QChar c = at(m_ts[i]);
+        const bool joined = adjacent(i);
+        const QString next = joined ? text(m_ts[i + 1]).toString() : QString();
+        if (c == u'?') {
+            // ?NNN numbers its parameter.
+            const bool numbered = !next.isEmpty() && std::all_of(next.cbegin(), next.cend(), isDigit);
+            parameter({}, numbered ? next.toInt() : 0);
+            m_lastWord.clear();
+            i += numbered ? 1 : 0;
+            endPattern(i);
+            return i;
+        }
+        if ((c == u':' || c == u'@') && !next.isEmpty() && m_ts[i + 1].kind == Token::Word && !isDigit(next[0])
+            && next[0] != u'$' && !(c == u':' && i > 0 && m_ts[i - 1].end() == m_ts[i].at && at(m_ts[i - 1]) == u':')) {
+            parameter(QString(c) + next, 0);
+            endPattern(i + 1);
+            return i + 1;
+        }
+        if (c == u'=' && joined && next == u"="_s) {
+            m_out += u'=';
+            return i + 1;
+        }
+        m_lastWord.clear();
+        if (c != u'|')
+            m_likePattern = false;
+        m_out += c;
+        return i;
+    }
+
+    size_t word(size_t i)
+    {
+        const QStringView w = text(m_ts[i]);
+        if (isDigit(w[0])) {
+            m_out += w;   // a number (with its exponent): it holds no word
+            m_lastWord.clear();
+            return i;
+        }
+        if (w[0] == u'$') {
+            if (w.size() > 1 && w[1] != u'$' && !isDigit(w[1])) {
+                parameter(w.toString(), 0);
+                endPattern(i);
+            } else {
+                m_out += w;   // the server's own $1 or $$
+                m_lastWord.clear();
+            }
+            return i;
+        }
+        const QString lower = w.toString().toLower();
+        m_likePattern = false;
+        if (m_words.size() < 3)
+            m_words << lower;
+        m_lastWord = lower;
+        const bool definition = !m_words.isEmpty() && (m_words[0] == u"create"_s || m_words[0] == u"alter"_s);
+        if (lower == u"rowid"_s || lower == u"_rowid_"_s) {
+            m_out += u"id"_s;
+        } else if (lower == u"ifnull"_s) {
+            m_out += u"coalesce"_s;
+        } else if (lower == u"like"_s && !definition) {
+            m_out += u"ILIKE"_s;
+            m_likePattern = true;
+        } else if (lower == u"real"_s && !definition) {
+            m_out += u"numeric"_s;
+        } else if (i + 1 < m_ts.size() && m_ts[i + 1].kind == Token::Open && m_functions.contains(lower.toUtf8())) {
+            m_out += u"pg_temp."_s;
+            m_out += w;
+        } else {
+            m_out += w;
+        }
+        return i;
+    }
+
+    // A parameter by its name (with its sign) or number; a name given twice is one.
+    void parameter(const QString &nameText, int number)
+    {
+        const QByteArray name = nameText.toUtf8();
         if (!name.isEmpty()) {
-            auto it = named.constFind(name);
-            if (it != named.cend()) {
+            auto it = m_named.constFind(name);
+            if (it != m_named.cend()) {
                 number = *it;
             } else {
-                number = out.parameters + 1;
-                named.insert(name, number);
+                number = m_st.parameters + 1;
+                m_named.insert(name, number);
             }
         } else if (number <= 0) {
-            number = out.parameters + 1;
+            number = m_st.parameters + 1;
         }
-        while (out.names.size() < number)
-            out.names << QByteArray();
+        while (m_st.names.size() < number)
+            m_st.names << QByteArray();
         if (!name.isEmpty())
-            out.names[number - 1] = name;
-        out.parameters = std::max(out.parameters, number);
-        o += '$' + QByteArray::number(number);
-    };
-    while (i < n) {
-        const char c = in[i];
-        if (c == ';') {
-            ++i;
-            break;
-        }
-        if (c == '\'' || c == '"' || c == '`') {
-            // A literal or a quoted name, copied as it is ('' and "" inside stay doubled).
-            const char close = c == '`' ? '`' : c;
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (in[j] == close) {
-                    if (j + 1 < n && in[j + 1] == close) {
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            lastWord.clear();
-            if (c == '`')
-                o += '"' + in.mid(i + 1, j - i - 1) + '"';
-            else
-                o += in.mid(i, j - i + 1);
-            i = j + 1;
-            if (c == '\'')
-                endPattern(i);
-            else
-                likePattern = false;
-            continue;
-        }
-        if (c == '-' && i + 1 < n && in[i + 1] == '-') {
-            while (i < n && in[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < n && in[i + 1] == '*') {
-            const qsizetype end = in.indexOf("*/", i + 2);
-            i = end < 0 ? n : end + 2;
-            o += ' ';
-            continue;
-        }
-        if (c == '?') {
-            qsizetype j = i + 1;
-            while (j < n && digit(in[j]))
-                ++j;
-            parameter({}, j > i + 1 ? in.mid(i + 1, j - i - 1).toInt() : 0);
-            lastWord.clear();
-            i = j;
-            endPattern(i);
-            continue;
-        }
-        if ((c == ':' || c == '@' || c == '$') && i + 1 < n && wordByte(in[i + 1]) && !digit(in[i + 1])
-            && !(c == ':' && i > 0 && in[i - 1] == ':')) {
-            qsizetype j = i + 1;
-            while (j < n && wordByte(in[j]))
-                ++j;
-            parameter(in.mid(i, j - i), 0);
-            i = j;
-            endPattern(i);
-            continue;
-        }
-        if (c == '=' && i + 1 < n && in[i + 1] == '=') {
-            o += '=';
-            i += 2;
-            continue;
-        }
-        if (wordByte(c) && !digit(c)) {
-            qsizetype j = i;
-            while (j < n && wordByte(in[j]))
-                ++j;
-            const QByteArray word = in.mid(i, j - i);
-            const QByteArray lower = word.toLower();
-            likePattern = false;
-            if (words.size() < 3)
-                words << lower;
-            lastWord = lower;
-            const bool definition = !words.isEmpty() && (words[0] == "create" || words[0] == "alter");
-            if (lower == "rowid" || lower == "_rowid_")
-                o += "id";
-            else if (lower == "ifnull")
-                o += "coalesce";
-            else if (lower == "like" && !definition) {
-                o += "ILIKE";
-                likePattern = true;
-                i = j;
-                continue;
-            }
-            else if (lower == "real" && !definition)
-                o += "numeric";
-            else if (functions.contains(lower) && in.indexOf('(', j) >= 0
-                     && in.mid(j, in.indexOf('(', j) - j).trimmed().isEmpty())
-                o += "pg_temp." + word;
-            else
-                o += word;
-            i = j;
-            continue;
-        }
-        if (digit(c)) {
-            // A number (with its exponent) is copied whole: "1e5" holds no word.
-            qsizetype j = i;
-            while (j < n && (wordByte(in[j]) || in[j] == '.'
-                             || ((in[j] == '+' || in[j] == '-') && (in[j - 1] == 'e' || in[j - 1] == 'E'))))
-                ++j;
-            o += in.mid(i, j - i);
-            lastWord.clear();
-            i = j;
-            continue;
-        }
-        if (c == '(') {
-            likePattern = false;
-            parens << (lastWord == "from" || lastWord == "join");
-            lastWord.clear();
-            o += c;
-            ++i;
-            continue;
-        }
-        if (c == ')') {
-            o += c;
-            ++i;
-            if (!parens.isEmpty() && parens.takeLast()) {
-                qsizetype j = skipBlank(i);
-                qsizetype k = j;
-                while (k < n && wordByte(in[k]))
-                    ++k;
-                const QByteArray next = in.mid(j, k - j).toLower();
-                if (next.isEmpty() || clauseWords.contains(next))
-                    o += " AS odv_sub" + QByteArray::number(++subqueries);
-            }
-            lastWord.clear();
-            continue;
-        }
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-            lastWord.clear();
-            if (c != '|')
-                likePattern = false;
-        }
-        o += c;
-        ++i;
+            m_st.names[number - 1] = name;
+        m_st.parameters = std::max(m_st.parameters, number);
+        m_out += u'$' + QString::number(number);
     }
-    // What follows up to the next statement (blanks, comments) belongs to this one.
-    out.used = i;
-    while (!o.isEmpty() && (o.back() == ' ' || o.back() == '\n' || o.back() == '\t' || o.back() == '\r'))
-        o.chop(1);
-    if (o.isEmpty() || words.isEmpty()) {
-        out.kind = Statement::Empty;
-        out.text.clear();
-        return out;
+
+    // After a LIKE's pattern (a literal or a parameter ending at token i): "ESCAPE ''" unless
+    // it names its own, for the server reads a backslash in a pattern as an escape and the
+    // file does not. A pattern joined from parts (||) ends after the last.
+    void endPattern(size_t i)
+    {
+        if (!m_likePattern)
+            return;
+        if (i + 2 < m_ts.size() && at(m_ts[i + 1]) == u'|' && adjacent(i + 1) && at(m_ts[i + 2]) == u'|')
+            return;
+        m_likePattern = false;
+        if (lowerWord(i + 1) != u"escape"_s)
+            m_out += u" ESCAPE ''"_s;
     }
-    const QByteArray &first = words[0];
-    if (first == "select" || first == "with" || first == "values" || first == "explain" || first == "show"
-        || first == "table")
-        out.kind = Statement::Query;
-    else if (first == "insert")
-        out.kind = Statement::Insert;
-    else if (first == "update" || first == "delete")
-        out.kind = Statement::Change;
-    else
-        out.kind = Statement::Other;
-    if (first == "create" && words.size() > 1 && (words[1] == "table" || words[1] == "temp" || words[1] == "temporary"))
-        o = tableDefinition(o, true);
-    else if (first == "alter")
-        o = tableDefinition(o, false);
-    if (out.kind == Statement::Insert && !QString::fromUtf8(o).contains(u"returning"_s, Qt::CaseInsensitive)) {
-        o += " RETURNING id";
-        out.returnsId = true;
+
+    // The statement's kind, and what its kind changes.
+    Statement finish()
+    {
+        while (!m_out.isEmpty() && (m_out.back() == u' ' || m_out.back() == u'\n' || m_out.back() == u'\t' || m_out.back() == u'\r'))
+            m_out.chop(1);
+        if (m_out.isEmpty() || m_words.isEmpty()) {
+            m_st.kind = Statement::Empty;
+            return m_st;
+        }
+        const QString &first = m_words[0];
+        static const QSet<QString> queries = {u"select"_s, u"with"_s, u"values"_s, u"explain"_s, u"show"_s, u"table"_s};
+        if (queries.contains(first))
+            m_st.kind = Statement::Query;
+        else if (first == u"insert"_s)
+            m_st.kind = Statement::Insert;
+        else if (first == u"update"_s || first == u"delete"_s)
+            m_st.kind = Statement::Change;
+        else
+            m_st.kind = Statement::Other;
+        m_st.text = m_out.toUtf8();
+        const QString second = m_words.value(1);
+        if (first == u"create"_s && (second == u"table"_s || second == u"temp"_s || second == u"temporary"_s))
+            m_st.text = tableDefinition(m_st.text, true);
+        else if (first == u"alter"_s)
+            m_st.text = tableDefinition(m_st.text, false);
+        if (m_st.kind == Statement::Insert && !m_out.contains(u"returning"_s, Qt::CaseInsensitive)) {
+            m_st.text += " RETURNING id";
+            m_st.returnsId = true;
+        }
+        return m_st;
     }
-    return out;
+
+    const QString m_in;
+    const std::vector<Token> m_ts;
+    const QSet<QByteArray> &m_functions;
+    QString m_out;
+    Statement m_st;
+    QHash<QByteArray, int> m_named;
+    QStringList m_words;      // the first few words, lower case, for the statement's kind
+    QString m_lastWord;       // lower case, cleared by anything but blanks
+    QList<bool> m_parens;     // brackets open: whether each holds a subquery of a FROM or a JOIN
+    int m_subqueries = 0;
+    bool m_likePattern = false;   // a LIKE just written, its pattern next
+};
+} // namespace
+
+Statement translate(const QByteArray &in, const QSet<QByteArray> &functions)
+{
+    return Translation(in, functions).run();
 }
 } // namespace PgSql
