@@ -102,6 +102,7 @@ Time timed(const char *key, const std::function<void()> &work)
 }
 
 double rssMb() { return Bench::statusKb("VmRSS") / 1024.0; }
+double peakMb() { return Bench::statusKb("VmHWM") / 1024.0; }
 
 void closeNow(QWidget *w)
 {
@@ -129,8 +130,10 @@ int session(const QString &path)
         return QMessageBox::Ok;
     });
     auto out = [](const char *key, int phase, double v) { std::printf("%s %d %.3f\n", key, phase, v); };
+    // With each time, the process's peak so far: where the peak of the session is reached.
     auto outTime = [](const char *key, int phase, Time t) {
-        std::printf("%s %d %.3f\n%s.cpu %d %.3f\n", key, phase, t.wall, key, phase, t.cpu);
+        std::printf("%s %d %.3f\n%s.cpu %d %.3f\n%s.peak %d %.1f\n", key, phase, t.wall, key, phase, t.cpu, key,
+                    phase, peakMb());
     };
     std::printf("startRss 0 %.1f\n", rssMb());
     QString searched[2];
@@ -200,7 +203,7 @@ int session(const QString &path)
         outTime("heldRound", phase, round);
         out("rssEnd", phase, rssMb());
     }
-    std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
+    std::printf("peakRss 0 %.1f\n", peakMb());
 
     // The bare engine doing the search's work: the goods whose name holds the text found
     // through the name index, every row stepped and each value read, on a connection of its
@@ -373,6 +376,12 @@ int main(int argc, char **argv)
         else
             std::printf("%-52s %9.1f / %6.1f MB %21s  %s\n", what, median(c), worst(c), "", goal);
     };
+    std::printf("\n%-52s %21s %21s\n", "the process's peak so far, after", "cold: median / worst", "warm: median / worst");
+    for (const Item &it : items) {
+        const auto &c = cold[QString::fromLatin1(it.key) + u".peak"_s];
+        const auto &w = warm[QString::fromLatin1(it.key) + u".peak"_s];
+        std::printf("%-52s %9.1f / %6.1f MB %9.1f / %6.1f MB\n", it.what, median(c), worst(c), median(w), worst(w));
+    }
     mem("process memory at start (resident)", "startRss", false, "");
     mem("process memory after the lists and the counter", "rssListsCounter", true, "< 100 MB");
     mem("process memory at the end of the session", "rssEnd", true, "< 100 MB");
