@@ -1,7 +1,7 @@
 #include "CheckoutDialog.h"
 #include "PostedStock.h"
 #include "admin/logic/Session.h"
-#include "data/Dataset.h"
+#include "data/dataset/Dataset.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/BillUnderEdit.h"
 #include "ui/Fonts.h"

@@ -4,9 +4,9 @@
 #include "Form.h"
 #include "Glyphs.h"
 #include "Msg.h"
-#include "data/Dataset.h"
+#include "data/dataset/Dataset.h"
 #include "data/Connection.h"
-#include "data/DatasetModel.h"
+#include "data/dataset/DatasetModel.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -70,8 +70,8 @@ private slots:
     void onlyTheEngineImplementationTalksToTheEngine()
     {
         const QString root = sourceDir();
-        QVERIFY2(QFileInfo(root + u"/data/SqlCipherEngine.cpp"_s).isFile(), qPrintable(root));
-        const QStringList implementation = {u"data/SqlCipherEngine.cpp"_s, u"data/SqlCipherEngine.h"_s};
+        QVERIFY2(QFileInfo(root + u"/data/engine/sqlcipher/SqlCipherEngine.cpp"_s).isFile(), qPrintable(root));
+        const QStringList implementation = {u"data/engine/sqlcipher/SqlCipherEngine.cpp"_s, u"data/engine/sqlcipher/SqlCipherEngine.h"_s};
         QStringList offending;
         int files = 0;
         QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);

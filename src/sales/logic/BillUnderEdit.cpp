@@ -1,6 +1,6 @@
 #include "BillUnderEdit.h"
 #include "admin/logic/Session.h"
-#include "data/Dataset.h"
+#include "data/dataset/Dataset.h"
 #include "data/DataModule.h"
 #include "data/Statement.h"
 

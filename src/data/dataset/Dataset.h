@@ -1,6 +1,6 @@
 #pragma once
-#include "Connection.h"
-#include "Query.h"
+#include "data/Connection.h"
+#include "data/Query.h"
 #include "RowStore.h"
 #include "util/Decimal.h"
 #include <QByteArray>

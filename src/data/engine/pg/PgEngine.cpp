@@ -1,5 +1,5 @@
 #include "PgEngine.h"
-#include "DbError.h"
+#include "data/DbError.h"
 #include "PgKeeping.h"
 #include "PgSession.h"
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "FileKeeping.h"
-#include "Connection.h"
-#include "Schema.h"
-#include "StatementTicks.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/StatementTicks.h"
 #include "util/AppPaths.h"
 #include <QFile>
 #include <QFileInfo>

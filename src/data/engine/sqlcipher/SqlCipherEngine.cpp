@@ -1,8 +1,8 @@
 #include "SqlCipherEngine.h"
-#include "DbError.h"
+#include "data/DbError.h"
 #include "FileKeeping.h"
-#include "PgEngine.h"
-#include "Sql.h"
+#include "data/engine/pg/PgEngine.h"
+#include "data/Sql.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "Dataset.h"
-#include "Connection.h"
-#include "DbError.h"
-#include "Engine.h"
+#include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/engine/Engine.h"
 #include "SortedRead.h"
-#include "SqlText.h"
+#include "data/SqlText.h"
 #include <algorithm>
 #include <limits>
 

@@ -1,5 +1,5 @@
 #include "PgSql.h"
-#include "SqlText.h"
+#include "data/SqlText.h"
 #include <QHash>
 #include <QRegularExpression>
 

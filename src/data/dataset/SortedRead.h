@@ -1,5 +1,5 @@
 #pragma once
-#include "Connection.h"
+#include "data/Connection.h"
 #include <QString>
 #include <QVariant>
 #include <memory>

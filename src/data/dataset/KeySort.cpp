@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
-#include "Engine.h"
+#include "data/engine/Engine.h"
 
 namespace KeySort {
 namespace {

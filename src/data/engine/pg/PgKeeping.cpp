@@ -1,6 +1,6 @@
 #include "PgKeeping.h"
-#include "Connection.h"
-#include "ServerRoles.h"
+#include "data/Connection.h"
+#include "data/ServerRoles.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>

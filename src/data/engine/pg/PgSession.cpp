@@ -1,5 +1,5 @@
 #include "PgSession.h"
-#include "DbError.h"
+#include "data/DbError.h"
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>

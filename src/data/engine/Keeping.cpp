@@ -1,6 +1,6 @@
 #include "Keeping.h"
-#include "Connection.h"
-#include "FileKeeping.h"
+#include "data/Connection.h"
+#include "data/engine/sqlcipher/FileKeeping.h"
 
 std::unique_ptr<Keeping> Keeping::of(Connection &c, const Program &program)
 {
