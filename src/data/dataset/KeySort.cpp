@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include "data/engine/Engine.h"
 
 namespace KeySort {
@@ -63,90 +64,123 @@ quint64 numberCode(const Value &v)
     return (u & 0x8000000000000000ull) ? ~u : u | 0x8000000000000000ull;
 }
 
-// Each key column as one unsigned code a row, in the key's order (nulls first), where the
-// column holds numbers only or texts only (with nulls). False for a mixed column.
-bool encodeColumn(const std::vector<Value> &values, size_t keys, size_t k, bool descending,
-                  const QByteArray &store, std::vector<quint64> &codes, size_t stride)
+// The key value's class in the engine's order.
+Kind kindOf(const EngineValue &e)
 {
-    const size_t rows = values.size() / keys;
-    Kind seen = Null;
-    for (size_t r = 0; r < rows; ++r) {
-        const Kind kind = values[r * keys + k].kind;
-        if (kind == Null)
-            continue;
-        if (seen != Null && kind != seen)
-            return false;
-        seen = kind;
+    switch (e.type) {
+    case EngineValue::Integer:
+    case EngineValue::Real: return Number;
+    case EngineValue::Text: return Text;
+    case EngineValue::Blob: return Blob;
+    default: return Null;
     }
-    auto put = [&](size_t r, quint64 code) { codes[r * stride + k] = descending ? ~code : code; };
-    if (seen == Null || seen == Number) {
-        for (size_t r = 0; r < rows; ++r) {
-            const Value &v = values[r * keys + k];
-            put(r, v.kind == Null ? 0 : numberCode(v));
-        }
-        return true;
-    }
-    // Texts (or blobs): the rank of each among the column's distinct values.
-    QHash<QByteArrayView, quint32> index;
-    std::vector<QByteArrayView> distinct;
-    std::vector<quint32> slot(rows, 0);
-    for (size_t r = 0; r < rows; ++r) {
-        const Value &v = values[r * keys + k];
-        if (v.kind == Null)
-            continue;
-        const QByteArrayView text(store.constData() + v.bytes.at, qsizetype(v.bytes.len));
-        auto it = index.constFind(text);
-        if (it == index.cend()) {
-            it = index.insert(text, quint32(distinct.size()));
-            distinct.push_back(text);
-        }
-        slot[r] = *it + 1;
-    }
-    std::vector<quint32> order(distinct.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        const QByteArrayView x = distinct[a], y = distinct[b];
-        const int c = std::memcmp(x.data(), y.data(), size_t(std::min(x.size(), y.size())));
-        return c != 0 ? c < 0 : x.size() < y.size();
-    });
-    std::vector<quint32> rank(distinct.size() + 1, 0);
-    for (size_t i = 0; i < order.size(); ++i)
-        rank[order[i] + 1] = quint32(i + 1);
-    for (size_t r = 0; r < rows; ++r)
-        put(r, rank[slot[r]]);
-    return true;
 }
 
-// Rows of K codes and the row id, sorted as plain arrays. The codes and ids are let go as
-// soon as the rows hold them, and the sorted ids take the rows' place.
+// Up to three keys, each all numbers or all texts (or blobs), with nulls: each row read
+// straight into K unsigned codes in the key's order and its row id, compared as plain
+// integers. A number's code is made as it is read; a text is kept until all are read and
+// then given its rank among the column's distinct texts. Nothing of a row is kept twice,
+// so the rows take 8 × (K + 1) bytes each while they are read and sorted.
+// std::nullopt when a column mixes numbers, texts and blobs (read nothing more then).
 template<size_t K>
-std::vector<qint64> sortCodes(std::vector<quint64> codes, std::vector<qint64> ids)
+std::optional<std::vector<qint64>> codedRowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete,
+                                               size_t expected)
 {
-    const size_t n = ids.size();
-    std::vector<std::array<quint64, K + 1>> rows(n);
-    for (size_t r = 0; r < n; ++r) {
-        for (size_t k = 0; k < K; ++k)
-            rows[r][k] = codes[r * K + k];
-        rows[r][K] = quint64(ids[r]) ^ 0x8000000000000000ull;
+    using Row = std::array<quint64, K + 1>;
+    std::vector<Row> rows;
+    rows.reserve(expected);
+    std::array<Kind, K> seen{};
+    QByteArray store;                       // the texts and blobs
+    std::vector<std::pair<quint32, quint32>> texts;   // each one's place in store; a text code is its index + 1
+    std::array<EngineValue, K + 1> row;
+    EngineStatement::Step step;
+    while ((step = st.step()) == EngineStatement::Row) {
+        st.values(0, int(K + 1), row.data());
+        Row r;
+        for (size_t k = 0; k < K; ++k) {
+            const EngineValue &e = row[k + 1];
+            const Kind kind = kindOf(e);
+            if (kind != Null && seen[k] != Null && kind != seen[k])
+                return std::nullopt;
+            if (kind == Null) {
+                r[k] = 0;
+            } else if (kind == Number) {
+                Value v;
+                v.integer = e.type == EngineValue::Integer;
+                if (v.integer)
+                    v.whole = e.integer;
+                else
+                    v.real = e.real;
+                r[k] = numberCode(v);
+            } else {
+                texts.push_back({quint32(store.size()), quint32(e.size)});
+                store.append(e.bytes, e.size);
+                r[k] = texts.size();
+            }
+            if (kind != Null)
+                seen[k] = kind;
+        }
+        r[K] = quint64(row[0].integer) ^ 0x8000000000000000ull;
+        rows.push_back(r);
     }
-    std::vector<quint64>().swap(codes);
-    std::vector<qint64>().swap(ids);
+    complete = step == EngineStatement::Done;
+    if (!complete)
+        return std::vector<qint64>{};
+
+    // A text column: the rank of each text among the column's distinct ones.
+    for (size_t k = 0; k < K; ++k) {
+        if (seen[k] != Text && seen[k] != Blob)
+            continue;
+        auto textOf = [&](quint64 code) {
+            const auto &[at, len] = texts[size_t(code - 1)];
+            return QByteArrayView(store.constData() + at, qsizetype(len));
+        };
+        QHash<QByteArrayView, quint32> index;
+        std::vector<QByteArrayView> distinct;
+        for (Row &r : rows) {
+            if (r[k] == 0)
+                continue;
+            const QByteArrayView text = textOf(r[k]);
+            auto it = index.constFind(text);
+            if (it == index.cend()) {
+                it = index.insert(text, quint32(distinct.size()));
+                distinct.push_back(text);
+            }
+            r[k] = *it + 1;   // for now the text's place among the distinct ones
+        }
+        std::vector<quint32> order(distinct.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](quint32 x, quint32 y) {
+            const QByteArrayView a = distinct[x], b = distinct[y];
+            const int c = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+            return c != 0 ? c < 0 : a.size() < b.size();
+        });
+        std::vector<quint32> rank(distinct.size() + 1, 0);
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[order[i] + 1] = quint32(i + 1);
+        for (Row &r : rows)
+            r[k] = rank[size_t(r[k])];
+    }
+    std::vector<std::pair<quint32, quint32>>().swap(texts);
+    QByteArray().swap(store);
+    for (size_t k = 0; k < K; ++k)
+        if (descending[k])
+            for (Row &r : rows)
+                r[k] = ~r[k];
     std::sort(rows.begin(), rows.end());
-    std::vector<qint64> sorted(n);
-    for (size_t r = 0; r < n; ++r)
-        sorted[r] = qint64(rows[r][K] ^ 0x8000000000000000ull);
+    std::vector<qint64> sorted(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        sorted[i] = qint64(rows[i][K] ^ 0x8000000000000000ull);
     return sorted;
 }
 
-} // namespace
-
-std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete, size_t expected)
+// Any keys: every value read, and the rows' places sorted by comparing them.
+std::vector<qint64> comparedRowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete,
+                                   size_t expected)
 {
     const size_t keys = descending.size();
     std::vector<qint64> ids;
     std::vector<Value> values;   // the keys' values, row after row
-    // Room for a few more than expected, so rows added since the count still fit.
-    expected = std::min<size_t>(expected + expected / 64 + 16, 50'000'000);
     ids.reserve(expected);
     values.reserve(expected * keys);
     QByteArray store;            // the texts and blobs
@@ -158,25 +192,17 @@ std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descend
         for (size_t k = 0; k < keys; ++k) {
             const EngineValue &e = row[k + 1];
             Value v;
-            switch (e.type) {
-            case EngineValue::Integer:
-                v.kind = Number;
-                v.integer = true;
-                v.whole = e.integer;
-                break;
-            case EngineValue::Real:
-                v.kind = Number;
-                v.real = e.real;
-                break;
-            case EngineValue::Text:
-            case EngineValue::Blob:
-                v.kind = e.type == EngineValue::Text ? Text : Blob;
+            v.kind = kindOf(e);
+            if (v.kind == Number) {
+                v.integer = e.type == EngineValue::Integer;
+                if (v.integer)
+                    v.whole = e.integer;
+                else
+                    v.real = e.real;
+            } else if (v.kind != Null) {
                 v.bytes.at = quint32(store.size());
                 v.bytes.len = quint32(e.size);
                 store.append(e.bytes, e.size);
-                break;
-            default:
-                break;
             }
             values.push_back(v);
         }
@@ -184,21 +210,6 @@ std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descend
     complete = step == EngineStatement::Done;
     if (!complete)
         return {};
-
-    // Up to three keys, each all numbers or all texts: codes compared as plain integers.
-    if (keys >= 1 && keys <= 3) {
-        std::vector<quint64> codes(ids.size() * keys);
-        bool coded = true;
-        for (size_t k = 0; k < keys && coded; ++k)
-            coded = encodeColumn(values, keys, k, descending[k], store, codes, keys);
-        if (coded) {
-            std::vector<Value>().swap(values);
-            return keys == 1   ? sortCodes<1>(std::move(codes), std::move(ids))
-                   : keys == 2 ? sortCodes<2>(std::move(codes), std::move(ids))
-                               : sortCodes<3>(std::move(codes), std::move(ids));
-        }
-    }
-
     std::vector<quint32> order(ids.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
@@ -216,5 +227,23 @@ std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descend
     for (quint32 i : order)
         sorted.push_back(ids[i]);
     return sorted;
+}
+} // namespace
+
+std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete, size_t expected)
+{
+    const size_t keys = descending.size();
+    // Room for a few more than expected, so rows added since the count still fit.
+    expected = std::min<size_t>(expected + expected / 64 + 16, 50'000'000);
+    if (keys >= 1 && keys <= 3) {
+        std::optional<std::vector<qint64>> coded = keys == 1 ? codedRowids<1>(st, descending, complete, expected)
+                                                   : keys == 2 ? codedRowids<2>(st, descending, complete, expected)
+                                                               : codedRowids<3>(st, descending, complete, expected);
+        if (coded)
+            return std::move(*coded);
+        // A column mixes numbers and texts: read again, every value kept and compared.
+        st.reset();
+    }
+    return comparedRowids(st, descending, complete, expected);
 }
 } // namespace KeySort
