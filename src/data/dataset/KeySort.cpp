@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <optional>
 #include "data/engine/Engine.h"
@@ -82,13 +84,65 @@ Kind kindOf(const EngineValue &e)
 // then given its rank among the column's distinct texts. Nothing of a row is kept twice,
 // so the rows take 8 × (K + 1) bytes each while they are read and sorted.
 // std::nullopt when a column mixes numbers, texts and blobs (read nothing more then).
+// The rows of a coded sort in a block of their own: it grows as rows come beyond the
+// expected ones, and once they are sorted their ids move to its front and the rest of the
+// block is given back, so the ids never take a second block beside the rows.
+template<typename Row>
+class Rows {
+public:
+    explicit Rows(size_t expected) : m_capacity(std::max<size_t>(expected, 16))
+    {
+        m_rows = static_cast<Row *>(std::malloc(m_capacity * sizeof(Row)));
+        if (!m_rows)
+            throw std::bad_alloc();
+    }
+    ~Rows() { std::free(m_rows); }
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
+
+    bool push(const Row &r)
+    {
+        if (m_size == m_capacity) {
+            auto *grown = static_cast<Row *>(std::realloc(m_rows, m_capacity * 2 * sizeof(Row)));
+            if (!grown)
+                return false;
+            m_rows = grown;
+            m_capacity *= 2;
+        }
+        m_rows[m_size++] = r;
+        return true;
+    }
+    Row *begin() { return m_rows; }
+    Row *end() { return m_rows + m_size; }
+
+    // The ids of the rows in their order, in the front of the block, the rest given back.
+    template<typename IdOf>
+    Ids takeIds(IdOf idOf)
+    {
+        // Id i goes where row i starts or before: rows not yet read are never overwritten.
+        char *block = reinterpret_cast<char *>(m_rows);
+        for (size_t i = 0; i < m_size; ++i) {
+            const qint64 id = idOf(m_rows[i]);
+            std::memcpy(block + i * sizeof(qint64), &id, sizeof id);
+        }
+        void *ids = std::realloc(m_rows, std::max<size_t>(m_size, 1) * sizeof(qint64));
+        if (ids)
+            m_rows = static_cast<Row *>(ids);
+        const size_t n = std::exchange(m_size, 0);
+        return Ids(reinterpret_cast<qint64 *>(std::exchange(m_rows, nullptr)), n);
+    }
+
+private:
+    Row *m_rows = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
 template<size_t K>
-std::optional<std::vector<qint64>> codedRowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete,
-                                               size_t expected)
+std::optional<Ids> codedRowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete, size_t expected)
 {
     using Row = std::array<quint64, K + 1>;
-    std::vector<Row> rows;
-    rows.reserve(expected);
+    Rows<Row> rows(expected);
     std::array<Kind, K> seen{};
     QByteArray store;                       // the texts and blobs
     std::vector<std::pair<quint32, quint32>> texts;   // each one's place in store; a text code is its index + 1
@@ -121,11 +175,12 @@ std::optional<std::vector<qint64>> codedRowids(EngineStatement &st, const std::v
                 seen[k] = kind;
         }
         r[K] = quint64(row[0].integer) ^ 0x8000000000000000ull;
-        rows.push_back(r);
+        if (!rows.push(r))
+            throw std::bad_alloc();
     }
     complete = step == EngineStatement::Done;
     if (!complete)
-        return std::vector<qint64>{};
+        return Ids();
 
     // A text column: the rank of each text among the column's distinct ones.
     for (size_t k = 0; k < K; ++k) {
@@ -168,10 +223,7 @@ std::optional<std::vector<qint64>> codedRowids(EngineStatement &st, const std::v
             for (Row &r : rows)
                 r[k] = ~r[k];
     std::sort(rows.begin(), rows.end());
-    std::vector<qint64> sorted(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        sorted[i] = qint64(rows[i][K] ^ 0x8000000000000000ull);
-    return sorted;
+    return rows.takeIds([](const Row &r) { return qint64(r[K] ^ 0x8000000000000000ull); });
 }
 
 // Any keys: every value read, and the rows' places sorted by comparing them.
@@ -230,13 +282,23 @@ std::vector<qint64> comparedRowids(EngineStatement &st, const std::vector<bool> 
 }
 } // namespace
 
-std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete, size_t expected)
+Ids::Ids(std::vector<qint64> ids) : m_size(ids.size())
+{
+    m_data.reset(static_cast<qint64 *>(std::malloc(std::max<size_t>(m_size, 1) * sizeof(qint64))));
+    if (!m_data)
+        throw std::bad_alloc();
+    std::copy(ids.begin(), ids.end(), m_data.get());
+}
+
+void Ids::Free::operator()(qint64 *p) const { std::free(p); }
+
+Ids rowids(EngineStatement &st, const std::vector<bool> &descending, bool &complete, size_t expected)
 {
     const size_t keys = descending.size();
     // Room for a few more than expected, so rows added since the count still fit.
     expected = std::min<size_t>(expected + expected / 64 + 16, 50'000'000);
     if (keys >= 1 && keys <= 3) {
-        std::optional<std::vector<qint64>> coded = keys == 1 ? codedRowids<1>(st, descending, complete, expected)
+        std::optional<Ids> coded = keys == 1   ? codedRowids<1>(st, descending, complete, expected)
                                                    : keys == 2 ? codedRowids<2>(st, descending, complete, expected)
                                                                : codedRowids<3>(st, descending, complete, expected);
         if (coded)
@@ -244,6 +306,6 @@ std::vector<qint64> rowids(EngineStatement &st, const std::vector<bool> &descend
         // A column mixes numbers and texts: read again, every value kept and compared.
         st.reset();
     }
-    return comparedRowids(st, descending, complete, expected);
+    return Ids(comparedRowids(st, descending, complete, expected));
 }
 } // namespace KeySort
