@@ -10,7 +10,7 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "admin/logic/Maintenance.h"
-#include "data/Dataset.h"
+#include "data/dataset/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <sqlcipher/sqlite3.h>
 #include <vector>
 
@@ -102,6 +103,15 @@ Time timed(const char *key, const std::function<void()> &work)
 }
 
 double rssMb() { return Bench::statusKb("VmRSS") / 1024.0; }
+double peakMb() { return Bench::statusKb("VmHWM") / 1024.0; }
+// The heap in use (the program's and the libraries' allocations) and, of it, the engine's
+// highest since the last look (its page caches, schemas and statements).
+double heapMb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+double engineHighMb() { return double(sqlite3_memory_highwater(1)) / (1024.0 * 1024.0); }
 
 void closeNow(QWidget *w)
 {
@@ -129,8 +139,10 @@ int session(const QString &path)
         return QMessageBox::Ok;
     });
     auto out = [](const char *key, int phase, double v) { std::printf("%s %d %.3f\n", key, phase, v); };
+    // With each time, the process's peak so far: where the peak of the session is reached.
     auto outTime = [](const char *key, int phase, Time t) {
-        std::printf("%s %d %.3f\n%s.cpu %d %.3f\n", key, phase, t.wall, key, phase, t.cpu);
+        std::printf("%s %d %.3f\n%s.cpu %d %.3f\n%s.peak %d %.1f\n%s.heap %d %.1f\n%s.engine %d %.1f\n", key, phase,
+                    t.wall, key, phase, t.cpu, key, phase, peakMb(), key, phase, heapMb(), key, phase, engineHighMb());
     };
     std::printf("startRss 0 %.1f\n", rssMb());
     QString searched[2];
@@ -200,7 +212,7 @@ int session(const QString &path)
         outTime("heldRound", phase, round);
         out("rssEnd", phase, rssMb());
     }
-    std::printf("peakRss 0 %.1f\n", Bench::statusKb("VmHWM") / 1024.0);
+    std::printf("peakRss 0 %.1f\n", peakMb());
 
     // The bare engine doing the search's work: the goods whose name holds the text found
     // through the name index, every row stepped and each value read, on a connection of its
@@ -373,6 +385,20 @@ int main(int argc, char **argv)
         else
             std::printf("%-52s %9.1f / %6.1f MB %21s  %s\n", what, median(c), worst(c), "", goal);
     };
+    // Where the memory goes, step by step: the process's peak so far, the heap in use after
+    // the step, and the engine's highest during it.
+    const std::pair<const char *, const char *> views[] = {
+        {".peak", "the process's peak so far, after"},
+        {".heap", "the heap in use after"},
+        {".engine", "the engine's highest during"}};
+    for (const auto &[suffix, title] : views) {
+        std::printf("\n%-52s %21s %21s\n", title, "cold: median / worst", "warm: median / worst");
+        for (const Item &it : items) {
+            const auto &c = cold[QString::fromLatin1(it.key) + QString::fromLatin1(suffix)];
+            const auto &w = warm[QString::fromLatin1(it.key) + QString::fromLatin1(suffix)];
+            std::printf("%-52s %9.1f / %6.1f MB %9.1f / %6.1f MB\n", it.what, median(c), worst(c), median(w), worst(w));
+        }
+    }
     mem("process memory at start (resident)", "startRss", false, "");
     mem("process memory after the lists and the counter", "rssListsCounter", true, "< 100 MB");
     mem("process memory at the end of the session", "rssEnd", true, "< 100 MB");

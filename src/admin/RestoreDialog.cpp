@@ -48,7 +48,7 @@ void RestoreDialog::runAction()
     } else {
         // The database file is as it was; the dialog stays for another choice. On a
         // server the reason (other counters connected, say) comes with it.
-        if (Maintenance::onServer(*DM1) && !Maintenance::lastServerError().isEmpty())
+        if (!Maintenance::lastServerError().isEmpty())
             Msg::info(u"数据库恢复失败！\n"_s + Maintenance::lastServerError());
         else
             Msg::info(u"数据库恢复失败！"_s);

@@ -121,8 +121,8 @@ void MainWindow::bindWindows()
 
 void MainWindow::moveToServer()
 {
-    if (DM1->connection.engine()->isServer()) {
-        Msg::info(u"本店的数据已经在数据库服务器上。"_s);
+    if (const QString refused = MoveToServer::whyNot(DM1->connection); !refused.isEmpty()) {
+        Msg::info(refused);
         return;
     }
     bool ok = false;

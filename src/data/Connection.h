@@ -1,6 +1,6 @@
 #pragma once
 #include "DbError.h"
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "DataModule.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
+#include "data/dataset/Dataset.h"
+#include "data/dataset/DatasetModel.h"
 #include "Schema.h"
 #include "ServerRoles.h"
 #include "StatementTicks.h"

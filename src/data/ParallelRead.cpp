@@ -1,7 +1,7 @@
 #include "ParallelRead.h"
 #include "Connection.h"
 #include "StatementTicks.h"
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include <chrono>
 #include <condition_variable>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Statement.h"
 #include "Connection.h"
-#include "Dataset.h"
-#include "Engine.h"
+#include "data/dataset/Dataset.h"
+#include "data/engine/Engine.h"
 
 using namespace Qt::StringLiterals;
 

@@ -138,15 +138,9 @@ private slots:
         QVERIFY2(o.isEmpty(), qPrintable(u"rules writing through a dataset:\n"_s + o.join(u'\n')));
     }
 
-    // Keeping the database is the one thing done differently per engine above the data
-    // layer (a file is copied, a server dumped; a file may move to a server), until backup,
-    // restore and the session census move behind the engine interface.
     void onlyTheDataLayerAsksForTheEngine()
     {
-        static const QStringList keeping{u"admin/logic/Maintenance.cpp"_s, u"app/MainWindowMenus.cpp"_s};
-        const QStringList o = scanSources(engineBranches, [](const QString &rel) {
-            return !rel.startsWith(u"data/"_s) && !keeping.contains(rel);
-        });
+        const QStringList o = scanSources(engineBranches, [](const QString &rel) { return !rel.startsWith(u"data/"_s); });
         QVERIFY2(o.isEmpty(), qPrintable(u"engine branches outside the data layer:\n"_s + o.join(u'\n')));
     }
 };

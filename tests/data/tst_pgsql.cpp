@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "data/PgSql.h"
+#include "data/engine/pg/PgSql.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/OfflineLogin.h"
 #include "data/DataModule.h"
-#include "data/Dataset.h"
+#include "data/dataset/Dataset.h"
 #include "data/DbError.h"
 #include "sales/CheckoutDialog.h"
 #include "sales/CounterWindow.h"

@@ -40,10 +40,10 @@ bool compact(DataModule &dm, int pauseMs = 0);
 // On a database server the same three run on the server: backup writes a pg_dump file
 // (custom format) of the database, restore reads one back with pg_restore, compaction is
 // VACUUM (ANALYZE). A restore is refused while other counters are connected.
-bool onServer(const DataModule &dm);
 // The other counters connected to the server's database (their names); empty on the file.
 QStringList otherCounters(DataModule &dm);
-// Why the last server backup or restore failed (the tool's own words), for the message.
+// Why the last backup, restore or compaction failed in the server tools' words; empty
+// when there are none (on the file, the failure is all there is to say).
 QString lastServerError();
 
 // The clearing groups, in the order the clear dialog runs them.

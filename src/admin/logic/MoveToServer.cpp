@@ -1,5 +1,6 @@
 #include "MoveToServer.h"
 #include "data/Connection.h"
+#include "data/engine/Keeping.h"
 #include "data/Schema.h"
 #include "data/ServerRoles.h"
 #include "data/Statement.h"
@@ -86,6 +87,8 @@ QString Result::report() const
     lines << (ok ? u"迁移完成：%1 个表的行数与数值合计全部一致。"_s.arg(tables.size()) : u"迁移未完成：%1"_s.arg(message));
     return lines.join(u'\n');
 }
+
+QString whyNot(Connection &c) { return Keeping::of(c)->whyNotMovable(); }
 
 Result run(const QString &filePath, const QString &conninfo)
 {

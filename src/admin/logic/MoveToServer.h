@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class Connection;
+
 // Moving a shop from its database file to an empty database on a server: every table and
 // row, ids kept, each table's id counter set past its highest id; then, table by table, the
 // row counts and the sums of every number column on both sides, compared. All or nothing
@@ -22,6 +24,8 @@ struct Result {
     // The report as printed: one line per table, then the outcome.
     QString report() const;
 };
+// Why the shop on c cannot move (it is on a server already); empty when it can.
+QString whyNot(Connection &c);
 // filePath: the shop's database file; conninfo: a libpq connection string.
 Result run(const QString &filePath, const QString &conninfo);
 } // namespace MoveToServer

@@ -144,117 +144,103 @@ struct Pass {
     std::vector<Commission::Day> days;
 };
 
-// Reads the sales of the run and the goods once each, and sums every priced sale's
-// commission per handler (and per day when byDay).
-//
-// Without the days, the sales come in goods-key order (over the whole history in the order
-// of the goods key index that holds the columns read; over a period, those of its dates
-// sorted) and meet the goods, read in the same order, as the two are walked together.
-// With the days, the sales come by date from the date index (it holds every column read,
-// the key too, and needs no sort); the goods are then read first into a table by key.
-Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to, bool byDay)
-{
-    // A blank box: every handler there is, without a pattern match on each sale. The
-    // values are bound, so each form of the statement is prepared once for the run.
-    // A typed "%" or "_" matches itself.
-    QString where = u"where "_s + (employee.isEmpty() ? u"jsr is not null"_s : Sql::like(u"jsr"_s));
-    if (dated)
-        where += u" and rq>=? and rq<=?"_s;
-    Statement sales(c, byDay ? u"select txm,ppgg,dw,jsr,sl,je,rq from xsfx "_s + where + u" order by rq,jsr"_s
-                             : u"select txm,ppgg,dw,jsr,sl,je from xsfx "_s + where + u" order by txm,ppgg,dw"_s);
-    int bound = 0;
-    if (!employee.isEmpty())
-        sales.bind(++bound, Sql::contains(employee));
-    if (dated) {
-        sales.bind(++bound, from.toString(u"yyyy-MM-dd"_s));
-        sales.bind(++bound, to.toString(u"yyyy-MM-dd"_s));
-    }
-    // Each key's rows come in the order of their ids: the first is the one that counts.
-    Statement goods(c, u"select txm,ppgg,dw,slt,jet from sp order by txm,ppgg,dw,id"_s);
-    Decimal slt, jet;   // the factors of the current sale's key
+// The commissions summed as the sales are met: per handler, and by date when byDay.
+class Tally {
+public:
+    explicit Tally(bool byDay) : m_byDay(byDay) {}
 
-    // Walked together: the goods row met last is the first of its key (by id), as each
-    // key's later rows are passed over on the way to a greater key.
+    // A priced sale (its key's factors slt and jet): its commission to its handler, and by
+    // date to its day.
+    void count(QByteArrayView jsr, const Decimal &sl, const Decimal &je, QByteArrayView rq, const Decimal &slt,
+               const Decimal &jet)
+    {
+        if (m_out.handlers.empty() || m_out.handlers[m_last].name != jsr) {
+            const QByteArray name = jsr.toByteArray();
+            auto it = m_index.constFind(name);
+            if (it == m_index.cend()) {
+                it = m_index.insert(name, m_out.handlers.size());
+                m_out.handlers.push_back({name});
+            }
+            m_last = *it;
+        }
+        Sums &h = m_out.handlers[m_last];
+        const __int128 quantity = __int128(sl.raw()) * slt.raw();
+        const __int128 amount = __int128(je.raw()) * jet.raw();
+        h.quantity += quantity;
+        h.amount += amount;
+        if (!m_byDay)
+            return;
+        if (m_dayText != rq) {
+            m_dayText = rq.toByteArray();
+            const QDate d = QDate::fromString(QString::fromUtf8(m_dayText), u"yyyy-MM-dd"_s);
+            m_dayValid = d.isValid();
+            if (m_dayValid)
+                m_out.days.push_back({d});
+        }
+        if (m_dayValid)
+            m_out.days.back().sum += quantity + amount;
+    }
+
+    Pass take() { return std::move(m_out); }
+
+private:
+    bool m_byDay;
+    Pass m_out;
+    QHash<QByteArray, size_t> m_index;
+    size_t m_last = 0;
+    QByteArray m_dayText;       // the date of the sale counted before
+    bool m_dayValid = false;    // it is a date: m_out.days.back() is its day
+};
+
+// Sales and goods both in goods-key order, walked together: the goods row met last is the
+// first of its key (by id), as each key's later rows are passed over on the way to a
+// greater key.
+void walkByKey(Statement &sales, Statement &goods, Tally &tally)
+{
     bool goodsAt = false;   // false once the goods are all read
     auto nextGoods = [&] {
         while ((goodsAt = goods.next()))
             if (!hasNull(goods))
                 return;
     };
-    // By date: the factors of each key's first row.
+    nextGoods();
+    Decimal slt, jet;      // the factors of the current sale's key
+    Key key;               // of the sales row before
+    bool keyRead = false;
+    bool priced = false;   // that key has a goods row: slt and jet are its factors
+    while (sales.next()) {
+        if (hasNull(sales))
+            continue;
+        if (!keyRead || compareKey(sales, key) != 0) {
+            key.take(sales);
+            keyRead = true;
+            while (goodsAt && compareKey(goods, key) < 0)
+                nextGoods();
+            priced = goodsAt && compareKey(goods, key) == 0;
+            if (priced) {
+                slt = goods.dec(3);
+                jet = goods.dec(4);
+            }
+        }
+        if (priced)
+            tally.count(sales.bytes(3), sales.dec(4), sales.dec(5), {}, slt, jet);
+    }
+}
+
+// Sales by date, goods first read into a table of each key's first row. The key changes
+// from nearly every sale to the next, and each look-up would wait for memory: the sales
+// are taken in batches, and the table's slots, then the keys' texts, fetched for the
+// whole batch before they are compared.
+void walkByDay(Statement &sales, Statement &goods, Tally &tally)
+{
     Factors factors;
     std::string text;
-    if (byDay) {
-        while (goods.next())
-            if (!hasNull(goods)) {
-                text.clear();
-                keyText(goods, text);
-                factors.add(text, goods.dec(3), goods.dec(4));
-            }
-    } else {
-        nextGoods();
-    }
-    Pass out;
-    QHash<QByteArray, size_t> index;
-    size_t last = 0;
-    QByteArray dayText;       // the date of the sale counted before
-    bool dayValid = false;    // it is a date: out.days.back() is its day
-    // A priced sale: its commission to its handler, and by date to its day.
-    auto count = [&](QByteArrayView jsr, const Decimal &sl, const Decimal &je, QByteArrayView rq) {
-        if (out.handlers.empty() || out.handlers[last].name != jsr) {
-            const QByteArray name = jsr.toByteArray();
-            auto it = index.constFind(name);
-            if (it == index.cend()) {
-                it = index.insert(name, out.handlers.size());
-                out.handlers.push_back({name});
-            }
-            last = *it;
+    while (goods.next())
+        if (!hasNull(goods)) {
+            text.clear();
+            keyText(goods, text);
+            factors.add(text, goods.dec(3), goods.dec(4));
         }
-        Sums &h = out.handlers[last];
-        const __int128 quantity = __int128(sl.raw()) * slt.raw();
-        const __int128 amount = __int128(je.raw()) * jet.raw();
-        h.quantity += quantity;
-        h.amount += amount;
-        if (!byDay)
-            return;
-        if (dayText != rq) {
-            dayText = rq.toByteArray();
-            const QDate d = QDate::fromString(QString::fromUtf8(dayText), u"yyyy-MM-dd"_s);
-            dayValid = d.isValid();
-            if (dayValid)
-                out.days.push_back({d});
-        }
-        if (dayValid)
-            out.days.back().sum += quantity + amount;
-    };
-
-    if (!byDay) {
-        Key key;               // of the sales row before
-        bool keyRead = false;
-        bool priced = false;   // that key has a goods row: slt and jet are its factors
-        while (sales.next()) {
-            if (hasNull(sales))
-                continue;
-            if (!keyRead || compareKey(sales, key) != 0) {
-                key.take(sales);
-                keyRead = true;
-                while (goodsAt && compareKey(goods, key) < 0)
-                    nextGoods();
-                priced = goodsAt && compareKey(goods, key) == 0;
-                if (priced) {
-                    slt = goods.dec(3);
-                    jet = goods.dec(4);
-                }
-            }
-            if (priced)
-                count(sales.bytes(3), sales.dec(4), sales.dec(5), {});
-        }
-        return out;
-    }
-
-    // By date the key changes from nearly every sale to the next, and each look-up would
-    // wait for memory: the sales are taken in batches, and the table's slots, then the
-    // keys' texts, fetched for the whole batch before they are compared.
     struct Sale {
         size_t hash;
         size_t key, jsr, rq;   // offsets in the batch's text: the key, then jsr, then rq
@@ -265,6 +251,7 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
     std::vector<Sale> batch;
     batch.reserve(BatchSize);
     std::string texts;
+    Decimal slt, jet;
     auto flush = [&] {
         const std::string_view all(texts);
         for (const Sale &b : batch)
@@ -273,8 +260,8 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
             factors.prefetchText(b.hash);
         for (const Sale &b : batch)
             if (factors.find(all.substr(b.key, b.jsr - b.key), b.hash, slt, jet))
-                count(QByteArrayView(all.data() + b.jsr, qsizetype(b.rq - b.jsr)), b.sl, b.je,
-                      QByteArrayView(all.data() + b.rq, qsizetype(b.end - b.rq)));
+                tally.count(QByteArrayView(all.data() + b.jsr, qsizetype(b.rq - b.jsr)), b.sl, b.je,
+                            QByteArrayView(all.data() + b.rq, qsizetype(b.end - b.rq)), slt, jet);
         batch.clear();
         texts.clear();
     };
@@ -299,7 +286,40 @@ Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from,
             flush();
     }
     flush();
-    return out;
+}
+
+// Reads the sales of the run and the goods once each, and sums every priced sale's
+// commission per handler (and per day when byDay).
+//
+// Without the days, the sales come in goods-key order (over the whole history in the order
+// of the goods key index that holds the columns read; over a period, those of its dates
+// sorted) and meet the goods, read in the same order. With the days, the sales come by
+// date from the date index (it holds every column read, the key too, and needs no sort).
+Pass pass(Connection &c, const QString &employee, bool dated, const QDate &from, const QDate &to, bool byDay)
+{
+    // A blank box: every handler there is, without a pattern match on each sale. The
+    // values are bound, so each form of the statement is prepared once for the run.
+    // A typed "%" or "_" matches itself.
+    QString where = u"where "_s + (employee.isEmpty() ? u"jsr is not null"_s : Sql::like(u"jsr"_s));
+    if (dated)
+        where += u" and rq>=? and rq<=?"_s;
+    Statement sales(c, byDay ? u"select txm,ppgg,dw,jsr,sl,je,rq from xsfx "_s + where + u" order by rq,jsr"_s
+                             : u"select txm,ppgg,dw,jsr,sl,je from xsfx "_s + where + u" order by txm,ppgg,dw"_s);
+    int bound = 0;
+    if (!employee.isEmpty())
+        sales.bind(++bound, Sql::contains(employee));
+    if (dated) {
+        sales.bind(++bound, from.toString(u"yyyy-MM-dd"_s));
+        sales.bind(++bound, to.toString(u"yyyy-MM-dd"_s));
+    }
+    // Each key's rows come in the order of their ids: the first is the one that counts.
+    Statement goods(c, u"select txm,ppgg,dw,slt,jet from sp order by txm,ppgg,dw,id"_s);
+    Tally tally(byDay);
+    if (byDay)
+        walkByDay(sales, goods, tally);
+    else
+        walkByKey(sales, goods, tally);
+    return tally.take();
 }
 
 Commission::Row row(const Sums &h)

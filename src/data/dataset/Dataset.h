@@ -1,6 +1,6 @@
 #pragma once
-#include "Connection.h"
-#include "Query.h"
+#include "data/Connection.h"
+#include "data/Query.h"
 #include "RowStore.h"
 #include "util/Decimal.h"
 #include <QByteArray>
@@ -197,6 +197,17 @@ private:
     // Opens the statement; with an ordering, the statement (without its own) is sorted by
     // the engine through its row ids (see sortBy, SortedRead).
     void runOpen(const QString &sql, const QString &keyOrder = {});
+    // The steps of opening: everything of the previous result forgotten; the fields from a
+    // statement's columns (from `from` on), giving the one table they all come from (empty
+    // when they do not); the statement to read prepared on the snapshot, with the row
+    // identity in its first column where the rows may be edited (`first` then 1).
+    void forgetResult();
+    QString readFields(EngineStatement &st, int from);
+    std::unique_ptr<EngineStatement> prepareRead(Connection::Snapshot *snap, const QString &sql, int &first);
+    // The steps of posting: a new row inserted, or the changed columns of the current one
+    // written.
+    void postInsert(const QString &quotedTable);
+    void postEdit(const QString &quotedTable);
     QVariant normalize(int col, const QVariant &v) const;
     // Runs a cached changing statement of the edits; throws DbError.
     void write(EngineStatement &st, const QString &sql);

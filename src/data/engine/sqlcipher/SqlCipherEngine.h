@@ -1,5 +1,5 @@
 #pragma once
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include <memory>
 #include <vector>
 
@@ -63,6 +63,7 @@ public:
     bool hasTable(const QString &name) override;
     bool checkpoint() override;
     void copyTo(const QString &location, const QByteArray &key) override;
+    std::unique_ptr<Keeping> keeping(Connection &c, const Keeping::Program &program) override;
 
 private:
     SqlCipherEngine() = default;

@@ -1,5 +1,6 @@
 #pragma once
-#include "Connection.h"
+#include "KeySort.h"
+#include "data/Connection.h"
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -36,7 +37,7 @@ public:
 
 private:
     std::unique_ptr<EngineStatement> m_ordered;   // the ids in the engine's order, or
-    std::vector<qint64> m_ids;                    // the ids sorted here
+    KeySort::Ids m_ids;                           // the ids sorted here
     size_t m_idAt = 0;
     bool m_idsRead = false;
     std::unique_ptr<EngineStatement> m_byRowid;

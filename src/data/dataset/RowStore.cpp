@@ -1,5 +1,5 @@
 #include "RowStore.h"
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include "util/Decimal.h"
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,8 @@
 #include "SqlCipherEngine.h"
-#include "DbError.h"
-#include "PgEngine.h"
-#include "Sql.h"
+#include "data/DbError.h"
+#include "FileKeeping.h"
+#include "data/engine/pg/PgEngine.h"
+#include "data/Sql.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -733,6 +734,11 @@ void SqlCipherEngine::copyTo(const QString &location, const QByteArray &key)
     run(pages.constData());
     run("SELECT sqlcipher_export('c')");
     run("DETACH DATABASE c");
+}
+
+std::unique_ptr<Keeping> SqlCipherEngine::keeping(Connection &c, const Keeping::Program &program)
+{
+    return fileKeeping(c, program);
 }
 
 void SqlCipherEngine::setProgressTick(int steps, int (*tick)(void *), void *context)

@@ -1,6 +1,6 @@
 #include "Dataset.h"
-#include "DbError.h"
-#include "SqlText.h"
+#include "data/DbError.h"
+#include "data/SqlText.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;

@@ -1,9 +1,9 @@
 #include "Dataset.h"
-#include "Connection.h"
-#include "DbError.h"
-#include "Engine.h"
+#include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/engine/Engine.h"
 #include "SortedRead.h"
-#include "SqlText.h"
+#include "data/SqlText.h"
 #include <algorithm>
 #include <limits>
 
@@ -156,7 +156,7 @@ void Dataset::open()
     runOpen(sqlText());
 }
 
-void Dataset::runOpen(const QString &sql, const QString &keyOrder)
+void Dataset::forgetResult()
 {
     m_outdated = false;
     dropPending();
@@ -169,47 +169,38 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     m_sortedSql.clear();
     m_sortedOrder.clear();
     m_buffer.clear();
+}
 
-    // The snapshot is taken before anything is prepared on it, so a failure gives it back
-    // (after the statements prepared on it are gone).
-    SnapGuard sg{m_conn, m_conn->openSnapshot()};
-    Connection::Snapshot *snap = sg.s;
-    // The result's fields from the statement's columns (from `from` on), and the one table
-    // they all come from (empty when they do not).
-    auto readFields = [this](EngineStatement &st, int from) {
-        m_fields.clear();
-        QString table;
-        bool oneTable = st.columnCount() > from;
-        for (int c = from; c < st.columnCount(); ++c) {
-            FieldInfo f;
-            f.name = st.columnName(c);
-            const EngineStatement::Origin o = st.columnOrigin(c);
-            f.origin = o.column;
-            if (!o.declaredType.isEmpty()) {
-                QByteArray d = o.declaredType.toUpper();
-                f.number = d.contains("REAL") || d.contains("NUM") || d.contains("DOUB") || d.contains("FLOA")
-                           || d.contains("DEC") || d.contains("MONEY");
-                f.integer = d.contains("INT");
-            }
-            if (o.table.isEmpty()) {
-                oneTable = false;
-            } else {
-                if (table.isEmpty()) table = o.table;
-                else if (table.compare(o.table, Qt::CaseInsensitive) != 0) oneTable = false;
-            }
-            m_fields.push_back(f);
+QString Dataset::readFields(EngineStatement &st, int from)
+{
+    m_fields.clear();
+    QString table;
+    bool oneTable = st.columnCount() > from;
+    for (int c = from; c < st.columnCount(); ++c) {
+        FieldInfo f;
+        f.name = st.columnName(c);
+        const EngineStatement::Origin o = st.columnOrigin(c);
+        f.origin = o.column;
+        if (!o.declaredType.isEmpty()) {
+            QByteArray d = o.declaredType.toUpper();
+            f.number = d.contains("REAL") || d.contains("NUM") || d.contains("DOUB") || d.contains("FLOA")
+                       || d.contains("DEC") || d.contains("MONEY");
+            f.integer = d.contains("INT");
         }
-        return oneTable ? table : QString();
-    };
-    // The added row identity must itself be the table's: the engine says where each result
-    // column comes from.
-    auto identityOf = [](EngineStatement &st, const QString &table) {
-        const QString ridTable = st.columnOrigin(0).table;
-        return !table.isEmpty() && !ridTable.isEmpty() && table.compare(ridTable, Qt::CaseInsensitive) == 0;
-    };
+        if (o.table.isEmpty()) {
+            oneTable = false;
+        } else {
+            if (table.isEmpty()) table = o.table;
+            else if (table.compare(o.table, Qt::CaseInsensitive) != 0) oneTable = false;
+        }
+        m_fields.push_back(f);
+    }
+    return oneTable ? table : QString();
+}
 
+std::unique_ptr<EngineStatement> Dataset::prepareRead(Connection::Snapshot *snap, const QString &sql, int &first)
+{
     Engine *session = m_conn->sessionOf(snap);
-    const QString rowid = session->rowIdColumn();
     // Rows of one table, read with their row identity, can be edited. On a server a
     // statement that fails inside a transaction ends the transaction (a snapshot is one
     // too): there the identity is not tried on a statement over several tables or over a
@@ -221,36 +212,51 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
         throw DbError(u"%1：没有查询语句"_s.arg(objectName()), sql);
     bindParams(*plain);
     const QString table = readFields(*plain, 0);
+    first = 0;
+    const QString rewritten = mayEdit && !table.isEmpty() ? withRowid(sql, session->rowIdColumn()) : QString();
+    if (rewritten.isEmpty())
+        return plain;
     std::unique_ptr<EngineStatement> withId;
-    int first = 0;
-    const QString rewritten = mayEdit && !table.isEmpty() ? withRowid(sql, rowid) : QString();
-    if (!rewritten.isEmpty()) {
-        try {
-            withId = m_conn->prepareOn(snap, rewritten);
-            if (withId)
-                bindParams(*withId);
-        } catch (const DbError &) {
-            withId.reset();   // e.g. an ambiguous rowid in a join: stays read-only
-        }
-        if (withId && withId->columnCount() == plain->columnCount() + 1 && identityOf(*withId, table)) {
-            first = 1;
-            m_table = table;
-        }
+    try {
+        withId = m_conn->prepareOn(snap, rewritten);
+        if (withId)
+            bindParams(*withId);
+    } catch (const DbError &) {
+        return plain;   // e.g. an ambiguous rowid in a join: stays read-only
     }
+    // The added row identity must itself be the table's: the engine says where each result
+    // column comes from.
+    const QString ridTable = withId ? withId->columnOrigin(0).table : QString();
+    if (!withId || withId->columnCount() != plain->columnCount() + 1 || ridTable.isEmpty()
+        || table.compare(ridTable, Qt::CaseInsensitive) != 0)
+        return plain;
+    first = 1;
+    m_table = table;
+    return withId;
+}
+
+void Dataset::runOpen(const QString &sql, const QString &keyOrder)
+{
+    forgetResult();
+    // The snapshot is taken before anything is prepared on it, so a failure gives it back
+    // (after the statements prepared on it are gone).
+    SnapGuard sg{m_conn, m_conn->openSnapshot()};
+    Connection::Snapshot *snap = sg.s;
+    int first = 0;
+    std::unique_ptr<EngineStatement> read = prepareRead(snap, sql, first);
     // A sort: the row ids in order, then the rows of each batch of them (see SortedRead).
-    std::unique_ptr<SortedRead> sorted;
     if (!keyOrder.isEmpty()) {
         if (!first)
             throw DbError(u"%1：此查询结果不可由数据库排序"_s.arg(objectName()), sql);
         // The count taken of this statement, if any, sizes the keys' store at once.
         const size_t expected = m_counted.first == sql ? size_t(std::max(m_counted.second, 0)) : 0;
-        sorted = std::make_unique<SortedRead>(*m_conn, snap, sql, withRowid(sql, rowid), keyOrder, expected, m_params);
+        const QString rowid = m_conn->sessionOf(snap)->rowIdColumn();
+        m_sorted = std::make_unique<SortedRead>(*m_conn, snap, sql, withRowid(sql, rowid), keyOrder, expected, m_params);
+        read.reset();
     }
     // The statement read from stays open for the rows not read yet; the others go.
-    if (sorted)
-        m_sorted = std::move(sorted);
-    else
-        m_pending = first ? std::move(withId) : std::move(plain);
+    if (!m_sorted)
+        m_pending = std::move(read);
     m_pendingFirst = first;
     m_snapshot = std::exchange(sg.s, nullptr);
     m_conn->notePending(this, true);
@@ -259,7 +265,6 @@ void Dataset::runOpen(const QString &sql, const QString &keyOrder)
     } catch (...) {
         m_rows.clear();
         m_unreadable = m_unreadableNew = false;
-    m_unreadable = m_unreadableNew = false;
         m_fields.clear();
         m_table.clear();
         throw;
@@ -655,76 +660,85 @@ void Dataset::post()
         return;
     m_conn->flushPending();
     const QString quotedTable = u'"' + m_table + u'"';
-    if (m_state == Insert) {
-        // The statement depends only on which columns are set: keep one per set.
-        // One flag per column: given (a table column with a value) or not.
-        QByteArray given(fieldCount(), '\0');
-        int idCol = -1;
-        for (int c = 0; c < fieldCount(); ++c) {
-            const FieldInfo &f = m_fields[size_t(c)];
-            if (f.origin.size() == 2 && f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
-                idCol = c;
-            if (!f.origin.isEmpty() && !m_buffer[c].isNull())
-                given[c] = 1;
-        }
-        QString &sql = m_insertSql[given];
-        if (sql.isEmpty()) {
-            QStringList cols, marks;
-            for (int c = 0; c < fieldCount(); ++c) {
-                if (given[c]) {
-                    cols << u'"' + m_fields[size_t(c)].origin + u'"';
-                    marks << u"?"_s;
-                }
-            }
-            sql = cols.isEmpty()
-                ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quotedTable)
-                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable, cols.join(u','), marks.join(u','));
-        }
-        EngineStatement &st = *m_conn->cached(sql);
-        if (idCol >= 0 && m_buffer[idCol].isNull())
-            m_buffer[idCol] = QVariant::fromValue<qlonglong>(0);   // placeholder, set below
-        QByteArray enc = RowStore::encode(m_buffer);
-        // Bind straight from the encoded row: each text is converted once (and stays put
-        // until the statement has run).
-        {
-            const char *p = enc.constData();
-            RowStore::Field f;
-            for (int c = 0, i = 1; c < fieldCount(); ++c) {
-                p = RowStore::readField(p, f);
-                if (!given[c])
-                    continue;
-                switch (f.tag) {
-                case RowStore::Field::Integer: st.bindInteger(i++, f.number); break;
-                case RowStore::Field::Decimal: st.bindReal(i++, Decimal::fromRaw(f.number).toDouble()); break;
-                case RowStore::Field::Text: st.bindText(i++, f.bytes, f.size, false); break;
-                case RowStore::Field::Blob: st.bindBlob(i++, f.bytes, f.size, false); break;
-                default: st.bindNull(i++); break;
-                }
-            }
-        }
-        write(st, sql);
-        st.clearBindings();
-        qint64 rid = m_conn->lastInsertRowid();
-        if (idCol >= 0 && !given[idCol]) {
-            // The counter the engine gave takes the placeholder's place.
-            m_buffer[idCol] = QVariant::fromValue<qlonglong>(rid);
-            enc = RowStore::encode(m_buffer);
-        }
-        m_rows.append(rid, enc.constData(), size_t(enc.size()));
-        m_buffer.clear();
-        int row = recordCount() - 1;
-        m_cur = row;
-        m_eof = m_bof = false;
-        setState(Browse);
-        if (!m_disabled) {
-            emit rowInserted(row);
-            emit currentChanged(row);
-        } else {
-            m_pendingReset = true;
-        }
-        return;
+    if (m_state == Insert)
+        postInsert(quotedTable);
+    else
+        postEdit(quotedTable);
+}
+
+void Dataset::postInsert(const QString &quotedTable)
+{
+    // The statement depends only on which columns are set: keep one per set.
+    // One flag per column: given (a table column with a value) or not.
+    QByteArray given(fieldCount(), '\0');
+    int idCol = -1;
+    for (int c = 0; c < fieldCount(); ++c) {
+        const FieldInfo &f = m_fields[size_t(c)];
+        if (f.origin.size() == 2 && f.origin.compare(u"id"_s, Qt::CaseInsensitive) == 0)
+            idCol = c;
+        if (!f.origin.isEmpty() && !m_buffer[c].isNull())
+            given[c] = 1;
     }
-    // Edit: write the columns that changed, by rowid.
+    QString &sql = m_insertSql[given];
+    if (sql.isEmpty()) {
+        QStringList cols, marks;
+        for (int c = 0; c < fieldCount(); ++c) {
+            if (given[c]) {
+                cols << u'"' + m_fields[size_t(c)].origin + u'"';
+                marks << u"?"_s;
+            }
+        }
+        sql = cols.isEmpty()
+            ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quotedTable)
+            : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable, cols.join(u','), marks.join(u','));
+    }
+    EngineStatement &st = *m_conn->cached(sql);
+    if (idCol >= 0 && m_buffer[idCol].isNull())
+        m_buffer[idCol] = QVariant::fromValue<qlonglong>(0);   // placeholder, set below
+    QByteArray enc = RowStore::encode(m_buffer);
+    // Bind straight from the encoded row: each text is converted once (and stays put
+    // until the statement has run).
+    {
+        const char *p = enc.constData();
+        RowStore::Field f;
+        for (int c = 0, i = 1; c < fieldCount(); ++c) {
+            p = RowStore::readField(p, f);
+            if (!given[c])
+                continue;
+            switch (f.tag) {
+            case RowStore::Field::Integer: st.bindInteger(i++, f.number); break;
+            case RowStore::Field::Decimal: st.bindReal(i++, Decimal::fromRaw(f.number).toDouble()); break;
+            case RowStore::Field::Text: st.bindText(i++, f.bytes, f.size, false); break;
+            case RowStore::Field::Blob: st.bindBlob(i++, f.bytes, f.size, false); break;
+            default: st.bindNull(i++); break;
+            }
+        }
+    }
+    write(st, sql);
+    st.clearBindings();
+    qint64 rid = m_conn->lastInsertRowid();
+    if (idCol >= 0 && !given[idCol]) {
+        // The counter the engine gave takes the placeholder's place.
+        m_buffer[idCol] = QVariant::fromValue<qlonglong>(rid);
+        enc = RowStore::encode(m_buffer);
+    }
+    m_rows.append(rid, enc.constData(), size_t(enc.size()));
+    m_buffer.clear();
+    int row = recordCount() - 1;
+    m_cur = row;
+    m_eof = m_bof = false;
+    setState(Browse);
+    if (!m_disabled) {
+        emit rowInserted(row);
+        emit currentChanged(row);
+    } else {
+        m_pendingReset = true;
+    }
+}
+
+// Writes the columns that changed, by the row's identity.
+void Dataset::postEdit(const QString &quotedTable)
+{
     const size_t row = size_t(m_cur);
     QVariantList old = m_rows.values(row, fieldCount());
     QStringList sets;

@@ -1,7 +1,7 @@
 #include "SortedRead.h"
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include "KeySort.h"
-#include "SqlText.h"
+#include "data/SqlText.h"
 #include <malloc.h>
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Keeping.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,9 +9,9 @@
 #include <vector>
 
 // The storage engine behind the data layer. Only src/data talks to an engine, and only
-// through these two classes: Connection, Dataset, Statement and the services beside them
-// use nothing else, so another engine (a database server) is one more implementation of
-// them. Today's one is SqlCipherEngine, the encrypted file.
+// through these classes: Connection, Dataset, Statement and the services beside them use
+// nothing else. Two engines implement them: SqlCipherEngine, the encrypted file (the
+// default), and PgEngine, a PostgreSQL server; Engine::open chooses between them.
 //
 // An Engine is one session on the database (a handle, a connection of the engine's own):
 // the writing one the Connection opens, and reading ones for snapshots and for work on
@@ -187,6 +188,9 @@ public:
     // A complete copy of the database into an empty one at `location`, under the key, with
     // the page size of a database made now.
     virtual void copyTo(const QString &location, const QByteArray &key) = 0;
+    // Keeping the database whole (backup, restore, compaction, the other counters on it),
+    // the engine's own way; `c` is the connection this session writes for.
+    virtual std::unique_ptr<Keeping> keeping(Connection &c, const Keeping::Program &program) = 0;
     // A database server shared by several programs (rather than a file of this program's
     // own), what it is (for messages: the server's host and database), and connecting to
     // it again after the connection was lost (false while it does not answer).

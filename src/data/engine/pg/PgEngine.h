@@ -1,5 +1,5 @@
 #pragma once
-#include "Engine.h"
+#include "data/engine/Engine.h"
 #include <memory>
 
 struct pg_conn;
@@ -68,6 +68,7 @@ public:
     bool hasTable(const QString &name) override;
     bool checkpoint() override { return true; }
     void copyTo(const QString &location, const QByteArray &key) override;
+    std::unique_ptr<Keeping> keeping(Connection &c, const Keeping::Program &program) override;
     bool isServer() const override { return true; }
     QString location() const override;
     bool reconnect() override;
