@@ -55,25 +55,25 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
     pal.setColor(QPalette::Window, Fonts::cream());
     setPalette(pal);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->setPixmap(keyPicture());
+    keyImage = new QLabel(this);
+    keyImage->setObjectName(u"Image1"_s);
+    keyImage->setPixmap(keyPicture());
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    auto *grid = new QGridLayout(GroupBox1);
-    StaticText1 = Build::label(GroupBox1, u"StaticText1"_s, u"用户名称"_s);
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->setEditable(false);
-    ComboBox1->setMinimumWidth(180);
-    StaticText2 = Build::label(GroupBox1, u"StaticText2"_s, u"用户密码"_s);
-    Edit1 = Build::edit(GroupBox1, u"Edit1"_s, 180);
-    Edit1->setEchoMode(QLineEdit::Password);
-    grid->addWidget(StaticText1, 0, 0);
-    grid->addWidget(ComboBox1, 0, 1);
-    grid->addWidget(StaticText2, 1, 0);
-    grid->addWidget(Edit1, 1, 1);
+    loginBox = new QGroupBox(this);
+    loginBox->setObjectName(u"GroupBox1"_s);
+    auto *grid = new QGridLayout(loginBox);
+    operatorLabel = Build::label(loginBox, u"StaticText1"_s, u"用户名称"_s);
+    operatorCombo = new QComboBox(loginBox);
+    operatorCombo->setObjectName(u"ComboBox1"_s);
+    operatorCombo->setEditable(false);
+    operatorCombo->setMinimumWidth(180);
+    passwordLabel = Build::label(loginBox, u"StaticText2"_s, u"用户密码"_s);
+    passwordEdit = Build::edit(loginBox, u"Edit1"_s, 180);
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    grid->addWidget(operatorLabel, 0, 0);
+    grid->addWidget(operatorCombo, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(passwordEdit, 1, 1);
 
     auto makeButton = [this](const QString &name, const QString &text) {
         auto *b = new QToolButton(this);
@@ -86,19 +86,19 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    SpeedButton1 = makeButton(u"SpeedButton1"_s, u"确定"_s);
-    SpeedButton2 = makeButton(u"SpeedButton2"_s, u"取消"_s);
+    okButton = makeButton(u"SpeedButton1"_s, u"确定"_s);
+    cancelButton = makeButton(u"SpeedButton2"_s, u"取消"_s);
 
-    Label1 = Build::label(this, u"Label1"_s, u"提示：系统管理员的初始密码为 888"_s);
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    hintLabel = Build::label(this, u"Label1"_s, u"提示：系统管理员的初始密码为 888"_s);
+    hintLabel->setAttribute(Qt::WA_TranslucentBackground);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(Image1, 0, Qt::AlignTop);
-    top->addWidget(GroupBox1, 1);
+    top->addWidget(keyImage, 0, Qt::AlignTop);
+    top->addWidget(loginBox, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Label1, 1);
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
+    buttons->addWidget(hintLabel, 1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     LabelDb = Build::label(this, u"LabelDb"_s, {});
     LabelDb->setAttribute(Qt::WA_TranslucentBackground);
     LabelDb->setWordWrap(true);
@@ -110,8 +110,8 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
     // name is typed (nothing is read before it), the database opens with both.
     m_server = !DM1 && DatabaseChoice::usesServer();
     if (m_server) {
-        ComboBox1->setEditable(true);
-        Label1->setText(u"提示：用户名称和密码即数据库服务器的登录"_s);
+        operatorCombo->setEditable(true);
+        hintLabel->setText(u"提示：用户名称和密码即数据库服务器的登录"_s);
         LabelDb->setText(u"数据库：数据库服务器"_s);
     }
     auto *v = new QVBoxLayout(this);
@@ -120,11 +120,11 @@ LoginWindow::LoginWindow(QWidget *parent) : Form(parent, u"Fdl1"_s)
     v->addWidget(LabelDb);
     setFixedSize(sizeHint().expandedTo(QSize(380, 190)));
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    setEscapeButton(SpeedButton2);
-    onEnter(ComboBox1, [this] { Edit1->setFocus(); });
-    onEnter(Edit1, [this] { SpeedButton1->click(); });
+    connect(okButton, &QToolButton::clicked, this, [this] { guarded([this] { logIn(); }); });
+    connect(cancelButton, &QToolButton::clicked, this, [this] { cancel(); });
+    setEscapeButton(cancelButton);
+    onEnter(operatorCombo, [this] { passwordEdit->setFocus(); });
+    onEnter(passwordEdit, [this] { okButton->click(); });
 }
 
 void LoginWindow::showEvent(QShowEvent *e)
@@ -135,15 +135,15 @@ void LoginWindow::showEvent(QShowEvent *e)
 
 void LoginWindow::FormShow()
 {
-    Edit1->clear();
-    ComboBox1->setFocus();
+    passwordEdit->clear();
+    operatorCombo->setFocus();
     if (m_server)
         return;
     try {
         const QStringList names = Operators::names(DM1->connection);
-        ComboBox1->clear();
-        ComboBox1->addItems(names);
-        ComboBox1->setCurrentIndex(-1);
+        operatorCombo->clear();
+        operatorCombo->addItems(names);
+        operatorCombo->setCurrentIndex(-1);
     } catch (...) {
         // Without the operator list nobody can log in: end quietly.
         m_end = true;
@@ -152,17 +152,17 @@ void LoginWindow::FormShow()
     }
 }
 
-void LoginWindow::SpeedButton1Click()
+void LoginWindow::logIn()
 {
-    const QString name = ComboBox1->currentText();
+    const QString name = operatorCombo->currentText();
     if (name.trimmed().isEmpty()) {
         Msg::info(u"请选择用户名称！"_s);
-        ComboBox1->setFocus();
+        operatorCombo->setFocus();
         return;
     }
     if (m_server) {
         // The server has checked the password: the database opened as his role.
-        if (!openAs(name, Edit1->text()))
+        if (!openAs(name, passwordEdit->text()))
             return;
         if (!OfflineLogin::used() && !Operators::find(DM1->connection, name)) {
             delete DM1;
@@ -171,7 +171,7 @@ void LoginWindow::SpeedButton1Click()
             return;
         }
     } else {
-        switch (Operators::check(DM1->connection, name, Edit1->text())) {
+        switch (Operators::check(DM1->connection, name, passwordEdit->text())) {
         case Operators::Check::Unknown:
             Msg::info(u"该用户不存在！"_s);
             return;
@@ -183,7 +183,7 @@ void LoginWindow::SpeedButton1Click()
         }
         // A password kept as typed (a file from before hashing) is kept hashed from now on.
         if (const auto op = Operators::find(DM1->connection, name); op && !Password::isHashed(op->password))
-            Operators::setPassword(*DM1, name, Edit1->text());
+            Operators::setPassword(*DM1, name, passwordEdit->text());
     }
     // The main window starts the session of this operator.
     Session::current().set(name, {});
@@ -254,7 +254,7 @@ QString LoginWindow::newPassword(QWidget *parent)
     }
 }
 
-void LoginWindow::SpeedButton2Click()
+void LoginWindow::cancel()
 {
     m_end = true;
     m_closing = true;

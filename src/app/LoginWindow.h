@@ -15,15 +15,15 @@ public:
     // True when the login was cancelled (or the list could not be read): the program ends.
     bool endProgram() const { return m_end; }
 
-    QGroupBox *GroupBox1;
-    QLabel *StaticText1;
-    QComboBox *ComboBox1;
-    QLabel *StaticText2;
-    QLineEdit *Edit1;
-    QToolButton *SpeedButton1;
-    QToolButton *SpeedButton2;
-    QLabel *Label1;
-    QLabel *Image1;
+    QGroupBox *loginBox;
+    QLabel *operatorLabel;
+    QComboBox *operatorCombo;
+    QLabel *passwordLabel;
+    QLineEdit *passwordEdit;
+    QToolButton *okButton;
+    QToolButton *cancelButton;
+    QLabel *hintLabel;
+    QLabel *keyImage;
     // The status line: which database this copy opened (the file or a server).
     QLabel *LabelDb;
 
@@ -34,8 +34,8 @@ protected:
 
 private:
     void FormShow();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void logIn();
+    void cancel();
     // The server's login: opens the data module as the operator's role.
     bool openAs(const QString &name, const QString &password);
     static QString newPassword(QWidget *parent);

@@ -250,11 +250,11 @@ private slots:
         auto login = [&](const QString &name, const QString &password) {
             LoginWindow w;
             w.show();
-            if (!w.ComboBox1->isEditable() || w.ComboBox1->count() != 0)
+            if (!w.operatorCombo->isEditable() || w.operatorCombo->count() != 0)
                 return QString(u"a list of names"_s);
-            w.ComboBox1->setEditText(name);
-            w.Edit1->setText(password);
-            w.SpeedButton1->click();
+            w.operatorCombo->setEditText(name);
+            w.passwordEdit->setText(password);
+            w.okButton->click();
             if (w.result() != QDialog::Accepted)
                 return QString(u"refused"_s);
             const QString as = DM1->connection.rows(u"SELECT session_user"_s).value(0).value(0).toString() + u'/'

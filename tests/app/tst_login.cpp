@@ -23,7 +23,7 @@ class LoginTest : public QObject {
     }
     static void choose(LoginWindow &w, const QString &name)
     {
-        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(name));
+        w.operatorCombo->setCurrentIndex(w.operatorCombo->findText(name));
     }
 
 private slots:
@@ -35,11 +35,11 @@ private slots:
         addOperator(db, u"收银员 O'Hara"_s, u"1"_s);
         LoginWindow w;
         w.show();
-        QCOMPARE(w.ComboBox1->count(), 2);
-        QCOMPARE(w.ComboBox1->itemText(1), u"收银员 O'Hara"_s);
-        QCOMPARE(w.ComboBox1->currentIndex(), -1);
-        QVERIFY(w.Edit1->text().isEmpty());
-        QCOMPARE(w.Edit1->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.operatorCombo->count(), 2);
+        QCOMPARE(w.operatorCombo->itemText(1), u"收银员 O'Hara"_s);
+        QCOMPARE(w.operatorCombo->currentIndex(), -1);
+        QVERIFY(w.passwordEdit->text().isEmpty());
+        QCOMPARE(w.passwordEdit->echoMode(), QLineEdit::Password);
     }
 
     void checksNameAndPassword_data()
@@ -65,8 +65,8 @@ private slots:
         LoginWindow w;
         w.show();
         choose(w, u"店员'甲"_s);
-        w.Edit1->setText(typed);
-        w.Edit1->setFocus();
+        w.passwordEdit->setText(typed);
+        w.passwordEdit->setFocus();
         QTest::keyClick(&w, Qt::Key_Return);   // Enter in the password acts as OK
         QCOMPARE(w.result() == QDialog::Accepted, accepted);
         if (accepted) {
@@ -75,7 +75,7 @@ private slots:
         } else {
             QCOMPARE(msgs.texts(), QStringList{u"用户密码不正确！"_s});
             QCOMPARE(msgs.shown.back().title, u"提示"_s);
-            QCOMPARE(w.Edit1->text(), typed);   // kept for another try
+            QCOMPARE(w.passwordEdit->text(), typed);   // kept for another try
             QVERIFY(w.isVisible());
         }
     }
@@ -90,8 +90,8 @@ private slots:
             LoginWindow w;
             w.show();
             choose(w, u"店员乙"_s);
-            w.Edit1->setText(typed);
-            w.SpeedButton1->click();
+            w.passwordEdit->setText(typed);
+            w.okButton->click();
             const QString stored = db.scalar(u"SELECT yhmm FROM yhsz WHERE yhmc='店员乙'"_s).toString();
             QCOMPARE(Password::isHashed(stored), typed == u"pw-1"_s);
             QVERIFY(Password::verify(stored, u"pw-1"_s));
@@ -105,18 +105,18 @@ private slots:
         LoginWindow w;
         w.show();
         QApplication::setActiveWindow(&w);
-        w.SpeedButton1->click();
+        w.okButton->click();
         QCOMPARE(msgs.last(), u"请选择用户名称！"_s);
-        QCOMPARE(QApplication::focusWidget(), w.ComboBox1);
+        QCOMPARE(QApplication::focusWidget(), w.operatorCombo);
         // An operator removed since the list was filled.
         choose(w, u"系统管理员"_s);
         db.exec(u"DELETE FROM yhsz"_s);
-        w.SpeedButton1->click();
+        w.okButton->click();
         QCOMPARE(msgs.last(), u"该用户不存在！"_s);
         // Enter in the list moves to the password.
-        w.ComboBox1->setFocus();
+        w.operatorCombo->setFocus();
         QTest::keyClick(&w, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), w.Edit1);
+        QCOMPARE(QApplication::focusWidget(), w.passwordEdit);
         // Alt+F4 and the close box do nothing; Esc ends the program.
         QTest::keyClick(&w, Qt::Key_F4, Qt::AltModifier);
         w.close();
@@ -133,10 +133,10 @@ private slots:
         LoginWindow w;
         w.show();
         choose(w, u"系统管理员"_s);
-        w.Edit1->setText(u"888"_s);
-        w.SpeedButton1->click();
+        w.passwordEdit->setText(u"888"_s);
+        w.okButton->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QVERIFY(w.Label1->text().contains(u"888"_s));
+        QVERIFY(w.hintLabel->text().contains(u"888"_s));
     }
 
     void missingDatabaseEndsTheStart()

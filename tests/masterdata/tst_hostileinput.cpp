@@ -112,10 +112,10 @@ private slots:
                 msgs.clear();
                 LoginWindow login;
                 login.show();
-                login.ComboBox1->addItem(text);
-                login.ComboBox1->setCurrentIndex(login.ComboBox1->count() - 1);
-                login.Edit1->setText(password);
-                login.SpeedButton1->click();
+                login.operatorCombo->addItem(text);
+                login.operatorCombo->setCurrentIndex(login.operatorCombo->count() - 1);
+                login.passwordEdit->setText(password);
+                login.okButton->click();
                 const bool known = Operators.contains(text);
                 const bool in = known && password == u"pw"_s;
                 QVERIFY2((login.result() == QDialog::Accepted) == in, qPrintable(u"login "_s + label(text) + u": "_s + msgs.texts().join(u"|")));
