@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/OfflineLogin.h"
 #include "data/DataModule.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "sales/CheckoutDialog.h"
 #include "sales/CounterWindow.h"
@@ -25,7 +25,9 @@ using namespace Qt::StringLiterals;
 namespace {
 // The operator the counters log in as: the shop's administrator, whose role may sell.
 const QString Operator = u"系统管理员"_s;
-const QString Password = u"counter-pw"_s;
+// The password every test database gives the administrator's role: roles are the whole
+// cluster's, and tests running beside this one set it again.
+const QString Password = u"888"_s;
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
@@ -127,7 +129,6 @@ private:
     void saleMadeOffline()
     {
         OfflineFixture::Shop shop;
-        shop.c.exec(u"ALTER ROLE \"%1\" PASSWORD '%2'"_s.arg(Operator, Password));
         // What selling offline writes on the server (the claimed numbers, the applied keys).
         shop.c.exec(u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"%1\""_s.arg(Operator));
         shop.c.exec(u"GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO \"%1\""_s.arg(Operator));
