@@ -1,7 +1,7 @@
 #include "Statement.h"
 #include "Connection.h"
-#include "data/dataset/Dataset.h"
-#include "data/engine/Engine.h"
+#include "data/Values.h"
+#include "data/Engine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -141,7 +141,7 @@ int Statement::columnIndex(const QString &name) const
 }
 
 QVariant Statement::value(int col) const { return Connection::columnValue(*m_st, col); }
-QString Statement::text(int col) const { return Dataset::toText(value(col)); }
+QString Statement::text(int col) const { return Values::text(value(col)); }
 QByteArrayView Statement::bytes(int col) const
 {
     const EngineValue v = m_st->value(col);
@@ -161,7 +161,7 @@ Decimal Statement::dec(int col) const
     case EngineValue::Null:
         return {};
     default:
-        return Dataset::toDecimal(value(col));
+        return Values::decimal(value(col));
     }
 }
 qint64 Statement::integer(int col) const { return m_st->columnInteger(col); }
