@@ -1,6 +1,6 @@
 #pragma once
 #include "data/Connection.h"
-#include "data/engine/sqlcipher/SqlCipherEngine.h"
+#include "data/SqlCipherEngine.h"
 #include "util/Decimal.h"
 #include <ctime>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "SampleData.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
 #include "stock/logic/StockRules.h"

@@ -10,7 +10,7 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "admin/logic/Maintenance.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"

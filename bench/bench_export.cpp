@@ -2,8 +2,8 @@
 // 100,000 goods of 15 columns.
 #include "BenchUtil.h"
 #include "SampleData.h"
-#include "data/dataset/Dataset.h"
-#include "data/dataset/DatasetModel.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "ui/DbGrid.h"

@@ -6,7 +6,7 @@
 // otherwise one is made in a temporary folder).
 #include "BenchUtil.h"
 #include "SampleData.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsListWindow.h"

@@ -3,7 +3,7 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "util/TransDate.h"
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "stock/PurchaseListWindow.h"
 #include "stock/PurchaseStatisticsWindow.h"

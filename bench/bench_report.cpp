@@ -2,7 +2,7 @@
 // peak memory.
 #include "BenchUtil.h"
 #include "SampleData.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "print/Report.h"

@@ -4,7 +4,7 @@
 #include "BenchUtil.h"
 #include "SampleData.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "data/Schema.h"
 #include "sales/CounterWindow.h"

@@ -11,7 +11,7 @@
 #include "SampleData.h"
 #include "admin/logic/Maintenance.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
 #include "sales/SalesDetailWindow.h"

@@ -7,7 +7,7 @@
 #include "SampleData.h"
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"

@@ -11,7 +11,7 @@
 #include "SampleData.h"
 #include "admin/logic/Session.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Application.h"
 #include "ui/Modal.h"

@@ -2,7 +2,7 @@
 #include "ui/Glyphs.h"
 #include "AdminUi.h"
 #include "admin/logic/DataImport.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/ListWindow.h"
 #include "ui/Modal.h"

@@ -1,7 +1,7 @@
 #include "OperatorDialog.h"
 #include "AdminUi.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "admin/logic/Operators.h"
 #include "data/DataModule.h"
 #include "ui/Msg.h"

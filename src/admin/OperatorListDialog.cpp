@@ -2,7 +2,7 @@
 #include "AdminUi.h"
 #include "PermissionDialog.h"
 #include "OperatorDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "admin/logic/Operators.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"

@@ -1,6 +1,6 @@
 #include "PermissionDialog.h"
 #include "AdminUi.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "admin/logic/Operators.h"
 #include "data/DataModule.h"
 #include "ui/Msg.h"

@@ -1,6 +1,6 @@
 #include "ShopInfoDialog.h"
 #include "AdminUi.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Msg.h"
 #include <QCheckBox>

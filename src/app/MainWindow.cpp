@@ -3,7 +3,7 @@
 #include "admin/BackupDialog.h"
 #include "admin/logic/Session.h"
 #include "ui/Modal.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"

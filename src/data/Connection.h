@@ -1,6 +1,6 @@
 #pragma once
 #include "DbError.h"
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>

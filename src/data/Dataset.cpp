@@ -1,7 +1,8 @@
 #include "Dataset.h"
+#include "data/Values.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 #include "SortedRead.h"
 #include "data/SqlText.h"
 #include <algorithm>
@@ -546,29 +547,9 @@ QVariant Dataset::valueAt(int row, int col) const
     return m_rows.value(size_t(row), col);
 }
 
-QString Dataset::toText(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>().toString();
-    return v.toString();
-}
+QString Dataset::toText(const QVariant &v) { return Values::text(v); }
 
-Decimal Dataset::toDecimal(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>();
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return Decimal::fromInt(v.toLongLong());
-    if (v.typeId() == QMetaType::Double)
-        return Decimal::fromDouble(v.toDouble());
-    bool ok;
-    Decimal d = Decimal::parse(v.toString(), &ok);
-    return ok ? d : Decimal();
-}
+Decimal Dataset::toDecimal(const QVariant &v) { return Values::decimal(v); }
 
 QVariant Dataset::normalize(int col, const QVariant &v) const
 {

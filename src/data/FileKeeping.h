@@ -1,5 +1,5 @@
 #pragma once
-#include "data/engine/Keeping.h"
+#include "data/Keeping.h"
 
 // The shop's database file kept by copying it: backup and restore copy the file while no
 // session has it open, compaction writes the rows afresh into a new file under the same

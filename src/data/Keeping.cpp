@@ -1,6 +1,6 @@
 #include "Keeping.h"
 #include "data/Connection.h"
-#include "data/engine/sqlcipher/FileKeeping.h"
+#include "data/FileKeeping.h"
 
 std::unique_ptr<Keeping> Keeping::of(Connection &c, const Program &program)
 {

@@ -9,7 +9,7 @@
 #include <new>
 #include <numeric>
 #include <optional>
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 
 namespace KeySort {
 namespace {

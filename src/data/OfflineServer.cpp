@@ -1,7 +1,7 @@
 #include "OfflineServer.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
-#include "data/engine/pg/PgEngine.h"
+#include "data/PgEngine.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
 #include <QSet>

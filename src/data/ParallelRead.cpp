@@ -1,7 +1,7 @@
 #include "ParallelRead.h"
 #include "Connection.h"
 #include "StatementTicks.h"
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 #include <chrono>
 #include <condition_variable>
 #include <memory>

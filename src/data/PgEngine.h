@@ -1,5 +1,5 @@
 #pragma once
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 #include <memory>
 
 struct pg_conn;

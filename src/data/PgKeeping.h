@@ -1,5 +1,5 @@
 #pragma once
-#include "data/engine/Keeping.h"
+#include "data/Keeping.h"
 
 // The shop's database on a server, kept by the server's client tools: backup is a pg_dump
 // file (custom format) of the database, restore reads one back with pg_restore as the

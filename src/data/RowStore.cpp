@@ -1,5 +1,5 @@
 #include "RowStore.h"
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 #include "util/Decimal.h"
 #include <algorithm>
 #include <cstring>

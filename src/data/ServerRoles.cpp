@@ -1,7 +1,7 @@
 #include "ServerRoles.h"
 #include "Connection.h"
 #include "DbError.h"
-#include "data/engine/pg/PgEngine.h"
+#include "data/PgEngine.h"
 #include "Schema.h"
 #include "data/OfflineServer.h"
 #include "util/DatabaseChoice.h"

@@ -1,5 +1,5 @@
 #include "SortedRead.h"
-#include "data/engine/Engine.h"
+#include "data/Engine.h"
 #include "KeySort.h"
 #include "data/SqlText.h"
 #include <malloc.h>

@@ -1,7 +1,7 @@
 #include "SqlCipherEngine.h"
 #include "data/DbError.h"
 #include "FileKeeping.h"
-#include "data/engine/pg/PgEngine.h"
+#include "data/PgEngine.h"
 #include "data/Sql.h"
 #include <QFile>
 #include <QFileInfo>

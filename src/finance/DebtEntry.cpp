@@ -1,7 +1,7 @@
 #include "DebtEntry.h"
 #include "data/DbError.h"
 #include "DebtView.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/Debts.h"

@@ -1,6 +1,6 @@
 #include "DebtPicker.h"
 #include "DebtView.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "finance/logic/Debts.h"

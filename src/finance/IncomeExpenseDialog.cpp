@@ -1,6 +1,6 @@
 #include "IncomeExpenseDialog.h"
 #include "IncomeExpenseItemsDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "finance/logic/Amount.h"
 #include "finance/logic/IncomeExpense.h"

@@ -1,5 +1,5 @@
 #include "IncomeExpenseItemDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "finance/logic/IncomeExpense.h"
 #include "ui/ControlsOff.h"

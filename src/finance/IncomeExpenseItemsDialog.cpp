@@ -1,6 +1,6 @@
 #include "IncomeExpenseItemsDialog.h"
 #include "IncomeExpenseItemDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"

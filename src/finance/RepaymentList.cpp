@@ -3,7 +3,7 @@
 #include "RepaymentEntry.h"
 #include "RepaymentQueryDialog.h"
 #include "data/DataModule.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "finance/logic/Debts.h"
 #include "print/ListLayout.h"
 #include "ui/Modal.h"

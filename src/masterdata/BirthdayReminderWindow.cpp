@@ -1,6 +1,6 @@
 #include "BirthdayReminderWindow.h"
 #include "PartyColumns.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"

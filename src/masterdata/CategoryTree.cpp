@@ -1,6 +1,6 @@
 #include "CategoryTree.h"
 #include "ui/Glyphs.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Form.h"
 #include <QApplication>

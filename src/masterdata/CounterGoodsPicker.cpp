@@ -4,7 +4,7 @@
 #include "GoodsSearch.h"
 #include "SalesLineSink.h"
 #include "GoodsDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "ui/DbGrid.h"

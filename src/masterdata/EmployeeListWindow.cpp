@@ -1,7 +1,7 @@
 #include "EmployeeListWindow.h"
 #include "PartyColumns.h"
 #include "EmployeeDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "ui/DbGrid.h"

@@ -1,7 +1,7 @@
 #include "EmployeePicker.h"
 #include "PartyColumns.h"
 #include "EmployeeDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
 

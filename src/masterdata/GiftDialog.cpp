@@ -2,7 +2,7 @@
 #include "CodeField.h"
 #include "UnitList.h"
 #include "GiftListWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"

@@ -2,7 +2,7 @@
 #include "GiftQueryDialog.h"
 #include "GiftDialog.h"
 #include "admin/ImportDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "print/GridExport.h"

@@ -1,6 +1,6 @@
 #include "GiftPicker.h"
 #include "GiftDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"

@@ -3,7 +3,7 @@
 #include "GoodsPicture.h"
 #include "UnitList.h"
 #include "CategoryList.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"

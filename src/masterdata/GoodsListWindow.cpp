@@ -4,7 +4,7 @@
 #include "GoodsDialog.h"
 #include "GoodsPictureViewer.h"
 #include "admin/ImportDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "print/LabelSetup.h"
 #include "print/ListLayout.h"
 #include "print/GridExport.h"

@@ -3,7 +3,7 @@
 #include "CategoryTree.h"
 #include "GoodsSearch.h"
 #include "GoodsDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/Modal.h"

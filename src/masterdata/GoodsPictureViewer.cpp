@@ -1,6 +1,6 @@
 #include "GoodsPictureViewer.h"
 #include "GoodsPicture.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Fonts.h"
 #include <QGridLayout>

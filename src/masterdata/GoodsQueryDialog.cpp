@@ -1,7 +1,7 @@
 #include "GoodsQueryDialog.h"
 #include "StockChoice.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/ControlsOff.h"

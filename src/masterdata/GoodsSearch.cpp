@@ -1,7 +1,7 @@
 #include "GoodsSearch.h"
 #include "CategoryTree.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "logic/GoodsNames.h"
 #include "ui/Conditions.h"

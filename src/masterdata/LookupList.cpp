@@ -1,5 +1,5 @@
 #include "LookupList.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/ControlsOff.h"
 #include "ui/DbGrid.h"

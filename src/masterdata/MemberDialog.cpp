@@ -1,7 +1,7 @@
 #include "MemberDialog.h"
 #include "MemberLevelList.h"
 #include "logic/Birthday.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DoubleClick.h"
 #include "ui/Modal.h"

@@ -1,6 +1,6 @@
 #include "MemberLevelList.h"
 #include "MemberLevelDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
 #include "ui/NumberEdit.h"

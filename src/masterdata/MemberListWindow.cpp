@@ -4,7 +4,7 @@
 #include "MemberDialog.h"
 #include "admin/ImportDialog.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "logic/Birthday.h"
 #include "print/GridExport.h"

@@ -1,7 +1,7 @@
 #include "MemberPicker.h"
 #include "PartyColumns.h"
 #include "MemberDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/TypedSearch.h"

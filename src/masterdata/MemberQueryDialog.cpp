@@ -1,6 +1,6 @@
 #include "MemberQueryDialog.h"
 #include "MemberListWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"

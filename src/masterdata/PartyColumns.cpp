@@ -1,5 +1,5 @@
 #include "PartyColumns.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/DbGrid.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,5 @@
 #include "SupplierDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Modal.h"
 #include "ui/Msg.h"

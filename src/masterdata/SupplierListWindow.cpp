@@ -3,7 +3,7 @@
 #include "SupplierQueryDialog.h"
 #include "SupplierDialog.h"
 #include "admin/ImportDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"

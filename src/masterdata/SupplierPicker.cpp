@@ -1,7 +1,7 @@
 #include "SupplierPicker.h"
 #include "PartyColumns.h"
 #include "SupplierDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/Conditions.h"
 #include "data/DataModule.h"
 

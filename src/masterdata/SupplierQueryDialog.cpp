@@ -1,6 +1,6 @@
 #include "SupplierQueryDialog.h"
 #include "SupplierListWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include <QPushButton>

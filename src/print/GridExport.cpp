@@ -1,6 +1,6 @@
 #include "GridExport.h"
-#include "data/dataset/Dataset.h"
-#include "data/spreadsheet/XlsxWriter.h"
+#include "data/Dataset.h"
+#include "data/XlsxWriter.h"
 #include "ui/DbGrid.h"
 #include "ui/Msg.h"
 #include "ui/Shell.h"

@@ -2,7 +2,7 @@
 #include "ui/Glyphs.h"
 #include "Report.h"
 #include "PrintPreviewWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include "ui/ListWindow.h"

@@ -1,7 +1,7 @@
 #include "LabelSheet.h"
 #include "Barcode.h"
 #include "Report.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
 #include <QFontMetricsF>

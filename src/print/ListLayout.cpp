@@ -1,7 +1,7 @@
 #include "ListLayout.h"
 #include "Report.h"
 #include "PrintPreviewWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "GridExport.h"
 #include "data/DataModule.h"
 #include "ui/Msg.h"

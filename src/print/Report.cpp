@@ -1,6 +1,6 @@
 #include "Report.h"
 #include "Printers.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 #include "ReportBand.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include <QObject>
 #include <QPageLayout>
 #include <QPointer>

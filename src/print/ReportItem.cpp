@@ -1,6 +1,6 @@
 #include "ReportItem.h"
 #include "ReportBand.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 
 ReportItem::ReportItem(Kind kind, const QString &name, const QRectF &mm)
     : m_kind(kind), m_name(name), m_rect(mm)

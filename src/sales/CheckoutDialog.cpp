@@ -5,7 +5,7 @@
 #include "data/DbError.h"
 #include "sales/logic/CounterLink.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "print/SalesPrintouts.h"
 #include "sales/logic/BillUnderEdit.h"
 #include "ui/Fonts.h"

@@ -1,5 +1,5 @@
 #include "CommissionWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "sales/StatisticsChart.h"

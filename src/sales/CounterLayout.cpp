@@ -1,5 +1,5 @@
 #include "CounterLayout.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "ui/DbGrid.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"

@@ -1,6 +1,6 @@
 #include "HeldBillPicker.h"
 #include "CounterWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DatePair.h"

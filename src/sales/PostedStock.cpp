@@ -1,5 +1,5 @@
 #include "PostedStock.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include "admin/logic/Session.h"
 #include "SalesBillQueryDialog.h"
 #include "SalesBillViewer.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"

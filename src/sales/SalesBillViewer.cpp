@@ -1,6 +1,6 @@
 #include "SalesBillViewer.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/SalesPrintouts.h"
 #include "masterdata/logic/Lookup.h"

@@ -1,7 +1,7 @@
 #include "SalesDetailWindow.h"
 #include "admin/logic/Session.h"
 #include "SalesDetailQueryDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/GridExport.h"
 #include "print/ListLayout.h"

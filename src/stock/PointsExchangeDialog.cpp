@@ -1,5 +1,5 @@
 #include "PointsExchangeDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
 #include "masterdata/CodeField.h"

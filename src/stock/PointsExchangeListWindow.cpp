@@ -1,7 +1,7 @@
 #include "PointsExchangeListWindow.h"
 #include "PointsExchangeQueryDialog.h"
 #include "PointsExchangeDialog.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/ListLayout.h"
 #include "stock/logic/PointsExchange.h"

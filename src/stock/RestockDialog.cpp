@@ -1,7 +1,7 @@
 #include "RestockDialog.h"
 #include "StockViewWindow.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/SupplierPicker.h"
 #include "stock/logic/StockPostings.h"

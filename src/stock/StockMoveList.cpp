@@ -2,7 +2,7 @@
 #include "StockEntry.h"
 #include "StockMoveQueryDialog.h"
 #include "data/DataModule.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "print/ListLayout.h"
 #include "ui/Fonts.h"
 #include "ui/Modal.h"

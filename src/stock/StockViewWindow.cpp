@@ -2,7 +2,7 @@
 #include "UnitConversionDialog.h"
 #include "RestockDialog.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsQueryDialog.h"

@@ -1,6 +1,6 @@
 #include "UnitConversionDialog.h"
 #include "StockViewWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
 #include "masterdata/GoodsPicker.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 
 // Suspends the display of every grid bound to a dataset for a scope; the display resumes
 // when the scope ends, also when a statement in it fails.

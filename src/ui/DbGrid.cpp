@@ -2,8 +2,8 @@
 #include "Fonts.h"
 #include "GridDelegate.h"
 #include "Msg.h"
-#include "data/dataset/Dataset.h"
-#include "data/dataset/DatasetModel.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "util/Password.h"
 #include <QHeaderView>
 #include <QKeyEvent>

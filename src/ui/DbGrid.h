@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QTableView>
-#include "data/dataset/DatasetModel.h"
+#include "data/DatasetModel.h"
 #include <functional>
 
 class Dataset;

@@ -6,7 +6,7 @@
 #include "ListOutput.h"
 #include "Msg.h"
 #include "Sums.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include <QAction>
 #include <QDate>
 #include <QLabel>

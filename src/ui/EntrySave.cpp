@@ -2,7 +2,7 @@
 #include "ControlsOff.h"
 #include "FieldMap.h"
 #include "Msg.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include <QComboBox>
 #include <QLineEdit>

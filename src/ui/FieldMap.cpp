@@ -1,5 +1,5 @@
 #include "FieldMap.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "util/Decimal.h"
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 #include "DatePair.h"
 #include "Form.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>

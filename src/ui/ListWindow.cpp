@@ -5,9 +5,9 @@
 #include "Glyphs.h"
 #include "GridPopup.h"
 #include "Msg.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Connection.h"
-#include "data/dataset/DatasetModel.h"
+#include "data/DatasetModel.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "PickerPanel.h"
 #include "Form.h"
 #include "Msg.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>

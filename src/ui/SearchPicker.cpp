@@ -1,6 +1,6 @@
 #include "SearchPicker.h"
 #include "Fonts.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>

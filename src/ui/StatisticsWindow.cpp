@@ -6,7 +6,7 @@
 #include "Msg.h"
 #include "Sums.h"
 #include "ControlsOff.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "admin/logic/Session.h"
 #include <QPushButton>
 #include <QCheckBox>

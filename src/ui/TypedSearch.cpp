@@ -1,6 +1,6 @@
 #include "TypedSearch.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 
 using namespace Qt::StringLiterals;

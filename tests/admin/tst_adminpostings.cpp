@@ -7,7 +7,7 @@
 #include "admin/logic/Maintenance.h"
 #include "admin/logic/Operators.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Birthday.h"
 #include "util/Password.h"

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "admin/AuditLogWindow.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "util/DatabaseChoice.h"
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "admin/logic/Maintenance.h"
 #include "admin/logic/DataImport.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/ParallelRead.h"
 #include "data/DataModule.h"
 #include "masterdata/GoodsListWindow.h"

@@ -7,7 +7,7 @@
 #include "admin/logic/Maintenance.h"
 #include "app/MainWindow.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"

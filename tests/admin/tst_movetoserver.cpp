@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "admin/logic/MoveToServer.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
 #include "util/Decimal.h"

@@ -6,7 +6,7 @@
 #include "admin/OperatorListDialog.h"
 #include "admin/logic/Session.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"

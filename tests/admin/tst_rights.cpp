@@ -3,7 +3,7 @@
 #include "admin/logic/Operators.h"
 #include "admin/logic/Session.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/DataModule.h"
 

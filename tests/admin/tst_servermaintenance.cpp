@@ -4,7 +4,7 @@
 #include "data/ServerRoles.h"
 #include "admin/logic/Maintenance.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "util/DatabaseChoice.h"
 

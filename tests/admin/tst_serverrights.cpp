@@ -10,7 +10,7 @@
 #include "data/DataModule.h"
 #include "data/DbError.h"
 #include "data/Logins.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "sales/logic/SalesBill.h"
 #include "util/AppPaths.h"
 #include "util/DatabaseChoice.h"

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "admin/ShopInfoDialog.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 #include "admin/logic/Session.h"
 #include "app/LoginWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "util/AppPaths.h"
 #include "util/Password.h"

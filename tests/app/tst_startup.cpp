@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 #include "app/MainWindow.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
 #include "sales/CounterWindow.h"

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "app/WorkflowChartWindow.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
 #include "masterdata/MemberListWindow.h"

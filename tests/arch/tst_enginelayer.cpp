@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("header") << u"#include <sqlcipher/sqlite3.h>\n"_s << 1;
         QTest::newRow("quoted header") << u"# include \"sqlite3.h\"\n"_s << 1;
         QTest::newRow("our header in a folder named for the engine")
-            << u"#include \"data/engine/sqlcipher/SqlCipherEngine.h\"\n"_s << 0;
+            << u"#include \"data/SqlCipherEngine.h\"\n"_s << 0;
         QTest::newRow("call and constant") << u"if (sqlite3_step(st) != SQLITE_DONE) {}"_s << 2;
         QTest::newRow("engine statement text") << u"c.exec(u\"pragma wal_checkpoint(TRUNCATE)\"_s);"_s << 1;
         QTest::newRow("engine catalogue and export")
@@ -70,8 +70,8 @@ private slots:
     void onlyTheEngineImplementationTalksToTheEngine()
     {
         const QString root = sourceDir();
-        QVERIFY2(QFileInfo(root + u"/data/engine/sqlcipher/SqlCipherEngine.cpp"_s).isFile(), qPrintable(root));
-        const QStringList implementation = {u"data/engine/sqlcipher/SqlCipherEngine.cpp"_s, u"data/engine/sqlcipher/SqlCipherEngine.h"_s};
+        QVERIFY2(QFileInfo(root + u"/data/SqlCipherEngine.cpp"_s).isFile(), qPrintable(root));
+        const QStringList implementation = {u"data/SqlCipherEngine.cpp"_s, u"data/SqlCipherEngine.h"_s};
         QStringList offending;
         int files = 0;
         QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);

@@ -2,8 +2,8 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
-#include "data/dataset/Dataset.h"
-#include "data/dataset/DatasetModel.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/Statement.h"
 #include "ui/DbGrid.h"
 

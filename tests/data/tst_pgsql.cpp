@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "data/engine/pg/PgSql.h"
+#include "data/PgSql.h"
 
 using namespace Qt::StringLiterals;
 

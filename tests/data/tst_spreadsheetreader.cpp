@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "data/spreadsheet/SpreadsheetReader.h"
+#include "data/SpreadsheetReader.h"
 #include <zip.h>
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"
 

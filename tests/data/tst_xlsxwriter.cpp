@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "data/spreadsheet/SpreadsheetReader.h"
-#include "data/spreadsheet/XlsxWriter.h"
+#include "data/SpreadsheetReader.h"
+#include "data/XlsxWriter.h"
 #include <QDir>
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "Fixture.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/DbGrid.h"
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "../sales/SalesFixture.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "finance/DebtEntry.h"
 #include "finance/DebtView.h"

@@ -2,7 +2,7 @@
 #include "PgServer.h"
 #include "TestMain.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "data/Posting.h"
 #include "finance/logic/Amount.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "Fixture.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include <QCoreApplication>
 #include <QLabel>

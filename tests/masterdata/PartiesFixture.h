@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "GoodsFixture.h"   // Receiver, the stand-in for a picker's opener
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include <QCoreApplication>
 #include <QLineEdit>

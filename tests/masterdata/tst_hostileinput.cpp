@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "app/LoginWindow.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "data/Schema.h"
 #include "masterdata/GoodsPicker.h"

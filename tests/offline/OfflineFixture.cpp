@@ -1,7 +1,7 @@
 #include "OfflineFixture.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/OfflineServer.h"
 #include <QtTest>

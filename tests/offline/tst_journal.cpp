@@ -4,7 +4,7 @@
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/OfflineServer.h"
 #include <QElapsedTimer>

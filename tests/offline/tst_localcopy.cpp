@@ -2,7 +2,7 @@
 #include "PgServer.h"
 #include "TestMain.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/offline/CopyKeeper.h"
 #include "data/offline/LocalCopy.h"

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 #include "PrintTestSupport.h"
 #include "TestMain.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/Report.h"
 

@@ -3,7 +3,7 @@
 #include "SalesFixture.h"
 #include "TestMain.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 #include "TestMain.h"
 #include "SalesFixture.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "masterdata/logic/Lookup.h"
 #include "sales/logic/SalesBill.h"

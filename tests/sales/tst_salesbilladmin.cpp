@@ -1,7 +1,7 @@
 #include "Fixture.h"
 #include "SalesFixture.h"
 #include "TestMain.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "sales/logic/SalesBillAdmin.h"

@@ -3,7 +3,7 @@
 #include "ShopFixture.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"

@@ -3,7 +3,7 @@
 #include "TableDump.h"
 #include "TestMain.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "sales/logic/SalesBill.h"
 #include "sales/logic/SalesBillAdmin.h"

@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "SalesFixture.h"
 #include "TestMain.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "print/Printers.h"
 #include "print/SalesPrintouts.h"

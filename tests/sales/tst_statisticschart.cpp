@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "ShopFixture.h"
 #include "TestMain.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Sql.h"
 #include "data/DataModule.h"
 #include "data/Statement.h"

@@ -1,6 +1,6 @@
 #include "Fixture.h"
 #include "TestMain.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "ui/Conditions.h"
 #include "ui/DbGrid.h"

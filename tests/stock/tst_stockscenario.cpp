@@ -2,7 +2,7 @@
 #include "GoldenDump.h"
 #include "TestMain.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "stock/logic/StockPostings.h"
 

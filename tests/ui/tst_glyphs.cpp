@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "data/Schema.h"
 #include "data/Sql.h"

@@ -1,6 +1,6 @@
 #include "DataImport.h"
 #include "data/Connection.h"
-#include "data/spreadsheet/SpreadsheetReader.h"
+#include "data/SpreadsheetReader.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"

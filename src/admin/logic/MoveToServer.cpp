@@ -1,6 +1,6 @@
 #include "MoveToServer.h"
 #include "data/Connection.h"
-#include "data/engine/Keeping.h"
+#include "data/Keeping.h"
 #include "data/Schema.h"
 #include "data/ServerRoles.h"
 #include "data/Statement.h"

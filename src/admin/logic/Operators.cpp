@@ -1,7 +1,7 @@
 #include "Operators.h"
 #include "data/Logins.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Posting.h"
 #include "data/DataModule.h"
 #include "data/Statement.h"

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Posting.h"
 #include "data/Schema.h"
-#include "data/engine/sqlcipher/SqlCipherEngine.h"
+#include "data/SqlCipherEngine.h"
 #include "data/Statement.h"
 #include <QDateTime>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 #include "data/OfflineServer.h"
 #include "ServerDeadline.h"
 #include "data/Connection.h"
-#include "data/engine/pg/PgEngine.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
-#include "data/engine/sqlcipher/SqlCipherEngine.h"
+#include "data/SqlCipherEngine.h"
 #include "data/Statement.h"
 #include "util/Password.h"
 #include <QElapsedTimer>

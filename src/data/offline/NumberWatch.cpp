@@ -1,8 +1,8 @@
 #include "NumberWatch.h"
 #include "data/OfflineServer.h"
 #include "data/DbError.h"
-#include "data/engine/Engine.h"
-#include "data/engine/pg/PgEngine.h"
+#include "data/Engine.h"
+#include "data/PgEngine.h"
 #include "data/Posting.h"
 #include <libpq-fe.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 #include "ServerDeadline.h"
-#include "data/engine/pg/PgEngine.h"
+#include "data/PgEngine.h"
 #include <libpq-fe.h>
 #include <sys/socket.h>
 

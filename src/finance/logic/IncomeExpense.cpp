@@ -1,6 +1,6 @@
 #include "IncomeExpense.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "data/Posting.h"
 #include "data/Statement.h"

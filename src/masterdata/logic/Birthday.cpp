@@ -1,6 +1,6 @@
 #include "Birthday.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
 #include "util/TransDate.h"

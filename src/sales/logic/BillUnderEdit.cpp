@@ -2,7 +2,7 @@
 #include "CounterLink.h"
 #include "OfflineCheckout.h"
 #include "admin/logic/Session.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include "data/offline/NumberWatch.h"
 #include "data/Posting.h"

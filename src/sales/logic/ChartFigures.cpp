@@ -2,7 +2,7 @@
 #include "Commission.h"
 #include "data/Connection.h"
 #include "data/Sql.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/ParallelRead.h"
 #include <QHash>
 #include <QMap>

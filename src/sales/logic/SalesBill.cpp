@@ -1,6 +1,6 @@
 #include "SalesBill.h"
 #include "data/Connection.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/Posting.h"
 #include "data/Statement.h"
 #include "data/DataModule.h"

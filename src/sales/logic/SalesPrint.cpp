@@ -1,6 +1,6 @@
 #include "SalesPrint.h"
 #include "SalesBill.h"
-#include "data/dataset/Dataset.h"
+#include "data/Dataset.h"
 #include "data/DataModule.h"
 #include <QFile>
 #include <QStringEncoder>
