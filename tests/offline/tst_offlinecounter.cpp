@@ -71,14 +71,21 @@ int offlineSale(const QStringList &args)
     w->codeEdit->setFocus();
     QTest::keyClicks(w->codeEdit, u"6901"_s);
     QTest::keyClick(w->codeEdit, Qt::Key_Return);
-    modal.drivers.push_back([](QDialog *d) {
+    const auto payInCash = [](QDialog *d) {
         auto *z = qobject_cast<CheckoutDialog *>(d);
         if (!z)
             return;
         z->paidInFullButton->click();
         QTest::keyClick(z->paidEdit, Qt::Key_Return);
-    });
+    };
+    modal.drivers.push_back(payInCash);
     QTest::keyClick(w, Qt::Key_F7);
+    // A checkout that meets the cut itself moves the bill onto the copy and asks the cashier
+    // to do it again, as a cashier would.
+    if (link->status().waiting == 0 && msgs.texts().join(u'|').contains(u"请再做一次"_s)) {
+        modal.drivers.push_back(payInCash);
+        QTest::keyClick(w, Qt::Key_F7);
+    }
     std::cout << "saved " << link->status().waiting << ' ' << msgs.texts().join(u'|').toStdString() << std::endl;
     for (;;)
         waitFor([] { return false; }, 1000);
